@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+Q_LOGGING_CATEGORY(lcFoundation, "tallowfen.foundation")
+Q_LOGGING_CATEGORY(lcPlatform, "tallowfen.platform")
+Q_LOGGING_CATEGORY(lcModel, "tallowfen.model")
+Q_LOGGING_CATEGORY(lcEngine, "tallowfen.engine")
+Q_LOGGING_CATEGORY(lcUi, "tallowfen.ui")

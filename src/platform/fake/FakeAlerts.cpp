@@ -1,0 +1,25 @@
+#include "FakeAlerts.h"
+
+FakeAlerts *FakeAlerts::install()
+{
+    auto alerts = std::make_unique<FakeAlerts>();
+    FakeAlerts *raw = alerts.get();
+    Platform::install<Alerts>(std::move(alerts));
+    return raw;
+}
+
+void FakeAlerts::show(const Alert &alert, Answer answer)
+{
+    m_shown << alert;
+    m_pending << answer;
+}
+
+bool FakeAlerts::answer(int button)
+{
+    if (m_pending.isEmpty())
+        return false;
+    Answer answer = m_pending.takeFirst();
+    if (answer)
+        answer(button);
+    return true;
+}

@@ -1,5 +1,6 @@
+#include "platform/linux/QuitOnSignals.h"
+
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -7,5 +8,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tallowfen"));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QuitOnSignals quitOnSignals;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QSharedDataPointer>
 #include <QString>
 #include <optional>
@@ -12,7 +13,7 @@ class QTextDocument;
 // A picture held inside styled text at one U+FFFC character.
 struct StyledPicture
 {
-    QByteArray data;  // the image file's bytes (PNG, JPEG, ...)
+    QByteArray data; // the image file's bytes (PNG, JPEG, ...)
     QString fileName; // the name it had as a file, e.g. "pic.png"
 
     bool operator==(const StyledPicture &) const = default;
@@ -80,12 +81,17 @@ public:
     void append(const QString &text);
 
     bool hasPictures() const;
+    // One per attachment character that holds a picture, in text order.
     QList<StyledPicture> pictures() const;
 
-    // The plain text: each picture's file name in parentheses before its attachment character.
+    // The plain text: each picture's file name in parentheses before its attachment character
+    // (nothing before a picture without a file name).
     QString convertToString() const;
 
     // Editors work on documents; the clipboard on HTML with embedded pictures.
+    // A newline is a paragraph break; "\r\n", "\r" and U+2029 become one too.
+    // fromHtml reads pictures only from data URLs and local files and drops
+    // the ones it cannot read as images.
     static StyledText fromDocument(const QTextDocument &document);
     void toDocument(QTextDocument &document) const;
     QString toHtml() const;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGINT and SIGTERM into a normal application quit, so the program
+// saves its data when the session ends or the user presses Ctrl+C.
+class QuitOnSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QuitOnSignals(QObject *parent = nullptr);
+    ~QuitOnSignals() override;
+
+private:
+    void onSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+};

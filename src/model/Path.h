@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/PlistUserDefaults.h"
+
 #include <QString>
 
 // Every fixed file location of the program, so no other class spells a path.
@@ -7,7 +9,7 @@
 class Path
 {
 public:
-    static inline const QString PreferencesFileName = QStringLiteral("com.brindlecove.tallowfen.plist");
+    static inline const QString PreferencesFileName = PlistUserDefaults::FileName;
     static inline const QString ShortcutFileName = QStringLiteral("com.brindlecove.tallowfen.shortcut.plist");
     static inline const QString ScriptFileName = QStringLiteral("com.brindlecove.tallowfen.script.plist");
     static inline const QString ZimroFileName = QStringLiteral("com.brindlecove.Zimro.Dictionary.plist");

@@ -2,6 +2,18 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+// Errors still on their way belong to the trap. When the server has answered
+// the last request sent, none can be: no round trip is needed.
+void syncUnanswered(Display *display)
+{
+    if (LastKnownRequestProcessed(display) + 1 < NextRequest(display))
+        XSync(display, False);
+}
+
+} // namespace
+
 struct X11ErrorTrapHandler
 {
     static inline X11ErrorTrap *innermost = nullptr;
@@ -27,14 +39,6 @@ X11ErrorTrap::X11ErrorTrap(Display *display)
     if (!m_outer)
         X11ErrorTrapHandler::previous = XSetErrorHandler(&X11ErrorTrapHandler::handle);
     X11ErrorTrapHandler::innermost = this;
-}
-
-// Errors still on their way belong to this trap. When the server has
-// answered the last request sent, none can be: no round trip is needed.
-static void syncUnanswered(Display *display)
-{
-    if (LastKnownRequestProcessed(display) + 1 < NextRequest(display))
-        XSync(display, False);
 }
 
 X11ErrorTrap::~X11ErrorTrap()

@@ -17,29 +17,10 @@ namespace {
 // Terminals take Ctrl+Shift+V/C/X, since Ctrl+V/C/X go to the program running in them.
 const QSet<QString> &terminalClasses()
 {
-    static const QSet<QString> classes {
-        "xterm",
-        "uxterm",
-        "urxvt",
-        "rxvt",
-        "gnome-terminal",
-        "gnome-terminal-server",
-        "konsole",
-        "xfce4-terminal",
-        "alacritty",
-        "kitty",
-        "terminator",
-        "tilix",
-        "st",
-        "st-256color",
-        "lxterminal",
-        "mate-terminal",
-        "qterminal",
-        "terminology",
-        "sakura",
-        "wezterm",
-        "org.wezfurlong.wezterm",
-    };
+    static const QSet<QString> classes { "xterm", "uxterm", "urxvt", "rxvt", "gnome-terminal",
+        "gnome-terminal-server", "konsole", "xfce4-terminal", "alacritty", "kitty", "terminator", "tilix",
+        "st", "st-256color", "lxterminal", "mate-terminal", "qterminal", "terminology", "sakura", "wezterm",
+        "org.wezfurlong.wezterm" };
     return classes;
 }
 

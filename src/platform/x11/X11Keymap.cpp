@@ -71,26 +71,32 @@ void X11Keymap::load()
     indexKeysyms();
 }
 
-// Lowest layout first, then lowest level, then lowest keycode, so a letter
-// is found unshifted on the main layout.
+// Of the keys that type a keysym, the one in the lowest layout wins, then at
+// the lowest level, then the lowest keycode: a letter is found unshifted on
+// the main layout.
 void X11Keymap::indexKeysyms()
 {
     m_keycodes.clear();
     if (!m_keymap)
         return;
     xkb_keymap *keymap = m_keymap.get();
-    const xkb_keycode_t first = xkb_keymap_min_keycode(keymap);
-    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
-    for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts(keymap); ++layout) {
-        for (xkb_level_index_t level = 0; level < 8; ++level) {
-            for (xkb_keycode_t keycode = first; keycode <= last; ++keycode) {
-                if (layout >= xkb_keymap_num_layouts_for_key(keymap, keycode)
-                    || level >= xkb_keymap_num_levels_for_key(keymap, keycode, layout))
-                    continue;
+    std::unordered_map<xkb_keysym_t, std::pair<xkb_layout_index_t, xkb_level_index_t>> places;
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= xkb_keymap_max_keycode(keymap);
+         ++keycode) {
+        for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts_for_key(keymap, keycode);
+             ++layout) {
+            for (xkb_level_index_t level = 0; level < xkb_keymap_num_levels_for_key(keymap, keycode, layout);
+                 ++level) {
                 const xkb_keysym_t *keysyms = nullptr;
                 const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, layout, level, &keysyms);
-                for (int i = 0; i < count; ++i)
-                    m_keycodes.try_emplace(keysyms[i], keycode);
+                for (int i = 0; i < count; ++i) {
+                    const auto place = std::pair(layout, level);
+                    const auto [known, isNew] = places.try_emplace(keysyms[i], place);
+                    if (isNew || place < known->second) {
+                        known->second = place;
+                        m_keycodes[keysyms[i]] = keycode;
+                    }
+                }
             }
         }
     }

@@ -161,6 +161,18 @@ private slots:
         QCOMPARE(m_keys.first().text, QString("y"));
     }
 
+    // A receiver may switch the monitor off while a batch of keys is being
+    // reported; the rest of the batch is dropped.
+    void receiverMayDisableTheMonitor()
+    {
+        connect(&monitor(), &InputMonitor::keyDown, this, [this] { monitor().disable(); });
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "0", "abc" }).ok());
+        QVERIFY(m_target.waitForLineText("abc"));
+        QTest::qWait(100);
+        QCOMPARE(m_keys.size(), 1);
+        QVERIFY(!monitor().isEnabled());
+    }
+
     void layoutChangeIsFollowed_data()
     {
         QTest::addColumn<QString>("layout");

@@ -32,6 +32,7 @@ bool X11InputMonitor::enable()
     m_record = RecordContext::start();
     if (!m_record)
         return false;
+    ++m_recording;
     m_notifier = new QSocketNotifier(m_record->fileDescriptor(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11InputMonitor::readRecorded);
     SyntheticKeyLedger::shared().startListening();
@@ -47,6 +48,7 @@ void X11InputMonitor::disable()
     m_notifier->deleteLater();
     m_notifier = nullptr;
     m_record.reset();
+    ++m_recording;
     SyntheticKeyLedger::shared().stopListening();
 }
 
@@ -58,17 +60,19 @@ void X11InputMonitor::makeTranslator()
 }
 
 // The events are taken out of the context before any is reported, so a
-// receiver may disable the monitor, which ends the context, at any point.
+// receiver may disable the monitor, which ends the context, at any point, or
+// even enable it again with a new one.
 void X11InputMonitor::readRecorded()
 {
+    const int recording = m_recording;
     const std::vector<RecordedEvent> events = m_record->takeEvents();
     const bool ended = m_record->endedByServer();
     for (const RecordedEvent &event : events) {
-        if (!m_record)
+        if (m_recording != recording)
             return;
         dispatch(event);
     }
-    if (m_record && ended) {
+    if (m_recording == recording && ended) {
         qCWarning(lcPlatform) << "The X server ended the recording of input events";
         disable();
         emit interrupted();

@@ -35,4 +35,7 @@ private:
     std::unique_ptr<X11KeyTranslator> m_translator;
     std::unique_ptr<RecordContext> m_record;
     QSocketNotifier *m_notifier = nullptr;
+    // Counts every start and end of a recording, so the reading of one can
+    // tell that a receiver ended it or started another.
+    int m_recording = 0;
 };

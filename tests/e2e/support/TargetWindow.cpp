@@ -18,7 +18,9 @@ TargetWindow::~TargetWindow()
 bool TargetWindow::start(Field focused)
 {
     stop();
-    QStringList arguments { m_dir.filePath(QStringLiteral("contents.json")) };
+    const QString contentsPath = m_dir.filePath(QStringLiteral("contents.json"));
+    QFile::remove(contentsPath); // what an earlier run left must not count
+    QStringList arguments { contentsPath };
     if (focused == Field::TextEdit)
         arguments << QStringLiteral("--focus-text-edit");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,6 +1,7 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "TargetWindow.h"
+#include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/x11/X11Keymap.h"
 
@@ -68,6 +69,33 @@ private slots:
         type("Say ");
         sender().pressChord(KeySender::Chord::Paste);
         QVERIFY2(m_target.waitForLineText("Say from the clipboard"), qPrintable(m_target.lineText()));
+    }
+
+    void chordFollowsTheFrontApplication_data()
+    {
+        QTest::addColumn<QString>("instanceName");
+        QTest::addColumn<Flags>("flags");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("editor") << QString(TargetWindow::WindowClass) << Command << "v";
+        QTest::newRow("terminal") << "xterm" << (Command | Shift) << "V";
+    }
+
+    void chordFollowsTheFrontApplication()
+    {
+        QFETCH(QString, instanceName);
+        QFETCH(Flags, flags);
+        QFETCH(QString, text);
+        QVERIFY2(m_target.start(TargetWindow::Field::LineEdit, instanceName), qPrintable(m_target.error()));
+        InputMonitor &monitor = Platform::get<InputMonitor>();
+        QVERIFY(monitor.enable());
+        QSignalSpy keys(&monitor, &InputMonitor::keyDown);
+        sender().pressChord(KeySender::Chord::Paste);
+        QVERIFY(keys.wait());
+        const auto key = keys.first().first().value<KeyEvent>();
+        QCOMPARE(key.keyCode, V);
+        QCOMPARE(key.flags, flags);
+        QCOMPARE(key.text, text);
+        QVERIFY(key.synthetic);
     }
 
     void heldModifierIsReleasedAndRestored()

@@ -15,12 +15,13 @@ TargetWindow::~TargetWindow()
     stop();
 }
 
-bool TargetWindow::start(Field focused)
+bool TargetWindow::start(Field focused, const QString &instanceName)
 {
     stop();
     const QString contentsPath = m_dir.filePath(QStringLiteral("contents.json"));
     QFile::remove(contentsPath); // what an earlier run left must not count
-    QStringList arguments { contentsPath };
+    m_instanceName = instanceName;
+    QStringList arguments { contentsPath, QStringLiteral("-name"), instanceName };
     if (focused == Field::TextEdit)
         arguments << QStringLiteral("--focus-text-edit");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -36,7 +37,7 @@ bool TargetWindow::start(Field focused)
 bool TargetWindow::findWindow()
 {
     const auto found = DesktopTools::xdotool({ "search", "--onlyvisible", "--pid",
-        QString::number(m_process.processId()), "--classname", WindowClass });
+        QString::number(m_process.processId()), "--classname", m_instanceName });
     if (!found.ok())
         return false;
     m_windowId = QString::fromLatin1(found.output).split('\n', Qt::SkipEmptyParts).value(0);

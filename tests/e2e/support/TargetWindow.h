@@ -22,8 +22,10 @@ public:
 
     // Starts the program with the given field focused, waits until its window
     // is mapped, gives it the input focus and waits until it is active.
-    // False, with error() set, when any step fails or times out.
-    bool start(Field focused = Field::LineEdit);
+    // Another WM_CLASS instance name makes it pass for another program
+    // ("xterm", say). False, with error() set, when any step fails or times out.
+    bool start(
+        Field focused = Field::LineEdit, const QString &instanceName = QString::fromLatin1(WindowClass));
     // Gives the window the input focus again (xdotool windowfocus) and waits until it is active.
     bool focus();
     void stop();
@@ -48,6 +50,7 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_process;
+    QString m_instanceName;
     QString m_windowId;
     QString m_error;
 };

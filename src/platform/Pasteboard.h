@@ -20,6 +20,8 @@ class Pasteboard : public QObject
 public:
     static inline const QString OwnerDidNotAnswerError
         = QStringLiteral("The program that holds the clipboard did not answer in time.");
+    static inline const QString ChangedWhileReadingError
+        = QStringLiteral("The clipboard changed while it was being read.");
 
     // The outcome of a read.
     struct Read
@@ -35,7 +37,9 @@ public:
     // Reads the list of types and the data of those of `types` that are
     // offered; an empty list reads only the list of types. `done` is called
     // on the main thread, never before read() returns, and not at all once
-    // `context` is destroyed (no context: always called).
+    // `context` is destroyed (no context: always called). A read that a
+    // change of the clipboard overtakes ends with an error rather than mix
+    // the data of two owners.
     void read(const QStringList &types, QObject *context, ReadCallback done);
     // Reads the data of every offered type: a snapshot to write back later.
     void readAll(QObject *context, ReadCallback done);

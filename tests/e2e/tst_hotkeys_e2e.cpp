@@ -19,7 +19,13 @@ public:
         : m_connection(xcb_connect(nullptr, nullptr))
         , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root)
     { }
-    ~OtherGrabber() { xcb_disconnect(m_connection); }
+    // Lets go of its grabs and waits for the server, so they are free when this returns.
+    ~OtherGrabber()
+    {
+        xcb_ungrab_key(m_connection, XCB_GRAB_ANY, m_root, XCB_MOD_MASK_ANY);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_disconnect(m_connection);
+    }
 
     // True when the server granted the grab.
     bool grab(xkb_keysym_t keysym, std::uint16_t mask)

@@ -148,6 +148,7 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
+        qint64 countWithOwner = 0;
         {
             HangingOwner owner;
             QTRY_VERIFY(!pasteboard.ownsContents());
@@ -155,11 +156,40 @@ private slots:
             QVERIFY(read);
             QCOMPARE(read->error, Pasteboard::OwnerDidNotAnswerError);
             QVERIFY2(ticks >= 5, "the event loop stalled while the owner did not answer");
+            countWithOwner = pasteboard.changeCount();
         }
         // With the owner gone the clipboard is empty, and reads work again.
+        QTRY_VERIFY(pasteboard.changeCount() > countWithOwner);
         const auto read = readAndWait(std::nullopt);
         QVERIFY(read && read->ok());
         QVERIFY(read->types.isEmpty());
+    }
+
+    // Written at once after another program took the clipboard, before Qt
+    // has heard of that: the read under way ends, and the write still wins.
+    void writeRightAfterAnotherOwnerEndsReadsAndTakesTheClipboard()
+    {
+        Pasteboard &pasteboard = Platform::get<Pasteboard>();
+        QSignalSpy fetched(&pasteboard, &Pasteboard::contentsFetched);
+        HangingOwner owner;
+        QTRY_VERIFY(!pasteboard.ownsContents());
+
+        std::optional<Pasteboard::Read> overtaken;
+        pasteboard.readAll(nullptr, [&](const Pasteboard::Read &r) { overtaken = r; });
+        pasteboard.write(PasteboardContents::plainText("ours now"));
+        QVERIFY(pasteboard.ownsContents());
+        QTRY_VERIFY(overtaken);
+        QCOMPARE(overtaken->error, Pasteboard::ChangedWhileReadingError);
+
+        const auto read = readAndWait(std::nullopt);
+        QVERIFY(read && read->ok());
+        QCOMPARE(read->contents.data(Utf8), QByteArray("ours now"));
+        QTest::qWait(50);
+        QCOMPARE(fetched.size(), 0); // our own reads fetch nothing
+
+        const auto outside = DesktopTools::readClipboard();
+        QVERIFY(outside.ok());
+        QCOMPARE(outside.output, QByteArray("ours now"));
     }
 };
 

@@ -1,13 +1,28 @@
 #include "TestMain.h"
-#include "platform/Pasteboard.h"
+#include "platform/fake/FakePasteboard.h"
 
-// The default clipboard, run in-process on the offscreen platform: what it
-// does with our own contents, and how it delivers reads.
+// What the clipboard does with our own contents and how it delivers reads,
+// for the default one (in-process on the offscreen platform) and for the
+// fake, which later tests stand on and so must behave alike.
 class PasteboardTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("fake");
+        QTest::newRow("default") << false;
+        QTest::newRow("fake") << true;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(bool, fake);
+        if (fake)
+            FakePasteboard::install();
+    }
+
     void cleanup() { Platform::resetForTesting(); }
 
     void writeRaisesTheChangeCountOnceAndOwnsTheContents()

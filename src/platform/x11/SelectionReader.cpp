@@ -30,6 +30,16 @@ void SelectionReader::read(const std::optional<QStringList> &wanted, Pasteboard:
         startNextJob();
 }
 
+void SelectionReader::cancelAll(const QString &error)
+{
+    m_stepTimer.stop();
+    m_readTimer.stop();
+    for (Job &job : std::exchange(m_jobs, {})) {
+        releaseWindow(job);
+        job.done({ error, {}, {} });
+    }
+}
+
 bool SelectionReader::connectToDisplay()
 {
     if (m_connectTried)
@@ -128,16 +138,22 @@ void SelectionReader::finishJob(const QString &error)
     m_readTimer.stop();
     Job job = std::move(m_jobs.front());
     m_jobs.pop_front();
-    if (m_connection && job.window != XCB_WINDOW_NONE) {
-        xcb_destroy_window(m_connection.get(), job.window);
-        xcb_flush(m_connection.get());
-    }
+    releaseWindow(job);
     if (!error.isEmpty()) {
         qCDebug(lcPlatform) << "clipboard read failed:" << error;
         job.result = { error, {}, {} };
     }
     job.done(job.result);
     startNextJob();
+}
+
+void SelectionReader::releaseWindow(Job &job)
+{
+    if (m_connection && job.window != XCB_WINDOW_NONE) {
+        xcb_destroy_window(m_connection.get(), job.window);
+        xcb_flush(m_connection.get());
+    }
+    job.window = XCB_WINDOW_NONE;
 }
 
 void SelectionReader::processEvents()
@@ -159,10 +175,7 @@ void SelectionReader::processEvents()
         qCWarning(lcPlatform) << "the clipboard reader lost its X connection";
         m_notifier->setEnabled(false);
         m_connection.reset();
-        m_stepTimer.stop();
-        m_readTimer.stop();
-        for (Job &job : std::exchange(m_jobs, {}))
-            job.done({ ConnectionLostError, {}, {} });
+        cancelAll(ConnectionLostError);
     }
 }
 

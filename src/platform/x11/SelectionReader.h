@@ -41,6 +41,8 @@ public:
     // Reads the list of types and the data of `wanted` (of every type when
     // absent). `done` is called once, when the read has ended.
     void read(const std::optional<QStringList> &wanted, Pasteboard::ReadCallback done);
+    // Ends every read at once with the error, sending no further request.
+    void cancelAll(const QString &error);
 
 private:
     struct Job
@@ -63,6 +65,7 @@ private:
     void takeTargets(const QByteArray &atoms);
     void takeData(const QByteArray &data);
     void finishJob(const QString &error = {});
+    void releaseWindow(Job &job);
 
     void processEvents();
     void handleSelectionNotify(const xcb_selection_notify_event_t *event);

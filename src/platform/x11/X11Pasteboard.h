@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QPointer>
+#include <optional>
 
 // The X CLIPBOARD selection. Qt's clipboard takes and serves our contents and
 // reports every change of owner; another program's contents are read by a
@@ -26,11 +27,15 @@ protected:
     void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;
 
 private:
+    // Hands the contents to Qt's clipboard; false when the X server refused.
+    bool takeClipboard(const PasteboardContents &contents);
     void onClipboardChanged(QClipboard::Mode mode);
     void onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type);
 
     // What we wrote last; Qt deletes it when another program takes the clipboard.
     QPointer<FetchWatchingMimeData> m_ours;
+    // A write the X server refused for now, made again when Qt has caught up.
+    std::optional<PasteboardContents> m_pendingWrite;
     qint64 m_changeCount = 0;
     bool m_writing = false;
     SelectionReader m_reader;

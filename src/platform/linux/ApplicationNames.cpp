@@ -4,7 +4,8 @@
 #include <QFileInfo>
 
 ApplicationNames::ApplicationNames(const QStringList &applicationFolders)
-    : m_folders(applicationFolders)
+    : m_indexing(std::async(
+        std::launch::async, [applicationFolders] { return DesktopEntryIndex(applicationFolders); }))
 { }
 
 QString ApplicationNames::nameFor(const QString &instance, const QString &windowClass, qint64 pid)
@@ -19,7 +20,7 @@ QString ApplicationNames::nameFor(const QString &instance, const QString &window
 QString ApplicationNames::lookUp(const QString &instance, const QString &windowClass, qint64 pid)
 {
     if (!m_index)
-        m_index.emplace(m_folders);
+        m_index.emplace(m_indexing.get());
 
     auto firstOf = [](const QStringList &keys, auto find) -> const DesktopEntry * {
         for (const QString &key : keys) {

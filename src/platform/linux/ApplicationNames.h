@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <future>
 #include <optional>
 
 // The name the program uses for an application: the untranslated Name= of
@@ -11,8 +12,9 @@
 // to the window class in any letter case, then by the program the process
 // runs; the window class itself when no entry matches.
 //
-// The desktop entries are read at the first lookup, and each answer is kept
-// per window class and process, so asking again costs no file access.
+// The desktop entries are read on a thread of their own from construction
+// on, so the first lookup rarely waits for them, and each answer is kept per
+// window class and process, so asking again costs no file access.
 class ApplicationNames
 {
 public:
@@ -29,7 +31,7 @@ public:
 private:
     QString lookUp(const QString &instance, const QString &windowClass, qint64 pid);
 
-    QStringList m_folders;
+    std::future<DesktopEntryIndex> m_indexing;
     std::optional<DesktopEntryIndex> m_index;
     QHash<QString, QString> m_names;
 };

@@ -86,12 +86,12 @@ QStringList DesktopEntryIndex::applicationFolders()
 
 DesktopEntryIndex::DesktopEntryIndex(const QStringList &folders)
 {
-    QStringList seenIds;
+    QSet<QString> seenIds;
     for (const QString &folder : folders)
         readFolder(folder, seenIds);
 }
 
-void DesktopEntryIndex::readFolder(const QString &folder, QStringList &seenIds)
+void DesktopEntryIndex::readFolder(const QString &folder, QSet<QString> &seenIds)
 {
     const QDir root(folder);
     QStringList paths;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,15 +34,14 @@ public:
     const DesktopEntry *findByStartupWmClass(const QString &wmClass) const;
     // The entry whose desktop file id, less ".desktop", equals the name in any letter case.
     const DesktopEntry *findById(const QString &name) const;
+    // The entry whose Exec= or TryExec= program has this file name.
     const DesktopEntry *findByExecutable(const QString &fileName) const;
-
-    const QList<DesktopEntry> &entries() const { return m_entries; }
 
     // The first program of an Exec= value: its file name, past an "env VAR=value" prefix.
     static QString executableOf(const QString &exec);
 
 private:
-    void readFolder(const QString &folder, QStringList &seenIds);
+    void readFolder(const QString &folder, QSet<QString> &seenIds);
     static bool read(const QString &path, DesktopEntry &entry);
 
     QList<DesktopEntry> m_entries;

@@ -114,6 +114,23 @@ private slots:
         QCOMPARE(calls, 1);
     }
 
+    void heldKeysCallBackOnce()
+    {
+        int calls = 0;
+        QVERIFY(Platform::get<HotKeyCenter>()
+                    .registerHotKey(Digit1, Command | Option, [&] { ++calls; })
+                    .registered());
+        // Held past the server's repeat delay, then let go modifiers first.
+        QVERIFY(DesktopTools::xdotool({ "keydown", "ctrl+alt+1" }).ok());
+        QTest::qWait(1000);
+        QVERIFY(DesktopTools::xdotool({ "keyup", "ctrl+alt" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "keyup", "1" }).ok());
+        QTRY_COMPARE(calls, 1);
+
+        QVERIFY(pressKeys("ctrl+alt+1"));
+        QTRY_COMPARE(calls, 2);
+    }
+
     void pressWhileOurOwnWindowHasTheFocusIsNoTyping()
     {
         int calls = 0;

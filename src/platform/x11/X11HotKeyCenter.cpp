@@ -5,6 +5,7 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 using XcbSupport::Owned;
 
@@ -92,9 +93,25 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray &eventType, void *messa
     if (key->event != m_root)
         return false; // a key typed into one of our own windows
 
+    if (type == XCB_KEY_RELEASE) {
+        // By the key alone: the modifiers may have been let go first.
+        const bool ours = std::any_of(m_grabs.cbegin(), m_grabs.cend(),
+            [key](const Grab &grab) { return grab.keycode == key->detail; });
+        if (ours) {
+            m_heldKeycode = 0;
+            m_lastRelease = { key->detail, key->time };
+        }
+        return ours;
+    }
+
     for (const Grab &grab : std::as_const(m_grabs)) {
         if (grab.keycode == key->detail && grab.masks.first() == (key->state & ModifiersThatCount)) {
-            if (type == XCB_KEY_PRESS)
+            // A held key repeats, as presses alone or as a release and a press
+            // with one time stamp. Only the first press counts.
+            const bool repeated = m_heldKeycode == key->detail
+                || (m_lastRelease.keycode == key->detail && m_lastRelease.time == key->time);
+            m_heldKeycode = key->detail;
+            if (!repeated)
                 hotKeyPressed(grab.keyCode, grab.modifiers);
             return true;
         }

@@ -50,9 +50,17 @@ private:
     // Keys may sit elsewhere on a new keyboard: grab them again where they are now.
     void grabAgain();
 
+    struct KeyRelease
+    {
+        xcb_keycode_t keycode = 0;
+        xcb_timestamp_t time = 0;
+    };
+
     xcb_connection_t *m_connection = nullptr; // Qt's
     xcb_window_t m_root = XCB_WINDOW_NONE;
     std::shared_ptr<X11Keymap> m_keymap;
     QList<Grab> m_grabs;
+    xcb_keycode_t m_heldKeycode = 0; // the hot key down now, if any
+    KeyRelease m_lastRelease;
     QMetaObject::Connection m_keymapChanged;
 };

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint16_t ModifiersThatCount
     = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+// X numbers keys from 8 on, so 0 can stand for none.
+constexpr xcb_keycode_t NoKeycode = 0;
 // Where Num Lock sits on nearly every keyboard map, for when the map does not say.
 constexpr std::uint16_t UsualNumLockMask = XCB_MOD_MASK_2;
 
@@ -57,7 +59,7 @@ HotKeyCenter::Outcome X11HotKeyCenter::grab(MacKeys::KeyCode keyCode, MacKeys::F
     if (!m_connection || !m_keymap->keymap())
         return Outcome::Unavailable;
     const xcb_keycode_t keycode = keycodeFor(keyCode);
-    if (keycode == XCB_NO_SYMBOL)
+    if (keycode == NoKeycode)
         return Outcome::NoSuchKey;
 
     const std::uint16_t mask = modifierMask(modifiers);
@@ -126,7 +128,7 @@ xcb_keycode_t X11HotKeyCenter::keycodeFor(MacKeys::KeyCode keyCode) const
     if (keycode == XKB_KEYCODE_INVALID)
         keycode = m_keymap->keycodeForKeysym(X11KeyTable::keysymForKeyCode(keyCode));
     // Core X events carry keycodes of 8 bits.
-    return keycode == XKB_KEYCODE_INVALID || keycode > 255 ? XCB_NO_SYMBOL : xcb_keycode_t(keycode);
+    return keycode == XKB_KEYCODE_INVALID || keycode > 255 ? NoKeycode : xcb_keycode_t(keycode);
 }
 
 std::uint16_t X11HotKeyCenter::numLockMask() const
@@ -185,7 +187,7 @@ void X11HotKeyCenter::grabAgain()
             continue;
         ungrabAll(grab);
         grab.keycode = keycode;
-        if (keycode == XCB_NO_SYMBOL || grabAll(keycode, grab.masks) != Outcome::Registered)
+        if (keycode == NoKeycode || grabAll(keycode, grab.masks) != Outcome::Registered)
             qCWarning(lcPlatform) << "hot key" << grab.keyCode << "is lost with the new keyboard map";
     }
     xcb_flush(m_connection);

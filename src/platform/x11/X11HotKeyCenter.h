@@ -39,9 +39,10 @@ private:
         MacKeys::KeyCode keyCode;
         MacKeys::Flags modifiers;
         xcb_keycode_t keycode;
-        QList<std::uint16_t> masks; // the combination's mask with each lock variant
+        QList<std::uint16_t> masks; // the combination's mask, plain first, then with the locks
     };
 
+    // The key in the place the code names; 0 when the keyboard has none there.
     xcb_keycode_t keycodeFor(MacKeys::KeyCode keyCode) const;
     std::uint16_t numLockMask() const;
     // Grabs every mask of the key, or none of them.

@@ -1,0 +1,109 @@
+#include "X11Pasteboard.h"
+
+#include "foundation/Logging.h"
+#include "platform/x11/XcbSupport.h"
+
+#include <QGuiApplication>
+
+X11Pasteboard::X11Pasteboard()
+{
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &X11Pasteboard::onClipboardChanged);
+}
+
+void X11Pasteboard::write(const PasteboardContents &contents)
+{
+    // Requests of reads still under way would now reach us instead of the
+    // program they were meant for.
+    m_reader.cancelAll(ChangedWhileReadingError);
+    m_pendingWrite.reset();
+    ++m_changeCount;
+    if (takeClipboard(contents))
+        return;
+
+    // The X server refuses an owner whose time stamp is older than the last
+    // change of owner, and Qt stamps with the time of the last event it has
+    // handled: it has not yet handled the news of a change made just now. It
+    // will shortly, and then the write is made again (onClipboardChanged).
+    qCDebug(lcPlatform) << "clipboard write waits for Qt to catch up with the last change";
+    m_pendingWrite = contents;
+}
+
+void X11Pasteboard::clear()
+{
+    // Owning empty contents, rather than giving the clipboard up, keeps the
+    // change count exact: giving it up makes Qt report the change twice.
+    write(PasteboardContents());
+}
+
+bool X11Pasteboard::ownsContents() const
+{
+    return m_pendingWrite
+        || (m_ours && QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) == m_ours);
+}
+
+void X11Pasteboard::fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done)
+{
+    if (m_pendingWrite) {
+        answer(*m_pendingWrite, wanted, context, std::move(done));
+    } else if (ownsContents()) {
+        // Read from our own record, so our own read is not taken for a fetch.
+        answer(m_ours->contents(), wanted, context, std::move(done));
+    } else if (!XcbSupport::qtConnection()) {
+        // Not on X: Qt's clipboard lives in this process and never waits.
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        PasteboardContents contents;
+        for (const QString &type : mime ? mime->formats() : QStringList())
+            contents.insert(type, mime->data(type));
+        answer(contents, wanted, context, std::move(done));
+    } else {
+        // A change of owner half-way would mix the data of two programs.
+        const qint64 countAtStart = m_changeCount;
+        m_reader.read(
+            wanted, [this, countAtStart, done = deliverLater(context, std::move(done))](const Read &read) {
+                done(read.ok() && m_changeCount != countAtStart ? Read { ChangedWhileReadingError, {}, {} }
+                                                                : read);
+            });
+    }
+}
+
+bool X11Pasteboard::takeClipboard(const PasteboardContents &contents)
+{
+    auto *mime = new FetchWatchingMimeData(contents);
+    QPointer<FetchWatchingMimeData> source(mime);
+    connect(
+        mime, &FetchWatchingMimeData::fetched, this,
+        [this, source](const QString &type) { onFetched(source, type); }, Qt::QueuedConnection);
+
+    // Qt reports our own change at once; write() has counted it already.
+    m_writing = true;
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    m_writing = false;
+    m_ours = mime;
+    return ownsContents();
+}
+
+void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Clipboard || m_writing)
+        return;
+    if (m_pendingWrite) {
+        // The news of the change that our write came after. It is not counted:
+        // our write, counted already, replaces it.
+        const PasteboardContents contents = *std::exchange(m_pendingWrite, std::nullopt);
+        if (!takeClipboard(contents))
+            qCWarning(lcPlatform) << "the X server refused to give us the clipboard";
+        return;
+    }
+    ++m_changeCount;
+}
+
+void X11Pasteboard::onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type)
+{
+    if (source && source == m_ours && ownsContents())
+        emit contentsFetched(type);
+}
+
+template<> std::unique_ptr<Pasteboard> Platform::createDefault<Pasteboard>()
+{
+    return std::make_unique<X11Pasteboard>();
+}

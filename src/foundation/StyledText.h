@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QSharedDataPointer>
 #include <QString>
 #include <optional>
@@ -12,7 +13,7 @@ class QTextDocument;
 // A picture held inside styled text at one U+FFFC character.
 struct StyledPicture
 {
-    QByteArray data;  // the image file's bytes (PNG, JPEG, ...)
+    QByteArray data; // the image file's bytes (PNG, JPEG, ...)
     QString fileName; // the name it had as a file, e.g. "pic.png"
 
     bool operator==(const StyledPicture &) const = default;

@@ -7,6 +7,7 @@
 #include "model/ShortcutSource.h"
 #include "model/findString.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace snippetsParser {

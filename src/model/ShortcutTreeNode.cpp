@@ -5,7 +5,7 @@
 #include <algorithm>
 
 ShortcutTreeNode::ShortcutTreeNode()
-    : m_name(QStringLiteral("Untitled"))
+    : m_name(UntitledName)
     , m_shouldInsertSpace(ModelHooks::instance().isInsertSpace())
     , m_label(QString(""))
 { }

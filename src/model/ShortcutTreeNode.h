@@ -17,6 +17,8 @@ public:
     // A group's application rule; any other value switches the group off.
     enum StatusApp : qint32 { AllApps = 0, AllButSelectedApps = 1, OnlySelectedApps = 2 };
 
+    static inline const QString UntitledName = QStringLiteral("Untitled");
+
     // A group named "Untitled" for all applications, without applications or expansion.
     ShortcutTreeNode();
     // The status keeps the low 32 bits of the value given.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/PlainOrStyledText.h"
+#include "platform/MacKeys.h"
+#include "platform/PasteboardContents.h"
+
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Everything the engine puts into the front application: key presses, and
+// text pasted through the clipboard.
+//
+// A paste is a short sequence that runs in order with the key presses queued
+// around it, so two expansions never interleave: the user's clipboard is
+// saved (once, while a save is held), the text is written, the paste chord is
+// pressed, and the queue waits until the application has fetched the text
+// (at most FetchTimeoutMs) before the next key press runs. When the queue has
+// run dry, the saved contents are put back, but only while the clipboard
+// still holds what the engine wrote: whatever anyone placed there after the
+// paste is never replaced.
+class CustomEvent : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FetchTimeoutMs = 1500;
+    // Some applications fetch more than one type for one paste; the queue goes on once they pause this long.
+    static constexpr int FetchSettleMs = 50;
+
+    // Presses the key the number of times (none for 0 or less) in the front application, after what is
+    // queued.
+    static void toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt);
+    // Pastes the text into the front application, after what is queued. Absent text pastes nothing: the
+    // clipboard is neither written nor saved, and no paste chord is pressed.
+    static void toPrint(const std::optional<PlainOrStyledText> &text);
+    // Runs the action once everything queued before it has run.
+    static void afterPastes(std::function<void()> action);
+    // Whether a paste has run or is queued whose saved clipboard has not been dealt with yet.
+    static bool getIsSymulateKeypress();
+
+    // Drops the queue and the saved contents, as at start.
+    static void resetForTesting();
+
+private:
+    using Step = std::function<void()>;
+
+    CustomEvent() = default;
+    static CustomEvent &instance();
+
+    void enqueue(Step step);
+    void runSteps();
+    void stepDone();
+    void paste(const PlainOrStyledText &text);
+    void writeAndPress(const PlainOrStyledText &text);
+    void waitForFetch();
+    void restoreSavedContents();
+
+    std::deque<Step> m_steps;
+    bool m_running = false; // inside runSteps
+    bool m_waiting = false; // a step has not finished yet
+    bool m_pastePending = false;
+    std::optional<PasteboardContents> m_savedContents;
+    QTimer m_fetchTimer;
+    QMetaObject::Connection m_fetchConnection;
+};

@@ -1,0 +1,130 @@
+#include "Paster.h"
+
+#include "engine/CustomEvent.h"
+#include "engine/EngineHooks.h"
+#include "engine/MKTextOp.h"
+#include "engine/snippetsParser.h"
+#include "foundation/NotificationCenter.h"
+#include "model/ShortcutSource.h"
+#include "model/findString.h"
+#include "platform/MacKeys.h"
+#include "platform/Workspace.h"
+
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// Applications erase one code point per Delete, so a word costs one press per code point.
+int codePointCount(const QString &text)
+{
+    return int(text.toStdU32String().size());
+}
+
+// Applications move the caret by whole characters as the reader sees them.
+int graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// Moves the caret from the end of the pasted text back to the cursor mark of its build, if it had one.
+void moveCaretToCursorMark(const PlainOrStyledText &pasted)
+{
+    const qsizetype cursor = MKTextOp::cursorFromLeftSide();
+    const int moves = cursor < 0 ? 0 : graphemeCount(pasted.string().mid(cursor));
+    if (moves > 0)
+        CustomEvent::toPressKeyWith(MacKeys::LeftArrow, 0, moves);
+}
+
+QString activeApplicationName()
+{
+    return Platform::get<Workspace>().activeApplication().name;
+}
+
+void beepAfterPaste()
+{
+    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
+}
+
+} // namespace
+
+void Paster::charReceived(const QString &text)
+{
+    EventTap::charReceived(text);
+    addCharToWord(text);
+}
+
+void Paster::addCharToWord(const QString &text)
+{
+    MKBuffer &buffer = myModel().curTextBuffer();
+    if (Delimiters.contains(text))
+        onTypeFillClipShortCut(text, activeApplicationName());
+    else if (text == MacKeys::DeleteText)
+        buffer.deleteLastPrefixChar();
+    else if (text == MacKeys::ForwardDeleteText)
+        buffer.deleteFirstSuffixChar();
+    else if (text == MacKeys::LeftArrowText)
+        buffer.prefToSuf();
+    else if (text == MacKeys::RightArrowText)
+        buffer.sufToPref();
+    else
+        buffer.setPrefix(buffer.prefix() + text);
+}
+
+void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &forApp)
+{
+    const QString word = myModel().curTextBuffer().prefix();
+    EngineHooks &hooks = EngineHooks::instance();
+    if (word == EmojiWord) {
+        hooks.runEmojiScript();
+    } else if (word.size() >= 2) {
+        const auto expansion
+            = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), word, forApp);
+        if (!expansion)
+            hooks.wordWithoutShortcut(word, delimiter, forApp);
+        else if (!hooks.isShortcutActive())
+            expand(word, *expansion, delimiter, forApp);
+    }
+    clearCurBuffer();
+}
+
+void Paster::clearCurBuffer()
+{
+    myModel().curTextBuffer().cleanBuffer();
+}
+
+void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text)
+{
+    if (text) {
+        MKTextOp::clearCursor();
+        const PlainOrStyledText pasted = snippetsParser::createExpansion(*text, activeApplicationName());
+        CustomEvent::toPrint(pasted);
+        moveCaretToCursorMark(pasted);
+    }
+    clearCurBuffer();
+}
+
+void Paster::expand(
+    const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
+{
+    // The application has already received the delimiter, so it is erased too.
+    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, codePointCount(word) + 1);
+    MKTextOp::clearCursor();
+    const QString plain = expansion.convertToString();
+    if (plain == HelpExpansion || plain == PreferencesExpansion) {
+        NotificationCenter::defaultCenter().post(
+            plain == HelpExpansion ? HelpNotification : ShortcutTabNotification);
+        beepAfterPaste();
+        return;
+    }
+    PlainOrStyledText pasted = snippetsParser::createExpansion(expansion, app);
+    const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
+    if (node && node->shouldInsertSpace())
+        pasted.append(delimiter);
+    CustomEvent::toPrint(pasted);
+    moveCaretToCursorMark(pasted);
+    beepAfterPaste();
+}

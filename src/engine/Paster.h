@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/EventTap.h"
+#include "model/PlainOrStyledText.h"
+
+#include <optional>
+
+// The abbreviation engine. Typed characters build the word in the typing
+// buffer; a delimiter closes it, and a word that names a shortcut for the
+// application in front is erased and replaced by the shortcut's expansion.
+// Text picked from the menus goes through the same mark-up and paste.
+class Paster : public EventTap
+{
+public:
+    static inline const QString EmojiWord = QStringLiteral(";emo");
+    static inline const QString HelpExpansion = QStringLiteral("%hotkey:help%");
+    static inline const QString PreferencesExpansion = QStringLiteral("%hotkey:preferences%");
+    static inline const QString HelpNotification = QStringLiteral("MKOpenZimroHelpNotification");
+    static inline const QString ShortcutTabNotification = QStringLiteral("OpenShortcutTabNotification");
+    static inline const QStringList Delimiters
+        = { QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\r"), QStringLiteral("\n") };
+
+    using EventTap::EventTap;
+
+    void charReceived(const QString &text) override;
+    // Applies one key's text to the word: a delimiter finishes it, Delete and the editing keys edit it,
+    // anything else is appended.
+    void addCharToWord(const QString &text);
+    // Handles the word in the buffer, finished by the delimiter in the application.
+    void onTypeFillClipShortCut(const QString &delimiter, const QString &forApp);
+    void clearCurBuffer() override;
+    // Pastes a text picked from a menu through the mark-up, without erasing anything.
+    void OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text);
+
+private:
+    void expand(const QString &word, const PlainOrStyledText &expansion, const QString &delimiter,
+        const QString &app);
+};

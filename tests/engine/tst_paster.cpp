@@ -1,0 +1,419 @@
+#include "FakeEngineHooks.h"
+#include "FakeShortcutSource.h"
+#include "TestMain.h"
+#include "engine/CustomEvent.h"
+#include "engine/Paster.h"
+#include "foundation/NotificationCenter.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+namespace {
+
+const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
+
+StyledText bold(const QString &text)
+{
+    TextAttributes attributes;
+    attributes.bold = true;
+    return StyledText(text, attributes);
+}
+
+StyledText withPicture()
+{
+    StyledText text("a");
+    text.append(StyledText::fromPicture({ QByteArray("not really a png"), "pic.png" }));
+    text.append(StyledText("b"));
+    return text;
+}
+
+QString plainTextOf(const PasteboardContents &contents)
+{
+    return QString::fromUtf8(contents.data(Utf8));
+}
+
+} // namespace
+
+class PasterTest : public QObject
+{
+    Q_OBJECT
+
+    FakeShortcutSource m_shortcuts;
+    std::optional<FakeEngineHooks> m_hooks;
+    FakePasteboard *m_pasteboard = nullptr;
+    FakeKeySender *m_keys = nullptr;
+    FakeWorkspace *m_workspace = nullptr;
+    std::optional<Paster> m_paster;
+
+    // Each code point is one key press.
+    void type(const QString &keys)
+    {
+        for (char32_t codePoint : keys.toStdU32String())
+            m_paster->charReceived(QString::fromUcs4(&codePoint, 1));
+    }
+
+    // The keys pressed so far, e.g. "Delete×4, Paste, Left×2".
+    QString keys() const
+    {
+        QStringList pressed;
+        for (const FakeKeySender::Press &press : m_keys->presses()) {
+            if (press.chord) {
+                pressed << (press.chord == KeySender::Chord::Paste ? "Paste" : "other chord");
+                continue;
+            }
+            QString name = press.keyCode == MacKeys::Delete ? "Delete"
+                : press.keyCode == MacKeys::LeftArrow       ? "Left"
+                : press.keyCode == MacKeys::V               ? "V"
+                                                            : QString::number(press.keyCode);
+            if (press.flags == MacKeys::Command)
+                name.prepend("Cmd+");
+            else if (press.flags != 0)
+                name.prepend(QString::number(press.flags, 16) + "+");
+            pressed << (press.count == 1 ? name : QString("%1×%2").arg(name).arg(press.count));
+        }
+        return pressed.join(", ");
+    }
+
+    // The application fetches the engine's paste number `index` (from 0) as soon as it is written.
+    bool fetchPaste(int index)
+    {
+        if (!QTest::qWaitFor([&] { return m_pasteboard->writes().size() > index; }, 3000))
+            return false;
+        return m_pasteboard->simulateFetch(Utf8);
+    }
+
+    bool sequenceEnded() const
+    {
+        return QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        using S = FakeShortcutSource;
+        m_shortcuts.roots = { S::group(0, {},
+            { S::shortcut("sig", QString("Best, Ann")), S::shortcut("sigs", QString("Best, Ann"), true),
+                S::shortcut("dear", QString("Dear %|,"), true), S::shortcut("q", QString("one letter")),
+                S::shortcut("help", QString("%hotkey:help%")),
+                S::shortcut("prefs", QString("%hotkey:preferences%")),
+                S::shortcut(QString::fromUtf8("\xF0\x9F\x98\x80x"), QString("smile")),
+                S::shortcut("flag",
+                    QString::fromUtf8("%|\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"
+                                      "e\xCC\x81")),
+                S::shortcut("boldsig", bold("Ann"), true), S::shortcut("pic", withPicture()),
+                S::shortcut("today", QString("%d.%m.")) }) };
+    }
+
+    void init()
+    {
+        Platform::resetForTesting();
+        CustomEvent::resetForTesting();
+        MKModel::resetForTesting();
+        FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+        m_pasteboard = FakePasteboard::install();
+        m_keys = FakeKeySender::install();
+        m_workspace = FakeWorkspace::install();
+        m_workspace->setActiveApplication({ "TextEdit", "textedit", 42, false });
+        m_hooks.emplace();
+        m_paster.emplace();
+    }
+
+    void cleanup()
+    {
+        CustomEvent::resetForTesting();
+        m_paster.reset();
+        m_hooks.reset();
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("pasted"); // empty: nothing is pasted
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<QStringList>("withoutShortcut");
+        QTest::newRow("hit") << "sig "
+                             << "Delete×4, Paste"
+                             << "Best, Ann" << 1 << QStringList();
+        QTest::newRow("Delete edits the word") << "sia\x7Fg "
+                                               << "Delete×4, Paste"
+                                               << "Best, Ann" << 1 << QStringList();
+        QTest::newRow("one letter is dropped") << "a "
+                                               << ""
+                                               << "" << 0 << QStringList();
+        QTest::newRow("one-letter abbreviation never expands") << "q "
+                                                               << ""
+                                                               << "" << 0 << QStringList();
+        QTest::newRow("cursor mark and inserted space") << "dear "
+                                                        << "Delete×5, Paste, Left×2"
+                                                        << "Dear , " << 1 << QStringList();
+        QTest::newRow("return is typed again") << "sigs\r"
+                                               << "Delete×5, Paste"
+                                               << "Best, Ann\r" << 1 << QStringList();
+        QTest::newRow("tab is typed again") << "sigs\t"
+                                            << "Delete×5, Paste"
+                                            << "Best, Ann\t" << 1 << QStringList();
+        QTest::newRow("space only when asked") << "sig\n"
+                                               << "Delete×4, Paste"
+                                               << "Best, Ann" << 1 << QStringList();
+        QTest::newRow("no shortcut goes on") << "nope "
+                                             << ""
+                                             << "" << 0 << QStringList { "nope| |TextEdit" };
+        QTest::newRow("punctuation belongs to the word") << "(sig\n"
+                                                         << ""
+                                                         << "" << 0 << QStringList { "(sig|\n|TextEdit" };
+        QTest::newRow("one Delete per code point")
+            << QString::fromUtf8("\xF0\x9F\x98\x80x ") << "Delete×3, Paste"
+            << "smile" << 1 << QStringList();
+        QTest::newRow("caret moves by whole characters")
+            << "flag "
+            << "Delete×5, Paste, Left×2"
+            << QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"
+                                 "e\xCC\x81")
+            << 1 << QStringList();
+        QTest::newRow("date codes") << "today "
+                                    << "Delete×6, Paste"
+                                    << "14.03." << 1 << QStringList();
+    }
+
+    void typing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        type(typed);
+        if (!pasted.isEmpty()) {
+            QVERIFY(fetchPaste(0));
+            QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
+        }
+        QVERIFY(sequenceEnded());
+        QTEST(keys(), "pressed");
+        QTEST(m_hooks->beeps, "beeps");
+        QTEST(m_hooks->wordsWithoutShortcut, "withoutShortcut");
+        QVERIFY(m_paster->myModel().curTextBuffer().prefix().isEmpty());
+        // The clipboard was empty before the paste, and is emptied again after it.
+        QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
+        QCOMPARE(m_pasteboard->clearCount(), pasted.isEmpty() ? 0 : 1);
+    }
+
+    void emojiWordOpensThePalette()
+    {
+        type(";emo ");
+        QCOMPARE(m_hooks->emojiPalettes, 1);
+        QCOMPARE(keys(), QString());
+        QVERIFY(m_hooks->wordsWithoutShortcut.isEmpty());
+        QVERIFY(m_paster->myModel().curTextBuffer().prefix().isEmpty());
+    }
+
+    void shortcutsSwitchedOff()
+    {
+        m_hooks->shortcutsOff = true;
+        type("sig nope ");
+        QVERIFY(sequenceEnded());
+        QCOMPARE(keys(), QString());
+        QVERIFY(m_pasteboard->writes().isEmpty());
+        QCOMPARE(m_hooks->wordsWithoutShortcut, QStringList { "nope| |TextEdit" }); // a hit goes nowhere else
+    }
+
+    void lookupHonoursTheActiveApplication()
+    {
+        FakeShortcutSource mailOnly;
+        mailOnly.roots = { FakeShortcutSource::group(
+            2, { "Mail" }, { FakeShortcutSource::shortcut("sig", QString("x")) }) };
+        type("sig ");
+        QCOMPARE(m_hooks->wordsWithoutShortcut, QStringList { "sig| |TextEdit" });
+        m_workspace->setActiveApplication({ "Mail", "mail", 43, false });
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        QCOMPARE(plainTextOf(m_pasteboard->writes().first()), QString("x"));
+    }
+
+    void commandExpansions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("help") << "help " << Paster::HelpNotification << "Delete×5";
+        QTest::newRow("preferences") << "prefs " << Paster::ShortcutTabNotification << "Delete×6";
+    }
+
+    void commandExpansions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, notification);
+        int posted = 0;
+        const auto token = NotificationCenter::defaultCenter().addObserver(
+            notification, [&](const Notification &) { ++posted; });
+        type(typed);
+        NotificationCenter::defaultCenter().removeObserver(token);
+        QVERIFY(sequenceEnded());
+        QCOMPARE(posted, 1);
+        QTEST(keys(), "pressed");
+        QCOMPARE(m_hooks->beeps, 1);
+        QVERIFY(m_pasteboard->writes().isEmpty());
+    }
+
+    void styledExpansionContinuesItsStyleOverTheDelimiter()
+    {
+        type("boldsig ");
+        QVERIFY(fetchPaste(0));
+        const PasteboardContents written = m_pasteboard->writes().first();
+        QCOMPARE(plainTextOf(written), QString("Ann "));
+        const StyledText pasted
+            = StyledText::fromHtml(QString::fromUtf8(written.data(PasteboardContents::HtmlType)));
+        QCOMPARE(pasted.string(), QString("Ann "));
+        QVERIFY(pasted.attributesAt(3).bold);
+    }
+
+    void pictureIsWrittenAsItsFileName()
+    {
+        type("pic ");
+        QVERIFY(fetchPaste(0));
+        const PasteboardContents written = m_pasteboard->writes().first();
+        QCOMPARE(plainTextOf(written), QString("a(pic.png)\uFFFCb"));
+        QVERIFY(written.contains(PasteboardContents::HtmlType));
+    }
+
+    void menuPicks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("date code") << "%d"
+                                   << "Paste"
+                                   << "14" << false;
+        QTest::newRow("cursor mark") << "Hi %|there"
+                                     << "Paste, Left×5"
+                                     << "Hi there" << false;
+        QTest::newRow("percent and a word") << "50% off"
+                                            << "Paste"
+                                            << "50{syntax error}% off" << true;
+    }
+
+    void menuPicks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pasted);
+        type("si");
+        m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(text));
+        QVERIFY(m_paster->myModel().curTextBuffer().prefix().isEmpty());
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
+        QTEST(m_pasteboard->writes().first().contains(PasteboardContents::HtmlType), "styled");
+        QTEST(keys(), "pressed");
+        QCOMPARE(m_hooks->beeps, 0);
+    }
+
+    void absentMenuPickOnlyEmptiesTheBuffer()
+    {
+        type("si");
+        m_paster->OnMenuClickPateClipShortcutNotes(std::nullopt);
+        QVERIFY(m_paster->myModel().curTextBuffer().prefix().isEmpty());
+        QVERIFY(!CustomEvent::getIsSymulateKeypress());
+        QCOMPARE(keys(), QString());
+    }
+
+    void absentTextPastesNothing()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
+        CustomEvent::toPrint(std::nullopt);
+        QVERIFY(sequenceEnded());
+        QVERIFY(m_pasteboard->writes().isEmpty());
+        QCOMPARE(keys(), QString());
+        QCOMPARE(m_pasteboard->contents(), PasteboardContents::plainText("earlier"));
+    }
+
+    void earlierClipboardComesBack()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(CustomEvent::getIsSymulateKeypress());
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+        QCOMPARE(m_pasteboard->writes().size(), 2);
+        QCOMPARE(m_hooks->ownClipboardChanges, 2); // the paste and the write-back are not recorded as clips
+    }
+
+    void emptyClipboardIsEmptiedAgain()
+    {
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->writes().size(), 1);
+        QCOMPARE(m_pasteboard->clearCount(), 1);
+        QVERIFY(m_pasteboard->contents().isEmpty());
+    }
+
+    void twoExpansionsInARowSaveTheClipboardOnce()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig dear ");
+        QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
+        QCOMPARE(keys(), QString("Delete×4, Paste")); // the second expansion waits for the first paste
+        QVERIFY(fetchPaste(0));
+        QVERIFY(fetchPaste(1));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(keys(), QString("Delete×4, Paste, Delete×5, Paste, Left×2"));
+        QCOMPARE(m_hooks->beeps, 2);
+        const QList<PasteboardContents> writes = m_pasteboard->writes();
+        QCOMPARE(writes.size(), 3);
+        QCOMPARE(plainTextOf(writes.at(1)), QString("Dear , "));
+        QCOMPARE(writes.at(2), earlier);
+    }
+
+    void copyAfterThePasteIsNeverReplaced()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        const PasteboardContents copied = PasteboardContents::plainText("copied later");
+        m_pasteboard->setForeignContents(copied);
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), copied);
+        QCOMPARE(m_pasteboard->writes().size(), 1);
+    }
+
+    void copyBetweenTwoPastesIsWhatComesBack()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
+        type("sig sig ");
+        QVERIFY(fetchPaste(0));
+        const PasteboardContents copied = PasteboardContents::plainText("copied between");
+        m_pasteboard->setForeignContents(copied);
+        QVERIFY(fetchPaste(1));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), copied);
+    }
+
+    void unansweredPasteGoesOnAfterTheTimeout()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("dear ");
+        QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
+        QCOMPARE(keys(), QString("Delete×5, Paste"));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    void clipboardThatCannotBeSavedIsLeftAlone()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
+        m_pasteboard->setForeignOwnerHangs(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved"));
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->writes().size(), 1);
+        QCOMPARE(plainTextOf(m_pasteboard->contents()), QString("Best, Ann"));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(PasterTest)
+#include "tst_paster.moc"

@@ -1,0 +1,20 @@
+#include "ModelHooks.h"
+
+namespace {
+ModelHooks *&installed()
+{
+    static ModelHooks *hooks = nullptr;
+    return hooks;
+}
+} // namespace
+
+ModelHooks &ModelHooks::instance()
+{
+    static ModelHooks defaults;
+    return installed() ? *installed() : defaults;
+}
+
+void ModelHooks::install(ModelHooks *hooks)
+{
+    installed() = hooks;
+}

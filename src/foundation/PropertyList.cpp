@@ -239,6 +239,11 @@ PropertyList::ReadResult unreadable(const QString &error)
 
 } // namespace
 
+QDateTime PropertyList::referenceDate()
+{
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
 PropertyList::ReadResult PropertyList::fromData(const QByteArray &bytes)
 {
     if (bytes.isEmpty())

@@ -3,6 +3,7 @@
 #include "foundation/Result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +15,9 @@
 // and the UID of keyed archives PlistUid. Writing also takes int, uint,
 // quint64 up to the largest qint64, float, QStringList and QVariantMap.
 namespace PropertyList {
+
+// The start of 2001, UTC, from which property lists and archives count dates.
+QDateTime referenceDate();
 
 // Deeper nesting of arrays and dictionaries is refused when reading and writing.
 constexpr int MaximumDepth = 256;

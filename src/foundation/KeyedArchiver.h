@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/OrderedDict.h"
+#include "foundation/PlistUid.h"
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct ArchivedClass;
+
+// Writes a value into a keyed archive: a property list with "$archiver",
+// "$version", "$top" (whose "root" refers to the value) and "$objects", the
+// table of archived objects with "$null" at index 0. Objects refer to each
+// other by UID. Strings, numbers, booleans and data are stored as plain
+// property-list values; lists, dictionaries and dates as objects of the
+// classes NSArray, NSDictionary and NSDate; other types must be registered
+// with KeyedArchiveRegistry, whose encode functions call the encode methods
+// below for their fields.
+class KeyedArchiver
+{
+public:
+    // Deeper nesting of objects is refused, as the unarchiver refuses it.
+    static constexpr int MaximumDepth = 64;
+    static constexpr qint64 Version = 100000;
+    static inline const QString ArchiverName = QStringLiteral("NSKeyedArchiver");
+    static inline const QString NullObject = QStringLiteral("$null");
+    static inline const QString RootKey = QStringLiteral("root");
+    static inline const QString ArchiverKey = QStringLiteral("$archiver");
+    static inline const QString VersionKey = QStringLiteral("$version");
+    static inline const QString TopKey = QStringLiteral("$top");
+    static inline const QString ObjectsKey = QStringLiteral("$objects");
+    static inline const QString ClassKey = QStringLiteral("$class");
+    static inline const QString ClassNameKey = QStringLiteral("$classname");
+    static inline const QString ClassesKey = QStringLiteral("$classes");
+    static inline const QString ArrayClass = QStringLiteral("NSArray");
+    static inline const QString DictionaryClass = QStringLiteral("NSDictionary");
+    static inline const QString DateClass = QStringLiteral("NSDate");
+    static inline const QString ObjectsField = QStringLiteral("NS.objects");
+    static inline const QString KeysField = QStringLiteral("NS.keys");
+    static inline const QString TimeField = QStringLiteral("NS.time");
+
+    // The archive as a property-list dictionary, or why the value cannot be archived.
+    static Result<OrderedDict> archivedPropertyList(const QVariant &rootObject);
+    // The archive as XML property-list bytes.
+    static Result<QByteArray> archivedData(const QVariant &rootObject);
+
+    // The fields of the object being encoded. Keys must not begin with '$'.
+    // An object goes into the object table (once, if its type has identity) and
+    // the field refers to it; the other kinds are stored in the field itself.
+    void encodeObject(const QString &key, const QVariant &value);
+    void encodeString(const QString &key, const QString &value) { encodeObject(key, value); }
+    void encodeData(const QString &key, const QByteArray &value) { encodeObject(key, value); }
+    void encodeInt(const QString &key, qint64 value) { encodeField(key, value); }
+    void encodeDouble(const QString &key, double value) { encodeField(key, value); }
+    void encodeBool(const QString &key, bool value) { encodeField(key, value); }
+    // Ends the archiving with this error; the first error is the one reported.
+    void fail(const QString &error);
+
+private:
+    KeyedArchiver();
+
+    void encodeField(const QString &key, const QVariant &value);
+    PlistUid reference(const QVariant &value);
+    PlistUid scalarReference(const QVariant &value);
+    PlistUid containerReference(const QVariant &value);
+    PlistUid registeredReference(const QVariant &value, const ArchivedClass &archivedClass);
+    // Encodes the fields that `encode` writes into a new object of the class.
+    template<class Encode>
+    PlistUid objectReference(const QString &className, const QStringList &classes, Encode encode);
+    PlistUid classReference(const QString &className, const QStringList &classes);
+    PlistUid append(const QVariant &object);
+
+    QVariantList m_objects;
+    OrderedDict *m_fields = nullptr; // the fields of the object being encoded
+    int m_depth = 0;
+    QHash<QString, quint64> m_strings;
+    QHash<QString, quint64> m_classes;
+    // Objects with identity by type and identity; 0 while being encoded.
+    QHash<std::pair<int, const void *>, quint64> m_identities;
+    // Holds the values whose identity is in use, so no address is reused by another object.
+    QVariantList m_keptAlive;
+    QString m_error;
+};

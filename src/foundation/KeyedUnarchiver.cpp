@@ -1,0 +1,256 @@
+#include "KeyedUnarchiver.h"
+
+#include "foundation/KeyedArchiveRegistry.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/PropertyList.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Values that an archive stores as they are, in the object table or in a field.
+bool isPlainValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::QByteArray:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template<class T> const T *as(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T *>(value.constData()) : nullptr;
+}
+
+QString describe(QMetaType type)
+{
+    if (type == QMetaType::fromType<PlistUid>())
+        return QStringLiteral("a reference");
+    switch (type.id()) {
+    case QMetaType::QString:
+        return QStringLiteral("a string");
+    case QMetaType::LongLong:
+        return QStringLiteral("an integer");
+    case QMetaType::Double:
+        return QStringLiteral("a number");
+    case QMetaType::Bool:
+        return QStringLiteral("a boolean");
+    case QMetaType::QByteArray:
+        return QStringLiteral("data");
+    case QMetaType::QDateTime:
+        return QStringLiteral("a date");
+    case QMetaType::QVariantList:
+        return QStringLiteral("an array");
+    default:
+        return type.isValid() ? QStringLiteral("a %1").arg(QString::fromLatin1(type.name()))
+                              : QStringLiteral("nothing");
+    }
+}
+
+// Beyond this many milliseconds from 2001 a time is not a date of any use, and
+// far beyond it the conversion would overflow.
+constexpr double LatestMSecs = 1e15;
+
+} // namespace
+
+KeyedUnarchiver::KeyedUnarchiver(const QVariantList &objects)
+    : m_objects(objects)
+    , m_states(objects.size(), State::NotDecoded)
+    , m_decoded(objects.size())
+{ }
+
+Result<QVariant> KeyedUnarchiver::unarchiveObject(const QByteArray &data)
+{
+    const auto read = PropertyList::fromData(data);
+    if (!read.ok())
+        return Result<QVariant>::failure(QStringLiteral("the archive is unreadable: %1").arg(read.error));
+    const OrderedDict *archive = as<OrderedDict>(read.value);
+    if (!archive)
+        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+    return unarchiveObject(*archive);
+}
+
+Result<QVariant> KeyedUnarchiver::unarchiveObject(const OrderedDict &archive)
+{
+    const QVariant objects = archive.value(KeyedArchiver::ObjectsKey);
+    const QVariant top = archive.value(KeyedArchiver::TopKey);
+    if (archive.value(KeyedArchiver::ArchiverKey) != KeyedArchiver::ArchiverName
+        || objects.typeId() != QMetaType::QVariantList || !as<OrderedDict>(top))
+        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+    const OrderedDict *topFields = as<OrderedDict>(top);
+    if (topFields->value(KeyedArchiver::RootKey).metaType() != QMetaType::fromType<PlistUid>())
+        return Result<QVariant>::failure(QStringLiteral("the archive has no root object"));
+
+    KeyedUnarchiver unarchiver(objects.toList());
+    unarchiver.m_fields = topFields;
+    unarchiver.m_className = KeyedArchiver::TopKey;
+    QVariant root = unarchiver.decodeObject(KeyedArchiver::RootKey);
+    if (unarchiver.failed())
+        return Result<QVariant>::failure(unarchiver.m_error);
+    return root;
+}
+
+bool KeyedUnarchiver::containsValueForKey(const QString &key) const
+{
+    return m_fields->contains(key);
+}
+
+QVariant KeyedUnarchiver::decodeObject(const QString &key)
+{
+    if (failed())
+        return {};
+    const QVariant field = m_fields->value(key);
+    if (!field.isValid() || isPlainValue(field))
+        return field;
+    if (as<PlistUid>(field))
+        return decodeReference(field);
+    failField(key, QMetaType::fromType<PlistUid>());
+    return {};
+}
+
+double KeyedUnarchiver::decodeDouble(const QString &key)
+{
+    const QVariant value = decodeObject(key);
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+        return value.toDouble();
+    if (value.isValid())
+        failField(key, QMetaType::fromType<double>());
+    return 0;
+}
+
+void KeyedUnarchiver::fail(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+}
+
+QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
+{
+    const PlistUid *uid = as<PlistUid>(reference);
+    if (!uid) {
+        fail(QStringLiteral("the archive holds %1 where a reference belongs")
+                 .arg(describe(reference.metaType())));
+        return {};
+    }
+    const quint64 index = uid->value;
+    if (failed() || index == 0) // 0 is "$null"
+        return {};
+    if (index >= quint64(m_objects.size())) {
+        fail(QStringLiteral("the archive refers to object %1 of only %2").arg(index).arg(m_objects.size()));
+        return {};
+    }
+    const qsizetype at = qsizetype(index);
+    if (m_states.at(at) == State::Decoded)
+        return m_decoded.at(at);
+    if (m_states.at(at) == State::Decoding) {
+        fail(QStringLiteral("object %1 of the archive contains itself").arg(index));
+        return {};
+    }
+    const QVariant &object = m_objects.at(at);
+    const OrderedDict *fields = as<OrderedDict>(object);
+    if (!fields) {
+        if (isPlainValue(object))
+            return object;
+        fail(QStringLiteral("object %1 of the archive is not an object").arg(index));
+        return {};
+    }
+    if (m_depth == MaximumDepth) {
+        fail(QStringLiteral("the archive nests objects deeper than %1 levels").arg(MaximumDepth));
+        return {};
+    }
+    m_states[at] = State::Decoding;
+    ++m_depth;
+    const QVariant value = decodeArchivedObject(index, *fields);
+    --m_depth;
+    m_states[at] = State::Decoded;
+    m_decoded[at] = value;
+    return value;
+}
+
+QVariant KeyedUnarchiver::decodeArchivedObject(quint64 index, const OrderedDict &fields)
+{
+    const QVariant classReference = fields.value(KeyedArchiver::ClassKey);
+    const PlistUid *classUid = as<PlistUid>(classReference);
+    if (!classUid || classUid->value == 0 || classUid->value >= quint64(m_objects.size())) {
+        fail(QStringLiteral("object %1 of the archive has no valid class").arg(index));
+        return {};
+    }
+    const OrderedDict *classEntry = as<OrderedDict>(m_objects.at(qsizetype(classUid->value)));
+    const QVariant name = classEntry ? classEntry->value(KeyedArchiver::ClassNameKey) : QVariant();
+    const QString *className = as<QString>(name);
+    if (!className) {
+        fail(QStringLiteral("the class of object %1 of the archive has no name").arg(index));
+        return {};
+    }
+    return decodeFields(*className, fields);
+}
+
+QVariant KeyedUnarchiver::decodeFields(const QString &className, const OrderedDict &fields)
+{
+    const OrderedDict *outerFields = std::exchange(m_fields, &fields);
+    const QString outerClass = std::exchange(m_className, className);
+    QVariant value;
+    if (className == KeyedArchiver::ArrayClass || className == MutableArrayClass) {
+        value = decodeReferences(KeyedArchiver::ObjectsField);
+    } else if (className == KeyedArchiver::DictionaryClass || className == MutableDictionaryClass) {
+        const QVariantList keys = decodeReferences(KeyedArchiver::KeysField);
+        const QVariantList objects = decodeReferences(KeyedArchiver::ObjectsField);
+        if (keys.size() != objects.size())
+            fail(QStringLiteral("a dictionary of the archive has %1 keys for %2 values")
+                     .arg(keys.size())
+                     .arg(objects.size()));
+        OrderedDict dict;
+        for (qsizetype i = 0; i < keys.size() && !failed(); ++i) {
+            if (const QString *key = as<QString>(keys.at(i)))
+                dict.insert(*key, objects.at(i));
+            else
+                fail(QStringLiteral("a dictionary of the archive has a key that is not a string"));
+        }
+        value = QVariant::fromValue(dict);
+    } else if (className == KeyedArchiver::DateClass) {
+        const double msecs = decodeDouble(KeyedArchiver::TimeField) * 1000;
+        if (!std::isfinite(msecs) || std::abs(msecs) > LatestMSecs)
+            fail(QStringLiteral("a date of the archive is out of range"));
+        else
+            value = PropertyList::referenceDate().addMSecs(std::llround(msecs));
+    } else if (const ArchivedClass *archivedClass = KeyedArchiveRegistry::forClassName(className)) {
+        value = archivedClass->decode(*this);
+    } else {
+        fail(QStringLiteral("the archive holds an object of the unknown class %1").arg(className));
+    }
+    m_fields = outerFields;
+    m_className = outerClass;
+    return failed() ? QVariant() : value;
+}
+
+QVariantList KeyedUnarchiver::decodeReferences(const QString &key)
+{
+    const QVariant field = m_fields->value(key);
+    const QVariantList *references = as<QVariantList>(field);
+    if (!references) {
+        failField(key, QMetaType::fromType<QVariantList>());
+        return {};
+    }
+    QVariantList values;
+    values.reserve(references->size());
+    for (const QVariant &reference : *references) {
+        values.append(decodeReference(reference));
+        if (failed())
+            return {};
+    }
+    return values;
+}
+
+void KeyedUnarchiver::failField(const QString &key, QMetaType expected)
+{
+    fail(QStringLiteral("the field %1 of a %2 in the archive should hold %3, not %4")
+             .arg(key, m_className, describe(expected), describe(m_fields->value(key).metaType())));
+}

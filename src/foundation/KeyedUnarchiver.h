@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/OrderedDict.h"
+#include "foundation/PlistUid.h"
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// Reads a keyed archive written by KeyedArchiver (or any archiver of that
+// layout) back into values. Arrays become QVariantList, dictionaries
+// OrderedDict, dates QDateTime (UTC); objects of registered classes go through
+// their decode functions, which read their fields with the decode methods
+// below. Every reference is checked: an unknown class, a reference out of
+// range, an object that contains itself, nesting deeper than MaximumDepth or
+// a field of the wrong type makes the whole unarchiving fail with an error.
+// An object referred to twice decodes once, and both places get the same value.
+class KeyedUnarchiver
+{
+public:
+    static constexpr int MaximumDepth = 64;
+    static inline const QString MutableArrayClass = QStringLiteral("NSMutableArray");
+    static inline const QString MutableDictionaryClass = QStringLiteral("NSMutableDictionary");
+
+    // From XML or binary property-list bytes.
+    static Result<QVariant> unarchiveObject(const QByteArray &data);
+    // From the archive's property list.
+    static Result<QVariant> unarchiveObject(const OrderedDict &archive);
+
+    // The fields of the object being decoded. An absent field decodes as an
+    // empty value (empty QVariant, empty string, 0, false); a field of another
+    // type makes the unarchiving fail.
+    bool containsValueForKey(const QString &key) const;
+    QVariant decodeObject(const QString &key);
+    template<class T> T decodeObjectOf(const QString &key)
+    {
+        const QVariant value = decodeObject(key);
+        if (!value.isValid())
+            return T();
+        if (value.metaType() != QMetaType::fromType<T>()) {
+            failField(key, QMetaType::fromType<T>());
+            return T();
+        }
+        return value.value<T>();
+    }
+    QString decodeString(const QString &key) { return decodeObjectOf<QString>(key); }
+    QByteArray decodeData(const QString &key) { return decodeObjectOf<QByteArray>(key); }
+    qint64 decodeInt(const QString &key) { return decodeObjectOf<qint64>(key); }
+    bool decodeBool(const QString &key) { return decodeObjectOf<bool>(key); }
+    // Also takes an integer.
+    double decodeDouble(const QString &key);
+
+    // Ends the unarchiving with this error; the first error is the one reported.
+    void fail(const QString &error);
+    bool failed() const { return !m_error.isEmpty(); }
+
+private:
+    enum class State { NotDecoded, Decoding, Decoded };
+
+    explicit KeyedUnarchiver(const QVariantList &objects);
+
+    QVariant decodeReference(const QVariant &reference);
+    QVariant decodeArchivedObject(quint64 index, const OrderedDict &fields);
+    QVariant decodeFields(const QString &className, const OrderedDict &fields);
+    QVariantList decodeReferences(const QString &key);
+    void failField(const QString &key, QMetaType expected);
+
+    QVariantList m_objects;
+    QList<State> m_states;
+    QList<QVariant> m_decoded;
+    const OrderedDict *m_fields = nullptr; // the fields of the object being decoded
+    QString m_className; // its class
+    int m_depth = 0;
+    QString m_error;
+};

@@ -1,5 +1,7 @@
 #include "KeyedArchiveRegistry.h"
 
+#include "foundation/StyledTextArchiving.h"
+
 #include <QHash>
 #include <QMutex>
 #include <memory>
@@ -9,6 +11,22 @@ namespace {
 
 struct Registry
 {
+    // Starts with the classes of the foundation, so no user has to remember
+    // to register them.
+    Registry()
+    {
+        for (ArchivedClass &entry : StyledTextArchiving::archivedClasses())
+            insert(std::move(entry));
+    }
+
+    void insert(ArchivedClass entry)
+    {
+        entries.push_back(std::make_unique<ArchivedClass>(std::move(entry)));
+        const ArchivedClass *added = entries.back().get();
+        byType.insert(added->type.id(), added);
+        byName.insert(added->className, added);
+    }
+
     QMutex mutex;
     // Entries are never freed, so a pointer handed out stays valid after a
     // later registration replaces it.
@@ -29,10 +47,7 @@ void KeyedArchiveRegistry::add(ArchivedClass entry)
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    r.entries.push_back(std::make_unique<ArchivedClass>(std::move(entry)));
-    const ArchivedClass *added = r.entries.back().get();
-    r.byType.insert(added->type.id(), added);
-    r.byName.insert(added->className, added);
+    r.insert(std::move(entry));
 }
 
 const ArchivedClass *KeyedArchiveRegistry::forType(QMetaType type)

@@ -39,6 +39,16 @@ public:
         std::function<void(const T &, KeyedArchiver &)> encode, std::function<T(KeyedUnarchiver &)> decode,
         std::function<const void *(const T &)> identity = {})
     {
+        add(makeClass<T>(className, superclasses, std::move(encode), std::move(decode), std::move(identity)));
+    }
+
+    // The entry that registerClass adds, for the classes of the foundation
+    // itself, which the registry adds when it is first used.
+    template<class T>
+    static ArchivedClass makeClass(const QString &className, const QStringList &superclasses,
+        std::function<void(const T &, KeyedArchiver &)> encode, std::function<T(KeyedUnarchiver &)> decode,
+        std::function<const void *(const T &)> identity = {})
+    {
         ArchivedClass entry;
         entry.className = className;
         entry.classes
@@ -54,7 +64,7 @@ public:
                 return identity(*static_cast<const T *>(value.constData()));
             };
         }
-        add(std::move(entry));
+        return entry;
     }
 
     // Null when the type or class name is not registered.

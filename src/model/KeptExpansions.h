@@ -15,6 +15,7 @@ class KeptExpansions
 {
 public:
     static void keep(const std::shared_ptr<ShortcutTreeNode> &shortcut, const QVariant &value);
-    // The kept value while the shortcut still has no expansion; once it has one, the kept value is dropped.
+    // The kept value while the shortcut still has no expansion. Asked while it has one, the kept value is
+    // dropped for good.
     static std::optional<QVariant> keptFor(const ShortcutTreeNode &shortcut);
 };

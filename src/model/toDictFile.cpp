@@ -15,12 +15,12 @@ QByteArray nullArchive()
 
 QVariant expansionValue(const ShortcutTreeNode &shortcut)
 {
+    // Asked first in any case, so a kept value is dropped once the shortcut has an expansion.
+    if (std::optional<QVariant> kept = KeptExpansions::keptFor(shortcut))
+        return *kept;
     const std::optional<PlainOrStyledText> &expansion = shortcut.expansion();
-    if (!expansion) {
-        if (std::optional<QVariant> kept = KeptExpansions::keptFor(shortcut))
-            return *kept;
+    if (!expansion)
         return nullArchive();
-    }
     if (const QString *plain = expansion->plain())
         return *plain;
     Result<QByteArray> archive = KeyedArchiver::archivedData(QVariant::fromValue(*expansion->styled()));

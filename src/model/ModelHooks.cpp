@@ -1,5 +1,7 @@
 #include "ModelHooks.h"
 
+#include <utility>
+
 namespace {
 ModelHooks *&installed()
 {
@@ -14,7 +16,7 @@ ModelHooks &ModelHooks::instance()
     return installed() ? *installed() : defaults;
 }
 
-void ModelHooks::install(ModelHooks *hooks)
+ModelHooks *ModelHooks::install(ModelHooks *hooks)
 {
-    installed() = hooks;
+    return std::exchange(installed(), hooks);
 }

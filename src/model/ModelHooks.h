@@ -14,6 +14,6 @@ public:
     virtual void darkModeChanged() { }
 
     static ModelHooks &instance();
-    // The hooks stay owned by the caller; null brings the defaults back.
-    static void install(ModelHooks *hooks);
+    // The hooks stay owned by the caller; null brings the defaults back. Returns the hooks installed before.
+    static ModelHooks *install(ModelHooks *hooks);
 };

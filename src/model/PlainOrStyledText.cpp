@@ -20,3 +20,11 @@ StyledText PlainOrStyledText::toStyled() const
         return *text;
     return StyledText(*plain());
 }
+
+void PlainOrStyledText::append(const QString &text)
+{
+    if (StyledText *styledText = std::get_if<StyledText>(&m_text))
+        styledText->append(text);
+    else
+        std::get<QString>(m_text) += text;
+}

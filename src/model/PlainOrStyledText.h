@@ -32,6 +32,9 @@ public:
 
     // The plain text; a picture is written as its file name in parentheses before its attachment character.
     QString convertToString() const;
+    // Appends characters; in styled text they continue the style of the last character.
+    void append(const QString &text);
+
     // Styled text as it is; plain text as styled text without attributes.
     StyledText toStyled() const;
 

@@ -1,5 +1,7 @@
 #include "ShortcutSource.h"
 
+#include <utility>
+
 namespace {
 
 class EmptySource : public ShortcutSource
@@ -25,7 +27,7 @@ const ShortcutSource &ShortcutSource::instance()
     return installed() ? *installed() : empty;
 }
 
-void ShortcutSource::install(const ShortcutSource *source)
+const ShortcutSource *ShortcutSource::install(const ShortcutSource *source)
 {
-    installed() = source;
+    return std::exchange(installed(), source);
 }

@@ -12,6 +12,7 @@ public:
     virtual const ShortcutNodeList &myShortcuts() const = 0;
 
     static const ShortcutSource &instance();
-    // The source stays owned by the caller; null brings the empty tree back.
-    static void install(const ShortcutSource *source);
+    // The source stays owned by the caller; null brings the empty tree back. Returns the source installed
+    // before.
+    static const ShortcutSource *install(const ShortcutSource *source);
 };

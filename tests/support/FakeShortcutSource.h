@@ -6,8 +6,10 @@
 class FakeShortcutSource : public ShortcutSource
 {
 public:
-    FakeShortcutSource() { install(this); }
-    ~FakeShortcutSource() override { install(nullptr); }
+    FakeShortcutSource()
+        : m_previous(install(this))
+    { }
+    ~FakeShortcutSource() override { install(m_previous); }
     FakeShortcutSource(const FakeShortcutSource &) = delete;
     FakeShortcutSource &operator=(const FakeShortcutSource &) = delete;
 
@@ -30,4 +32,7 @@ public:
     }
 
     ShortcutNodeList roots;
+
+private:
+    const ShortcutSource *m_previous;
 };

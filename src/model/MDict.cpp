@@ -55,15 +55,15 @@ void MDict::resetForTesting()
 
 MDict::MDict()
     : m_roots(std::make_shared<ShortcutNodeList>())
+    , m_previousSource(ShortcutSource::install(this))
 {
     demoShortcutsExist() = false;
-    ShortcutSource::install(this);
 }
 
 MDict::~MDict()
 {
     if (&ShortcutSource::instance() == this)
-        ShortcutSource::install(nullptr);
+        ShortcutSource::install(m_previousSource);
 }
 
 void MDict::setMyShortcuts(Roots roots)

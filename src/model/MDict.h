@@ -65,4 +65,5 @@ private:
 
     Roots m_roots;
     std::optional<SearchPredicate> m_predicate;
+    const ShortcutSource *m_previousSource;
 };

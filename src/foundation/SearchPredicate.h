@@ -11,8 +11,6 @@
 class SearchPredicate
 {
 public:
-    static inline const QString NoFilterFormat = QStringLiteral("1==1");
-
     // Which texts of an object the search text is looked for in.
     enum class Fields {
         NameOrExpansion,
@@ -29,8 +27,6 @@ public:
     static SearchPredicate contains(const QString &searchText, Fields fields);
 
     bool isNoFilter() const { return m_noFilter; }
-    const QString &searchText() const { return m_searchText; }
-    Fields fields() const { return m_fields; }
 
     // Whether the object whose texts `value` gives is accepted. Only the fields
     // the predicate looks at are asked for.
@@ -39,11 +35,10 @@ public:
     // The same filter: both no-filter, or the same text (as typed) in the same fields.
     bool operator==(const SearchPredicate &other) const;
 
-    // The text with case and diacritics folded away, as the comparison sees it.
-    static QString folded(const QString &text);
-
 private:
     SearchPredicate() = default;
+    // The text with case and diacritics folded away, as the comparison sees it.
+    static QString folded(const QString &text);
     bool fieldContains(const FieldValue &value, Field field) const;
 
     bool m_noFilter = true;

@@ -60,17 +60,10 @@ PlistUid KeyedArchiver::reference(const QVariant &value)
         return {}; // "$null"
     if (const ArchivedClass *archivedClass = KeyedArchiveRegistry::forType(value.metaType()))
         return registeredReference(value, *archivedClass);
-    switch (value.typeId()) {
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QDateTime:
-        return containerReference(value);
-    default:
-        break;
-    }
-    if (value.typeId() == qMetaTypeId<OrderedDict>())
-        return containerReference(value);
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantList || type == QMetaType::QStringList || type == QMetaType::QVariantMap
+        || type == QMetaType::QDateTime || type == qMetaTypeId<OrderedDict>())
+        return builtInObjectReference(value);
     return scalarReference(value);
 }
 
@@ -108,7 +101,7 @@ PlistUid KeyedArchiver::scalarReference(const QVariant &value)
     return uid;
 }
 
-PlistUid KeyedArchiver::containerReference(const QVariant &value)
+PlistUid KeyedArchiver::builtInObjectReference(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime date = value.toDateTime();

@@ -64,8 +64,10 @@ private:
 
     void encodeField(const QString &key, const QVariant &value);
     PlistUid reference(const QVariant &value);
+    // Strings, numbers, booleans and data: plain values in the object table.
     PlistUid scalarReference(const QVariant &value);
-    PlistUid containerReference(const QVariant &value);
+    // Arrays, dictionaries and dates: objects of their classes.
+    PlistUid builtInObjectReference(const QVariant &value);
     PlistUid registeredReference(const QVariant &value, const ArchivedClass &archivedClass);
     // Encodes the fields that `encode` writes into a new object of the class.
     template<class Encode>

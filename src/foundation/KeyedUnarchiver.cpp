@@ -65,6 +65,8 @@ KeyedUnarchiver::KeyedUnarchiver(const QVariantList &objects)
     : m_objects(objects)
     , m_states(objects.size(), State::NotDecoded)
     , m_decoded(objects.size())
+    , m_expanded(objects.size())
+    , m_valueLimit(ValueAllowance + ValuesPerObject * quint64(objects.size()))
 { }
 
 Result<QVariant> KeyedUnarchiver::unarchiveObject(const QByteArray &data)
@@ -148,8 +150,10 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
         return {};
     }
     const qsizetype at = qsizetype(index);
-    if (m_states.at(at) == State::Decoded)
+    if (m_states.at(at) == State::Decoded) {
+        count(m_expanded.at(at));
         return m_decoded.at(at);
+    }
     if (m_states.at(at) == State::Decoding) {
         fail(QStringLiteral("object %1 of the archive contains itself").arg(index));
         return {};
@@ -157,21 +161,24 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
     const QVariant &object = m_objects.at(at);
     const OrderedDict *fields = as<OrderedDict>(object);
     if (!fields) {
-        if (isPlainValue(object))
-            return object;
-        fail(QStringLiteral("object %1 of the archive is not an object").arg(index));
-        return {};
+        if (!isPlainValue(object)) {
+            fail(QStringLiteral("object %1 of the archive is not an object").arg(index));
+            return {};
+        }
+        count(1);
+        return object;
     }
-    if (m_depth == MaximumDepth) {
+    if (m_open.size() == MaximumDepth) {
         fail(QStringLiteral("the archive nests objects deeper than %1 levels").arg(MaximumDepth));
         return {};
     }
     m_states[at] = State::Decoding;
-    ++m_depth;
+    m_open.append(1);
     const QVariant value = decodeArchivedObject(index, *fields);
-    --m_depth;
+    m_expanded[at] = m_open.takeLast();
     m_states[at] = State::Decoded;
     m_decoded[at] = value;
+    count(m_expanded.at(at));
     return value;
 }
 
@@ -247,6 +254,15 @@ QVariantList KeyedUnarchiver::decodeReferences(const QString &key)
             return {};
     }
     return values;
+}
+
+void KeyedUnarchiver::count(quint64 values)
+{
+    if (m_open.isEmpty())
+        return;
+    m_open.last() += values;
+    if (m_open.last() > m_valueLimit)
+        fail(QStringLiteral("the archive expands to more than %1 values").arg(m_valueLimit));
 }
 
 void KeyedUnarchiver::failField(const QString &key, QMetaType expected)

@@ -17,10 +17,16 @@
 // range, an object that contains itself, nesting deeper than MaximumDepth or
 // a field of the wrong type makes the whole unarchiving fail with an error.
 // An object referred to twice decodes once, and both places get the same value.
+// So that a small hostile archive of arrays that each refer twice to the next
+// cannot become a value too large to walk or write back, the values of the
+// result, counted as if nothing were shared, are limited too.
 class KeyedUnarchiver
 {
 public:
     static constexpr int MaximumDepth = 64;
+    // The result may count this many values, plus some for every archived object.
+    static constexpr quint64 ValueAllowance = 1'000'000;
+    static constexpr quint64 ValuesPerObject = 16;
     static inline const QString MutableArrayClass = QStringLiteral("NSMutableArray");
     static inline const QString MutableDictionaryClass = QStringLiteral("NSMutableDictionary");
 
@@ -66,12 +72,16 @@ private:
     QVariant decodeFields(const QString &className, const OrderedDict &fields);
     QVariantList decodeReferences(const QString &key);
     void failField(const QString &key, QMetaType expected);
+    // Adds the values of a decoded field to the object being decoded.
+    void count(quint64 values);
 
     QVariantList m_objects;
     QList<State> m_states;
     QList<QVariant> m_decoded;
+    QList<quint64> m_expanded; // the values each decoded object counts, shared parts counted again
+    QList<quint64> m_open; // the objects being decoded, innermost last, with the values counted so far
+    quint64 m_valueLimit;
     const OrderedDict *m_fields = nullptr; // the fields of the object being decoded
     QString m_className; // its class
-    int m_depth = 0;
     QString m_error;
 };

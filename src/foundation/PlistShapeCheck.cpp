@@ -1,6 +1,8 @@
 #include "PlistShapeCheck.h"
 
 #include <QList>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -39,26 +41,27 @@ std::optional<QString> xmlError(QByteArrayView bytes, int maximumDepth)
     int depth = 0;
     qsizetype pos = 0;
     while ((pos = bytes.indexOf('<', pos)) >= 0) {
-        QByteArrayView close(">");
-        qsizetype nameStart = pos + 1;
-        for (const auto &[open, end] : skipped) {
-            if (startsAt(bytes, pos, open)) {
-                close = end;
-                nameStart = -1;
-                break;
-            }
+        const char next = pos + 1 < bytes.size() ? bytes.at(pos + 1) : '\0';
+        if (next == '!' || next == '?') {
+            const auto &[open, close] = *std::find_if(std::begin(skipped), std::end(skipped),
+                [&](const auto &markup) { return startsAt(bytes, pos, markup.first); });
+            const qsizetype end = bytes.indexOf(close, pos + open.size());
+            if (end < 0)
+                return std::nullopt; // unterminated: the parser rejects it
+            pos = end + close.size();
+            continue;
         }
-        const qsizetype end = bytes.indexOf(close, pos + 1);
+        const qsizetype end = bytes.indexOf('>', pos);
         if (end < 0)
-            return std::nullopt; // unterminated: the parser rejects it
-        const bool closing = startsAt(bytes, pos, "</");
-        if (nameStart >= 0 && isContainerTagAt(bytes, nameStart + (closing ? 1 : 0))) {
+            return std::nullopt;
+        const bool closing = next == '/';
+        if (isContainerTagAt(bytes, pos + (closing ? 2 : 1))) {
             if (closing)
                 depth = std::max(0, depth - 1);
             else if (bytes.at(end - 1) != '/' && ++depth > maximumDepth)
                 return tooDeep(maximumDepth);
         }
-        pos = end + close.size();
+        pos = end + 1;
     }
     return std::nullopt;
 }

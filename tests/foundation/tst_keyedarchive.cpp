@@ -89,12 +89,14 @@ OrderedDict archiveOf(const QVariantList &objects, quint64 root = 1)
         { "$top", dict({ { "root", uid(root) } }) }, { "$objects", objects } };
 }
 
-// Arrays nested `levels` deep, written by hand since the archiver refuses to write too many.
-OrderedDict nestedArrays(int levels)
+// Arrays nested `levels` deep, each referring `fanout` times to the next, written by
+// hand since the archiver refuses to write too many levels.
+OrderedDict nestedArrays(int levels, int fanout = 1)
 {
     QVariantList objects { "$null", classEntry("NSArray") };
     for (int i = 0; i < levels; ++i) {
-        const QVariantList inner = i + 1 < levels ? QVariantList { uid(quint64(i) + 3) } : QVariantList();
+        const QVariantList inner
+            = i + 1 < levels ? QVariantList(fanout, uid(quint64(i) + 3)) : QVariantList();
         objects.append(dict({ { "NS.objects", inner }, { "$class", uid(1) } }));
     }
     return archiveOf(objects, 2);
@@ -293,6 +295,16 @@ private slots:
         QCOMPARE(*back, QVariant(QVariantList { dict({ { "key", QVariant() } }) }));
     }
 
+    void sharedArraysDecodeOnceAndShare()
+    {
+        // 2^16 - 1 arrays when nothing is shared, well within the allowance.
+        auto back = KeyedUnarchiver::unarchiveObject(nestedArrays(16, 2));
+        QVERIFY2(back, qPrintable(back.error()));
+        const QVariantList pair = back->toList();
+        QCOMPARE(pair.size(), 2);
+        QCOMPARE(pair.at(0).toList().constData(), pair.at(1).toList().constData());
+    }
+
     void hostileArchivesGiveErrors_data()
     {
         QTest::addColumn<QVariant>("archive"); // bytes or a property list
@@ -329,6 +341,7 @@ private slots:
         QTest::newRow("registered object containing itself") << dict(archiveOf({ "$null",
             dict({ { "title", uid(3) }, { "child", uid(1) }, { "$class", uid(2) } }), note, "t" }));
         QTest::newRow("65 levels") << dict(nestedArrays(65));
+        QTest::newRow("expanding without bound") << dict(nestedArrays(60, 2));
         QTest::newRow("string where an integer belongs")
             << dict(archiveOf({ "$null", dict({ { "count", "seven" }, { "$class", uid(2) } }), note }));
         QTest::newRow("array where a string belongs") << dict(

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// What the engine asks of parts of the program that are built beside or
+// above it: the shortcuts switch, the
+// expansion sound, the character palette, the clip-code, note and script
+// names that a word without a shortcut goes on to, and the clipboard
+// history's counter of the engine's own writes. The defaults (shortcuts on,
+// everything else doing nothing) serve until those parts install their own.
+class EngineHooks
+{
+public:
+    virtual ~EngineHooks() = default;
+
+    // The shortcuts switch, which reads true while shortcuts are off.
+    virtual bool isShortcutActive() { return false; }
+    // Plays the expansion sound.
+    virtual void beep() { }
+    // Opens the character palette.
+    virtual void runEmojiScript() { }
+    // A finished word that no shortcut matched, with its delimiter and the application.
+    virtual void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
+    {
+        Q_UNUSED(word)
+        Q_UNUSED(delimiter)
+        Q_UNUSED(appName)
+    }
+    // The engine is about to change the clipboard itself, which the clipboard history must not record.
+    virtual void increasePasteboardChangeCounterManually() { }
+
+    static EngineHooks &instance();
+    // The hooks stay owned by the caller; null brings the defaults back. Returns the hooks installed before.
+    static EngineHooks *install(EngineHooks *hooks);
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/MacKeys.h"
+#include "platform/Platform.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QPoint>
+
+// One key press anywhere on the desktop, in the engine's key vocabulary.
+struct KeyEvent
+{
+    MacKeys::KeyCode keyCode = MacKeys::NoKey;
+    MacKeys::Flags flags = 0;
+    // What the keyboard layout types with the modifiers held, dead keys
+    // composed: "" for a dead key, U+007F for Delete, "c" for Command-C.
+    QString text;
+    // The X server's number of the key, for logs only; never compare it with keyCode.
+    quint32 nativeKeyCode = 0;
+    // We pressed it ourselves through KeySender.
+    bool synthetic = false;
+};
+
+enum class MouseButton { Left, Right };
+
+// Listens, without taking anything away from the applications, to the keys
+// pressed, the left and right mouse buttons pressed and the pointer moved in
+// every application. Events arrive on the main thread. Presses of modifier
+// keys alone are not reported; their state shows in the flags of later keys.
+class InputMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~InputMonitor() override = default;
+
+    // Starts listening; true when listening (also when it already was).
+    // False when the desktop does not allow it.
+    virtual bool enable() = 0;
+    // Stops listening; nothing happens when it does not listen.
+    virtual void disable() = 0;
+    virtual bool isEnabled() const = 0;
+
+signals:
+    void keyDown(const KeyEvent &event);
+    void mouseDown(MouseButton button);
+    // The pointer's position in desktop pixels, origin at the top left.
+    void mouseMoved(const QPoint &position);
+    // Listening stopped without disable(); enable() starts it again.
+    void interrupted();
+};
+
+Q_DECLARE_METATYPE(KeyEvent)
+
+template<> std::unique_ptr<InputMonitor> Platform::createDefault<InputMonitor>();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/MacKeys.h"
+#include "platform/Platform.h"
+
+// Presses keys in the focused window of the desktop as if the user typed
+// them. It does not wait for the window to handle them.
+class KeySender
+{
+public:
+    // The shortcuts that move text through the clipboard.
+    enum class Chord { Paste, Copy, Cut };
+
+    virtual ~KeySender() = default;
+
+    // Presses and releases the key count times, with the modifiers of flags
+    // held; a count of 0 or less presses nothing. Modifier keys the user
+    // holds are let go meanwhile and pressed again after, so they do not mix
+    // into the key.
+    virtual void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) = 0;
+
+    // The focused application's shortcut for the chord: Ctrl+V, Ctrl+C or
+    // Ctrl+X, and the same with Shift in terminals.
+    virtual void pressChord(Chord chord) = 0;
+};
+
+template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>();

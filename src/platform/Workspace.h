@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+
+// The application of the window the user works in.
+struct ActiveApplication
+{
+    QString name; // the program's name for it, see ApplicationNames
+    QString windowClass; // the class part of the window's WM_CLASS
+    qint64 pid = 0; // 0 when the window does not tell
+    bool isSelf = false; // the window is one of this program's own
+
+    bool operator==(const ActiveApplication &) const = default;
+};
+
+// The desktop around the program: which application is in front, where the
+// screen and the pointer are, and opening links.
+class Workspace
+{
+public:
+    virtual ~Workspace() = default;
+
+    // The application of the active window; all empty when no window is active.
+    // Cheap enough to ask on every key.
+    virtual ActiveApplication activeApplication() = 0;
+
+    virtual QRect primaryScreenGeometry() const = 0;
+    virtual QPoint pointerPosition() const = 0;
+
+    // Opens the link with the user's preferred application; false when none could.
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+template<> std::unique_ptr<Workspace> Platform::createDefault<Workspace>();

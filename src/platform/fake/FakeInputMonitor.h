@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/InputMonitor.h"
+
+// Reports what a test makes it report, and only while enabled, as the real
+// monitor would; remembers how often it was switched on and off.
+class FakeInputMonitor : public InputMonitor
+{
+    Q_OBJECT
+
+public:
+    static FakeInputMonitor *install();
+
+    bool enable() override;
+    void disable() override;
+    bool isEnabled() const override { return m_enabled; }
+
+    // When not allowed, enable() fails as on a desktop that refuses.
+    void setAllowed(bool allowed) { m_allowed = allowed; }
+    int enableCount() const { return m_enableCount; }
+    int disableCount() const { return m_disableCount; }
+
+    void pressKey(const KeyEvent &event);
+    // One key press per character, with the key code of a US keyboard
+    // (NoKey where it has none) and Shift for the capitals and symbols
+    // typed with it; a newline is Return and U+007F is Delete.
+    void typeText(const QString &text);
+    void pressMouse(MouseButton button);
+    void movePointer(const QPoint &position);
+    // Listening stops by itself, as when the X server ends the recording.
+    void interrupt();
+
+private:
+    bool m_allowed = true;
+    bool m_enabled = false;
+    int m_enableCount = 0;
+    int m_disableCount = 0;
+};

@@ -1,0 +1,19 @@
+#include "FakeKeySender.h"
+
+FakeKeySender *FakeKeySender::install()
+{
+    auto sender = std::make_unique<FakeKeySender>();
+    FakeKeySender *raw = sender.get();
+    Platform::install<KeySender>(std::move(sender));
+    return raw;
+}
+
+void FakeKeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+{
+    m_presses.append(Press::key(keyCode, flags, count));
+}
+
+void FakeKeySender::pressChord(Chord chord)
+{
+    m_presses.append(Press::of(chord));
+}

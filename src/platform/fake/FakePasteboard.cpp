@@ -1,0 +1,49 @@
+#include "FakePasteboard.h"
+
+FakePasteboard *FakePasteboard::install()
+{
+    auto pasteboard = std::make_unique<FakePasteboard>();
+    FakePasteboard *raw = pasteboard.get();
+    Platform::install<Pasteboard>(std::move(pasteboard));
+    return raw;
+}
+
+void FakePasteboard::write(const PasteboardContents &contents)
+{
+    m_writes << contents;
+    m_contents = contents;
+    m_owned = true;
+    ++m_changeCount;
+}
+
+void FakePasteboard::clear()
+{
+    ++m_clearCount;
+    m_contents = {};
+    m_owned = true;
+    ++m_changeCount;
+}
+
+void FakePasteboard::setForeignContents(const PasteboardContents &contents)
+{
+    m_contents = contents;
+    m_owned = false;
+    ++m_changeCount;
+}
+
+bool FakePasteboard::simulateFetch(const QString &type)
+{
+    if (!m_owned || !m_contents.contains(type))
+        return false;
+    emit contentsFetched(type);
+    return true;
+}
+
+void FakePasteboard::fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done)
+{
+    if (!m_owned && m_foreignOwnerHangs) {
+        deliverLater(context, std::move(done))({ OwnerDidNotAnswerError, {}, {} });
+        return;
+    }
+    answer(m_contents, wanted, context, std::move(done));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QList>
+
+// An in-memory clipboard. It records what the program writes and clears; a
+// test plays the other programs: it puts contents on the clipboard as another
+// owner, makes that owner stop answering, and fetches our contents.
+class FakePasteboard : public Pasteboard
+{
+    Q_OBJECT
+
+public:
+    // Installs a new fake clipboard in the platform registry and returns it.
+    static FakePasteboard *install();
+
+    void write(const PasteboardContents &contents) override;
+    void clear() override;
+    qint64 changeCount() const override { return m_changeCount; }
+    bool ownsContents() const override { return m_owned; }
+
+    // Everything the program wrote, oldest first; clearings are not writes.
+    const QList<PasteboardContents> &writes() const { return m_writes; }
+    int clearCount() const { return m_clearCount; }
+    // What the clipboard holds now, whoever wrote it.
+    const PasteboardContents &contents() const { return m_contents; }
+
+    // Another program takes the clipboard with these contents.
+    void setForeignContents(const PasteboardContents &contents);
+    // While set, reads of another program's contents fail as if it hung.
+    void setForeignOwnerHangs(bool hangs) { m_foreignOwnerHangs = hangs; }
+    // Another program fetches a type of our contents; false when they are not ours.
+    bool simulateFetch(const QString &type);
+
+protected:
+    void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;
+
+private:
+    PasteboardContents m_contents;
+    QList<PasteboardContents> m_writes;
+    int m_clearCount = 0;
+    qint64 m_changeCount = 0;
+    bool m_owned = false;
+    bool m_foreignOwnerHangs = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the naming of applications needs from one desktop entry.
+struct DesktopEntry
+{
+    QString id; // the desktop file id, e.g. "org.example.Fennel.desktop"
+    QString name; // the untranslated Name=
+    QString startupWmClass; // StartupWMClass=
+    QStringList executables; // file names of the programs of Exec= and TryExec=
+};
+
+// The application entries installed for the user and the system, read once.
+//
+// Folders are given in order of precedence (the user's first, as XDG asks):
+// an entry hides every later one with the same desktop file id, and an entry
+// marked Hidden=true hides them without taking their place.
+class DesktopEntryIndex
+{
+public:
+    static inline const QString EntryGroup = QStringLiteral("[Desktop Entry]");
+
+    // The applications folders of XDG_DATA_HOME and XDG_DATA_DIRS, in order of precedence.
+    static QStringList applicationFolders();
+
+    explicit DesktopEntryIndex(const QStringList &folders);
+
+    // Each finder gives the first match, in order of precedence and then of file path.
+    // The entry whose StartupWMClass= equals the window class.
+    const DesktopEntry *findByStartupWmClass(const QString &wmClass) const;
+    // The entry whose desktop file id, less ".desktop", equals the name in any letter case.
+    const DesktopEntry *findById(const QString &name) const;
+    const DesktopEntry *findByExecutable(const QString &fileName) const;
+
+    const QList<DesktopEntry> &entries() const { return m_entries; }
+
+    // The first program of an Exec= value: its file name, past an "env VAR=value" prefix.
+    static QString executableOf(const QString &exec);
+
+private:
+    void readFolder(const QString &folder, QStringList &seenIds);
+    static bool read(const QString &path, DesktopEntry &entry);
+
+    QList<DesktopEntry> m_entries;
+};

@@ -1,0 +1,116 @@
+#include "X11InputMonitor.h"
+
+#include "RecordContext.h"
+#include "SyntheticKeyLedger.h"
+#include "foundation/Logging.h"
+
+namespace {
+constexpr std::uint8_t LeftButton = 1;
+constexpr std::uint8_t RightButton = 3;
+} // namespace
+
+X11InputMonitor::X11InputMonitor()
+    : m_keymap(X11Keymap::shared())
+{
+    makeTranslator();
+    connect(m_keymap.get(), &X11Keymap::changed, this, &X11InputMonitor::makeTranslator);
+}
+
+X11InputMonitor::~X11InputMonitor()
+{
+    disable();
+}
+
+bool X11InputMonitor::enable()
+{
+    if (m_record)
+        return true;
+    if (!m_translator) {
+        qCWarning(lcPlatform) << "No keyboard map to translate keys with";
+        return false;
+    }
+    m_record = RecordContext::start();
+    if (!m_record)
+        return false;
+    m_notifier = new QSocketNotifier(m_record->fileDescriptor(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11InputMonitor::readRecorded);
+    SyntheticKeyLedger::shared().startListening();
+    return true;
+}
+
+void X11InputMonitor::disable()
+{
+    if (!m_record)
+        return;
+    // The notifier may be the sender of the signal that led here.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+    m_record.reset();
+    SyntheticKeyLedger::shared().stopListening();
+}
+
+void X11InputMonitor::makeTranslator()
+{
+    m_translator.reset();
+    if (m_keymap->keymap())
+        m_translator = std::make_unique<X11KeyTranslator>(m_keymap->keymap(), m_keymap->composeTable());
+}
+
+// The events are taken out of the context before any is reported, so a
+// receiver may disable the monitor, which ends the context, at any point.
+void X11InputMonitor::readRecorded()
+{
+    const std::vector<RecordedEvent> events = m_record->takeEvents();
+    const bool ended = m_record->endedByServer();
+    for (const RecordedEvent &event : events) {
+        if (!m_record)
+            return;
+        dispatch(event);
+    }
+    if (m_record && ended) {
+        qCWarning(lcPlatform) << "The X server ended the recording of input events";
+        disable();
+        emit interrupted();
+    }
+}
+
+void X11InputMonitor::dispatch(const RecordedEvent &event)
+{
+    switch (event.type) {
+    case RecordedEvent::KeyDown:
+        dispatchKey(event);
+        break;
+    case RecordedEvent::KeyUp:
+        // Only to pair it with a release KeySender faked.
+        SyntheticKeyLedger::shared().take(event.detail, false);
+        break;
+    case RecordedEvent::ButtonDown:
+        if (event.detail == LeftButton)
+            emit mouseDown(MouseButton::Left);
+        else if (event.detail == RightButton)
+            emit mouseDown(MouseButton::Right);
+        break;
+    case RecordedEvent::ButtonUp:
+        break;
+    case RecordedEvent::Motion:
+        emit mouseMoved(QPoint(event.rootX, event.rootY));
+        break;
+    }
+}
+
+void X11InputMonitor::dispatchKey(const RecordedEvent &event)
+{
+    const bool synthetic = SyntheticKeyLedger::shared().take(event.detail, true);
+    if (!m_translator)
+        return;
+    const TranslatedKey key = m_translator->translatePress(event.detail, event.state);
+    if (key.isModifier)
+        return;
+    emit keyDown({ key.keyCode, key.flags, key.text, event.detail, synthetic });
+}
+
+template<> std::unique_ptr<InputMonitor> Platform::createDefault<InputMonitor>()
+{
+    return std::make_unique<X11InputMonitor>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RecordedEvent.h"
+#include "X11KeyTranslator.h"
+#include "X11Keymap.h"
+#include "platform/InputMonitor.h"
+
+#include <QSocketNotifier>
+#include <memory>
+
+class RecordContext;
+
+// Listens to the desktop through the X RECORD extension, on connections of
+// its own read on the main thread, and translates keys with the server's
+// keyboard map. Keys that KeySender faked come out marked synthetic.
+class X11InputMonitor : public InputMonitor
+{
+    Q_OBJECT
+
+public:
+    X11InputMonitor();
+    ~X11InputMonitor() override;
+
+    bool enable() override;
+    void disable() override;
+    bool isEnabled() const override { return bool(m_record); }
+
+private:
+    void readRecorded();
+    void dispatch(const RecordedEvent &event);
+    void dispatchKey(const RecordedEvent &event);
+    void makeTranslator();
+
+    std::shared_ptr<X11Keymap> m_keymap;
+    std::unique_ptr<X11KeyTranslator> m_translator;
+    std::unique_ptr<RecordContext> m_record;
+    QSocketNotifier *m_notifier = nullptr;
+};

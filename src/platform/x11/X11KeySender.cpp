@@ -1,0 +1,214 @@
+#include "X11KeySender.h"
+
+#include "SyntheticKeyLedger.h"
+#include "X11ErrorTrap.h"
+#include "X11KeyTable.h"
+#include "foundation/Logging.h"
+
+#include <QSet>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// Terminals take Ctrl+Shift+V/C/X, since Ctrl+V/C/X go to the program running in them.
+const QSet<QString> &terminalClasses()
+{
+    static const QSet<QString> classes {
+        "xterm",
+        "uxterm",
+        "urxvt",
+        "rxvt",
+        "gnome-terminal",
+        "gnome-terminal-server",
+        "konsole",
+        "xfce4-terminal",
+        "alacritty",
+        "kitty",
+        "terminator",
+        "tilix",
+        "st",
+        "st-256color",
+        "lxterminal",
+        "mate-terminal",
+        "qterminal",
+        "terminology",
+        "sakura",
+        "wezterm",
+        "org.wezfurlong.wezterm",
+    };
+    return classes;
+}
+
+// A window's ancestors are searched this far for the one that has a WM_CLASS.
+constexpr int MaxWindowDepth = 16;
+
+MacKeys::KeyCode chordKey(KeySender::Chord chord)
+{
+    switch (chord) {
+    case KeySender::Chord::Paste:
+        return MacKeys::V;
+    case KeySender::Chord::Copy:
+        return MacKeys::C;
+    case KeySender::Chord::Cut:
+        return MacKeys::X;
+    }
+    return MacKeys::V;
+}
+
+} // namespace
+
+X11KeySender::X11KeySender()
+    : m_keymap(X11Keymap::shared())
+{ }
+
+bool X11KeySender::isTerminal(const QString &instanceName, const QString &className)
+{
+    return terminalClasses().contains(instanceName.toLower())
+        || terminalClasses().contains(className.toLower());
+}
+
+void X11KeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+{
+    if (count <= 0 || !connectOnce())
+        return;
+    const xkb_keycode_t key = keycodeFor(keyCode);
+    if (key == XKB_KEYCODE_INVALID) {
+        qCWarning(lcPlatform) << "No key on this keyboard for key code" << keyCode;
+        return;
+    }
+    std::vector<xkb_keycode_t> modifiers;
+    for (xkb_keysym_t keysym : X11KeyTable::modifierKeysyms(flags)) {
+        const xkb_keycode_t modifier = m_keymap->keycodeForKeysym(keysym);
+        if (modifier != XKB_KEYCODE_INVALID)
+            modifiers.push_back(modifier);
+    }
+    const std::vector<xkb_keycode_t> held = heldModifierKeys();
+    for (xkb_keycode_t heldKey : held)
+        fake(heldKey, false);
+    for (xkb_keycode_t modifier : modifiers)
+        fake(modifier, true);
+    for (int i = 0; i < count; ++i) {
+        fake(key, true);
+        fake(key, false);
+    }
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+        fake(*modifier, false);
+    for (xkb_keycode_t heldKey : held)
+        fake(heldKey, true);
+    XFlush(m_display.get());
+}
+
+void X11KeySender::pressChord(Chord chord)
+{
+    if (!connectOnce())
+        return;
+    const MacKeys::Flags flags
+        = frontWindowIsTerminal() ? MacKeys::Command | MacKeys::Shift : MacKeys::Command;
+    pressKey(chordKey(chord), flags, 1);
+}
+
+bool X11KeySender::connectOnce()
+{
+    if (m_triedToConnect)
+        return bool(m_display);
+    m_triedToConnect = true;
+    m_display = X11Display::open();
+    int eventBase, errorBase, major, minor;
+    if (!m_display || !XTestQueryExtension(m_display.get(), &eventBase, &errorBase, &major, &minor)) {
+        qCWarning(lcPlatform) << "No X display with the XTEST extension; keys cannot be typed";
+        m_display = X11Display();
+        return false;
+    }
+    m_activeWindowAtom = XInternAtom(m_display.get(), "_NET_ACTIVE_WINDOW", False);
+    return true;
+}
+
+// The key that types the code's US keysym on the current layout, or else the
+// key at its US place (on a Cyrillic layout no key types "v").
+xkb_keycode_t X11KeySender::keycodeFor(MacKeys::KeyCode keyCode) const
+{
+    const xkb_keysym_t keysym = X11KeyTable::keysymForKeyCode(keyCode);
+    const xkb_keycode_t key
+        = keysym == XKB_KEY_NoSymbol ? XKB_KEYCODE_INVALID : m_keymap->keycodeForKeysym(keysym);
+    if (key != XKB_KEYCODE_INVALID)
+        return key;
+    return m_keymap->keycodeForName(X11KeyTable::keyNameForKeyCode(keyCode));
+}
+
+std::vector<xkb_keycode_t> X11KeySender::heldModifierKeys() const
+{
+    char keys[32];
+    XQueryKeymap(m_display.get(), keys);
+    std::vector<xkb_keycode_t> held;
+    for (xkb_keycode_t keycode = 0; keycode < 256; ++keycode) {
+        if ((keys[keycode / 8] >> (keycode % 8)) & 1 && m_keymap->isHeldModifier(keycode))
+            held.push_back(keycode);
+    }
+    return held;
+}
+
+void X11KeySender::fake(xkb_keycode_t keycode, bool press)
+{
+    SyntheticKeyLedger::shared().add(std::uint8_t(keycode), press);
+    XTestFakeKeyEvent(m_display.get(), keycode, press, CurrentTime);
+}
+
+bool X11KeySender::frontWindowIsTerminal()
+{
+    X11ErrorTrap trap(m_display.get()); // the window may close while we look
+    Window window = frontWindow();
+    if (window == m_classWindow)
+        return m_classWindowIsTerminal;
+    m_classWindow = window;
+    m_classWindowIsTerminal = false;
+    for (int depth = 0; window && depth < MaxWindowDepth; ++depth) {
+        XClassHint hint {};
+        if (XGetClassHint(m_display.get(), window, &hint)) {
+            m_classWindowIsTerminal
+                = isTerminal(QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class));
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            break;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int childCount = 0;
+        if (!XQueryTree(m_display.get(), window, &root, &parent, &children, &childCount))
+            break;
+        XFree(children);
+        window = parent == root ? 0 : parent;
+    }
+    if (trap.failed())
+        m_classWindow = 0; // ask again next time
+    return m_classWindowIsTerminal;
+}
+
+// The window manager's active window, or without one the input focus.
+unsigned long X11KeySender::frontWindow()
+{
+    Display *display = m_display.get();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), m_activeWindowAtom, 0, 1, False, XA_WINDOW,
+            &type, &format, &count, &remaining, &data)
+            == Success
+        && count == 1 && format == 32)
+        active = *reinterpret_cast<Window *>(data);
+    XFree(data);
+    if (active)
+        return active;
+    int revertTo = 0;
+    XGetInputFocus(display, &active, &revertTo);
+    return active == PointerRoot ? 0 : active;
+}
+
+template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>()
+{
+    return std::make_unique<X11KeySender>();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "X11Display.h"
+#include "X11Keymap.h"
+#include "platform/KeySender.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Fakes key presses with the XTEST extension on a connection of its own.
+// Keys are found through the server's current keyboard map by keysym, so
+// Command-V presses whichever key types "v". Every faked event goes into the
+// SyntheticKeyLedger, so InputMonitor reports it as synthetic.
+class X11KeySender : public KeySender
+{
+public:
+    X11KeySender();
+
+    void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
+    void pressChord(Chord chord) override;
+
+    // Whether a window of this WM_CLASS (instance or class name) is a
+    // terminal, whose clipboard shortcuts take Shift as well.
+    static bool isTerminal(const QString &instanceName, const QString &className);
+
+private:
+    bool connectOnce();
+    xkb_keycode_t keycodeFor(MacKeys::KeyCode keyCode) const;
+    std::vector<xkb_keycode_t> heldModifierKeys() const;
+    void fake(xkb_keycode_t keycode, bool press);
+    bool frontWindowIsTerminal();
+    unsigned long frontWindow();
+
+    std::shared_ptr<X11Keymap> m_keymap;
+    X11Display m_display;
+    bool m_triedToConnect = false;
+    unsigned long m_activeWindowAtom = 0;
+    // The WM_CLASS answer for the last front window, which rarely changes.
+    unsigned long m_classWindow = 0;
+    bool m_classWindowIsTerminal = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/linux/ApplicationNames.h"
+
+#include <xcb/xcb.h>
+
+// The active application on X: the window a window manager names in
+// _NET_ACTIVE_WINDOW, or, without one, the window that has the input focus,
+// walked up to the top-level window that carries WM_CLASS. Its process id
+// comes from _NET_WM_PID and its name from ApplicationNames.
+class X11Workspace : public Workspace
+{
+public:
+    X11Workspace();
+
+    ActiveApplication activeApplication() override;
+    QRect primaryScreenGeometry() const override;
+    QPoint pointerPosition() const override;
+    bool openUrl(const QUrl &url) override;
+
+private:
+    struct WindowClass
+    {
+        QString instance;
+        QString className;
+    };
+
+    xcb_window_t activeWindow();
+    xcb_window_t windowUnderPointer();
+    // The window or its nearest ancestor that has WM_CLASS; none when no such window.
+    xcb_window_t clientWindow(xcb_window_t window, WindowClass &windowClass);
+    std::optional<WindowClass> windowClassOf(xcb_window_t window);
+    qint64 pidOf(xcb_window_t window);
+
+    xcb_connection_t *m_connection = nullptr; // Qt's
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_activeWindowAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+    ApplicationNames m_names;
+};

@@ -1,0 +1,26 @@
+# End-to-end tests. Each tests/e2e/tst_<name>.cpp is a QtTest program that
+# starts its own Xvfb (see support/E2ESession.h), runs the platform code in
+# process against it, and drives the desktop with xdotool and xclip. The
+# target window program they type into is built here too.
+set(e2e_dir ${CMAKE_CURRENT_LIST_DIR})
+
+file(GLOB e2e_target_sources CONFIGURE_DEPENDS ${e2e_dir}/target/*.cpp ${e2e_dir}/target/*.h)
+add_executable(tallowfen-e2e-target ${e2e_target_sources})
+target_link_libraries(tallowfen-e2e-target PRIVATE Qt6::Widgets)
+
+file(GLOB e2e_support_sources CONFIGURE_DEPENDS ${e2e_dir}/support/*.cpp ${e2e_dir}/support/*.h)
+add_library(tallowfen_e2e_support STATIC ${e2e_support_sources})
+target_include_directories(tallowfen_e2e_support PUBLIC ${e2e_dir}/support)
+target_link_libraries(tallowfen_e2e_support PUBLIC tallowfen_test_support)
+target_compile_definitions(tallowfen_e2e_support
+  PRIVATE TALLOWFEN_E2E_TARGET="$<TARGET_FILE:tallowfen-e2e-target>")
+add_dependencies(tallowfen_e2e_support tallowfen-e2e-target)
+
+file(GLOB e2e_tests CONFIGURE_DEPENDS ${e2e_dir}/tst_*.cpp)
+foreach(source IN LISTS e2e_tests)
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE tallowfen_e2e_support)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 300)
+endforeach()

@@ -1,0 +1,73 @@
+#include "DesktopTools.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace DesktopTools {
+
+namespace {
+
+bool start(QProcess &process, const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    process.start(program, arguments);
+    if (!process.waitForStarted(DefaultTimeoutMs))
+        return false;
+    process.write(input);
+    process.closeWriteChannel();
+    return true;
+}
+
+Result finish(QProcess &process, int timeoutMs)
+{
+    Result result;
+    result.finished = waitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(1000);
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (process.openMode() & QIODevice::ReadOnly) {
+        result.output = process.readAllStandardOutput();
+        result.errors = process.readAllStandardError();
+    }
+    return result;
+}
+
+} // namespace
+
+Result run(const QString &program, const QStringList &arguments, const QByteArray &input, int timeoutMs)
+{
+    QProcess process;
+    if (!start(process, program, arguments, input))
+        return {};
+    return finish(process, timeoutMs);
+}
+
+Result xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+Result readClipboard(const QString &target)
+{
+    return run(QStringLiteral("xclip"), { "-selection", "clipboard", "-o", "-t", target });
+}
+
+Result writeClipboard(const QByteArray &data, const QString &target)
+{
+    // xclip forks a server that outlives this call; it must not hold our pipes.
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!start(process, QStringLiteral("xclip"), { "-selection", "clipboard", "-i", "-t", target }, data))
+        return {};
+    return finish(process, DefaultTimeoutMs);
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+} // namespace DesktopTools

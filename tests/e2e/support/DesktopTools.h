@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The command-line tools the end-to-end tests drive the desktop with, as a
+// user would. Each call waits with a time limit while the event loop of the
+// test keeps running, so a tool may talk to the test process itself (xclip
+// fetching a clipboard the test owns, for example).
+namespace DesktopTools {
+
+constexpr int DefaultTimeoutMs = 10000;
+
+struct Result
+{
+    bool finished = false; // started and exited in time
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+
+    bool ok() const { return finished && exitCode == 0; }
+};
+
+Result run(const QString &program, const QStringList &arguments, const QByteArray &input = {},
+    int timeoutMs = DefaultTimeoutMs);
+
+// xdotool with the given arguments, e.g. {"type", "hello"} or {"key", "ctrl+a"}.
+Result xdotool(const QStringList &arguments);
+
+// The CLIPBOARD selection in the given target (a MIME type or an X target such as UTF8_STRING).
+Result readClipboard(const QString &target = QStringLiteral("UTF8_STRING"));
+
+// Makes xclip the CLIPBOARD owner with the given data; xclip keeps serving it
+// in the background until another client takes the selection.
+Result writeClipboard(const QByteArray &data, const QString &target = QStringLiteral("UTF8_STRING"));
+
+// Waits up to timeoutMs for the condition while processing events.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = DefaultTimeoutMs);
+
+} // namespace DesktopTools

@@ -1,0 +1,311 @@
+#include "FakeShortcutSource.h"
+#include "TestMain.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "model/MDict.h"
+#include "model/MKDictRecord.h"
+#include "model/Path.h"
+#include "model/findString.h"
+#include "model/toDictFile.h"
+
+#include <QDir>
+#include <QFile>
+
+class MDictTest : public QObject
+{
+    Q_OBJECT
+
+    using S = FakeShortcutSource;
+    int m_changes = 0;
+
+    static QString folder() { return QFileInfo(Path::shortcutPath()).absolutePath(); }
+
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeShortcutFile(const QString &path, const ShortcutNodeList &roots)
+    {
+        QVariantList array;
+        for (const ShortcutNode::Ptr &root : roots)
+            array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
+        QVERIFY(PropertyList::writeFile(path, array).ok());
+    }
+
+    static QStringList rootNames()
+    {
+        QStringList names;
+        for (const ShortcutNode::Ptr &root : MDict::instance().myShortcuts())
+            names.append(root->representedObject()->name());
+        return names;
+    }
+
+    static int shortcutCount(const ShortcutNodeList &nodes)
+    {
+        int count = 0;
+        for (const ShortcutNode::Ptr &node : nodes)
+            count += node->representedObject()->isContainer() ? shortcutCount(node->childNodes()) : 1;
+        return count;
+    }
+
+private slots:
+    void init()
+    {
+        MDict::resetForTesting();
+        QDir(folder()).removeRecursively();
+        NotificationCenter::defaultCenter().resetForTesting();
+        m_changes = 0;
+        NotificationCenter::defaultCenter().addObserver(
+            MDict::ContentChangedNotification, [this](const Notification &) { ++m_changes; });
+    }
+
+    void creationWithoutFileGivesNoRootsAndOneNotice()
+    {
+        QVERIFY(MDict::instance().myShortcuts().isEmpty());
+        QCOMPARE(m_changes, 1);
+        QVERIFY(!MDict::predicate());
+        QVERIFY(!MDict::DemoShortCutsExists());
+        QCOMPARE(m_changes, 1);
+    }
+
+    void binaryShortcutFileIsRead()
+    {
+        // Written by binary-shortcuts.py with Python's plistlib.
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(QFile::copy(TALLOWFEN_FIXTURES "/binary-shortcuts.plist", Path::shortcutPath()));
+        QCOMPARE(rootNames(), QStringList({ "Binary group" }));
+        const ShortcutNode &group = *MDict::instance().myShortcuts().first();
+        QCOMPARE(group.representedObject()->statusApp(), 1);
+        QCOMPARE(group.representedObject()->selectedApps(), QStringList({ "Mail" }));
+        const ShortcutTreeNode &shortcut = *group.childNodes().first()->representedObject();
+        QCOMPARE(shortcut.expansion(), PlainOrStyledText(QString("Best regards")));
+        QVERIFY(shortcut.shouldInsertSpace());
+        QCOMPARE(shortcut.label(), QString("signature"));
+    }
+
+    // The engine looks words up in the shortcut dictionary as soon as it exists.
+    void typedWordExpandsFromTheShortcutFileOnDisk()
+    {
+        writeShortcutFile(Path::shortcutPath(),
+            { S::group(2, { "Mail" }, { S::shortcut("sig", QString("Kind regards,\nAnn")) }),
+                S::group(0, {},
+                    { S::shortcut("sig", QString("Ann")), S::shortcut("addr", QString("1 Elm Row")) }) });
+        MDict::instance();
+        const ShortcutNodeList &roots = ShortcutSource::instance().myShortcuts();
+        QCOMPARE(findString::findExpansionForShortcut(roots, "sig", "Mail"),
+            PlainOrStyledText(QString("Kind regards,\nAnn")));
+        QCOMPARE(
+            findString::findExpansionForShortcut(roots, "sig", "Firefox"), PlainOrStyledText(QString("Ann")));
+        QCOMPARE(findString::findExpansionForShortcut(roots, "addr", "Mail"),
+            PlainOrStyledText(QString("1 Elm Row")));
+
+        MDict::resetForTesting();
+        QVERIFY(ShortcutSource::instance().myShortcuts().isEmpty());
+    }
+
+    void unreadableShortcutFileIsMovedAsideBeforeASave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("root is a dictionary")
+            << PropertyList::toXml(QVariant::fromValue(OrderedDict { { "name", "not a list" } })).value();
+        QTest::newRow("not a property list") << QByteArray("<?xml version=\"1.0\"?><plist><array><dict>");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void unreadableShortcutFileIsMovedAsideBeforeASave()
+    {
+        QFETCH(QByteArray, bytes);
+        writeBytes(Path::shortcutPath(), bytes);
+        QVERIFY(MDict::instance().myShortcuts().isEmpty());
+        QVERIFY(!Path::pathExists(Path::shortcutPath()));
+        const QStringList aside = QDir(folder()).entryList({ Path::ShortcutFileName + ".*" }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readBytes(folder() + "/" + aside.first()), bytes);
+
+        MDict::instance().setMyShortcuts(ShortcutNodeList { S::group(0, {}, {}) });
+        QVERIFY(MDict::instance().saveDictionary(Path::shortcutPath()).ok());
+        QCOMPARE(readBytes(folder() + "/" + aside.first()), bytes);
+    }
+
+    void otherUnreadableFilesAreLeftAlone()
+    {
+        const QString library = folder() + "/dropped.tallowfen";
+        const QByteArray bytes = PropertyList::toXml(QVariant::fromValue(OrderedDict { { "a", 1 } })).value();
+        writeBytes(library, bytes);
+        QVERIFY(MDict::instance().loadDataWithPath(library).isEmpty());
+        QCOMPARE(readBytes(library), bytes);
+    }
+
+    void rootsThatAreNoDictionariesAreSkipped()
+    {
+        const QVariantList array { "text", QVariant::fromValue(OrderedDict()),
+            QVariant::fromValue(OrderedDict { { "name", "G" }, { "container", true } }), 3 };
+        QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
+        const ShortcutNodeList roots = MDict::instance().myShortcuts();
+        QCOMPARE(roots.size(), 2);
+        // An empty dictionary at the root becomes a nameless shortcut.
+        QVERIFY(roots.first()->representedObject()->name().isEmpty());
+        QVERIFY(!roots.first()->representedObject()->isContainer());
+        QCOMPARE(roots.last()->representedObject()->name(), "G");
+    }
+
+    void demoGroupInAnyLoadedFileSetsTheFlag()
+    {
+        const QString library = folder() + "/library.tallowfen";
+        // Only a root counts, and only by its exact name.
+        auto outer = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Outer", 0, {}));
+        outer->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(MDict::DemoGroupName, 0, {})));
+        auto lowerCase = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("demo shortcuts", 0, {}));
+        writeShortcutFile(library, { outer, lowerCase });
+        MDict &dict = MDict::instance();
+        QCOMPARE(dict.loadDataWithPath(library).size(), 2);
+        QVERIFY(!MDict::DemoShortCutsExists());
+
+        auto demo = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(MDict::DemoGroupName, 0, {}));
+        writeShortcutFile(library, { demo });
+        QCOMPARE(dict.loadDataWithPath(library).size(), 1);
+        QVERIFY(MDict::DemoShortCutsExists());
+        QVERIFY(dict.myShortcuts().isEmpty());
+
+        MDict::resetForTesting();
+        MDict::instance();
+        QVERIFY(!MDict::DemoShortCutsExists());
+    }
+
+    void everySetPostsANotice()
+    {
+        MDict &dict = MDict::instance();
+        MDict::setPredicate(SearchPredicate::noFilter());
+        MDict::setPredicate(SearchPredicate::noFilter());
+        dict.setMyShortcuts(ShortcutNodeList());
+        QCOMPARE(m_changes, 4);
+        QVERIFY(MDict::predicate() && MDict::predicate()->isNoFilter());
+    }
+
+    void theGivenArrayIsKeptItself()
+    {
+        auto roots = std::make_shared<ShortcutNodeList>();
+        MDict::instance().setMyShortcuts(roots);
+        roots->append(S::shortcut("later", QString("added by the caller")));
+        QCOMPARE(MDict::mainContent().size(), 1);
+        QCOMPARE(&MDict::mainContent(), roots.get());
+    }
+
+    void saveWritesTheFullTreeWhileFiltered()
+    {
+        MDict &dict = MDict::instance();
+        dict.setMyShortcuts(
+            ShortcutNodeList { S::group(0, {}, { S::shortcut("gm", QString("Good morning")) }),
+                S::group(0, {}, { S::shortcut("gn", QString("Good night")), S::shortcut("x", {}) }) });
+        MDict::setPredicate(SearchPredicate::contains("morning", SearchPredicate::Fields::NameOrExpansion));
+        QVERIFY(dict.saveDictionary(Path::shortcutPath()).ok());
+
+        const ShortcutNodeList read = dict.loadDataWithPath(Path::shortcutPath());
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(shortcutCount(read), 3);
+    }
+
+    void saveFailureIsReported()
+    {
+        writeBytes(folder() + "/blocker", "a file where a folder should be");
+        const Result<void> saved = MDict::instance().saveDictionary(folder() + "/blocker/shortcuts.plist");
+        QVERIFY(!saved.ok());
+        QVERIFY(!saved.error().isEmpty());
+    }
+
+    void earlierProductsDictionaryBecomesAGroup()
+    {
+        MDict &dict = MDict::instance();
+        dict.setMyShortcuts(ShortcutNodeList {
+            S::group(0, {}, { S::shortcut("a", QString("A")) }), S::group(1, { "Mail" }, {}) });
+        TextAttributes italic;
+        italic.italic = true;
+        const StyledText styled("Sincerely", italic);
+        MKDictRecord::registerArchiveClass();
+        const QVariantList records { QVariant::fromValue(
+                                         MKDictRecord(QString("plain"), PlainOrStyledText("Plain text"))),
+            QVariant::fromValue(MKDictRecord(QString("styled"), PlainOrStyledText(styled))),
+            QVariant::fromValue(MKDictRecord(std::nullopt, PlainOrStyledText("no abbreviation"))) };
+        writeBytes(Path::ZimroPath(), KeyedArchiver::archivedData(records).value());
+        m_changes = 0;
+
+        QVERIFY(MDict::addShortCutsFromZimro().ok());
+        QCOMPARE(m_changes, 1);
+        QCOMPARE(rootNames(), QStringList({ "Group", "Group", "Zimro" }));
+        const ShortcutNode &group = *dict.myShortcuts().last();
+        QCOMPARE(group.representedObject()->statusApp(), 0);
+        QVERIFY(group.representedObject()->selectedApps().isEmpty());
+        QCOMPARE(group.childNodes().size(), 3);
+        const ShortcutTreeNode &plain = *group.childNodes().at(0)->representedObject();
+        QCOMPARE(plain.name(), "plain");
+        QCOMPARE(plain.expansion(), PlainOrStyledText("Plain text"));
+        QVERIFY(!plain.flag());
+        const ShortcutTreeNode &styledShortcut = *group.childNodes().at(1)->representedObject();
+        QCOMPARE(styledShortcut.expansion(), PlainOrStyledText(styled));
+        QVERIFY(styledShortcut.flag());
+        QVERIFY(group.childNodes().at(2)->representedObject()->name().isEmpty());
+        QVERIFY(!findString::nodeForShortcut(dict.myShortcuts(), "", "Mail"));
+
+        // The nameless one survives a save and a load.
+        QVERIFY(dict.saveDictionary(Path::shortcutPath()).ok());
+        const ShortcutNodeList read = dict.loadDataWithPath(Path::shortcutPath());
+        const ShortcutNode &readGroup = *read.last();
+        QCOMPARE(readGroup.childNodes().size(), 3);
+        QCOMPARE(readGroup.childNodes().at(2)->representedObject()->expansion(),
+            PlainOrStyledText("no abbreviation"));
+        QCOMPARE(readGroup.childNodes().at(1)->representedObject()->expansion(), PlainOrStyledText(styled));
+    }
+
+    void recordWithoutFieldsDecodesAsAbsent()
+    {
+        MKDictRecord::registerArchiveClass();
+        const QByteArray archive
+            = KeyedArchiver::archivedData(QVariantList { QVariant::fromValue(MKDictRecord()) }).value();
+        writeBytes(Path::ZimroPath(), archive);
+        const auto records = MKDictRecord::recordsFromFile(Path::ZimroPath());
+        QVERIFY(records.ok());
+        QCOMPARE(records->size(), 1);
+        QVERIFY(!records->first().replaceWord());
+        QVERIFY(!records->first().withWord());
+    }
+
+    void missingOrUnreadableDictionaryLeavesTheRoots_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("not an archive") << QByteArray("garbage") << true;
+        QTest::newRow("archive of a string") << KeyedArchiver::archivedData(QString("x")).value() << true;
+    }
+
+    void missingOrUnreadableDictionaryLeavesTheRoots()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        if (exists)
+            writeBytes(Path::ZimroPath(), bytes);
+        MDict &dict = MDict::instance();
+        dict.setMyShortcuts(ShortcutNodeList { S::group(0, {}, {}) });
+        m_changes = 0;
+        const Result<void> imported = MDict::addShortCutsFromZimro();
+        QVERIFY(!imported.ok());
+        QVERIFY(imported.error().contains(Path::ZimroPath()));
+        QCOMPARE(dict.myShortcuts().size(), 1);
+        QCOMPARE(m_changes, 0);
+    }
+};
+
+TALLOWFEN_TEST_MAIN(MDictTest)
+#include "tst_mdict.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/EngineHooks.h"
+
+#include <QStringList>
+
+// Engine hooks that a test sets and reads; installed while it lives.
+class FakeEngineHooks : public EngineHooks
+{
+public:
+    FakeEngineHooks()
+        : m_previous(install(this))
+    { }
+    ~FakeEngineHooks() override { install(m_previous); }
+    FakeEngineHooks(const FakeEngineHooks &) = delete;
+    FakeEngineHooks &operator=(const FakeEngineHooks &) = delete;
+
+    bool isShortcutActive() override { return shortcutsOff; }
+    void beep() override { ++beeps; }
+    void runEmojiScript() override { ++emojiPalettes; }
+    void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &app) override
+    {
+        wordsWithoutShortcut << QStringList { word, delimiter, app }.join('|');
+    }
+    void increasePasteboardChangeCounterManually() override { ++ownClipboardChanges; }
+
+    bool shortcutsOff = false;
+    int beeps = 0;
+    int emojiPalettes = 0;
+    QStringList wordsWithoutShortcut; // "word|delimiter|app"
+    int ownClipboardChanges = 0;
+
+private:
+    EngineHooks *m_previous;
+};

@@ -14,6 +14,13 @@ int X11Display::fileDescriptor() const
     return ConnectionNumber(m_display.get());
 }
 
+void X11Display::discardEvents() const
+{
+    XEvent event;
+    while (XPending(m_display.get()) > 0)
+        XNextEvent(m_display.get(), &event);
+}
+
 void X11Display::Closer::operator()(Display *display) const
 {
     XCloseDisplay(display);

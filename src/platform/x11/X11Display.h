@@ -18,6 +18,9 @@ public:
     explicit operator bool() const { return bool(m_display); }
     Display *get() const { return m_display.get(); }
     int fileDescriptor() const;
+    // Drops the events queued for this connection without waiting. The
+    // server sends some (MappingNotify) to every client, wanted or not.
+    void discardEvents() const;
 
 private:
     struct Closer

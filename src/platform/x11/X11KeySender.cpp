@@ -75,6 +75,7 @@ void X11KeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int 
 {
     if (count <= 0 || !connectOnce())
         return;
+    m_display.discardEvents();
     const xkb_keycode_t key = keycodeFor(keyCode);
     if (key == XKB_KEYCODE_INVALID) {
         qCWarning(lcPlatform) << "No key on this keyboard for key code" << keyCode;

@@ -32,6 +32,22 @@ template<class... Ts> struct Overloaded : Ts...
     using Ts::operator()...;
 };
 
+QString refusalReason(HotKeyCenter::Outcome outcome)
+{
+    switch (outcome) {
+    case HotKeyCenter::Outcome::AlreadyRegistered:
+        return QStringLiteral("another of our hot keys has it");
+    case HotKeyCenter::Outcome::TakenByAnotherProgram:
+        return QStringLiteral("another program has it");
+    case HotKeyCenter::Outcome::NoSuchKey:
+        return QStringLiteral("the keyboard has no such key");
+    case HotKeyCenter::Outcome::Unavailable:
+    case HotKeyCenter::Outcome::Registered:
+        break;
+    }
+    return QStringLiteral("there is no display");
+}
+
 bool isA(const QVariant &value, QMetaType type)
 {
     return value.metaType() == type;
@@ -339,7 +355,7 @@ void MSettings::setHotKey(HotKeyAction action, const MKHotKey &key)
         m_registrations[index] = registration.id;
     else
         qCInfo(lcModel) << "Hot key" << key.description() << "for" << notificationName(action)
-                        << "was refused:" << int(registration.outcome);
+                        << "was refused:" << refusalReason(registration.outcome);
 }
 
 void MSettings::hotKeyPressed(HotKeyAction action)

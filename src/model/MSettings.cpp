@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <variant>
 
 namespace {

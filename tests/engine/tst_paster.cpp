@@ -1,5 +1,6 @@
 #include "FakeEngineHooks.h"
 #include "FakeShortcutSource.h"
+#include "StyledSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
@@ -12,21 +13,6 @@
 namespace {
 
 const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
-
-StyledText bold(const QString &text)
-{
-    TextAttributes attributes;
-    attributes.bold = true;
-    return StyledText(text, attributes);
-}
-
-StyledText withPicture()
-{
-    StyledText text("a");
-    text.append(StyledText::fromPicture({ QByteArray("not really a png"), "pic.png" }));
-    text.append(StyledText("b"));
-    return text;
-}
 
 QString plainTextOf(const PasteboardContents &contents)
 {
@@ -101,7 +87,7 @@ private slots:
                 S::shortcut("flag",
                     QString::fromUtf8("%|\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"
                                       "e\xCC\x81")),
-                S::shortcut("boldsig", bold("Ann"), true), S::shortcut("pic", withPicture()),
+                S::shortcut("boldsig", StyledSamples::bold("Ann"), true), S::shortcut("pic", StyledSamples::aPictureB()),
                 S::shortcut("today", QString("%d.%m.")) }) };
     }
 

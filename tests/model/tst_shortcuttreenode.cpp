@@ -1,25 +1,7 @@
 #include "FakeModelHooks.h"
+#include "StyledSamples.h"
 #include "TestMain.h"
 #include "model/ShortcutTreeNode.h"
-
-namespace {
-
-StyledText boldText(const QString &text)
-{
-    TextAttributes bold;
-    bold.bold = true;
-    return StyledText(text, bold);
-}
-
-StyledText picture()
-{
-    StyledText text("a");
-    text.append(StyledText::fromPicture({ QByteArray("png bytes"), "pic.png" }));
-    text.append(StyledText("b"));
-    return text;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(std::optional<PlainOrStyledText>)
 
@@ -37,7 +19,7 @@ private slots:
         QTest::addColumn<Expansion>("expansion");
         QTest::addColumn<bool>("flag");
         QTest::newRow("plain shortcut") << true << false << Expansion(QString("hello")) << false;
-        QTest::newRow("styled shortcut") << false << false << Expansion(boldText("hello")) << true;
+        QTest::newRow("styled shortcut") << false << false << Expansion(StyledSamples::bold("hello")) << true;
         QTest::newRow("shortcut without expansion") << true << false << Expansion() << false;
         QTest::newRow("group") << false << true << Expansion() << false;
     }
@@ -109,9 +91,9 @@ private slots:
         QTest::addColumn<Expansion>("after");
         QTest::addColumn<int>("refreshes");
         QTest::newRow("styled, flag set")
-            << Expansion(boldText("x")) << true << true << Expansion(boldText("x")) << 0;
+            << Expansion(StyledSamples::bold("x")) << true << true << Expansion(StyledSamples::bold("x")) << 0;
         QTest::newRow("styled, flag cleared turns plain")
-            << Expansion(picture()) << false << false << Expansion(QString("a(pic.png)\uFFFCb")) << 0;
+            << Expansion(StyledSamples::aPictureB()) << false << false << Expansion(QString("a(pic.png)\uFFFCb")) << 0;
         QTest::newRow("plain, flag set turns styled")
             << Expansion(QString("x")) << true << true << Expansion(StyledText("x")) << 1;
         QTest::newRow("absent, flag set gives empty styled")
@@ -142,9 +124,9 @@ private slots:
         node->setBoolRtf(true);
         QCOMPARE(node->expansion(), Expansion(StyledText()));
         QCOMPARE(hooks.darkModeChanges, 1);
-        node->setExpansion(picture());
+        node->setExpansion(StyledSamples::aPictureB());
         node->setBoolRtf(true);
-        QCOMPARE(node->expansion(), Expansion(picture())); // already styled: nothing is stripped
+        QCOMPARE(node->expansion(), Expansion(StyledSamples::aPictureB())); // already styled: nothing is stripped
         node->setBoolRtf(false);
         QVERIFY(!node->flag());
         QCOMPARE(node->expansion(), Expansion(QString("a(pic.png)\uFFFCb")));

@@ -5,6 +5,7 @@
 #include "engine/MKTextOp.h"
 #include "engine/snippetsParser.h"
 #include "foundation/NotificationCenter.h"
+#include "model/MSettings.h"
 #include "model/ShortcutSource.h"
 #include "model/findString.h"
 #include "platform/MacKeys.h"
@@ -116,7 +117,7 @@ void Paster::expand(
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
         NotificationCenter::defaultCenter().post(
-            plain == HelpExpansion ? HelpNotification : ShortcutTabNotification);
+            plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
         beepAfterPaste();
         return;
     }

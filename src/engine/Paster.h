@@ -16,7 +16,6 @@ public:
     static inline const QString HelpExpansion = QStringLiteral("%hotkey:help%");
     static inline const QString PreferencesExpansion = QStringLiteral("%hotkey:preferences%");
     static inline const QString HelpNotification = QStringLiteral("MKOpenZimroHelpNotification");
-    static inline const QString ShortcutTabNotification = QStringLiteral("OpenShortcutTabNotification");
     static inline const QStringList Delimiters
         = { QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\r"), QStringLiteral("\n") };
 

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
+#include "model/MSettings.h"
 #include "foundation/NotificationCenter.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySender.h"
@@ -220,7 +221,7 @@ private slots:
         QTest::addColumn<QString>("notification");
         QTest::addColumn<QString>("pressed");
         QTest::newRow("help") << "help " << Paster::HelpNotification << "Delete×5";
-        QTest::newRow("preferences") << "prefs " << Paster::ShortcutTabNotification << "Delete×6";
+        QTest::newRow("preferences") << "prefs " << MSettings::OpenShortcutTabNotification << "Delete×6";
     }
 
     void commandExpansions()

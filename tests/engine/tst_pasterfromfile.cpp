@@ -1,0 +1,64 @@
+#include "FakeShortcutSource.h"
+#include "TestMain.h"
+#include "engine/CustomEvent.h"
+#include "engine/Paster.h"
+#include "foundation/PropertyList.h"
+#include "model/MDict.h"
+#include "model/Path.h"
+#include "model/toDictFile.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+// A word typed into the engine expands from the shortcut file on disk,
+// through the shortcut dictionary, with each group's application rule.
+class PasterFromFileTest : public QObject
+{
+    Q_OBJECT
+
+    using S = FakeShortcutSource;
+
+private slots:
+    void typedWordExpandsFromTheShortcutFile_data()
+    {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("only in Mail") << "Mail" << "Kind regards,\nAnn";
+        QTest::newRow("everywhere else") << "Firefox" << "Ann";
+    }
+
+    void typedWordExpandsFromTheShortcutFile()
+    {
+        QFETCH(QString, application);
+        QFETCH(QString, pasted);
+        QVariantList array;
+        for (const ShortcutNode::Ptr &root :
+            { S::group(2, { "Mail" }, { S::shortcut("sig", QString("Kind regards,\nAnn")) }),
+                S::group(0, {}, { S::shortcut("sig", QString("Ann")) }) })
+            array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
+        QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
+
+        Platform::resetForTesting();
+        MDict::resetForTesting();
+        CustomEvent::resetForTesting();
+        MDict::instance();
+        FakePasteboard *pasteboard = FakePasteboard::install();
+        FakeKeySender::install();
+        FakeWorkspace::install()->setActiveApplication({ application, application.toLower(), 7, false });
+
+        Paster paster;
+        for (QChar key : QString("sig "))
+            paster.charReceived(QString(key));
+        QVERIFY(QTest::qWaitFor([&] { return !pasteboard->writes().isEmpty(); }, 3000));
+        const QByteArray written = pasteboard->writes().first().data(PasteboardContents::PlainTextUtf8Type);
+        QCOMPARE(QString::fromUtf8(written), pasted);
+
+        QVERIFY(pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type));
+        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        CustomEvent::resetForTesting();
+        MDict::resetForTesting();
+    }
+};
+
+TALLOWFEN_TEST_MAIN(PasterFromFileTest)
+#include "tst_pasterfromfile.moc"

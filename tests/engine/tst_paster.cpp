@@ -4,8 +4,8 @@
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
-#include "model/MSettings.h"
 #include "foundation/NotificationCenter.h"
+#include "model/MSettings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
@@ -88,8 +88,8 @@ private slots:
                 S::shortcut("flag",
                     QString::fromUtf8("%|\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"
                                       "e\xCC\x81")),
-                S::shortcut("boldsig", StyledSamples::bold("Ann"), true), S::shortcut("pic", StyledSamples::aPictureB()),
-                S::shortcut("today", QString("%d.%m.")) }) };
+                S::shortcut("boldsig", StyledSamples::bold("Ann"), true),
+                S::shortcut("pic", StyledSamples::aPictureB()), S::shortcut("today", QString("%d.%m.")) }) };
     }
 
     void init()

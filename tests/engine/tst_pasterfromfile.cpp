@@ -23,8 +23,10 @@ private slots:
     {
         QTest::addColumn<QString>("application");
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("only in Mail") << "Mail" << "Kind regards,\nAnn";
-        QTest::newRow("everywhere else") << "Firefox" << "Ann";
+        QTest::newRow("only in Mail") << "Mail"
+                                      << "Kind regards,\nAnn";
+        QTest::newRow("everywhere else") << "Firefox"
+                                         << "Ann";
     }
 
     void typedWordExpandsFromTheShortcutFile()

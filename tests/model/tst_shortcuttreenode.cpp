@@ -90,10 +90,11 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<Expansion>("after");
         QTest::addColumn<int>("refreshes");
-        QTest::newRow("styled, flag set")
-            << Expansion(StyledSamples::bold("x")) << true << true << Expansion(StyledSamples::bold("x")) << 0;
+        QTest::newRow("styled, flag set") << Expansion(StyledSamples::bold("x")) << true << true
+                                          << Expansion(StyledSamples::bold("x")) << 0;
         QTest::newRow("styled, flag cleared turns plain")
-            << Expansion(StyledSamples::aPictureB()) << false << false << Expansion(QString("a(pic.png)\uFFFCb")) << 0;
+            << Expansion(StyledSamples::aPictureB()) << false << false
+            << Expansion(QString("a(pic.png)\uFFFCb")) << 0;
         QTest::newRow("plain, flag set turns styled")
             << Expansion(QString("x")) << true << true << Expansion(StyledText("x")) << 1;
         QTest::newRow("absent, flag set gives empty styled")
@@ -126,7 +127,8 @@ private slots:
         QCOMPARE(hooks.darkModeChanges, 1);
         node->setExpansion(StyledSamples::aPictureB());
         node->setBoolRtf(true);
-        QCOMPARE(node->expansion(), Expansion(StyledSamples::aPictureB())); // already styled: nothing is stripped
+        QCOMPARE(
+            node->expansion(), Expansion(StyledSamples::aPictureB())); // already styled: nothing is stripped
         node->setBoolRtf(false);
         QVERIFY(!node->flag());
         QCOMPARE(node->expansion(), Expansion(QString("a(pic.png)\uFFFCb")));

@@ -4,6 +4,7 @@
 #include "model/PlainOrStyledText.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -42,7 +43,15 @@ public:
     bool isContainer() const { return m_container; }
     void setContainer(bool container) { m_container = container; }
     const std::optional<PlainOrStyledText> &expansion() const { return m_expansion; }
-    void setExpansion(const std::optional<PlainOrStyledText> &expansion) { m_expansion = expansion; }
+    void setExpansion(const std::optional<PlainOrStyledText> &expansion)
+    {
+        m_expansion = expansion;
+        m_unreadableExpansion = {};
+    }
+    // An expansion value read from a file that this version cannot read. It is written back as it was
+    // while the shortcut has no expansion, so loading and saving never loses it.
+    const QVariant &unreadableExpansion() const { return m_unreadableExpansion; }
+    void setUnreadableExpansion(const QVariant &value) { m_unreadableExpansion = value; }
     // Absent reads as AllApps.
     std::optional<qint32> statusApp() const { return m_statusApp; }
     void setStatusApp(std::optional<qint32> status) { m_statusApp = status; }
@@ -76,6 +85,7 @@ private:
     bool m_selectable = true;
     bool m_container = true;
     std::optional<PlainOrStyledText> m_expansion;
+    QVariant m_unreadableExpansion;
     std::optional<qint32> m_statusApp;
     bool m_flag = false;
     bool m_shouldInsertSpace = false;

@@ -2,7 +2,6 @@
 
 #include "foundation/KeyedArchiver.h"
 #include "foundation/Logging.h"
-#include "model/KeptExpansions.h"
 
 namespace {
 
@@ -15,9 +14,8 @@ QByteArray nullArchive()
 
 QVariant expansionValue(const ShortcutTreeNode &shortcut)
 {
-    // Asked first in any case, so a kept value is dropped once the shortcut has an expansion.
-    if (std::optional<QVariant> kept = KeptExpansions::keptFor(shortcut))
-        return *kept;
+    if (!shortcut.expansion() && shortcut.unreadableExpansion().isValid())
+        return shortcut.unreadableExpansion();
     const std::optional<PlainOrStyledText> &expansion = shortcut.expansion();
     if (!expansion)
         return nullArchive();

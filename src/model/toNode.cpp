@@ -2,7 +2,6 @@
 
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
-#include "model/KeptExpansions.h"
 #include "model/toDictFile.h"
 
 #include <QStringList>
@@ -99,7 +98,7 @@ std::shared_ptr<ShortcutTreeNode> nodeData(const OrderedDict &dict)
     if (!readable) {
         qCWarning(lcModel).noquote()
             << QStringLiteral("The expansion of %1 cannot be read and is kept as it is: %2").arg(name, error);
-        KeptExpansions::keep(data, expansionValue);
+        data->setUnreadableExpansion(expansionValue);
     }
     return data;
 }

@@ -5,8 +5,10 @@
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: singletons that observe notifications may still remove
+    // their observers while static objects are torn down at exit.
+    static NotificationCenter *center = new NotificationCenter;
+    return *center;
 }
 
 NotificationCenter::Token NotificationCenter::addObserver(const QString &name, Handler handler,

@@ -1,4 +1,5 @@
 #include "engine/EngineStarter.h"
+#include "platform/Platform.h"
 #include "platform/linux/QuitOnSignals.h"
 
 #include <QApplication>
@@ -13,5 +14,10 @@ int main(int argc, char *argv[])
     EngineStarter engine;
     if (!engine.start())
         return 1;
-    return app.exec();
+    const int result = app.exec();
+    engine.stop();
+    // The desktop services hold X connections, clipboard contents and socket notifiers: they go while the
+    // application still exists.
+    Platform::resetForTesting();
+    return result;
 }

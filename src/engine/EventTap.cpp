@@ -138,14 +138,22 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         // A copy while the engine still holds the user's clipboard leaves the word alone; the clipboard
         // is put back only while it still holds the engine's text, so the copy wins.
         if (!((event.flags & Command) && event.keyCode == C && CustomEvent::getIsSymulateKeypress()))
-            clearCurBuffer();
+            endWord();
         return;
     }
     if (endsWord(event.keyCode)) {
-        clearCurBuffer();
+        endWord();
         return;
     }
+    // Logged before the engine sees it, so a replacement the key starts counts what comes after it.
+    CustomEvent::userTyped(event.text);
     charReceived(event.text);
+}
+
+void EventTap::endWord()
+{
+    CustomEvent::userMovedCaret();
+    clearCurBuffer();
 }
 
 void EventTap::recordHotKey(const KeyEvent &event)
@@ -163,7 +171,7 @@ void EventTap::recordHotKey(const KeyEvent &event)
 
 void EventTap::mouseLRDown()
 {
-    clearCurBuffer();
+    endWord();
 }
 
 void EventTap::mouseMoved(const QPoint &location)

@@ -60,6 +60,8 @@ public:
     virtual void clearCurBuffer() { }
 
 private:
+    // A click, a caret key or a shortcut: the word ends, and where the caret is now is not known.
+    void endWord();
     void recordHotKey(const KeyEvent &event);
     // Whether the location lies in the band of the first edge switched on; false when none is.
     bool isInEdgeBand(const QPoint &location) const;

@@ -46,6 +46,8 @@ class EventTapTest : public QObject
     FakeInputMonitor *m_monitor = nullptr;
     FakeWorkspace *m_workspace = nullptr;
     FakeKeyValueStore *m_store = nullptr;
+    FakePasteboard *m_pasteboard = nullptr;
+    FakeKeySender *m_keys = nullptr;
     std::optional<Paster> m_paster;
     QStringList m_posted;
 
@@ -69,7 +71,12 @@ class EventTapTest : public QObject
     QMenu *openClipsList() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
 private slots:
-    void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
+        m_shortcuts.roots = { FakeShortcutSource::group(
+            0, {}, { FakeShortcutSource::shortcut("sig", QString("Best"), true) }) };
+    }
 
     void init()
     {
@@ -81,8 +88,8 @@ private slots:
         m_workspace->setActiveApplication(Editor);
         m_store = FakeKeyValueStore::install();
         FakeHotKeyCenter::install();
-        FakePasteboard::install();
-        FakeKeySender::install();
+        m_pasteboard = FakePasteboard::install();
+        m_keys = FakeKeySender::install();
         m_hooks.emplace();
         m_posted.clear();
         observe(EventTap::DeleteWasPressedNotification);
@@ -168,6 +175,51 @@ private slots:
         // Only the copy chord: Alt-C is another application's shortcut.
         m_monitor->pressKey(key(C, Option, "c"));
         QCOMPARE(word(), QString());
+        QTRY_COMPARE(m_pasteboard->writes().size(), 1);
+        QVERIFY(m_pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type));
+        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+    }
+
+    void keysTypedWhileAnExpansionWaitsAreTypedAgainBehindIt_data()
+    {
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::addColumn<int>("erased");
+        QTest::addColumn<QString>("pasted"); // empty: the word alone is replaced
+        QTest::newRow("characters") << "an" << 6 << "Best an";
+        QTest::newRow("with a Delete") << "anx\x7F" << 6 << "Best an";
+        QTest::newRow("nothing") << "" << 4 << "Best ";
+    }
+
+    void keysTypedWhileAnExpansionWaitsAreTypedAgainBehindIt()
+    {
+        QFETCH(QString, typedMeanwhile);
+        QFETCH(int, erased);
+        QFETCH(QString, pasted);
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_monitor->typeText("sig ");
+        QTRY_COMPARE(m_pasteboard->writes().size(), 1);
+        // The first paste is not fetched yet; the next word waits behind it while the user types on.
+        m_monitor->typeText("sig ");
+        m_monitor->typeText(typedMeanwhile);
+        m_keys->clear();
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_COMPARE(m_pasteboard->writes().size(), 2);
+        QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), pasted);
+        QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, erased));
+    }
+
+    void aCaretMoveWhileAnExpansionWaitsLeavesWhatFollowsAlone()
+    {
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_monitor->typeText("sig ");
+        QTRY_COMPARE(m_pasteboard->writes().size(), 1);
+        m_monitor->typeText("sig an");
+        m_monitor->pressMouse(MouseButton::Left);
+        m_keys->clear();
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_COMPARE(m_pasteboard->writes().size(), 2);
+        QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), "Best ");
+        QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, 4));
     }
 
     void keysTheProgramPressedItselfAreNotHeard()

@@ -3,8 +3,11 @@
 #include "engine/EngineHooks.h"
 #include "engine/PasteboardClearer.h"
 #include "foundation/Logging.h"
+#include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
+
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -17,6 +20,36 @@ PasteboardContents contentsOf(const PlainOrStyledText &text)
             styled->toHtml(), styled->convertToString(), onlyPicture ? pictures.first().data : QByteArray());
     }
     return PasteboardContents::plainText(*text.plain());
+}
+
+// Marks a key in the typing log whose effect on the text is unknown.
+constexpr QChar UnknownEdit = QChar(0xFFFF);
+
+// Keys that an application turns into text the way a paste of their text does.
+bool isPlainTyping(const QString &text)
+{
+    if (text == MacKeys::DeleteText)
+        return true; // applied when the log is read
+    for (QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control && c != '\t' && c != '\r' && c != '\n';
+        if (control || c.category() == QChar::Other_PrivateUse)
+            return false;
+    }
+    return true;
+}
+
+int codePointCount(const QString &text)
+{
+    return int(text.toStdU32String().size());
+}
+
+int graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -43,7 +76,72 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
         return;
     CustomEvent &events = instance();
     events.m_pastePending = true;
-    events.enqueue([&events, text = *text] { events.paste(text); });
+    events.enqueue([&events, text = *text] { events.paste([text] { return text; }); });
+}
+
+void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft)
+{
+    CustomEvent &events = instance();
+    events.m_pastePending = true;
+    ++events.m_replacesQueued;
+    const qint64 since = events.typingPosition();
+    events.enqueue([&events, erase, text, caretLeft, since] {
+        events.paste([&events, erase, text, caretLeft, since] {
+            // Keys that reached the application must all be in the typing log before it is read.
+            Platform::get<InputMonitor>().reportPending();
+            --events.m_replacesQueued;
+            const std::optional<QString> typed = events.typedSince(since);
+            PlainOrStyledText replacement = text;
+            int moves = caretLeft;
+            if (typed) {
+                replacement.append(*typed);
+                moves += graphemeCount(*typed);
+            }
+            Platform::get<KeySender>().pressKey(
+                MacKeys::Delete, 0, erase + int(typed ? codePointCount(*typed) : 0));
+            if (caretLeft >= 0 && moves > 0) {
+                events.m_steps.push_front(
+                    [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
+            }
+            return replacement;
+        });
+    });
+}
+
+void CustomEvent::userTyped(const QString &text)
+{
+    CustomEvent &events = instance();
+    if (events.m_replacesQueued == 0) {
+        events.m_typedStart = events.typingPosition();
+        events.m_typed.clear();
+    }
+    // Return makes a new line where a pasted carriage return may make none.
+    events.m_typed += !isPlainTyping(text) ? QString(UnknownEdit)
+        : text == "\r"                     ? QStringLiteral("\n")
+                                           : text;
+}
+
+void CustomEvent::userMovedCaret()
+{
+    userTyped(QString(UnknownEdit));
+}
+
+// The typed text with each Delete applied; nothing when an unknown edit came
+// or a Delete reached back before the position.
+std::optional<QString> CustomEvent::typedSince(qint64 position) const
+{
+    QString typed;
+    for (QChar c : QStringView(m_typed).mid(position - m_typedStart)) {
+        if (c == UnknownEdit)
+            return std::nullopt;
+        if (c != MacKeys::DeleteText)
+            typed += c;
+        else if (typed.isEmpty())
+            return std::nullopt;
+        else
+            typed.chop(typed.size() >= 2 && typed.back().isLowSurrogate() ? 2 : 1);
+    }
+    return typed;
 }
 
 void CustomEvent::afterPastes(std::function<void()> action)
@@ -63,6 +161,8 @@ void CustomEvent::resetForTesting()
     events.m_waiting = false;
     events.m_pastePending = false;
     events.m_savedContents.reset();
+    events.m_typed.clear();
+    events.m_replacesQueued = 0;
     events.m_fetchTimer.stop();
     disconnect(events.m_fetchConnection);
 }
@@ -99,20 +199,20 @@ void CustomEvent::stepDone()
 
 // The user's contents are saved before the first paste. A save already held is kept while the clipboard
 // still holds the engine's text; once anyone else has put something there, that is what the user has now.
-void CustomEvent::paste(const PlainOrStyledText &text)
+void CustomEvent::paste(std::function<PlainOrStyledText()> prepare)
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_waiting = true;
     if (m_savedContents && pasteboard.ownsContents()) {
-        writeAndPress(text);
+        writeAndPress(prepare());
         return;
     }
-    pasteboard.readAll(this, [this, text](const Pasteboard::Read &read) {
+    pasteboard.readAll(this, [this, prepare](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;
         else
             qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
-        writeAndPress(text);
+        writeAndPress(prepare());
     });
 }
 

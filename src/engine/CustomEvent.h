@@ -21,6 +21,12 @@
 // run dry, the saved contents are put back, but only while the clipboard
 // still holds what the engine wrote: whatever anyone placed there after the
 // paste is never replaced.
+//
+// Replacing a typed word erases it and pastes in one go, once the clipboard
+// is free. The user may go on typing while an earlier paste is still being
+// fetched; whatever the event tap heard typed after the word's delimiter by
+// then landed behind the word, so it is erased with it and typed again
+// behind the pasted text.
 class CustomEvent : public QObject
 {
     Q_OBJECT
@@ -36,6 +42,14 @@ public:
     // Pastes the text into the front application, after what is queued. Absent text pastes nothing: the
     // clipboard is neither written nor saved, and no paste chord is pressed.
     static void toPrint(const std::optional<PlainOrStyledText> &text);
+    // Erases `erase` characters (code points) before the caret and pastes the text in their place, after
+    // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
+    // of the text.
+    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft);
+    // What the user typed in the front application, as the event tap heard it: the text of a key that
+    // reached the word, or a click, caret key or shortcut, whose effect on the text is unknown.
+    static void userTyped(const QString &text);
+    static void userMovedCaret();
     // Runs the action once everything queued before it has run.
     static void afterPastes(std::function<void()> action);
     // Whether a paste has run or is queued whose saved clipboard has not been dealt with yet.
@@ -53,8 +67,12 @@ private:
     void enqueue(Step step);
     void runSteps();
     void stepDone();
-    void paste(const PlainOrStyledText &text);
+    // Saves the user's clipboard when needed, then pastes what `prepare` gives.
+    void paste(std::function<PlainOrStyledText()> prepare);
     void writeAndPress(const PlainOrStyledText &text);
+    // The text the user typed since the position of the typing log, or nothing when it cannot be known.
+    std::optional<QString> typedSince(qint64 position) const;
+    qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
     void waitForFetch();
     void restoreSavedContents();
 
@@ -63,6 +81,10 @@ private:
     bool m_waiting = false; // a step has not finished yet
     bool m_pastePending = false;
     std::optional<PasteboardContents> m_savedContents;
+    // What the user typed while replacements wait; position m_typedStart is its first character.
+    QString m_typed;
+    qint64 m_typedStart = 0;
+    int m_replacesQueued = 0;
     QTimer m_fetchTimer;
     QMetaObject::Connection m_fetchConnection;
 };

@@ -31,11 +31,17 @@ int graphemeCount(const QString &text)
     return count;
 }
 
+// The caret moves from the end of the pasted text back to the cursor mark of its build; -1 without a mark.
+int caretMovesToCursorMark(const PlainOrStyledText &pasted)
+{
+    const qsizetype cursor = MKTextOp::cursorFromLeftSide();
+    return cursor < 0 ? -1 : graphemeCount(pasted.string().mid(cursor));
+}
+
 // Moves the caret from the end of the pasted text back to the cursor mark of its build, if it had one.
 void moveCaretToCursorMark(const PlainOrStyledText &pasted)
 {
-    const qsizetype cursor = MKTextOp::cursorFromLeftSide();
-    const int moves = cursor < 0 ? 0 : graphemeCount(pasted.string().mid(cursor));
+    const int moves = caretMovesToCursorMark(pasted);
     if (moves > 0)
         CustomEvent::toPressKeyWith(MacKeys::LeftArrow, 0, moves);
 }
@@ -112,10 +118,11 @@ void Paster::expand(
     const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
 {
     // The application has already received the delimiter, so it is erased too.
-    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, codePointCount(word) + 1);
+    const int erase = codePointCount(word) + 1;
     MKTextOp::clearCursor();
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
+        CustomEvent::toPressKeyWith(MacKeys::Delete, 0, erase);
         NotificationCenter::defaultCenter().post(
             plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
         beepAfterPaste();
@@ -125,7 +132,6 @@ void Paster::expand(
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
         pasted.append(delimiter);
-    CustomEvent::toPrint(pasted);
-    moveCaretToCursorMark(pasted);
+    CustomEvent::toReplace(erase, pasted, caretMovesToCursorMark(pasted));
     beepAfterPaste();
 }

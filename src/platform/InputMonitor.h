@@ -40,6 +40,9 @@ public:
     // Stops listening; nothing happens when it does not listen.
     virtual void disable() = 0;
     virtual bool isEnabled() const = 0;
+    // Reports, before it returns, what the desktop has recorded up to now but not reported yet; for a
+    // caller about to act on everything typed so far.
+    virtual void reportPending() { }
 
 signals:
     void keyDown(const KeyEvent &event);

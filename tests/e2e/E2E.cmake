@@ -13,8 +13,9 @@ add_library(tallowfen_e2e_support STATIC ${e2e_support_sources})
 target_include_directories(tallowfen_e2e_support PUBLIC ${e2e_dir}/support)
 target_link_libraries(tallowfen_e2e_support PUBLIC tallowfen_test_support)
 target_compile_definitions(tallowfen_e2e_support
-  PRIVATE TALLOWFEN_E2E_TARGET="$<TARGET_FILE:tallowfen-e2e-target>")
-add_dependencies(tallowfen_e2e_support tallowfen-e2e-target)
+  PRIVATE TALLOWFEN_E2E_TARGET="$<TARGET_FILE:tallowfen-e2e-target>"
+          TALLOWFEN_EXECUTABLE="$<TARGET_FILE:tallowfen>")
+add_dependencies(tallowfen_e2e_support tallowfen-e2e-target tallowfen)
 
 file(GLOB e2e_tests CONFIGURE_DEPENDS ${e2e_dir}/tst_*.cpp)
 foreach(source IN LISTS e2e_tests)

@@ -24,6 +24,9 @@ public:
     int fileDescriptor() const { return m_data.fileDescriptor(); }
     // The events that have arrived since the last call, oldest first; never blocks.
     std::vector<RecordedEvent> takeEvents();
+    // Waits until the server has handled every request sent before, so the events it recorded until
+    // then are on their way to the data connection.
+    void sync();
     // The server stopped the recording (someone disabled our context).
     bool endedByServer() const { return m_received.ended; }
 

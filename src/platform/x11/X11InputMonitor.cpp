@@ -52,6 +52,14 @@ void X11InputMonitor::disable()
     SyntheticKeyLedger::shared().stopListening();
 }
 
+void X11InputMonitor::reportPending()
+{
+    if (!m_record)
+        return;
+    m_record->sync();
+    readRecorded();
+}
+
 void X11InputMonitor::makeTranslator()
 {
     m_translator.reset();

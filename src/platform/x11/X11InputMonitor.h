@@ -24,6 +24,7 @@ public:
     bool enable() override;
     void disable() override;
     bool isEnabled() const override { return bool(m_record); }
+    void reportPending() override;
 
 private:
     void readRecorded();

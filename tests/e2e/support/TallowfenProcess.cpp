@@ -1,0 +1,68 @@
+#include "TallowfenProcess.h"
+
+#include "DesktopTools.h"
+#include "engine/EventTap.h"
+
+namespace {
+constexpr int StartTimeoutMs = 15000;
+constexpr int StopTimeoutMs = 10000;
+} // namespace
+
+TallowfenProcess::~TallowfenProcess()
+{
+    stop();
+}
+
+bool TallowfenProcess::start()
+{
+    stop();
+    m_log.clear();
+    m_error.clear();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The engine's info line tells when it listens; the model's debug lines are noise here.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+        QStringLiteral("tallowfen.*.debug=false\ntallowfen.engine.info=true"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+        [this] { m_log += m_process.readAllStandardError(); });
+    m_process.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
+    if (!m_process.waitForStarted(StartTimeoutMs))
+        return fail(QStringLiteral("tallowfen did not start: ") + m_process.errorString());
+    const bool ready = DesktopTools::waitFor(
+        [this] { return m_log.contains(EventTap::EnabledLog) || m_process.state() == QProcess::NotRunning; },
+        StartTimeoutMs);
+    if (!ready || !m_log.contains(EventTap::EnabledLog))
+        return fail(QStringLiteral("tallowfen did not start listening: ") + log());
+    return true;
+}
+
+bool TallowfenProcess::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!DesktopTools::waitFor(
+                [this] { return m_process.state() == QProcess::NotRunning; }, StopTimeoutMs)) {
+            m_process.kill();
+            m_process.waitForFinished(StopTimeoutMs);
+            return fail(QStringLiteral("tallowfen did not quit in time"));
+        }
+    }
+    if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0)
+        return true;
+    m_error = QStringLiteral("tallowfen ended with %1 %2")
+                  .arg(m_process.exitStatus() == QProcess::CrashExit ? "a crash" : "exit code")
+                  .arg(m_process.exitCode());
+    return false;
+}
+
+bool TallowfenProcess::fail(const QString &error)
+{
+    m_error = error;
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(StopTimeoutMs);
+    }
+    return false;
+}

@@ -45,11 +45,6 @@ QString activeApplicationName()
     return Platform::get<Workspace>().activeApplication().name;
 }
 
-void beepAfterPaste()
-{
-    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
-}
-
 } // namespace
 
 void Paster::charReceived(const QString &text)
@@ -108,11 +103,20 @@ void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledT
     clearCurBuffer();
 }
 
+void Paster::eraseWord(const QString &word)
+{
+    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, codePointCount(word) + 1);
+}
+
+void Paster::beepAfterPaste()
+{
+    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
+}
+
 void Paster::expand(
     const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
 {
-    // The application has already received the delimiter, so it is erased too.
-    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, codePointCount(word) + 1);
+    eraseWord(word);
     MKTextOp::clearCursor();
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
@@ -121,6 +125,12 @@ void Paster::expand(
         beepAfterPaste();
         return;
     }
+    pasteExpansion(word, expansion, delimiter, app);
+}
+
+void Paster::pasteExpansion(
+    const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
+{
     PlainOrStyledText pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())

@@ -129,18 +129,6 @@ private:
     std::unique_ptr<QTemporaryFile> m_file;
 };
 
-QString refusalFor(const QString &languageType, const QString &name)
-{
-    if (languageType == ScriptRunner::AppleScriptLanguage || languageType == ScriptRunner::SwiftLanguage)
-        return ScriptRunner::UnsupportedMessage.arg(languageType, name);
-    const auto interpreter = ScriptRunner::interpreterFor(languageType);
-    if (!interpreter)
-        return ScriptRunner::UnknownLanguageMessage.arg(languageType, name);
-    if (QStandardPaths::findExecutable(interpreter->program).isEmpty())
-        return ScriptRunner::MissingInterpreterMessage.arg(languageType, interpreter->program, name);
-    return {};
-}
-
 } // namespace
 
 std::optional<ScriptRunner::Interpreter> ScriptRunner::interpreterFor(const QString &languageType)
@@ -159,11 +147,23 @@ std::optional<ScriptRunner::Interpreter> ScriptRunner::interpreterFor(const QStr
     return std::nullopt;
 }
 
+QString ScriptRunner::refusal(const QString &languageType, const QString &name)
+{
+    if (languageType == AppleScriptLanguage || languageType == SwiftLanguage)
+        return UnsupportedMessage.arg(languageType, name);
+    const auto interpreter = interpreterFor(languageType);
+    if (!interpreter)
+        return UnknownLanguageMessage.arg(languageType, name);
+    if (QStandardPaths::findExecutable(interpreter->program).isEmpty())
+        return MissingInterpreterMessage.arg(languageType, interpreter->program, name);
+    return {};
+}
+
 void ScriptRunner::run(
     const QString &languageType, const QString &script, const QString &name, Done done, int timeLimitMs)
 {
     auto *run = new ScriptRun(name, std::move(done), timeLimitMs);
-    const QString refusal = refusalFor(languageType, name);
+    const QString refusal = ScriptRunner::refusal(languageType, name);
     if (!refusal.isEmpty()) {
         qCWarning(lcEngine).noquote() << refusal;
         QTimer::singleShot(0, run, [run, refusal] { run->answer({ {}, refusal }); });

@@ -53,6 +53,9 @@ public:
     };
     static std::optional<Interpreter> interpreterFor(const QString &languageType);
 
+    // Why a script in the language cannot run here, naming the language; empty when it can.
+    static QString refusal(const QString &languageType, const QString &name);
+
     // Starts the script named `name`; `done` is called once, on the main thread, after this call has
     // returned, also for a refused script.
     static void run(const QString &languageType, const QString &script, const QString &name, Done done,

@@ -1,3 +1,4 @@
+#include "engine/EngineStarter.h"
 #include "platform/linux/QuitOnSignals.h"
 
 #include <QApplication>
@@ -9,5 +10,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
     QApplication::setQuitOnLastWindowClosed(false);
     QuitOnSignals quitOnSignals;
+    EngineStarter engine;
+    if (!engine.start())
+        return 1;
     return app.exec();
 }

@@ -61,6 +61,16 @@ void WordHandlers::increasePasteboardChangeCounterManually()
     previous().increasePasteboardChangeCounterManually();
 }
 
+void WordHandlers::hideWindow()
+{
+    previous().hideWindow();
+}
+
+void WordHandlers::fillClipsMenuForStatusBar(QMenu &menu)
+{
+    previous().fillClipsMenuForStatusBar(menu);
+}
+
 void WordHandlers::wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
 {
     if (pasteClips(word) || pasteNote(word, delimiter, appName) || runScript(word))

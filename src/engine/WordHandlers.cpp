@@ -4,6 +4,7 @@
 #include "engine/CustomEvent.h"
 #include "engine/MKTextOp.h"
 #include "engine/Paster.h"
+#include "engine/RegistryStoredItems.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ShortcutsTabHook.h"
 #include "engine/StoredItems.h"
@@ -25,6 +26,14 @@ PlainOrStyledText joinedClips(StoredItems &items, const ClipCode &code)
 }
 
 } // namespace
+
+void WordHandlers::install()
+{
+    // Both live as long as the program, so no hook installed later is left pointing at them.
+    static auto *items = new RegistryStoredItems;
+    static auto *handlers = new WordHandlers(*items);
+    Q_UNUSED(handlers)
+}
 
 WordHandlers::WordHandlers(StoredItems &items)
     : m_items(items)

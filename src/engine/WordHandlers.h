@@ -15,6 +15,10 @@ class StoredItems;
 class WordHandlers : public EngineHooks
 {
 public:
+    // Installs the handlers on the program's storages for the rest of the program's life; later calls do
+    // nothing. Call it before the engine's other hooks are installed, which then pass words on to it.
+    static void install();
+
     // Installs the handlers on the given items while the object lives.
     explicit WordHandlers(StoredItems &items);
     ~WordHandlers() override;

@@ -92,7 +92,7 @@ QString StringStorage::infoForDataType(const QString &dataType)
     return info;
 }
 
-void StringStorage::insertStringDescription(const StorageItemPtr &item)
+void StringStorage::insertStringDescription(StorageItemPtr item)
 {
     if (isClippings() && MSettings::instance().allowsClipsDuplicate()) {
         const qsizetype duplicate = indexOfDuplicate(item);
@@ -119,17 +119,17 @@ qsizetype StringStorage::indexOfDuplicate(const StorageItemPtr &item) const
     return -1;
 }
 
-void StringStorage::insertNoteDescription(const StorageItemPtr &note)
+void StringStorage::insertNoteDescription(StorageItemPtr note)
 {
     insertUnlessNamed(note, DuplicateNoteTitle, DuplicateNoteText);
 }
 
-void StringStorage::insertScriptDescription(const StorageItemPtr &script)
+void StringStorage::insertScriptDescription(StorageItemPtr script)
 {
     insertUnlessNamed(script, DuplicateScriptTitle, DuplicateScriptText);
 }
 
-void StringStorage::insertUnlessNamed(const StorageItemPtr &item, const QString &title, const QString &text)
+void StringStorage::insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text)
 {
     if (hasItemNamed(item))
         Platform::get<Alerts>().show({ title, text, { DuplicateButton } });
@@ -154,7 +154,7 @@ void StringStorage::insertDictionaryData(const OrderedDict &dictionary)
     insertStringDescription(clip);
 }
 
-void StringStorage::stringMoveTop(const StorageItemPtr &item, qsizetype atIndex)
+void StringStorage::stringMoveTop(StorageItemPtr item, qsizetype atIndex)
 {
     if (!isClippings() || atIndex < 0 || atIndex >= m_items.size())
         return;
@@ -175,7 +175,7 @@ void StringStorage::removePastedClip(qsizetype index)
     post();
 }
 
-void StringStorage::removeStringDescription(const StorageItemPtr &item)
+void StringStorage::removeStringDescription(StorageItemPtr item)
 {
     const qsizetype index = indexOf(item);
     if (index < 0)
@@ -184,7 +184,7 @@ void StringStorage::removeStringDescription(const StorageItemPtr &item)
     post();
 }
 
-void StringStorage::updateExistingScriptDescription(const StorageItemPtr &item)
+void StringStorage::updateExistingScriptDescription(StorageItemPtr item)
 {
     const qsizetype index = indexOf(item);
     if (index < 0)

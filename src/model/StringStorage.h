@@ -59,20 +59,20 @@ public:
     // Nothing at all while clips are switched off.
     void insertStringData(const QByteArray &data, const QVariant &withContext);
     // Inserts at the top by the rules of the storage's type; posts.
-    void insertStringDescription(const StorageItemPtr &item);
+    void insertStringDescription(StorageItemPtr item);
     // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.
-    void insertNoteDescription(const StorageItemPtr &note);
-    void insertScriptDescription(const StorageItemPtr &script);
+    void insertNoteDescription(StorageItemPtr note);
+    void insertScriptDescription(StorageItemPtr script);
     // A clip restored from a backup dictionary; duplicates and numbering apply.
     void insertDictionaryData(const OrderedDict &dictionary);
     // Clippings only: moves the item, which stands at the index, to the top; posts.
-    void stringMoveTop(const StorageItemPtr &item, qsizetype atIndex);
+    void stringMoveTop(StorageItemPtr item, qsizetype atIndex);
     // Removes the item at the index and renumbers; an index outside the list does nothing.
     void removePastedClip(qsizetype index);
     // Removes the item equal to the given one; does nothing when it is not held.
-    void removeStringDescription(const StorageItemPtr &item);
+    void removeStringDescription(StorageItemPtr item);
     // Replaces the item equal to the given one in place; does nothing when it is not held.
-    void updateExistingScriptDescription(const StorageItemPtr &item);
+    void updateExistingScriptDescription(StorageItemPtr item);
     void removeAllStrings();
     // Gives each clip of a clippings storage its position as clip code.
     void reArrangeClipOrder();
@@ -107,7 +107,7 @@ private:
     // The index of the first older clip with the same text, or -1.
     qsizetype indexOfDuplicate(const StorageItemPtr &item) const;
     bool hasItemNamed(const StorageItemPtr &item) const;
-    void insertUnlessNamed(const StorageItemPtr &item, const QString &title, const QString &text);
+    void insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text);
 
     QList<StorageItemPtr> m_items;
     QString m_storagePath;

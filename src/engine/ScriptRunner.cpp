@@ -29,7 +29,15 @@ public:
         connect(&m_timeLimit, &QTimer::timeout, this, &ScriptRun::stopForTime);
     }
 
-    ~ScriptRun() override { killGroup(); }
+    // At quit: a script still running ends with everything it started, unanswered.
+    ~ScriptRun() override
+    {
+        m_process.disconnect(this);
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        killGroup();
+        m_process.waitForFinished(1000);
+    }
 
     void start(const QString &program, const QStringList &arguments)
     {

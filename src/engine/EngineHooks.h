@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 // What the engine asks of parts of the program that are built beside or
 // above it: the shortcuts switch, the
 // expansion sound, the character palette, the clip-code, note and script
-// names that a word without a shortcut goes on to, and the clipboard
-// history's counter of the engine's own writes. The defaults (shortcuts on,
+// names that a word without a shortcut goes on to, the clipboard history's
+// counter of the engine's own writes and the clip count beside the status icon. The defaults (shortcuts on,
 // everything else doing nothing) serve until those parts install their own.
 class EngineHooks
 {
@@ -28,6 +29,15 @@ public:
     }
     // The engine is about to change the clipboard itself, which the clipboard history must not record.
     virtual void increasePasteboardChangeCounterManually() { }
+    // The engine is about to save the clipboard before a paste: a copy the
+    // clipboard history has not seen yet is to be taken now, before the paste replaces it.
+    virtual void pasteboardWillBeSaved() { }
+    // A new clip was recorded: the status item shows its length beside the icon, at that size.
+    virtual void setClipCount(const QString &count, const QSizeF &withSize)
+    {
+        Q_UNUSED(count)
+        Q_UNUSED(withSize)
+    }
 
     static EngineHooks &instance();
     // The hooks stay owned by the caller; null brings the defaults back. Returns the hooks installed before.

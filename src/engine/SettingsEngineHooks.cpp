@@ -1,5 +1,6 @@
 #include "SettingsEngineHooks.h"
 
+#include "engine/ClipboardHistoryManager.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 
@@ -40,5 +41,17 @@ void SettingsEngineHooks::wordWithoutShortcut(
 
 void SettingsEngineHooks::increasePasteboardChangeCounterManually()
 {
+    ClipboardHistoryManager::commonManager().increasePasteboardChangeCounterManually();
     previous().increasePasteboardChangeCounterManually();
+}
+
+void SettingsEngineHooks::pasteboardWillBeSaved()
+{
+    ClipboardHistoryManager::commonManager().takeUnseenChange();
+    previous().pasteboardWillBeSaved();
+}
+
+void SettingsEngineHooks::setClipCount(const QString &count, const QSizeF &withSize)
+{
+    previous().setClipCount(count, withSize);
 }

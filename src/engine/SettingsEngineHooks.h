@@ -3,7 +3,8 @@
 #include "engine/EngineHooks.h"
 
 // Gives the engine the real shortcuts switch and expansion sound from the
-// settings, while it lives; the other hooks go on to those installed before.
+// settings, and tells the clipboard history of the engine's own clipboard
+// changes, while it lives; the other hooks go on to those installed before.
 class SettingsEngineHooks : public EngineHooks
 {
 public:
@@ -17,6 +18,8 @@ public:
     void runEmojiScript() override;
     void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName) override;
     void increasePasteboardChangeCounterManually() override;
+    void pasteboardWillBeSaved() override;
+    void setClipCount(const QString &count, const QSizeF &withSize) override;
 
 private:
     EngineHooks &previous();

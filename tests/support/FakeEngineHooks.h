@@ -23,12 +23,19 @@ public:
         wordsWithoutShortcut << QStringList { word, delimiter, app }.join('|');
     }
     void increasePasteboardChangeCounterManually() override { ++ownClipboardChanges; }
+    void setClipCount(const QString &count, const QSizeF &withSize) override
+    {
+        clipCounts << count;
+        clipCountSize = withSize;
+    }
 
     bool shortcutsOff = false;
     int beeps = 0;
     int emojiPalettes = 0;
     QStringList wordsWithoutShortcut; // "word|delimiter|app"
     int ownClipboardChanges = 0;
+    QStringList clipCounts;
+    QSizeF clipCountSize;
 
 private:
     EngineHooks *m_previous;

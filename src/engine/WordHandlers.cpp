@@ -80,6 +80,16 @@ void WordHandlers::fillClipsMenuForStatusBar(QMenu &menu)
     previous().fillClipsMenuForStatusBar(menu);
 }
 
+void WordHandlers::pasteboardWillBeSaved()
+{
+    previous().pasteboardWillBeSaved();
+}
+
+void WordHandlers::setClipCount(const QString &count, const QSizeF &withSize)
+{
+    previous().setClipCount(count, withSize);
+}
+
 void WordHandlers::wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
 {
     if (pasteClips(word) || pasteNote(word, delimiter, appName) || runScript(word))

@@ -32,6 +32,8 @@ public:
     void increasePasteboardChangeCounterManually() override;
     void hideWindow() override;
     void fillClipsMenuForStatusBar(QMenu &menu) override;
+    void pasteboardWillBeSaved() override;
+    void setClipCount(const QString &count, const QSizeF &withSize) override;
 
 private:
     EngineHooks &previous();

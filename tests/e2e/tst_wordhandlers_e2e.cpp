@@ -1,18 +1,18 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "TargetWindow.h"
+#include "engine/ClipboardHistoryManager.h"
 #include "engine/EngineStarter.h"
 #include "engine/ReplaceThrade.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
-#include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
 
 #include <QDate>
 
 // Clip codes, note names and script names typed into a real window, with the
-// engine started as the program starts it and the handlers installed.
+// engine started as the program starts it and the clipboard history polled.
 class WordHandlersE2ETest : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,16 @@ class WordHandlersE2ETest : public QObject
         scripts->insertScriptDescription(item);
     }
 
+    static QString newestClip()
+    {
+        const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
+            StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        if (!history || history->storageDescription().isEmpty())
+            return {};
+        const auto clip = history->storageDescription().first().dynamicCast<StyledItem>();
+        return clip->string().value_or(StyledText()).string();
+    }
+
     // Types the word and the delimiter into the window as the user would.
     static bool typeWord(const QString &word)
     {
@@ -47,12 +57,6 @@ private slots:
         switches.setIsNotesActive(false);
         switches.setIsScriptActive(false);
 
-        const StringStoragePtr history = storage(StorageRegistry::HistoryName, StringStorage::ClippingsType);
-        for (const QString text : { "oldest", "second newest", "newest" }) {
-            auto clip = StringsRegistry::createDescriptionWithStringData<StringDescription>(
-                text.toUtf8(), history->storagePath());
-            history->insertStringDescription(clip);
-        }
         const StringStoragePtr notes = storage("Notes", StringStorage::NotesType);
         auto note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
             QByteArray("Day %d of %m"), notes->storagePath());
@@ -65,16 +69,22 @@ private slots:
         m_engine.emplace();
         QVERIFY(m_engine->start());
         QVERIFY(DesktopTools::waitFor([&] { return m_engine->replaceThread().paster() != nullptr; }));
+        ClipboardHistoryManager::commonManager().startTracking();
     }
 
     void cleanupTestCase()
     {
+        ClipboardHistoryManager::resetForTesting();
         m_engine.reset();
         StorageRegistry::resetForTesting();
     }
 
     void clipCodePastesTheSecondNewestClip()
     {
+        for (const QString text : { "oldest", "second newest", "newest" }) {
+            QVERIFY(DesktopTools::writeClipboard(text.toUtf8()).ok());
+            QVERIFY2(DesktopTools::waitFor([&] { return newestClip() == text; }), qPrintable(newestClip()));
+        }
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
         QVERIFY(typeWord(";1"));

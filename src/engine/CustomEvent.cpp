@@ -207,6 +207,7 @@ void CustomEvent::paste(std::function<PlainOrStyledText()> prepare)
         writeAndPress(prepare());
         return;
     }
+    EngineHooks::instance().pasteboardWillBeSaved();
     pasteboard.readAll(this, [this, prepare](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;

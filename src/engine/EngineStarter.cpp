@@ -1,6 +1,7 @@
 #include "EngineStarter.h"
 
 #include "engine/MKModel.h"
+#include "engine/WordHandlers.h"
 #include "foundation/Logging.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
@@ -25,6 +26,7 @@ bool EngineStarter::start()
     Platform::get<Workspace>();
     MSettings::instance();
     MDict::instance();
+    WordHandlers::install();
     m_engineHooks.emplace();
     m_modelHooks.emplace();
     if (!Platform::get<AccessibilityTrust>().isTrusted()) {

@@ -51,11 +51,6 @@ QString activeApplicationName()
     return Platform::get<Workspace>().activeApplication().name;
 }
 
-void beepAfterPaste()
-{
-    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
-}
-
 } // namespace
 
 void Paster::charReceived(const QString &text)
@@ -114,24 +109,44 @@ void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledT
     clearCurBuffer();
 }
 
+int Paster::erasureOf(const QString &word)
+{
+    // The application has already received the delimiter, so it is erased too.
+    return codePointCount(word) + 1;
+}
+
+void Paster::eraseWord(const QString &word)
+{
+    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, erasureOf(word));
+}
+
+void Paster::beepAfterPaste()
+{
+    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
+}
+
 void Paster::expand(
     const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
 {
-    // The application has already received the delimiter, so it is erased too.
-    const int erase = codePointCount(word) + 1;
     MKTextOp::clearCursor();
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
-        CustomEvent::toPressKeyWith(MacKeys::Delete, 0, erase);
+        eraseWord(word);
         NotificationCenter::defaultCenter().post(
             plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
         beepAfterPaste();
         return;
     }
+    pasteExpansion(word, expansion, delimiter, app);
+}
+
+void Paster::pasteExpansion(
+    const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
+{
     PlainOrStyledText pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
         pasted.append(delimiter);
-    CustomEvent::toReplace(erase, pasted, caretMovesToCursorMark(pasted));
+    CustomEvent::toReplace(erasureOf(word), pasted, caretMovesToCursorMark(pasted));
     beepAfterPaste();
 }

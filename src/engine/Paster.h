@@ -31,6 +31,18 @@ public:
     // Pastes a text picked from a menu through the mark-up, without erasing anything.
     void OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text);
 
+    // The steps of a paste in place of a typed word, for the handlers of words without a shortcut too.
+    // The Delete presses that erase the word and the delimiter the application has already received.
+    static int erasureOf(const QString &word);
+    static void eraseWord(const QString &word);
+    // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
+    // word's shortcut asks for it, puts the caret at its cursor mark and plays the sound. The caller clears
+    // the cursor offset first.
+    static void pasteExpansion(const QString &word, const PlainOrStyledText &expansion,
+        const QString &delimiter, const QString &app);
+    // Plays the expansion sound once the queued pastes have run.
+    static void beepAfterPaste();
+
 private:
     void expand(const QString &word, const PlainOrStyledText &expansion, const QString &delimiter,
         const QString &app);

@@ -1,0 +1,187 @@
+#include "TestMain.h"
+#include "engine/CustomEvent.h"
+#include "engine/ScriptsMenuController.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "model/StringsRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QMenu>
+
+namespace {
+
+// The menu as text: "title" per item, "-" per separator, "title[a, b]" for a submenu.
+QString outline(const QMenu &menu)
+{
+    QStringList items;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            items << "-";
+        else if (action->menu())
+            items << QString("%1[%2]").arg(action->text(), outline(*action->menu()));
+        else
+            items << action->text();
+    }
+    return items.join(", ");
+}
+
+QAction *scriptAction(const QMenu &menu, const QString &group, const QString &script)
+{
+    for (const QAction *action : menu.actions()) {
+        if (action->menu() && action->text() == group) {
+            for (QAction *item : action->menu()->actions()) {
+                if (item->text() == script)
+                    return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ScriptsMenuControllerTest : public QObject
+{
+    Q_OBJECT
+
+    FakeAlerts *m_alerts = nullptr;
+    FakePasteboard *m_pasteboard = nullptr;
+    FakeKeySender *m_keys = nullptr;
+    QMenu m_menu;
+
+    static ScriptsMenuController &controller() { return ScriptsMenuController::defaultController(); }
+
+    static void addScript(const StringStoragePtr &storage, const std::optional<QString> &name,
+        const QString &language, const QString &script)
+    {
+        auto item = StringsRegistry::createDescriptionWithScript(script.toUtf8(), storage->storagePath());
+        if (name)
+            item->setName(name);
+        else
+            QFile::remove(item->descriptionPath());
+        item->setLanguageType(language);
+        storage->insertStringDescription(item);
+    }
+
+    // Two script types with scripts, newest first, and one without.
+    void makeScripts()
+    {
+        StorageRegistry &registry = StorageRegistry::sharedRegistry();
+        const StringStoragePtr shell = registry.createStorageWithName("Shell", StringStorage::ScriptsType);
+        registry.createStorageWithName("Notes", StringStorage::NotesType);
+        const StringStoragePtr other = registry.createStorageWithName("Other", StringStorage::ScriptsType);
+        registry.createStorageWithName("Empty", StringStorage::ScriptsType);
+        addScript(shell, "older", "Shell", "echo older");
+        addScript(shell, "hello", "Shell", "echo hello");
+        addScript(other, "apple", "AppleScript", "return 1");
+        // A script whose name is not set yet (its name file is missing).
+        addScript(other, std::nullopt, "Shell", "echo nameless");
+    }
+
+private slots:
+    void init()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
+        Platform::resetForTesting();
+        CustomEvent::resetForTesting();
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        m_alerts = FakeAlerts::install();
+        m_pasteboard = FakePasteboard::install();
+        m_keys = FakeKeySender::install();
+        FakeWorkspace::install();
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+        StorageRegistry::resetForTesting();
+        IOSMenuSettingsHolder::resetForTesting();
+        IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
+        makeScripts();
+    }
+
+    void cleanup()
+    {
+        CustomEvent::resetForTesting();
+        StorageRegistry::resetForTesting();
+        MSettings::resetForTesting();
+        IOSMenuSettingsHolder::resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Platform::resetForTesting();
+    }
+
+    void listsTheScriptTypesAndTheirNamedScripts()
+    {
+        m_menu.addAction("left over");
+        controller().fillScriptsMenu(&m_menu);
+        QCOMPARE(outline(m_menu), QString("Manager..., -, Shell[hello, older], Other[apple], Empty[]"));
+        // Filling again rebuilds it.
+        controller().fillScriptsMenu(&m_menu);
+        QCOMPARE(outline(m_menu), QString("Manager..., -, Shell[hello, older], Other[apple], Empty[]"));
+    }
+
+    void emptyWhileScriptsAreOff()
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsScriptActive(true);
+        controller().fillScriptsMenu(&m_menu);
+        QVERIFY(m_menu.actions().isEmpty());
+    }
+
+    void pickedScriptPastesItsOutputWithoutErasing()
+    {
+        controller().fillScriptsMenu(&m_menu);
+        QAction *hello = scriptAction(m_menu, "Shell", "hello");
+        QVERIFY(hello);
+        hello->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !m_pasteboard->writes().isEmpty(); }, 10'000));
+        QCOMPARE(
+            QString::fromUtf8(m_pasteboard->writes().first().data(PasteboardContents::PlainTextUtf8Type)),
+            QString("hello\n"));
+        m_pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type);
+        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        QCOMPARE(m_keys->presses().size(), 1); // the paste chord alone
+        QVERIFY(m_alerts->shown().isEmpty());
+    }
+
+    void scriptThatCannotRunSaysSoInAnAlert()
+    {
+        controller().fillScriptsMenu(&m_menu);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AppleScript scripts cannot run on Linux"));
+        scriptAction(m_menu, "Other", "apple")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !m_alerts->shown().isEmpty(); }, 5000));
+        const Alert alert = m_alerts->shown().first();
+        QCOMPARE(alert.title, ScriptsMenuController::RefusedTitle);
+        QVERIFY2(alert.text.contains("AppleScript") && alert.text.contains("apple"), qPrintable(alert.text));
+        QVERIFY(m_pasteboard->writes().isEmpty());
+        QVERIFY(m_keys->presses().isEmpty());
+    }
+
+    void managerOpensTheScriptsTab()
+    {
+        int requests = 0;
+        const auto token = NotificationCenter::defaultCenter().addObserver(
+            MSettings::OpenScriptTabNotification, [&](const Notification &) { ++requests; });
+        controller().fillScriptsMenu(&m_menu);
+        m_menu.actions().first()->trigger();
+        NotificationCenter::defaultCenter().removeObserver(token);
+        QCOMPARE(requests, 1);
+    }
+
+    void toggleFlipsTheSwitchAndTellsTheShell()
+    {
+        QList<bool> told;
+        controller().scriptsSwitched = [&](bool off) { told << off; };
+        controller().enableDisableScripts();
+        controller().enableDisableScripts();
+        controller().scriptsSwitched = {};
+        QCOMPARE(told, (QList<bool> { true, false }));
+        QVERIFY(!IOSMenuSettingsHolder::commonHolder().isScriptActive());
+    }
+};
+
+TALLOWFEN_TEST_MAIN(ScriptsMenuControllerTest)
+#include "tst_scriptsmenucontroller.moc"

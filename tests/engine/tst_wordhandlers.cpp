@@ -1,0 +1,370 @@
+#include "FakeEngineHooks.h"
+#include "FakeShortcutSource.h"
+#include "TestMain.h"
+#include "engine/CustomEvent.h"
+#include "engine/Paster.h"
+#include "engine/ShortcutsTabHook.h"
+#include "engine/StoredItems.h"
+#include "engine/WordHandlers.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
+
+// Clips, notes and scripts held in lists; the first of a name is found.
+class FakeStoredItems : public StoredItems
+{
+public:
+    std::optional<qsizetype> clipCount() override
+    {
+        return hasHistory ? std::optional(clips.size()) : std::nullopt;
+    }
+    std::optional<PlainOrStyledText> clipText(qsizetype index) override
+    {
+        return PlainOrStyledText(clips.at(index));
+    }
+    void removePastedClip(qsizetype index) override { clips.removeAt(index); }
+    std::optional<PlainOrStyledText> noteNamed(const QString &name) override
+    {
+        for (const auto &[noteName, text] : notes) {
+            if (noteName == name)
+                return PlainOrStyledText(text);
+        }
+        return std::nullopt;
+    }
+    std::optional<Script> scriptNamed(const QString &name) override
+    {
+        for (const Script &script : scripts) {
+            if (script.name == name)
+                return script;
+        }
+        return std::nullopt;
+    }
+
+    bool hasHistory = true;
+    QStringList clips;
+    QList<std::pair<QString, QString>> notes;
+    QList<Script> scripts;
+};
+
+class RecordingShortcutsTab : public ShortcutsTabHook
+{
+public:
+    RecordingShortcutsTab()
+        : m_previous(install(this))
+    { }
+    ~RecordingShortcutsTab() override { install(m_previous); }
+
+    void insertShortcutCreated(const std::shared_ptr<ShortcutTreeNode> &node) override { created << node; }
+
+    QList<std::shared_ptr<ShortcutTreeNode>> created;
+
+private:
+    ShortcutsTabHook *m_previous;
+};
+
+} // namespace
+
+class WordHandlersTest : public QObject
+{
+    Q_OBJECT
+
+    FakeShortcutSource m_shortcuts;
+    FakeStoredItems m_items;
+    std::optional<FakeEngineHooks> m_hooks;
+    std::optional<WordHandlers> m_handlers;
+    std::optional<RecordingShortcutsTab> m_shortcutsTab;
+    FakePasteboard *m_pasteboard = nullptr;
+    FakeKeySender *m_keys = nullptr;
+    std::optional<Paster> m_paster;
+    int m_fetched = 0;
+
+    void type(const QString &keys)
+    {
+        for (QChar key : keys)
+            m_paster->charReceived(QString(key));
+    }
+
+    // Lets the queued key presses and pastes run to their end, the application fetching every paste.
+    bool settle(int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (m_fetched < m_pasteboard->writes().size()) {
+                    m_pasteboard->simulateFetch(Utf8);
+                    ++m_fetched;
+                }
+                return !CustomEvent::getIsSymulateKeypress();
+            },
+            timeoutMs);
+    }
+
+    QStringList pasted() const
+    {
+        QStringList texts;
+        for (const PasteboardContents &write : m_pasteboard->writes())
+            texts << QString::fromUtf8(write.data(Utf8));
+        return texts;
+    }
+
+    QString keys() const
+    {
+        QStringList pressed;
+        for (const FakeKeySender::Press &press : m_keys->presses()) {
+            const QString name = press.chord          ? "Paste"
+                : press.keyCode == MacKeys::Delete    ? "Delete"
+                : press.keyCode == MacKeys::LeftArrow ? "Left"
+                                                      : QString::number(press.keyCode);
+            pressed << (press.count == 1 ? name : QString("%1×%2").arg(name).arg(press.count));
+        }
+        return pressed.join(", ");
+    }
+
+    static IOSMenuSettingsHolder &switches() { return IOSMenuSettingsHolder::commonHolder(); }
+
+private slots:
+    void init()
+    {
+        Platform::resetForTesting();
+        CustomEvent::resetForTesting();
+        MKModel::resetForTesting();
+        FakeKeyValueStore::install();
+        IOSMenuSettingsHolder::resetForTesting();
+        // Clips are on by default; notes and scripts are switched on here (false means on).
+        switches().setIsNotesActive(false);
+        switches().setIsScriptActive(false);
+        FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+        m_pasteboard = FakePasteboard::install();
+        m_keys = FakeKeySender::install();
+        FakeWorkspace::install()->setActiveApplication({ "TextEdit", "textedit", 42, false });
+        m_items = FakeStoredItems();
+        m_items.clips = { "newest", "middle", "oldest" };
+        m_fetched = 0;
+        m_hooks.emplace();
+        m_handlers.emplace(m_items);
+        m_shortcutsTab.emplace();
+        m_paster.emplace();
+    }
+
+    void cleanup()
+    {
+        CustomEvent::resetForTesting();
+        m_paster.reset();
+        m_shortcutsTab.reset();
+        m_handlers.reset();
+        m_hooks.reset();
+    }
+
+    void clipCodes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("pastes");
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QStringList>("newShortcuts");
+        const QStringList all { "newest", "middle", "oldest" };
+        const QStringList none;
+        QTest::newRow(";0 the newest") << ";0 "
+                                       << "Delete×3, Paste" << QStringList { "newest" } << all << none;
+        QTest::newRow(";2 the oldest") << ";2 "
+                                       << "Delete×3, Paste" << QStringList { "oldest" } << all << none;
+        QTest::newRow(";3 no such clip") << ";3 "
+                                         << "" << none << all << none;
+        QTest::newRow(";0-2 line feeds")
+            << ";0-2\t"
+            << "Delete×5, Paste" << QStringList { "newest\nmiddle\noldest\n" } << all << none;
+        QTest::newRow(";2-0 backwards") << ";2-0 "
+                                        << "" << none << all << none;
+        QTest::newRow(";1-1 a run of one") << ";1-1 "
+                                           << "" << none << all << none;
+        QTest::newRow(";0t1 tabs") << ";0t1 "
+                                   << "Delete×5, Paste" << QStringList { "newest\tmiddle\t" } << all << none;
+        QTest::newRow(";x1 removes the clip")
+            << ";x1 "
+            << "Delete×4, Paste" << QStringList { "middle" } << QStringList { "newest", "oldest" } << none;
+        QTest::newRow(";1s makes a shortcut")
+            << ";1s\r"
+            << "Delete×4, Paste" << QStringList { "middle" } << all << QStringList { "middle" };
+        QTest::newRow(";1x2 no clip code") << ";1x2 "
+                                           << "" << none << all << none;
+        QTest::newRow(";ab no clip code") << ";ab "
+                                          << "" << none << all << none;
+        QTest::newRow(";yes no clip code") << ";yes "
+                                           << "" << none << all << none;
+    }
+
+    void clipCodes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, pastes);
+        QFETCH(QStringList, newShortcuts);
+        type(typed);
+        QVERIFY(settle());
+        QTEST(keys(), "pressed");
+        QCOMPARE(pasted(), pastes);
+        QCOMPARE(m_hooks->beeps, pastes.size());
+        QTEST(m_items.clips, "history");
+        QStringList created;
+        for (const auto &node : m_shortcutsTab->created) {
+            QCOMPARE(node->name(), QString());
+            created << node->expansion()->string();
+        }
+        QCOMPARE(created, newShortcuts);
+        // A word that no handler takes goes on to the hooks below.
+        QCOMPARE(m_hooks->wordsWithoutShortcut.size(), pastes.isEmpty() ? 1 : 0);
+    }
+
+    void noClipHistoryNoClipCodes()
+    {
+        m_items.hasHistory = false;
+        type(";0 ");
+        QVERIFY(settle());
+        QCOMPARE(keys(), QString());
+    }
+
+    void clipsOffLeaveTheWordToNotesAndScripts()
+    {
+        switches().setIsClipActive(true);
+        m_items.notes = { { ";0", "a note" } };
+        type(";0 ;1 ");
+        QVERIFY(settle());
+        QCOMPARE(pasted(), QStringList { "a note" });
+        QCOMPARE(m_hooks->wordsWithoutShortcut, QStringList { ";1| |TextEdit" });
+    }
+
+    void onlyTheFirstHandlerActs()
+    {
+        m_items.notes = { { ";0", "a note" } };
+        m_items.scripts = { { ";0", "Shell", "echo script" }, { "n", "Shell", "echo script" } };
+        type(";0 ");
+        QVERIFY(settle());
+        QCOMPARE(keys(), QString("Delete×3, Paste"));
+        QCOMPARE(pasted(), QStringList { "newest" });
+        QCOMPARE(m_hooks->beeps, 1);
+    }
+
+    void notesGoThroughTheMarkUpAndClipsDoNot()
+    {
+        m_items.clips = { "%d of the clip" };
+        m_items.notes = { { "day", "%d of the note%|!" } };
+        type(";0 day ");
+        QVERIFY(settle());
+        QCOMPARE(pasted(), (QStringList { "%d of the clip", "14 of the note!" }));
+        // The caret goes back to the note's cursor mark.
+        QCOMPARE(keys(), QString("Delete×3, Paste, Delete×4, Paste, Left"));
+        QCOMPARE(m_hooks->beeps, 2);
+    }
+
+    void noteTakesTheDelimiterWhenItsShortcutAsksForIt()
+    {
+        // A shortcut of the same name without an expansion does not expand, but it says whether the delimiter
+        // follows.
+        m_shortcuts.roots = { FakeShortcutSource::group(
+            0, {}, { FakeShortcutSource::shortcut("sig", std::nullopt, true) }) };
+        m_items.notes = { { "sig", "Ann" } };
+        type("sig\t");
+        QVERIFY(settle());
+        QCOMPARE(pasted(), QStringList { "Ann\t" });
+    }
+
+    void switchedOffFeaturesDoNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("clipsOff");
+        QTest::addColumn<bool>("notesOff");
+        QTest::addColumn<bool>("scriptsOff");
+        QTest::newRow("clips") << ";0 " << true << false << false;
+        QTest::newRow("notes") << "memo " << false << true << false;
+        QTest::newRow("scripts") << "sx " << false << false << true;
+    }
+
+    void switchedOffFeaturesDoNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, clipsOff);
+        QFETCH(bool, notesOff);
+        QFETCH(bool, scriptsOff);
+        switches().setIsClipActive(clipsOff);
+        switches().setIsNotesActive(notesOff);
+        switches().setIsScriptActive(scriptsOff);
+        m_items.notes = { { "memo", "a note" } };
+        m_items.scripts = { { "sx", "Shell", "echo hello" } };
+        type(typed);
+        QTest::qWait(300);
+        QVERIFY(settle());
+        QCOMPARE(keys(), QString());
+        QCOMPARE(m_hooks->wordsWithoutShortcut.size(), 1);
+    }
+
+    void scriptOutputIsPastedAsItIs()
+    {
+        m_items.scripts = { { "sx", "Shell", "echo hello; echo '%d'" } };
+        type("sx ");
+        QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));
+        QVERIFY(settle());
+        QCOMPARE(pasted(), QStringList { "hello\n%d\n" });
+        QCOMPARE(keys(), QString("Delete×3, Paste"));
+        QCOMPARE(m_hooks->beeps, 1);
+    }
+
+    void scriptThatPastesNothing_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("failing") << "Shell"
+                                 << "echo half; exit 1"
+                                 << "Delete×3"
+                                 << "failed with exit code 1";
+        QTest::newRow("printing nothing") << "Shell"
+                                          << "true"
+                                          << "Delete×3" << QString();
+        // A script that cannot run here leaves what was typed.
+        QTest::newRow("AppleScript") << "AppleScript"
+                                     << "return 1"
+                                     << ""
+                                     << "AppleScript scripts cannot run on Linux";
+    }
+
+    void scriptThatPastesNothing()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, script);
+        QFETCH(QString, logged);
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+        m_items.scripts = { { "sx", language, script } };
+        type("sx ");
+        QTest::qWait(1000);
+        QVERIFY(settle());
+        QTEST(keys(), "pressed");
+        QVERIFY(pasted().isEmpty());
+        QCOMPARE(m_hooks->beeps, 0);
+        QVERIFY(m_hooks->wordsWithoutShortcut.isEmpty());
+    }
+
+    void slowScriptDoesNotHoldUpTyping()
+    {
+        m_items.scripts = { { "slow", "Shell", "sleep 1; echo late" } };
+        type("slow ;0 ");
+        QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 500));
+        QVERIFY(settle());
+        QCOMPARE(pasted(), QStringList { "newest" });
+        QVERIFY(QTest::qWaitFor([&] { return pasted().size() == 2; }, 10'000));
+        QVERIFY(settle());
+        QCOMPARE(pasted(), (QStringList { "newest", "late\n" }));
+        QCOMPARE(keys(), QString("Delete×5, Delete×3, Paste, Paste"));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(WordHandlersTest)
+#include "tst_wordhandlers.moc"

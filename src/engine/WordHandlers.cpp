@@ -37,58 +37,7 @@ void WordHandlers::install()
 
 WordHandlers::WordHandlers(StoredItems &items)
     : m_items(items)
-    , m_previous(EngineHooks::install(this))
 { }
-
-WordHandlers::~WordHandlers()
-{
-    EngineHooks::install(m_previous);
-}
-
-EngineHooks &WordHandlers::previous()
-{
-    return m_previous ? *m_previous : m_defaults;
-}
-
-bool WordHandlers::isShortcutActive()
-{
-    return previous().isShortcutActive();
-}
-
-void WordHandlers::beep()
-{
-    previous().beep();
-}
-
-void WordHandlers::runEmojiScript()
-{
-    previous().runEmojiScript();
-}
-
-void WordHandlers::increasePasteboardChangeCounterManually()
-{
-    previous().increasePasteboardChangeCounterManually();
-}
-
-void WordHandlers::hideWindow()
-{
-    previous().hideWindow();
-}
-
-void WordHandlers::fillClipsMenuForStatusBar(QMenu &menu)
-{
-    previous().fillClipsMenuForStatusBar(menu);
-}
-
-void WordHandlers::pasteboardWillBeSaved()
-{
-    previous().pasteboardWillBeSaved();
-}
-
-void WordHandlers::setClipCount(const QString &count, const QSizeF &withSize)
-{
-    previous().setClipCount(count, withSize);
-}
 
 void WordHandlers::wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
 {

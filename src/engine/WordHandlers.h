@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineHooks.h"
+#include "engine/ChainedEngineHooks.h"
 
 class StoredItems;
 
@@ -12,7 +12,7 @@ class StoredItems;
 //
 // The handlers sit on top of the engine hooks installed before them and pass
 // every other hook on to those.
-class WordHandlers : public EngineHooks
+class WordHandlers : public ChainedEngineHooks
 {
 public:
     // Installs the handlers on the program's storages for the rest of the program's life; later calls do
@@ -21,27 +21,13 @@ public:
 
     // Installs the handlers on the given items while the object lives.
     explicit WordHandlers(StoredItems &items);
-    ~WordHandlers() override;
-    WordHandlers(const WordHandlers &) = delete;
-    WordHandlers &operator=(const WordHandlers &) = delete;
 
-    bool isShortcutActive() override;
-    void beep() override;
-    void runEmojiScript() override;
     void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName) override;
-    void increasePasteboardChangeCounterManually() override;
-    void hideWindow() override;
-    void fillClipsMenuForStatusBar(QMenu &menu) override;
-    void pasteboardWillBeSaved() override;
-    void setClipCount(const QString &count, const QSizeF &withSize) override;
 
 private:
-    EngineHooks &previous();
     bool pasteClips(const QString &word);
     bool pasteNote(const QString &word, const QString &delimiter, const QString &appName);
     bool runScript(const QString &word);
 
     StoredItems &m_items;
-    EngineHooks *m_previous;
-    EngineHooks m_defaults;
 };

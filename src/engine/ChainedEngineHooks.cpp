@@ -1,0 +1,10 @@
+#include "ChainedEngineHooks.h"
+
+ChainedEngineHooks::ChainedEngineHooks()
+    : m_previous(install(this))
+{ }
+
+ChainedEngineHooks::~ChainedEngineHooks()
+{
+    install(m_previous);
+}

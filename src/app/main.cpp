@@ -1,13 +1,32 @@
-#include "platform/linux/QuitOnSignals.h"
+#include "controllers/SingleInstance.h"
+#include "controllers/ZimroAppDelegate.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowfen"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLOWFEN_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QuitOnSignals quitOnSignals;
+
+    // A later start hands its request to the running program and ends.
+    SingleInstance instance;
+    const QString request = SingleInstance::requestForArguments(QApplication::arguments());
+    if (instance.sendToRunning(request))
+        return 0;
+    instance.listen();
+
+    ZimroAppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &ZimroAppDelegate::reopen);
+    QObject::connect(
+        &instance, &SingleInstance::urlRequested, &delegate, &ZimroAppDelegate::handleAppleEvent);
+    // The launch runs inside the event loop, so that a refused trust can quit it.
+    QTimer::singleShot(0, &delegate, [&delegate, &request] {
+        if (delegate.applicationDidFinishLaunching() && request.startsWith(SingleInstance::UrlRequestPrefix))
+            delegate.handleAppleEvent(request.mid(SingleInstance::UrlRequestPrefix.size()));
+    });
     return app.exec();
 }

@@ -1,0 +1,48 @@
+#include "AppFakes.h"
+
+#include "engine/MKModel.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MDict.h"
+#include "model/MSettings.h"
+#include "platform/fake/FakeAccessibilityTrust.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeLoginItems.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeSoundPlayer.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+
+AppFakes::AppFakes()
+    : trust(FakeAccessibilityTrust::install(true))
+    , alerts(FakeAlerts::install())
+    , store(FakeKeyValueStore::install())
+    , defaults(FakeUserDefaults::install())
+    , pasteboard(FakePasteboard::install())
+    , workspace(FakeWorkspace::install())
+{
+    FakeHotKeyCenter::install();
+    FakeInputMonitor::install();
+    FakeKeySender::install();
+    FakeLoginItems::install();
+    FakeSoundPlayer::install();
+}
+
+AppFakes::~AppFakes()
+{
+    resetSingletons();
+    Platform::resetForTesting();
+}
+
+void AppFakes::resetSingletons()
+{
+    MDict::resetForTesting();
+    MSettings::resetForTesting();
+    IOSMenuSettingsHolder::resetForTesting();
+    MKModel::resetForTesting();
+    NotificationCenter::defaultCenter().resetForTesting();
+}

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+class QMenu;
+
 // What the engine asks of parts of the program that are built beside or
 // above it: the shortcuts switch, the
 // expansion sound, the character palette, the clip-code, note and script
-// names that a word without a shortcut goes on to, and the clipboard
-// history's counter of the engine's own writes. The defaults (shortcuts on,
-// everything else doing nothing) serve until those parts install their own.
+// names that a word without a shortcut goes on to, the clipboard
+// history's counter of the engine's own writes, hiding the main window and
+// the entries of the screen-edge clips list. The defaults (shortcuts on,
+// everything else doing nothing, an empty list) serve until those parts
+// install their own.
 class EngineHooks
 {
 public:
@@ -28,6 +32,10 @@ public:
     }
     // The engine is about to change the clipboard itself, which the clipboard history must not record.
     virtual void increasePasteboardChangeCounterManually() { }
+    // Command-W was pressed: the main window hides.
+    virtual void hideWindow() { }
+    // Puts the clips into the emptied screen-edge list before it opens.
+    virtual void fillClipsMenuForStatusBar(QMenu &menu) { Q_UNUSED(menu) }
 
     static EngineHooks &instance();
     // The hooks stay owned by the caller; null brings the defaults back. Returns the hooks installed before.

@@ -1,23 +1,58 @@
 #pragma once
 
 #include "engine/MKModel.h"
+#include "platform/InputMonitor.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QTimer>
+#include <memory>
 
-// The engine object that receives what the user does in other applications:
-// the text of each key press and the events that end a word. It does nothing
-// with them itself; the abbreviation engine overrides both.
+class QMenu;
+
+// The engine's ear on the desktop: while enabled it hears every key press,
+// click and pointer move in every application through the InputMonitor and
+// routes each one. Characters go to charReceived(); clicks, caret keys and
+// command combinations end the word (clearCurBuffer()); a key pressed while a
+// hot key is being recorded becomes that hot key; the pointer resting at a
+// chosen screen edge opens the clips list. Keys the program pressed itself
+// are not heard. The routing lives here; the abbreviation engine (Paster)
+// overrides the two word operations, which do nothing in this class.
 class EventTap
 {
 public:
-    explicit EventTap(MKModel &model = MKModel::getModel())
-        : m_myModel(model)
-    { }
-    virtual ~EventTap() = default;
+    static inline const QString DeleteWasPressedNotification
+        = QStringLiteral("MKDeleteWasPressedNotification");
+    static inline const QString ReloadAllDataNotification = QStringLiteral("MKReloadAllDataNotification");
+    static inline const QString ClipsMenuTitle = QStringLiteral("Contextual Menu");
+    static constexpr const char *ReEnableLog = "Event Taps Disabled! Re-enabling";
+    static constexpr const char *EnabledLog = "Listening to the keyboard and the mouse";
+    // How close to a screen edge, in pixels, the pointer opens the clips list.
+    static constexpr int EdgeBand = 10;
+
+    explicit EventTap(MKModel &model = MKModel::getModel());
+    virtual ~EventTap();
     EventTap(const EventTap &) = delete;
     EventTap &operator=(const EventTap &) = delete;
 
     MKModel &myModel() const { return m_myModel; }
+
+    // Starts listening; a second call while listening changes nothing. False
+    // when the desktop refuses, in which case the engine stays deaf.
+    bool enable();
+    // Stops listening; nothing happens when it does not listen.
+    void disable();
+    bool isEnabled() const { return bool(m_ref); }
+
+    void keyEventReceived(const KeyEvent &event);
+    void mouseLRDown();
+    void mouseMoved(const QPoint &location);
+    // Opens the screen-edge clips list at the last pointer position, unless
+    // the pointer has left the band since it was armed.
+    void showClipsMenu();
+    // The primary screen's geometry; an empty rectangle without a screen.
+    QRect screenResolution() const;
 
     // The text of one key press in another application.
     virtual void charReceived(const QString &text) { Q_UNUSED(text) }
@@ -25,5 +60,15 @@ public:
     virtual void clearCurBuffer() { }
 
 private:
+    void recordHotKey(const KeyEvent &event);
+    // Whether the location lies in the band of the first edge switched on; false when none is.
+    bool isInEdgeBand(const QPoint &location) const;
+
     MKModel &m_myModel;
+    // The connections to the monitor hang on this object while listening.
+    std::unique_ptr<QObject> m_ref;
+    bool m_flag = false; // the pointer is in the edge band and the list is armed for this visit
+    std::unique_ptr<QMenu> m_clipsMenu;
+    QTimer m_delayTimer;
+    QPoint m_location;
 };

@@ -42,3 +42,13 @@ void SettingsEngineHooks::increasePasteboardChangeCounterManually()
 {
     previous().increasePasteboardChangeCounterManually();
 }
+
+void SettingsEngineHooks::hideWindow()
+{
+    previous().hideWindow();
+}
+
+void SettingsEngineHooks::fillClipsMenuForStatusBar(QMenu &menu)
+{
+    previous().fillClipsMenuForStatusBar(menu);
+}

@@ -17,6 +17,8 @@ public:
     void runEmojiScript() override;
     void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName) override;
     void increasePasteboardChangeCounterManually() override;
+    void hideWindow() override;
+    void fillClipsMenuForStatusBar(QMenu &menu) override;
 
 private:
     EngineHooks &previous();

@@ -47,9 +47,14 @@ private slots:
             EngineHooks::instance().runEmojiScript();
             EngineHooks::instance().wordWithoutShortcut("w", " ", "app");
             EngineHooks::instance().increasePasteboardChangeCounterManually();
+            EngineHooks::instance().hideWindow();
+            QMenu clipsList;
+            EngineHooks::instance().fillClipsMenuForStatusBar(clipsList);
             QCOMPARE(before.emojiPalettes, 1);
             QCOMPARE(before.wordsWithoutShortcut, QStringList { "w| |app" });
             QCOMPARE(before.ownClipboardChanges, 1);
+            QCOMPARE(before.windowHides, 1);
+            QCOMPARE(before.clipsListsFilled, 1);
         }
         QCOMPARE(&EngineHooks::instance(), &before);
     }

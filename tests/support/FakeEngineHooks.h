@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 
+#include <QMenu>
 #include <QStringList>
 
 // Engine hooks that a test sets and reads; installed while it lives.
@@ -23,12 +24,22 @@ public:
         wordsWithoutShortcut << QStringList { word, delimiter, app }.join('|');
     }
     void increasePasteboardChangeCounterManually() override { ++ownClipboardChanges; }
+    void hideWindow() override { ++windowHides; }
+    void fillClipsMenuForStatusBar(QMenu &menu) override
+    {
+        ++clipsListsFilled;
+        for (const QString &clip : clips)
+            menu.addAction(clip);
+    }
 
     bool shortcutsOff = false;
     int beeps = 0;
     int emojiPalettes = 0;
     QStringList wordsWithoutShortcut; // "word|delimiter|app"
     int ownClipboardChanges = 0;
+    int windowHides = 0;
+    QStringList clips; // the entries of the screen-edge list
+    int clipsListsFilled = 0;
 
 private:
     EngineHooks *m_previous;

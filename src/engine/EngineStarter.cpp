@@ -1,0 +1,53 @@
+#include "EngineStarter.h"
+
+#include "engine/MKModel.h"
+#include "foundation/Logging.h"
+#include "model/MDict.h"
+#include "model/MSettings.h"
+#include "model/Path.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Workspace.h"
+
+#include <QCoreApplication>
+
+EngineStarter::EngineStarter() = default;
+
+EngineStarter::~EngineStarter()
+{
+    stop();
+}
+
+bool EngineStarter::start()
+{
+    if (m_running)
+        return true;
+    // Application names come from an index of desktop entries built in the background; start it early.
+    Platform::get<Workspace>();
+    MSettings::instance();
+    MDict::instance();
+    m_engineHooks.emplace();
+    m_modelHooks.emplace();
+    if (!Platform::get<AccessibilityTrust>().isTrusted()) {
+        qCCritical(lcEngine) << UntrustedLog;
+        m_modelHooks.reset();
+        m_engineHooks.reset();
+        return false;
+    }
+    m_running = true;
+    m_thread.initWithThreadAndModel(MKModel::getModel());
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &EngineStarter::stop);
+    return true;
+}
+
+void EngineStarter::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_thread.stop();
+    if (const auto saved = MDict::instance().saveDictionary(Path::shortcutPath()); !saved.ok())
+        qCWarning(lcEngine) << "The shortcuts could not be saved at quit:" << saved.error();
+    MSettings::saveSettings();
+    m_modelHooks.reset();
+    m_engineHooks.reset();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/MKModel.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QWaitCondition>
+#include <memory>
+
+class Paster;
+
+// Owns the engine's life: a thread of its own runs while the engine must
+// run, and the engine object (Paster, listening through its tap) lives from
+// the thread's start to its end. The tap is read on the main thread, so the
+// engine object is made, enabled, disabled and released there; the thread
+// only decides when. Quitting waits for the thread, within a bound.
+class ReplaceThrade : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long the thread sleeps at most before it looks at scanerIsActive again.
+    static constexpr int SliceMs = 1000;
+    // How long stop() waits at most for the thread.
+    static constexpr int StopWaitMs = 3 * SliceMs;
+
+    ReplaceThrade();
+    // Stops the engine, as stop() does.
+    ~ReplaceThrade() override;
+    ReplaceThrade(const ReplaceThrade &) = delete;
+    ReplaceThrade &operator=(const ReplaceThrade &) = delete;
+
+    // Starts the engine thread for the model; the engine object is made and
+    // enabled on the main thread's next pass. Calls while it runs change nothing.
+    void initWithThreadAndModel(MKModel &model);
+    bool scanerIsActive() const;
+    // False asks the thread to end; the engine then stops on the main thread's next pass.
+    void setScanerIsActive(bool active);
+    // Ends the thread, waiting at most StopWaitMs, and stops the engine at once.
+    void stop();
+
+    // The engine object; null before the engine started and after it stopped.
+    Paster *paster() const { return m_paster.get(); }
+
+signals:
+    // The engine object exists and listens (or tried to: see EventTap::enable).
+    void engineStarted();
+    void engineStopped();
+
+private:
+    void run();
+    // Both act only for the latest run of the thread.
+    void startEngine(MKModel &model, int generation);
+    void stopEngine(int generation);
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    bool m_scanerIsActive = false;
+    std::unique_ptr<QThread> m_thread;
+    int m_generation = 0; // main thread only
+    std::unique_ptr<Paster> m_paster;
+};

@@ -1,0 +1,420 @@
+#include "FakeEngineHooks.h"
+#include "FakeShortcutSource.h"
+#include "TestMain.h"
+#include "engine/CustomEvent.h"
+#include "engine/EventTap.h"
+#include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
+#include "foundation/NotificationCenter.h"
+#include "model/HotKey.h"
+#include "model/MSettings.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QMenu>
+
+using namespace MacKeys;
+
+Q_DECLARE_METATYPE(MKHotKey)
+Q_DECLARE_METATYPE(MouseButton)
+
+namespace {
+
+const ActiveApplication Editor { "TextEdit", "textedit", 42, false };
+const ActiveApplication Ourselves { "Tallowfen", "tallowfen", 7, true };
+
+KeyEvent key(KeyCode keyCode, Flags flags, const QString &text, bool synthetic = false)
+{
+    return { keyCode, flags, text, 0, synthetic };
+}
+
+} // namespace
+
+// The routing of what the desktop reports to the engine, through a fake
+// input monitor: which keys reach the word, which end it, recording hot keys
+// and the screen-edge clips list.
+class EventTapTest : public QObject
+{
+    Q_OBJECT
+
+    FakeShortcutSource m_shortcuts;
+    std::optional<FakeEngineHooks> m_hooks;
+    FakeInputMonitor *m_monitor = nullptr;
+    FakeWorkspace *m_workspace = nullptr;
+    FakeKeyValueStore *m_store = nullptr;
+    std::optional<Paster> m_paster;
+    QStringList m_posted;
+
+    QString word() const { return MKModel::getModel().curTextBuffer().prefix(); }
+
+    void observe(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(
+            name, [this](const Notification &notification) { m_posted << notification.name; });
+    }
+
+    static void setEdges(bool top, bool bottom, bool left, bool right)
+    {
+        MSettings &settings = MSettings::instance();
+        settings.setClipsListTop(top);
+        settings.setClipsListBottom(bottom);
+        settings.setClipsListLeft(left);
+        settings.setClipsListRight(right);
+    }
+
+    QMenu *openClipsList() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
+
+    void init()
+    {
+        Platform::resetForTesting();
+        CustomEvent::resetForTesting();
+        MKModel::resetForTesting();
+        m_monitor = FakeInputMonitor::install();
+        m_workspace = FakeWorkspace::install();
+        m_workspace->setActiveApplication(Editor);
+        m_store = FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        FakePasteboard::install();
+        FakeKeySender::install();
+        m_hooks.emplace();
+        m_posted.clear();
+        observe(EventTap::DeleteWasPressedNotification);
+        observe(EventTap::ReloadAllDataNotification);
+        m_paster.emplace();
+        QVERIFY(m_paster->enable());
+    }
+
+    void cleanup()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        m_paster.reset();
+        m_hooks.reset();
+        CustomEvent::resetForTesting();
+        MSettings::resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+    }
+
+    void typedCharactersBuildTheWord()
+    {
+        m_monitor->typeText("Si(g");
+        QCOMPARE(word(), "Si(g");
+        m_monitor->typeText("\x7F");
+        QCOMPARE(word(), "Si(");
+    }
+
+    void wordEndingEventsEmptyTheBuffer_data()
+    {
+        QTest::addColumn<KeyEvent>("event");
+        QTest::addColumn<int>("windowHides");
+        QTest::newRow("Home") << key(Home, 0, QString(HomeText)) << 0;
+        QTest::newRow("End") << key(End, 0, QString(EndText)) << 0;
+        QTest::newRow("Page Up") << key(PageUp, 0, QString(PageUpText)) << 0;
+        QTest::newRow("Page Down") << key(PageDown, 0, QString(PageDownText)) << 0;
+        QTest::newRow("left") << key(LeftArrow, 0, QString(LeftArrowText)) << 0;
+        QTest::newRow("right") << key(RightArrow, 0, QString(RightArrowText)) << 0;
+        QTest::newRow("up") << key(UpArrow, 0, QString(UpArrowText)) << 0;
+        QTest::newRow("down") << key(DownArrow, 0, QString(DownArrowText)) << 0;
+        QTest::newRow("Shift-left") << key(LeftArrow, Shift, QString(LeftArrowText)) << 0;
+        QTest::newRow("Shift-down") << key(DownArrow, Shift, QString(DownArrowText)) << 0;
+        QTest::newRow("Ctrl") << key(X, Command, "x") << 0;
+        QTest::newRow("Alt") << key(F, Option, "f") << 0;
+        QTest::newRow("Super") << key(E, Control, "e") << 0;
+        QTest::newRow("Ctrl-W hides the main window") << key(W, Command, "w") << 1;
+        QTest::newRow("Ctrl-C without a paste pending") << key(C, Command, "c") << 0;
+    }
+
+    void wordEndingEventsEmptyTheBuffer()
+    {
+        QFETCH(KeyEvent, event);
+        QFETCH(int, windowHides);
+        m_monitor->typeText("si");
+        m_monitor->pressKey(event);
+        QCOMPARE(word(), QString());
+        QCOMPARE(m_hooks->windowHides, windowHides);
+        m_monitor->typeText("g");
+        QCOMPARE(word(), "g");
+    }
+
+    void clicksEmptyTheBuffer_data()
+    {
+        QTest::addColumn<MouseButton>("button");
+        QTest::newRow("left") << MouseButton::Left;
+        QTest::newRow("right") << MouseButton::Right;
+    }
+
+    void clicksEmptyTheBuffer()
+    {
+        QFETCH(MouseButton, button);
+        m_monitor->typeText("si");
+        m_monitor->pressMouse(button);
+        QCOMPARE(word(), QString());
+    }
+
+    void copyWhileThePastedClipboardIsHeldKeepsTheWord()
+    {
+        CustomEvent::toPrint(QString("pasted"));
+        QVERIFY(CustomEvent::getIsSymulateKeypress());
+        m_monitor->typeText("si");
+        m_monitor->pressKey(key(C, Command, "c"));
+        QCOMPARE(word(), "si");
+        // Only the copy chord: Alt-C is another application's shortcut.
+        m_monitor->pressKey(key(C, Option, "c"));
+        QCOMPARE(word(), QString());
+    }
+
+    void keysTheProgramPressedItselfAreNotHeard()
+    {
+        m_monitor->typeText("si");
+        m_monitor->pressKey(key(Delete, 0, QString(DeleteText), true));
+        m_monitor->pressKey(key(V, Command, "v", true));
+        m_monitor->pressKey(key(LeftArrow, 0, QString(LeftArrowText), true));
+        QCOMPARE(word(), "si");
+    }
+
+    void keysTypedInTheProgramItselfNeverEnterTheWord()
+    {
+        m_monitor->typeText("si");
+        m_workspace->setActiveApplication(Ourselves);
+        m_monitor->typeText("gx");
+        m_monitor->pressKey(key(Home, 0, QString(HomeText)));
+        QCOMPARE(word(), "si");
+
+        // Ctrl-W and forward delete still work there.
+        m_monitor->pressKey(key(W, Command, "w"));
+        m_monitor->pressKey(key(ForwardDelete, 0, QString(ForwardDeleteText)));
+        QCOMPARE(m_hooks->windowHides, 1);
+        QCOMPARE(m_posted, QStringList { EventTap::DeleteWasPressedNotification });
+    }
+
+    void forwardDeleteInAnotherApplicationRemovesNoClip()
+    {
+        m_monitor->pressKey(key(ForwardDelete, 0, QString(ForwardDeleteText)));
+        QCOMPARE(m_posted, QStringList());
+    }
+
+    void enablingTwiceListensOnce()
+    {
+        QVERIFY(m_paster->enable());
+        m_monitor->typeText("a");
+        QCOMPARE(word(), "a");
+
+        m_paster->disable();
+        m_paster->disable();
+        QVERIFY(!m_monitor->isEnabled());
+        QVERIFY(!m_paster->isEnabled());
+        QVERIFY(m_paster->enable());
+        m_monitor->typeText("b");
+        QCOMPARE(word(), "ab");
+    }
+
+    void interruptedListeningStartsAgain()
+    {
+        QTest::ignoreMessage(QtWarningMsg, EventTap::ReEnableLog);
+        m_monitor->interrupt();
+        QVERIFY(m_monitor->isEnabled());
+        m_monitor->typeText("a");
+        QCOMPARE(word(), "a");
+    }
+
+    void destroyingTheEngineStopsListening()
+    {
+        m_paster.reset();
+        QVERIFY(!m_monitor->isEnabled());
+    }
+
+    void recordingStoresTheKeyForItsTag_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<KeyEvent>("event");
+        QTest::addColumn<MKHotKey>("stored");
+        QTest::addColumn<bool>("savedAtOnce");
+        QTest::newRow("Alt-Ctrl-K for a new shortcut")
+            << 8 << key(K, Option | Command, "k") << MKHotKey("k", K, Option | Command) << true;
+        QTest::newRow("Escape clears the clips key") << 2 << key(Escape, 0, "\x1b") << MKHotKey() << false;
+        QTest::newRow("Ctrl-V clears the reminder key") << 12 << key(V, Command, "v") << MKHotKey() << false;
+        QTest::newRow("Return clears") << 1 << key(Return, 0, "\r") << MKHotKey() << false;
+        QTest::newRow("Alt-V is recorded") << 3 << key(V, Option, "v") << MKHotKey("v", V, Option) << true;
+    }
+
+    void recordingStoresTheKeyForItsTag()
+    {
+        QFETCH(int, tag);
+        QFETCH(KeyEvent, event);
+        QFETCH(MKHotKey, stored);
+        QFETCH(bool, savedAtOnce);
+        const MSettings::HotKeyAction actions[]
+            = { MSettings::HotKeyAction::ShortcutTab, MSettings::HotKeyAction::ClipTab,
+                  MSettings::HotKeyAction::NoteTab, MSettings::HotKeyAction::ScriptTab,
+                  MSettings::HotKeyAction::ReminderTab, MSettings::HotKeyAction::PreferenceTab,
+                  MSettings::HotKeyAction::ExpansionPairs, MSettings::HotKeyAction::CreateNewShortcut,
+                  MSettings::HotKeyAction::AdjustClip, MSettings::HotKeyAction::CreateNewNote,
+                  MSettings::HotKeyAction::CreateNewScript, MSettings::HotKeyAction::CreateNewReminder };
+        const MSettings::HotKeyAction action = actions[tag - 1];
+        MSettings::instance();
+        m_store->clearWrites();
+        m_monitor->typeText("si");
+        MKModel::getModel().setHotkeyObjectTag(tag);
+
+        m_monitor->pressKey(event);
+        const MKHotKey &recorded = MSettings::instance().hotKey(action);
+        QCOMPARE(recorded.character(), stored.character());
+        QCOMPARE(recorded.keyCode(), stored.keyCode());
+        QCOMPARE(recorded.modifierFlags(), stored.modifierFlags());
+        const QVariant inStore = m_store->value(MSettings::notificationName(action));
+        QCOMPARE(inStore.isValid(), savedAtOnce);
+        if (savedAtOnce) {
+            const auto readBack = HotKey::convertToHotKey(inStore.value<OrderedDict>());
+            QVERIFY(readBack);
+            QCOMPARE(readBack->character(), stored.character());
+            QCOMPARE(*readBack, stored);
+        }
+        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
+        QCOMPARE(m_posted, QStringList { EventTap::ReloadAllDataNotification });
+        // The recorded key never reaches the word.
+        QCOMPARE(word(), "si");
+    }
+
+    void recordingWithAnUnknownTagStoresNothing()
+    {
+        MSettings::instance();
+        m_store->clearWrites();
+        MKModel::getModel().setHotkeyObjectTag(13);
+        m_monitor->pressKey(key(K, Option | Command, "k"));
+        for (int i = 0; i < MSettings::HotKeyCount; ++i)
+            QVERIFY(MSettings::instance().hotKey(MSettings::HotKeyAction(i)).keyCode() != K);
+        QVERIFY(m_store->synchronizations() > 0);
+        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
+        QCOMPARE(m_posted, QStringList { EventTap::ReloadAllDataNotification });
+    }
+
+    void recordingWorksWhileTheProgramIsActive()
+    {
+        m_workspace->setActiveApplication(Ourselves);
+        MKModel::getModel().setHotkeyObjectTag(1);
+        m_monitor->pressKey(key(Digit9, Option | Command, "9"));
+        QCOMPARE(MSettings::instance().shortcutTabHotKey(), MKHotKey("9", Digit9, Option | Command));
+    }
+
+    void edgeBandOpensTheClipsListOncePerVisit_data()
+    {
+        QTest::addColumn<QList<bool>>("edges"); // top, bottom, left, right
+        QTest::addColumn<QPoint>("inside");
+        QTest::addColumn<QPoint>("outside");
+        QTest::newRow("bottom") << QList<bool> { false, true, false, false } << QPoint(500, 1075)
+                                << QPoint(500, 1060);
+        QTest::newRow("top") << QList<bool> { true, false, false, false } << QPoint(500, 0)
+                             << QPoint(500, 11);
+        QTest::newRow("left") << QList<bool> { false, false, true, false } << QPoint(10, 500)
+                              << QPoint(11, 500);
+        QTest::newRow("right") << QList<bool> { false, false, false, true } << QPoint(1919, 500)
+                               << QPoint(1900, 500);
+        QTest::newRow("bottom comes before right")
+            << QList<bool> { false, true, false, true } << QPoint(500, 1079) << QPoint(1919, 500);
+    }
+
+    void edgeBandOpensTheClipsListOncePerVisit()
+    {
+        QFETCH(QList<bool>, edges);
+        QFETCH(QPoint, inside);
+        QFETCH(QPoint, outside);
+        setEdges(edges[0], edges[1], edges[2], edges[3]);
+        MSettings::instance().setClipsdDelayTime(500); // less than a second: no delay
+        m_hooks->clips = { "first clip" };
+
+        m_monitor->movePointer(outside);
+        m_monitor->movePointer(inside);
+        QTRY_COMPARE(m_hooks->clipsListsFilled, 1);
+        QVERIFY(openClipsList());
+        QCOMPARE(openClipsList()->title(), EventTap::ClipsMenuTitle);
+        openClipsList()->close();
+
+        m_monitor->movePointer(inside + QPoint(inside.x() > 1000 ? -1 : 1, inside.y() > 1000 ? -1 : 1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_hooks->clipsListsFilled, 1);
+
+        m_monitor->movePointer(outside);
+        m_monitor->movePointer(inside);
+        QTRY_COMPARE(m_hooks->clipsListsFilled, 2);
+    }
+
+    void clipsListWaitsAndStaysClosedWhenThePointerLeftEarly()
+    {
+        setEdges(false, false, false, true);
+        MSettings::instance().setClipsdDelayTime(1999); // whole seconds: one
+        m_monitor->movePointer({ 1915, 300 });
+        m_monitor->movePointer({ 1800, 300 });
+        m_monitor->movePointer({ 1915, 300 });
+        QTest::qWait(500);
+        QCOMPARE(m_hooks->clipsListsFilled, 0);
+        // The first visit's opening was cancelled: the list opens once, for the second visit.
+        QTRY_COMPARE_WITH_TIMEOUT(m_hooks->clipsListsFilled, 1, 3000);
+        QTest::qWait(600);
+        QCOMPARE(m_hooks->clipsListsFilled, 1);
+    }
+
+    void clipsListIsOffWithItsSetting()
+    {
+        MSettings::instance().setClipsListStatus(false);
+        MSettings::instance().setClipsdDelayTime(0);
+        m_monitor->movePointer({ 1919, 300 });
+        QCoreApplication::processEvents();
+        QCOMPARE(m_hooks->clipsListsFilled, 0);
+    }
+
+    void screenResolutionIsThePrimaryScreen()
+    {
+        m_workspace->setPrimaryScreenGeometry({ 0, 0, 1280, 800 });
+        QCOMPARE(m_paster->screenResolution(), QRect(0, 0, 1280, 800));
+    }
+
+    void engineThreadStartsAndStopsTheEngine()
+    {
+        m_paster.reset();
+        ReplaceThrade thread;
+        QSignalSpy started(&thread, &ReplaceThrade::engineStarted);
+        QSignalSpy stopped(&thread, &ReplaceThrade::engineStopped);
+        thread.initWithThreadAndModel(MKModel::getModel());
+        QVERIFY(thread.scanerIsActive());
+        QVERIFY(started.wait(3000));
+        QVERIFY(thread.paster());
+        QVERIFY(m_monitor->isEnabled());
+        m_monitor->typeText("si");
+        QCOMPARE(word(), "si");
+
+        thread.setScanerIsActive(false);
+        QVERIFY(stopped.wait(3000));
+        QVERIFY(!thread.paster());
+        QVERIFY(!m_monitor->isEnabled());
+        m_monitor->typeText("g");
+        QCOMPARE(word(), "si");
+    }
+
+    void stoppingWaitsForTheEngineThread()
+    {
+        m_paster.reset();
+        {
+            ReplaceThrade thread;
+            thread.initWithThreadAndModel(MKModel::getModel());
+            QTRY_VERIFY(thread.paster());
+            QElapsedTimer stopping;
+            stopping.start();
+            thread.stop();
+            QVERIFY(stopping.elapsed() < ReplaceThrade::SliceMs);
+            QVERIFY(!thread.paster());
+            thread.initWithThreadAndModel(MKModel::getModel());
+        }
+        // Destroyed while running: nothing keeps listening.
+        QVERIFY(!m_monitor->isEnabled());
+    }
+};
+
+TALLOWFEN_TEST_MAIN(EventTapTest)
+#include "tst_eventtap.moc"

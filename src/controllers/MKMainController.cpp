@@ -77,6 +77,7 @@ static void initImages()
 
 MKMainController::MKMainController(QWidget *parent)
     : MKMainWindow(parent)
+    , m_engineHooks(*this)
 {
     initImages();
     theController = this;
@@ -208,11 +209,8 @@ bool MKMainController::initController()
 {
     m_shortcutsTab->primary()->setObjectName(PrimarySplitName);
     m_shortcutsTab->secondary()->setObjectName(SecondarySplitName);
-    if (!Platform::get<AccessibilityTrust>().isTrusted()) {
-        Platform::get<Alerts>().show(
-            { TrustRefusedTitle, TrustRefusedText }, [this](int) { emit terminationRequested(); });
-        return false;
-    }
+    if (!Platform::get<AccessibilityTrust>().isTrusted())
+        return refuseToRun();
     if (MSettings::instance().isShowatStart())
         hideWindow();
     else
@@ -232,8 +230,17 @@ bool MKMainController::initController()
             });
         m_trayIcon->show();
     }
+    if (!m_engine.start())
+        return refuseToRun(); // trust went away since the question above
     observeNotifications();
     return true;
+}
+
+bool MKMainController::refuseToRun()
+{
+    Platform::get<Alerts>().show(
+        { TrustRefusedTitle, TrustRefusedText }, [this](int) { emit terminationRequested(); });
+    return false;
 }
 
 void MKMainController::openFirstRun()

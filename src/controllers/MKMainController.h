@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controllers/MKMainWindow.h"
+#include "controllers/MainWindowEngineHooks.h"
+#include "engine/EngineStarter.h"
 
 #include <QList>
 #include <QPointer>
@@ -49,6 +51,10 @@ public:
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
     QLineEdit *replaceTextField() const;
     MKModel *myModel() const { return m_myModel; }
+    // The engine thread; it runs from initController() on.
+    ReplaceThrade *mainReplaceThread() { return &m_engine.replaceThread(); }
+    // Starts the engine with the real settings and, at stop(), ends it and saves the data.
+    EngineStarter &engine() { return m_engine; }
 
     QMenu *statusMenu() const { return m_statusMenu; }
     QAction *snippetsIconMenu() const { return m_snippetsIconMenu; }
@@ -114,6 +120,7 @@ private:
     void keepSplitInBounds(QSplitter *splitter);
     void tabSelected(int index);
     void saveTabSize(int index);
+    bool refuseToRun();
     void openFirstRun();
     void observeNotifications();
     void openManual(const QString &anchor, bool secure);
@@ -132,4 +139,7 @@ private:
     QMenu *m_scriptsMenu = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QPointer<QWidget> m_aboutWindow;
+    // Declared before the engine, whose hooks chain to these and go first.
+    MainWindowEngineHooks m_engineHooks;
+    EngineStarter m_engine;
 };

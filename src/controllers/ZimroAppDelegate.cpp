@@ -4,6 +4,7 @@
 #include "controllers/MKMainController.h"
 #include "controllers/UrlSchemeRegistration.h"
 #include "engine/MKModel.h"
+#include "engine/ReplaceThrade.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MDict.h"
@@ -97,7 +98,9 @@ bool ZimroAppDelegate::windowShouldClose(QWidget *window)
 
 bool ZimroAppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched == m_myMainController.get()) {
+    // Only the user's close (from the window's close button) is answered here. The application's quit
+    // closes every window first and gives up when one refuses, so a refusal then would keep it running.
+    if (event->type() == QEvent::Close && event->spontaneous() && watched == m_myMainController.get()) {
         if (!windowShouldClose(m_myMainController.get())) {
             event->ignore();
             return true;
@@ -118,10 +121,8 @@ void ZimroAppDelegate::saveData()
 
 void ZimroAppDelegate::applicationWillTerminate()
 {
-    if (m_terminated)
-        return;
-    m_terminated = true;
-    saveData();
+    // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
+    m_myMainController->engine().stop();
 }
 
 void ZimroAppDelegate::addDemoShortcuts()

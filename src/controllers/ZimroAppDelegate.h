@@ -20,6 +20,8 @@ public:
         = "Demo shortcuts already exists, not adding the new ones";
     static constexpr const char *DemoShortcutsAddLog = "Demo shortcuts do not exist, adding the new ones";
     static constexpr const char *RunningInfoLog = "%s v%s is running on %s";
+    // Logged once the engine listens to the keyboard.
+    static constexpr const char *EngineRunningLog = "Expansion engine running";
 
     struct DemoShortcut
     {
@@ -46,7 +48,7 @@ public:
     void handleAppleEvent(const QString &url);
     // The main window only hides; other windows close.
     bool windowShouldClose(QWidget *window);
-    // Saves the shortcut tree and the settings, and stops the engine.
+    // Stops the engine, then saves the shortcut tree and the settings.
     void applicationWillTerminate();
 
     void addDemoShortcuts();
@@ -73,5 +75,4 @@ private:
     // before it nothing can have changed, and a save would only write an
     // empty shortcut file that keeps the demo shortcuts from ever coming.
     bool m_passedTrust = false;
-    bool m_terminated = false;
 };

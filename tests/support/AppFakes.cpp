@@ -17,6 +17,8 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 
+#include <QDir>
+
 AppFakes::AppFakes()
     : trust(FakeAccessibilityTrust::install(true))
     , alerts(FakeAlerts::install())
@@ -25,6 +27,16 @@ AppFakes::AppFakes()
     , pasteboard(FakePasteboard::install())
     , workspace(FakeWorkspace::install())
 {
+    // The files of an earlier test's program are gone too.
+    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
+        const QString path = qEnvironmentVariable(variable);
+        // Only the temporary folders that TestEnvironment made, never a real one.
+        if (path.isEmpty() || !path.startsWith(QDir::tempPath() + QLatin1Char('/')))
+            continue;
+        QDir folder(path);
+        folder.removeRecursively();
+        folder.mkpath(QStringLiteral("."));
+    }
     FakeHotKeyCenter::install();
     FakeInputMonitor::install();
     FakeKeySender::install();

@@ -7,9 +7,9 @@ class FakePasteboard;
 class FakeUserDefaults;
 class FakeWorkspace;
 
-// Every desktop service the application shell reaches, as fakes, and a reset
-// of every singleton it fills, so each test starts like a new program on a
-// desktop that trusts it.
+// Every desktop service the application shell reaches, as fakes, empty data
+// folders and a reset of every singleton it fills, so each test starts like a
+// first start of the program on a desktop that trusts it.
 struct AppFakes
 {
     AppFakes();

@@ -27,6 +27,11 @@ public:
     }
     void hideWindow() override;
     void fillClipsMenuForStatusBar(QMenu &menu) override { previous().fillClipsMenuForStatusBar(menu); }
+    void pasteboardWillBeSaved() override { previous().pasteboardWillBeSaved(); }
+    void setClipCount(const QString &count, const QSizeF &withSize) override
+    {
+        previous().setClipCount(count, withSize);
+    }
 
 private:
     EngineHooks &previous() { return m_previous ? *m_previous : m_defaults; }

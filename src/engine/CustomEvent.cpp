@@ -107,6 +107,7 @@ void CustomEvent::paste(const PlainOrStyledText &text)
         writeAndPress(text);
         return;
     }
+    EngineHooks::instance().pasteboardWillBeSaved();
     pasteboard.readAll(this, [this, text](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 class QMenu;
@@ -8,10 +9,10 @@ class QMenu;
 // above it: the shortcuts switch, the
 // expansion sound, the character palette, the clip-code, note and script
 // names that a word without a shortcut goes on to, the clipboard
-// history's counter of the engine's own writes, hiding the main window and
-// the entries of the screen-edge clips list. The defaults (shortcuts on,
-// everything else doing nothing, an empty list) serve until those parts
-// install their own.
+// history's counter of the engine's own writes, hiding the main window, the
+// entries of the screen-edge clips list and the clip count beside the status
+// icon. The defaults (shortcuts on, everything else doing nothing, an empty
+// list) serve until those parts install their own.
 class EngineHooks
 {
 public:
@@ -36,6 +37,15 @@ public:
     virtual void hideWindow() { }
     // Puts the clips into the emptied screen-edge list before it opens.
     virtual void fillClipsMenuForStatusBar(QMenu &menu) { Q_UNUSED(menu) }
+    // The engine is about to save the clipboard before a paste: a copy the
+    // clipboard history has not seen yet is to be taken now, before the paste replaces it.
+    virtual void pasteboardWillBeSaved() { }
+    // A new clip was recorded: the status item shows its length beside the icon, at that size.
+    virtual void setClipCount(const QString &count, const QSizeF &withSize)
+    {
+        Q_UNUSED(count)
+        Q_UNUSED(withSize)
+    }
 
     static EngineHooks &instance();
     // The hooks stay owned by the caller; null brings the defaults back. Returns the hooks installed before.

@@ -1,5 +1,6 @@
 #include "SettingsEngineHooks.h"
 
+#include "engine/ClipboardHistoryManager.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 
@@ -40,6 +41,7 @@ void SettingsEngineHooks::wordWithoutShortcut(
 
 void SettingsEngineHooks::increasePasteboardChangeCounterManually()
 {
+    ClipboardHistoryManager::commonManager().increasePasteboardChangeCounterManually();
     previous().increasePasteboardChangeCounterManually();
 }
 
@@ -51,4 +53,15 @@ void SettingsEngineHooks::hideWindow()
 void SettingsEngineHooks::fillClipsMenuForStatusBar(QMenu &menu)
 {
     previous().fillClipsMenuForStatusBar(menu);
+}
+
+void SettingsEngineHooks::pasteboardWillBeSaved()
+{
+    ClipboardHistoryManager::commonManager().takeUnseenChange();
+    previous().pasteboardWillBeSaved();
+}
+
+void SettingsEngineHooks::setClipCount(const QString &count, const QSizeF &withSize)
+{
+    previous().setClipCount(count, withSize);
 }

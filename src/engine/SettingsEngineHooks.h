@@ -3,7 +3,8 @@
 #include "engine/EngineHooks.h"
 
 // Gives the engine the real shortcuts switch and expansion sound from the
-// settings, while it lives; the other hooks go on to those installed before.
+// settings, and tells the clipboard history of the engine's own clipboard
+// changes, while it lives; the other hooks go on to those installed before.
 class SettingsEngineHooks : public EngineHooks
 {
 public:
@@ -19,6 +20,8 @@ public:
     void increasePasteboardChangeCounterManually() override;
     void hideWindow() override;
     void fillClipsMenuForStatusBar(QMenu &menu) override;
+    void pasteboardWillBeSaved() override;
+    void setClipCount(const QString &count, const QSizeF &withSize) override;
 
 private:
     EngineHooks &previous();

@@ -31,6 +31,11 @@ public:
         for (const QString &clip : clips)
             menu.addAction(clip);
     }
+    void setClipCount(const QString &count, const QSizeF &withSize) override
+    {
+        clipCounts << count;
+        clipCountSize = withSize;
+    }
 
     bool shortcutsOff = false;
     int beeps = 0;
@@ -40,6 +45,8 @@ public:
     int windowHides = 0;
     QStringList clips; // the entries of the screen-edge list
     int clipsListsFilled = 0;
+    QStringList clipCounts;
+    QSizeF clipCountSize;
 
 private:
     EngineHooks *m_previous;

@@ -1,0 +1,150 @@
+#include "ClipboardHistoryManager.h"
+
+#include "engine/EngineHooks.h"
+#include "foundation/Logging.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "model/StyledItem.h"
+
+#include <QFontMetricsF>
+#include <QStringDecoder>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ClipboardHistoryManager> &instance()
+{
+    static std::unique_ptr<ClipboardHistoryManager> manager;
+    return manager;
+}
+
+const QStringList TextTypes = { PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType };
+
+// The text chosen from what the clipboard offers, with the data type name that decides the clip's label.
+struct ChosenText
+{
+    StyledText text;
+    QString dataType;
+};
+
+bool isSecret(const Pasteboard::Read &read)
+{
+    if (!read.types.contains(ClipboardHistoryManager::PasswordHintType))
+        return false;
+    // A hint that could not be read is taken for a secret: better one clip lost than a password kept.
+    const QByteArray hint = read.contents.data(ClipboardHistoryManager::PasswordHintType);
+    return hint.isEmpty() || hint.trimmed() == ClipboardHistoryManager::SecretHint;
+}
+
+QString decodedHtml(const QByteArray &html)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(html);
+    return decoder.isValid() ? decoder.decode(html) : QString::fromUtf8(html);
+}
+
+// Styled text (with the pictures it holds) before plain text; nothing when neither has characters.
+std::optional<ChosenText> chooseText(const PasteboardContents &contents)
+{
+    const QByteArray html = contents.data(PasteboardContents::HtmlType);
+    if (!html.isEmpty()) {
+        const StyledText styled = StyledText::fromHtml(decodedHtml(html));
+        if (!styled.isEmpty())
+            return ChosenText { styled,
+                styled.hasPictures() ? StringStorage::RtfdTypePart : StringStorage::RtfTypePart };
+    }
+    for (const QString &type : TextTypes) {
+        const QByteArray plain = contents.data(type);
+        if (!plain.isEmpty())
+            return ChosenText { StyledText(QString::fromUtf8(plain)), StringStorage::PlainTextTypePart };
+    }
+    return std::nullopt;
+}
+
+StringStoragePtr historyStorage()
+{
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    StringStoragePtr history
+        = registry.storageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
+    if (!history) {
+        history = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        history->setStorageType(StringStorage::ClippingsType);
+    }
+    return history;
+}
+
+void showClipCount(const StyledText &clip)
+{
+    const QString count = QString::number(clip.convertToString().size());
+    const QFontMetricsF metrics(
+        QFont(ClipboardHistoryManager::CountFontFamily, ClipboardHistoryManager::CountFontPointSize));
+    EngineHooks::instance().setClipCount(count, metrics.size(Qt::TextSingleLine, count));
+}
+
+} // namespace
+
+ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
+{
+    if (!instance()) {
+        instance().reset(new ClipboardHistoryManager);
+        connect(&instance()->m_trackingTimer, &QTimer::timeout, instance().get(),
+            &ClipboardHistoryManager::askClipboard);
+    }
+    return *instance();
+}
+
+void ClipboardHistoryManager::resetForTesting()
+{
+    instance().reset();
+}
+
+void ClipboardHistoryManager::startTracking()
+{
+    m_syncingCounter = Platform::get<Pasteboard>().changeCount();
+    m_trackingTimer.start(PollIntervalMs);
+}
+
+void ClipboardHistoryManager::increasePasteboardChangeCounterManually()
+{
+    ++m_syncingCounter;
+}
+
+void ClipboardHistoryManager::takeUnseenChange()
+{
+    if (isTracking())
+        askClipboard();
+}
+
+void ClipboardHistoryManager::askClipboard()
+{
+    Pasteboard &pasteboard = Platform::get<Pasteboard>();
+    const qint64 changeCount = pasteboard.changeCount();
+    if (changeCount == m_syncingCounter)
+        return;
+    m_syncingCounter = changeCount;
+    // What the program wrote itself (a paste, a clipboard put back) is no copy of the user's.
+    if (pasteboard.ownsContents())
+        return;
+    pasteboard.read(
+        QStringList { PasteboardContents::HtmlType } + TextTypes + QStringList { PasswordHintType }, this,
+        [this](const Pasteboard::Read &read) { record(read); });
+}
+
+void ClipboardHistoryManager::record(const Pasteboard::Read &read)
+{
+    if (!read.ok()) {
+        qCDebug(lcEngine) << "the clipboard could not be read for the clip history:" << read.error;
+        return;
+    }
+    if (isSecret(read))
+        return;
+    const std::optional<ChosenText> chosen = chooseText(read.contents);
+    if (!chosen)
+        return;
+
+    const StringStoragePtr history = historyStorage();
+    history->setStoragDataType(chosen->dataType);
+    history->insertStringData(StyledItem::archivedText(chosen->text), QVariant(read.types).toList());
+    if (!IOSMenuSettingsHolder::commonHolder().isClipActive() && MSettings::instance().clipsCountStatus())
+        showClipCount(chosen->text);
+}

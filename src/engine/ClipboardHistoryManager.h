@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QTimer>
+
+// Fills the clip history: once a second it compares the clipboard's change
+// count with the last one it dealt with, and takes a new copy made in any
+// program as a clip at the top of the clippings storage "History".
+//
+// It takes styled text (HTML, with the pictures it can read) or plain text;
+// pictures alone, files and other kinds are not recorded, nor contents that
+// their owner marks as secret. The read never waits for the owner of the
+// clipboard. Contents the program wrote itself are skipped: the engine raises
+// the counter before each of its writes, and what the program still owns is
+// never read.
+class ClipboardHistoryManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PollIntervalMs = 1000;
+    // Password managers offer this type with the value "secret" beside a password they copy.
+    static inline const QString PasswordHintType = QStringLiteral("x-kde-passwordManagerHint");
+    static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
+    static inline const QString CountFontFamily = QStringLiteral("Lucida Grande");
+    static constexpr int CountFontPointSize = 14;
+
+    static ClipboardHistoryManager &commonManager();
+    // Stops the poll and drops the poller; the next use makes a new one.
+    static void resetForTesting();
+
+    // What is on the clipboard now is not recorded; from now on every second is a poll.
+    void startTracking();
+    bool isTracking() const { return m_trackingTimer.isActive(); }
+    // The engine is about to write the clipboard itself: that change is not a copy.
+    void increasePasteboardChangeCounterManually();
+    // Polls now: a change not dealt with yet is taken before the engine saves and replaces it.
+    void takeUnseenChange();
+    // One poll.
+    void askClipboard();
+
+    qint64 syncingCounter() const { return m_syncingCounter; }
+
+private:
+    ClipboardHistoryManager() = default;
+    void record(const Pasteboard::Read &read);
+
+    qint64 m_syncingCounter = 0;
+    QTimer m_trackingTimer;
+};

@@ -1,0 +1,237 @@
+#include "StorageRegistry.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
+#include "foundation/Logging.h"
+#include "foundation/PropertyList.h"
+#include "model/NoteDescription.h"
+#include "model/ScriptDescription.h"
+#include "model/ScriptStorage.h"
+#include "model/StringDescription.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<StorageRegistry> &instance()
+{
+    static std::unique_ptr<StorageRegistry> registry;
+    return registry;
+}
+
+// The storages of an archive's root array; absent when it holds anything else.
+std::optional<QList<StringStoragePtr>> storagesOf(const QVariant &root)
+{
+    if (root.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QList<StringStoragePtr> storages;
+    for (const QVariant &value : root.toList()) {
+        const StringStoragePtr storage = StringStorage::fromArchivable(value);
+        if (!storage)
+            return std::nullopt;
+        storages << storage;
+    }
+    return storages;
+}
+
+// Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
+QString cutToUtf8Bytes(const QString &text, qsizetype bytes)
+{
+    QString cut = text;
+    while (cut.toUtf8().size() > bytes) {
+        cut.chop(1);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+    }
+    return cut;
+}
+
+} // namespace
+
+StorageRegistry &StorageRegistry::sharedRegistry()
+{
+    if (!instance()) {
+        instance().reset(new StorageRegistry);
+        instance()->updateFromDisk();
+    }
+    return *instance();
+}
+
+void StorageRegistry::resetForTesting()
+{
+    instance().reset();
+}
+
+StorageRegistry::StorageRegistry()
+{
+    registerArchivedClasses();
+    m_observer = NotificationCenter::defaultCenter().addObserver(
+        StringStorage::StorageUpdatedNotification, [this](const Notification &) { synchronize(); });
+}
+
+StorageRegistry::~StorageRegistry()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_observer);
+}
+
+void StorageRegistry::registerArchivedClasses()
+{
+    static const bool registered = [] {
+        StringDescription::registerArchivedClass();
+        NoteDescription::registerArchivedClass();
+        ScriptDescription::registerArchivedClass();
+        StringStorage::registerArchivedClass();
+        ScriptStorage::registerArchivedClass();
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+QString StorageRegistry::storagesPath()
+{
+    return QDir(AppFolders::applicationSupport()).filePath(StoragesFolderName);
+}
+
+QString StorageRegistry::dataPath()
+{
+    return storagesPath() + QLatin1Char('/') + DataFileName;
+}
+
+QString StorageRegistry::folderNameFor(const QString &storageName)
+{
+    QString name = storageName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name.prepend(QLatin1Char('_'));
+    return cutToUtf8Bytes(name, MaximumFolderNameBytes);
+}
+
+StringStoragePtr StorageRegistry::storageWithName(const QString &name, const QString &type) const
+{
+    for (const StringStoragePtr &storage : m_storages) {
+        if (storage->storageName() == name && storage->storageType() == type)
+            return storage;
+    }
+    return {};
+}
+
+QList<StringStoragePtr> StorageRegistry::storagesWithType(const QString &type) const
+{
+    QList<StringStoragePtr> found;
+    for (const StringStoragePtr &storage : m_storages) {
+        if (storage->storageType() == type)
+            found << storage;
+    }
+    return found;
+}
+
+StringStoragePtr StorageRegistry::createStorageWithName(const QString &name, const QString &type)
+{
+    QString unique = name;
+    for (qint64 n = 1; storageWithName(unique, type); ++n)
+        unique = name + QString::number(n);
+
+    const QString folder = QDir(storagesPath()).filePath(folderNameFor(unique));
+    if (!QDir().mkpath(folder))
+        qCWarning(lcModel) << "could not make the storage folder" << folder;
+
+    StringStoragePtr storage = type == StringStorage::ScriptsType ? QSharedPointer<ScriptStorage>::create()
+                                                                  : StringStoragePtr::create();
+    storage->setStoragePath(folder);
+    storage->setStorageName(unique);
+    storage->setStorageType(type);
+    addStorage(storage);
+    return storage;
+}
+
+bool StorageRegistry::createDemoStorage(const QString &name, const QString &type) const
+{
+    return !storageWithName(name, type).isNull();
+}
+
+void StorageRegistry::addStorage(const StringStoragePtr &storage)
+{
+    m_storages << storage;
+    postUpdated();
+    synchronize();
+}
+
+void StorageRegistry::removeStorageWithName(const QString &name, const QString &type)
+{
+    const StringStoragePtr storage = storageWithName(name, type);
+    if (!storage)
+        return;
+    m_storages.removeOne(storage);
+    postUpdated();
+    synchronize();
+}
+
+void StorageRegistry::synchronize()
+{
+    QVariantList storages;
+    storages.reserve(m_storages.size());
+    for (const StringStoragePtr &storage : m_storages)
+        storages << storage->toArchivable();
+    const Result<QByteArray> data = KeyedArchiver::archivedData(storages);
+    if (!data) {
+        qCWarning(lcModel) << "the storages could not be archived:" << data.error();
+        return;
+    }
+    QSaveFile file(dataPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+        qCWarning(lcModel) << "the storages archive could not be written:" << file.errorString();
+        return;
+    }
+    qCDebug(lcModel, SynchronizeLog, qUtf8Printable(dataPath()));
+}
+
+void StorageRegistry::updateFromDisk()
+{
+    m_storages.clear();
+    const QString path = dataPath();
+    QFile file(path);
+    if (!file.exists())
+        return;
+    QString error;
+    if (file.open(QIODevice::ReadOnly)) {
+        const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
+        if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
+            m_storages = *storages;
+            return;
+        }
+        error = root ? QStringLiteral("it holds no list of storages") : root.error();
+    } else {
+        error = file.errorString();
+    }
+    file.close();
+    PropertyList::moveAside(path, error);
+}
+
+void StorageRegistry::updateLocalPath()
+{
+    const QDir storagesFolder(storagesPath());
+    for (const StringStoragePtr &storage : m_storages) {
+        QString folder;
+        if (storage->storageType() == StringStorage::ClippingsType)
+            folder = storagesFolder.filePath(HistoryName);
+        else if (storage->storageType() == StringStorage::NotesType
+            || storage->storageType() == StringStorage::ScriptsType)
+            folder = storagesFolder.filePath(QFileInfo(storage->storagePath()).fileName());
+        else
+            continue;
+        storage->setStoragePath(folder);
+        for (const StorageItemPtr &item : storage->storageDescription())
+            item->setFilePath(folder + QLatin1Char('/') + QFileInfo(item->filePath()).fileName());
+    }
+    synchronize();
+}
+
+void StorageRegistry::postUpdated()
+{
+    NotificationCenter::defaultCenter().post(RegistryUpdatedNotification, this);
+}

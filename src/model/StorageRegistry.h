@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/NotificationCenter.h"
+#include "model/StringStorage.h"
+
+#include <QList>
+
+// The one list of all storages: the clip history, the notes groups and the
+// script types. It keeps them in the storages archive, a keyed archive in the
+// storages folder that is written again after every change of any storage.
+// An archive that exists but cannot be read is moved aside, never written over.
+class StorageRegistry
+{
+public:
+    static inline const QString StoragesFolderName = QStringLiteral("Storages");
+    static inline const QString DataFileName = QStringLiteral("storages.dat");
+    static inline const QString HistoryName = QStringLiteral("History");
+    static inline const QString RegistryUpdatedNotification = QStringLiteral("StorageRegistryUpdated");
+    static constexpr const char *SynchronizeLog = "synchronize writeToFile : %s";
+    // A storage's folder name is cut to this many bytes of UTF-8.
+    static constexpr qsizetype MaximumFolderNameBytes = 200;
+
+    // The registry, read from the archive at the first call.
+    static StorageRegistry &sharedRegistry();
+    // Drops the registry; the next call reads the archive again.
+    static void resetForTesting();
+
+    static QString storagesPath();
+    static QString dataPath();
+    // The folder name of a storage name: "/" and NUL replaced, "", "." and
+    // ".." mapped to names of their own, and the length capped, so the folder
+    // always lies directly inside the storages folder.
+    static QString folderNameFor(const QString &storageName);
+    // Registers the archived classes of storages and items (done by the registry's first use).
+    static void registerArchivedClasses();
+
+    // The first storage of the name and type in registry order, or null.
+    StringStoragePtr storageWithName(const QString &name, const QString &type) const;
+    QList<StringStoragePtr> storagesWithType(const QString &type) const;
+    // A new, empty storage under a name made unique within its type by a
+    // number appended ("Notes", "Notes1", ...), with its folder made.
+    StringStoragePtr createStorageWithName(const QString &name, const QString &type);
+    // Whether a storage of the name and type exists; creates nothing.
+    bool createDemoStorage(const QString &name, const QString &type) const;
+    void addStorage(const StringStoragePtr &storage);
+    // Removes the storage from the list; its folder and files stay.
+    void removeStorageWithName(const QString &name, const QString &type);
+    // Writes the archive; a failed write is logged and otherwise ignored.
+    void synchronize();
+    // Replaces the list by the archive's content.
+    void updateFromDisk();
+    // Moves every stored path under the current storages folder (after a restore).
+    void updateLocalPath();
+
+    const QList<StringStoragePtr> &storages() const { return m_storages; }
+    void setStorages(const QList<StringStoragePtr> &storages) { m_storages = storages; }
+
+    StorageRegistry(const StorageRegistry &) = delete;
+    StorageRegistry &operator=(const StorageRegistry &) = delete;
+    ~StorageRegistry();
+
+private:
+    StorageRegistry();
+    void postUpdated();
+
+    QList<StringStoragePtr> m_storages;
+    NotificationCenter::Token m_observer = 0;
+};

@@ -1,0 +1,279 @@
+#include "StringStorage.h"
+
+#include "foundation/KeyedArchiveRegistry.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/ScriptDescription.h"
+#include "model/ScriptStorage.h"
+#include "model/StringDescription.h"
+#include "model/StringsRegistry.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/Workspace.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<StyledText> textOf(const StorageItemPtr &item)
+{
+    const auto *styled = dynamic_cast<const StyledItem *>(item.data());
+    return styled ? styled->string() : std::nullopt;
+}
+
+// Texts that differ only in style or letter case are the same clip; when
+// either holds pictures, they must hold the same pictures too, or every two
+// pictures alone would be taken for one.
+bool sameClipText(const StyledText &a, const StyledText &b)
+{
+    if (a == b)
+        return true;
+    if (a.string().toLower() != b.string().toLower())
+        return false;
+    if (!a.hasPictures() && !b.hasPictures())
+        return true;
+    const auto data = [](const StyledText &text) {
+        QList<QByteArray> pictures;
+        for (const StyledPicture &picture : text.pictures())
+            pictures << picture.data;
+        return pictures;
+    };
+    return data(a) == data(b);
+}
+
+// Styled names equal styled names, plain names plain ones; an absent name equals nothing.
+bool sameName(const StorageItemPtr &a, const StorageItemPtr &b)
+{
+    const auto *styledA = dynamic_cast<const StyledItem *>(a.data());
+    const auto *styledB = dynamic_cast<const StyledItem *>(b.data());
+    if (styledA && styledB) {
+        const auto nameA = styledA->name();
+        const auto nameB = styledB->name();
+        if (!nameA || !nameB || nameA->isStyled() != nameB->isStyled())
+            return false;
+        return nameA->isStyled() ? *nameA->styled() == *nameB->styled() : *nameA->plain() == *nameB->plain();
+    }
+    const auto *scriptA = dynamic_cast<const ScriptDescription *>(a.data());
+    const auto *scriptB = dynamic_cast<const ScriptDescription *>(b.data());
+    if (!scriptA || !scriptB)
+        return false;
+    const auto nameA = scriptA->name();
+    return nameA && nameA == scriptB->name();
+}
+
+} // namespace
+
+void StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)
+{
+    if (IOSMenuSettingsHolder::commonHolder().isClipActive())
+        return;
+    const auto clip
+        = StringsRegistry::createDescriptionWithStringData<StringDescription>(data, m_storagePath);
+    clip->setContext(withContext);
+    clip->setDate(Platform::get<Clock>().now().toString(ClipDateFormat));
+    clip->setApplication(Platform::get<Workspace>().activeApplication().name);
+    clip->setInfo(infoForDataType(m_storagDataType));
+    insertStringDescription(clip);
+}
+
+QString StringStorage::infoForDataType(const QString &dataType)
+{
+    static const QList<std::pair<QString, QString>> table
+        = { { RtfTypePart, RtfInfo }, { RtfdTypePart, ImageInfo }, { TiffTypePart, ImageInfo },
+              { StringTypePart, TextInfo }, { PlainTextTypePart, TextInfo } };
+    QString info;
+    for (const auto &[part, label] : table) {
+        if (dataType.contains(part))
+            info = label; // a later hit wins
+    }
+    return info;
+}
+
+void StringStorage::insertStringDescription(StorageItemPtr item)
+{
+    if (isClippings() && MSettings::instance().allowsClipsDuplicate()) {
+        const qsizetype duplicate = indexOfDuplicate(item);
+        if (duplicate >= 0)
+            m_items.removeAt(duplicate);
+    }
+    m_items.prepend(item);
+    reArrangeClipOrder();
+    post();
+}
+
+qsizetype StringStorage::indexOfDuplicate(const StorageItemPtr &item) const
+{
+    if (m_items.isEmpty())
+        return -1;
+    const std::optional<StyledText> text = textOf(item);
+    if (!text)
+        return -1;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const std::optional<StyledText> older = textOf(m_items.at(i));
+        if (older && sameClipText(*older, *text))
+            return i;
+    }
+    return -1;
+}
+
+void StringStorage::insertNoteDescription(StorageItemPtr note)
+{
+    insertUnlessNamed(note, DuplicateNoteTitle, DuplicateNoteText);
+}
+
+void StringStorage::insertScriptDescription(StorageItemPtr script)
+{
+    insertUnlessNamed(script, DuplicateScriptTitle, DuplicateScriptText);
+}
+
+void StringStorage::insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text)
+{
+    if (hasItemNamed(item))
+        Platform::get<Alerts>().show({ title, text, { DuplicateButton } });
+    else
+        m_items.prepend(item);
+    post();
+}
+
+bool StringStorage::hasItemNamed(const StorageItemPtr &item) const
+{
+    return std::any_of(
+        m_items.cbegin(), m_items.cend(), [&](const StorageItemPtr &older) { return sameName(older, item); });
+}
+
+void StringStorage::insertDictionaryData(const OrderedDict &dictionary)
+{
+    const auto clip
+        = StringsRegistry::createDescriptionWithDictionaryData<StringDescription>(dictionary, m_storagePath);
+    clip->setApplication(dictionary.value(DictionaryApplicationKey).toString());
+    clip->setCid(dictionary.value(DictionaryCidKey).toString());
+    clip->setInfo(dictionary.value(DictionaryInfoKey).toString());
+    insertStringDescription(clip);
+}
+
+void StringStorage::stringMoveTop(StorageItemPtr item, qsizetype atIndex)
+{
+    if (!isClippings() || atIndex < 0 || atIndex >= m_items.size())
+        return;
+    if (atIndex > 0) {
+        m_items.removeAt(atIndex);
+        m_items.prepend(item);
+    }
+    reArrangeClipOrder();
+    post();
+}
+
+void StringStorage::removePastedClip(qsizetype index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    reArrangeClipOrder();
+    post();
+}
+
+void StringStorage::removeStringDescription(StorageItemPtr item)
+{
+    const qsizetype index = indexOf(item);
+    if (index < 0)
+        return;
+    m_items.removeAt(index);
+    post();
+}
+
+void StringStorage::updateExistingScriptDescription(StorageItemPtr item)
+{
+    const qsizetype index = indexOf(item);
+    if (index < 0)
+        return;
+    m_items[index] = item;
+    post();
+}
+
+void StringStorage::removeAllStrings()
+{
+    m_items.clear();
+    post();
+}
+
+void StringStorage::reArrangeClipOrder()
+{
+    if (!isClippings())
+        return;
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        m_items.at(i)->setCid(CidFormat.arg(i));
+}
+
+qsizetype StringStorage::indexOf(const StorageItemPtr &item) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (item && m_items.at(i)->isEqual(*item))
+            return i;
+    }
+    return -1;
+}
+
+void StringStorage::post()
+{
+    NotificationCenter::defaultCenter().post(StorageUpdatedNotification, this);
+}
+
+QVariant StringStorage::toArchivable()
+{
+    return QVariant::fromValue(sharedFromThis());
+}
+
+QSharedPointer<StringStorage> StringStorage::fromArchivable(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<StringStoragePtr>())
+        return value.value<StringStoragePtr>();
+    if (value.metaType() == QMetaType::fromType<QSharedPointer<ScriptStorage>>())
+        return value.value<QSharedPointer<ScriptStorage>>();
+    return {};
+}
+
+void StringStorage::encodeFields(KeyedArchiver &archiver) const
+{
+    QVariantList items;
+    items.reserve(m_items.size());
+    for (const StorageItemPtr &item : m_items)
+        items << item->toArchivable();
+    archiver.encodeObject(MutableDescriptionKey, items);
+    for (const auto &[key, value] : { std::pair { StoragePathKey, m_storagePath },
+             std::pair { StorageNameKey, m_storageName }, std::pair { StorageTypeKey, m_storageType } }) {
+        if (!value.isNull())
+            archiver.encodeString(key, value);
+    }
+}
+
+void StringStorage::decodeFields(KeyedUnarchiver &unarchiver)
+{
+    m_items.clear();
+    for (const QVariant &value : unarchiver.decodeObjectOf<QVariantList>(MutableDescriptionKey)) {
+        const StorageItemPtr item = StorageItem::fromArchivable(value);
+        if (!item) {
+            unarchiver.fail(QStringLiteral("a storage holds something that is no item"));
+            return;
+        }
+        m_items << item;
+    }
+    m_storagePath = unarchiver.decodeString(StoragePathKey);
+    m_storageName = unarchiver.decodeString(StorageNameKey);
+    m_storageType = unarchiver.decodeString(StorageTypeKey);
+}
+
+void StringStorage::registerArchivedClass()
+{
+    KeyedArchiveRegistry::registerClass<StringStoragePtr>(
+        ClassName, {},
+        [](const StringStoragePtr &storage, KeyedArchiver &archiver) { storage->encodeFields(archiver); },
+        [](KeyedUnarchiver &unarchiver) {
+            auto storage = StringStoragePtr::create();
+            storage->decodeFields(unarchiver);
+            return storage;
+        },
+        [](const StringStoragePtr &storage) -> const void * { return storage.data(); });
+}

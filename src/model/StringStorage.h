@@ -1,0 +1,120 @@
+#pragma once
+
+#include "foundation/OrderedDict.h"
+#include "model/StorageItem.h"
+
+#include <QEnableSharedFromThis>
+#include <QList>
+#include <QStringList>
+
+class KeyedArchiver;
+class KeyedUnarchiver;
+
+// A named, typed list of items, newest first, with a folder of its own: the
+// clip history, a notes group or a script type. Clips are numbered by
+// position and a new clip replaces an equal older one unless duplicates are
+// kept; notes and scripts refuse a second item of the same name. Every change
+// posts StorageUpdatedNotification with the storage as object.
+class StringStorage : public QEnableSharedFromThis<StringStorage>
+{
+public:
+    static inline const QString ClassName = QStringLiteral("StringStorage");
+    static inline const QString ClippingsType = QStringLiteral("StringStorageTypeClippings");
+    static inline const QString NotesType = QStringLiteral("StringStorageTypeNotes");
+    static inline const QString ScriptsType = QStringLiteral("StringStorageTypeScripts");
+    static inline const QString StorageUpdatedNotification = QStringLiteral("StringStorageUpdated");
+    static inline const QString MutableDescriptionKey = QStringLiteral("mutableDescription");
+    static inline const QString StoragePathKey = QStringLiteral("storagePath");
+    static inline const QString StorageNameKey = QStringLiteral("storageName");
+    static inline const QString StorageTypeKey = QStringLiteral("storageType");
+    static inline const QString ClipDateFormat = QStringLiteral("dd-MM-yyyy 'AT' HH:mm");
+    static inline const QString CidFormat = QStringLiteral(";%1");
+    // Parts of data type names, and the label a clip of such data gets.
+    static inline const QString RtfTypePart = QStringLiteral("Rich Text Format");
+    static inline const QString RtfdTypePart = QStringLiteral("RTFD");
+    static inline const QString TiffTypePart = QStringLiteral("TIFF");
+    static inline const QString StringTypePart = QStringLiteral("NSStringPboardType");
+    static inline const QString PlainTextTypePart = QStringLiteral("plain-text");
+    static inline const QString RtfInfo = QStringLiteral("RTF");
+    static inline const QString ImageInfo = QStringLiteral("Image");
+    static inline const QString TextInfo = QStringLiteral("Text/URL");
+    static inline const QString DuplicateNoteTitle = QStringLiteral("Notes");
+    static inline const QString DuplicateNoteText = QStringLiteral("Duplicate Note Name Cannot be used");
+    static inline const QString DuplicateScriptTitle = QStringLiteral("Scripts");
+    static inline const QString DuplicateScriptText = QStringLiteral("Duplicate Script Name Cannot be used");
+    static inline const QString DuplicateButton = QStringLiteral("Ok");
+    // Keys of a clip restored from a backup dictionary.
+    static inline const QString DictionaryApplicationKey = QStringLiteral("application");
+    static inline const QString DictionaryCidKey = QStringLiteral("cid");
+    static inline const QString DictionaryInfoKey = QStringLiteral("info");
+
+    StringStorage() = default;
+    virtual ~StringStorage() = default;
+
+    // The items, index 0 the newest. Change them only through the operations below.
+    const QList<StorageItemPtr> &storageDescription() const { return m_items; }
+
+    // A new clip at the top from styled-text data (our archive of styled
+    // text, or UTF-8 plain text), with the clipboard's types as context.
+    // Nothing at all while clips are switched off.
+    void insertStringData(const QByteArray &data, const QVariant &withContext);
+    // Inserts at the top by the rules of the storage's type; posts.
+    void insertStringDescription(StorageItemPtr item);
+    // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.
+    void insertNoteDescription(StorageItemPtr note);
+    void insertScriptDescription(StorageItemPtr script);
+    // A clip restored from a backup dictionary; duplicates and numbering apply.
+    void insertDictionaryData(const OrderedDict &dictionary);
+    // Clippings only: moves the item, which stands at the index, to the top; posts.
+    void stringMoveTop(StorageItemPtr item, qsizetype atIndex);
+    // Removes the item at the index and renumbers; an index outside the list does nothing.
+    void removePastedClip(qsizetype index);
+    // Removes the item equal to the given one; does nothing when it is not held.
+    void removeStringDescription(StorageItemPtr item);
+    // Replaces the item equal to the given one in place; does nothing when it is not held.
+    void updateExistingScriptDescription(StorageItemPtr item);
+    void removeAllStrings();
+    // Gives each clip of a clippings storage its position as clip code.
+    void reArrangeClipOrder();
+
+    const QString &storagePath() const { return m_storagePath; }
+    void setStoragePath(const QString &path) { m_storagePath = path; }
+    const QString &storageName() const { return m_storageName; }
+    void setStorageName(const QString &name) { m_storageName = name; }
+    const QString &storageType() const { return m_storageType; }
+    void setStorageType(const QString &type) { m_storageType = type; }
+    // The type name of the clip data about to be inserted; decides the clip's label.
+    const QString &storagDataType() const { return m_storagDataType; }
+    void setStoragDataType(const QString &type) { m_storagDataType = type; }
+
+    bool isClippings() const { return m_storageType == ClippingsType; }
+    // The label of a clip of data of the type: "RTF", "Image", "Text/URL", or null.
+    static QString infoForDataType(const QString &dataType);
+
+    // The storage as the archive holds it: a shared pointer of its own class.
+    virtual QVariant toArchivable();
+    static void registerArchivedClass();
+    // The storage an archived value holds; null when it holds none.
+    static QSharedPointer<StringStorage> fromArchivable(const QVariant &value);
+
+protected:
+    void encodeFields(KeyedArchiver &archiver) const;
+    void decodeFields(KeyedUnarchiver &unarchiver);
+
+private:
+    void post();
+    qsizetype indexOf(const StorageItemPtr &item) const;
+    // The index of the first older clip with the same text, or -1.
+    qsizetype indexOfDuplicate(const StorageItemPtr &item) const;
+    bool hasItemNamed(const StorageItemPtr &item) const;
+    void insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text);
+
+    QList<StorageItemPtr> m_items;
+    QString m_storagePath;
+    QString m_storageName;
+    QString m_storageType;
+    QString m_storagDataType;
+};
+
+using StringStoragePtr = QSharedPointer<StringStorage>;
+Q_DECLARE_METATYPE(QSharedPointer<StringStorage>)

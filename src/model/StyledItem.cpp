@@ -1,0 +1,87 @@
+#include "StyledItem.h"
+
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
+#include "foundation/Logging.h"
+#include "model/RTFImageResizer.h"
+
+#include <QFileInfo>
+
+std::optional<StyledText> StyledItem::string() const
+{
+    const std::optional<QByteArray> bytes = readFile(filePath());
+    return bytes ? unarchivedText(*bytes) : std::nullopt;
+}
+
+void StyledItem::setString(const StyledText &text)
+{
+    if (writeAtomically(filePath(), archivedText(text)))
+        stringWritten(QFileInfo(filePath()).size());
+    else
+        qCWarning(lcModel) << "could not write" << filePath();
+    postModified();
+}
+
+std::optional<PlainOrStyledText> StyledItem::name() const
+{
+    const std::optional<QByteArray> bytes = readFile(descriptionPath());
+    if (!bytes)
+        return std::nullopt;
+    if (!m_isAttributed)
+        return PlainOrStyledText(QString::fromUtf8(*bytes));
+    const std::optional<StyledText> styled = unarchivedText(*bytes);
+    return styled ? std::optional<PlainOrStyledText>(*styled) : std::nullopt;
+}
+
+void StyledItem::setName(const std::optional<PlainOrStyledText> &name)
+{
+    if (name) {
+        const StyledText *styled = name->styled();
+        const QByteArray bytes = styled
+            ? archivedText(RTFImageResizer::resizePicturesFor(*styled, NamePictureSize))
+            : name->plain()->toUtf8();
+        if (writeAtomically(descriptionPath(), bytes)) {
+            m_isAttributed = styled != nullptr;
+            qCDebug(lcModel, WriteLog, qUtf8Printable(descriptionPath()));
+        } else {
+            qCWarning(lcModel) << "could not write" << descriptionPath();
+        }
+    }
+    postModified();
+}
+
+QString StyledItem::descriptionPath() const
+{
+    return pathBesideText(NameFileSuffix);
+}
+
+QByteArray StyledItem::archivedText(const StyledText &text)
+{
+    const Result<QByteArray> bytes = KeyedArchiver::archivedData(QVariant::fromValue(text));
+    if (!bytes) {
+        qCWarning(lcModel) << "styled text could not be archived:" << bytes.error();
+        return {};
+    }
+    return *bytes;
+}
+
+std::optional<StyledText> StyledItem::unarchivedText(const QByteArray &bytes)
+{
+    const Result<QVariant> value = KeyedUnarchiver::unarchiveObject(bytes);
+    if (!value || value->metaType() != QMetaType::fromType<StyledText>())
+        return std::nullopt;
+    return value->value<StyledText>();
+}
+
+void StyledItem::encodeFields(KeyedArchiver &archiver) const
+{
+    encodeFileFields(archiver);
+    archiver.encodeBool(IsAttributedKey, m_isAttributed);
+    encodeClipFields(archiver);
+}
+
+void StyledItem::decodeFields(KeyedUnarchiver &unarchiver)
+{
+    decodeCommonFields(unarchiver);
+    m_isAttributed = unarchiver.decodeBool(IsAttributedKey);
+}

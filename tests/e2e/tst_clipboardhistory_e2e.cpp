@@ -1,0 +1,262 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "FakeEngineHooks.h"
+#include "TargetWindow.h"
+#include "engine/ClipboardHistoryManager.h"
+#include "engine/CustomEvent.h"
+#include "engine/SettingsEngineHooks.h"
+#include "foundation/PictureUrls.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSocketNotifier>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int RecordWithinMs = 1500;
+
+QByteArray png()
+{
+    QImage image(6, 6, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+StringStoragePtr history()
+{
+    return StorageRegistry::sharedRegistry().storageWithName("History", StringStorage::ClippingsType);
+}
+
+QList<QSharedPointer<StringDescription>> clips()
+{
+    QList<QSharedPointer<StringDescription>> found;
+    if (const StringStoragePtr storage = history()) {
+        for (const StorageItemPtr &item : storage->storageDescription())
+            found << item.dynamicCast<StringDescription>();
+    }
+    return found;
+}
+
+QStringList clipTexts()
+{
+    QStringList texts;
+    for (const auto &clip : clips())
+        texts << clip->string().value_or(StyledText()).string();
+    return texts;
+}
+
+bool topClipIs(const QString &text)
+{
+    return DesktopTools::waitFor([&] { return clipTexts().value(0) == text; }, RecordWithinMs);
+}
+
+// Another X client that owns the clipboard with several targets at once, as
+// password managers offer their hint beside the text (xclip offers one).
+class MultiTargetOwner
+{
+public:
+    explicit MultiTargetOwner(const QList<std::pair<QByteArray, QByteArray>> &offers)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_targets = atom("TARGETS");
+        for (const auto &[target, data] : offers)
+            m_offers.append({ atom(target), data });
+        xcb_set_selection_owner(m_connection, m_window, atom("CLIPBOARD"), XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        m_notifier.emplace(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(&*m_notifier, &QSocketNotifier::activated, [this] { serve(); });
+    }
+    ~MultiTargetOwner()
+    {
+        m_notifier.reset();
+        xcb_disconnect(m_connection);
+    }
+
+private:
+    xcb_atom_t atom(const QByteArray &name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, false, name.size(), name.constData()), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    void serve()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+                answer(*reinterpret_cast<xcb_selection_request_event_t *>(event));
+            free(event);
+        }
+    }
+
+    void answer(const xcb_selection_request_event_t &request)
+    {
+        xcb_atom_t property = request.property ? request.property : request.target;
+        if (request.target == m_targets) {
+            QList<xcb_atom_t> atoms { m_targets };
+            for (const auto &offer : m_offers)
+                atoms << offer.first;
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                XCB_ATOM_ATOM, 32, atoms.size(), atoms.constData());
+        } else {
+            const auto offer = std::find_if(
+                m_offers.cbegin(), m_offers.cend(), [&](const auto &o) { return o.first == request.target; });
+            if (offer != m_offers.cend())
+                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                    request.target, 8, offer->second.size(), offer->second.constData());
+            else
+                property = XCB_ATOM_NONE;
+        }
+        xcb_selection_notify_event_t notify {};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(m_connection, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+            reinterpret_cast<const char *>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_targets = XCB_ATOM_NONE;
+    QList<std::pair<xcb_atom_t, QByteArray>> m_offers;
+    std::optional<QSocketNotifier> m_notifier;
+};
+
+} // namespace
+
+// The clip history against a real clipboard: copies made with xclip and by
+// another X client become clips within the poll's time, and the engine's own
+// pastes do not. The cases build on each other, in order.
+class ClipboardHistoryE2ETest : public QObject
+{
+    Q_OBJECT
+
+    FakeEngineHooks m_shell;
+    std::optional<SettingsEngineHooks> m_hooks;
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false");
+        FakeHotKeyCenter::install();
+        FakeAlerts::install();
+        m_hooks.emplace();
+        QVERIFY(DesktopTools::writeClipboard("there before the poll").ok());
+        ClipboardHistoryManager::commonManager().startTracking();
+    }
+
+    void cleanupTestCase()
+    {
+        ClipboardHistoryManager::resetForTesting();
+        m_hooks.reset();
+        StorageRegistry::resetForTesting();
+    }
+
+    void copiedTextsBecomeClipsNewestFirst()
+    {
+        QVERIFY(DesktopTools::writeClipboard("plain words").ok());
+        QVERIFY2(topClipIs("plain words"), qPrintable(clipTexts().join('|')));
+        const QByteArray archiveBefore = fileBytes(StorageRegistry::dataPath());
+        QVERIFY(!archiveBefore.isEmpty());
+
+        const QString html = QString("<p>one <b>bold</b> word<img src=\"%1\"></p>")
+                                 .arg(PictureUrls::dataUrl({ png(), "green.png" }));
+        QVERIFY(DesktopTools::writeClipboard(html.toUtf8(), "text/html").ok());
+        const QString styledText = QString("one bold word") + StyledText::AttachmentCharacter;
+        QVERIFY2(topClipIs(styledText), qPrintable(clipTexts().join('|')));
+
+        QCOMPARE(clipTexts(), (QStringList { styledText, "plain words" }));
+        const auto styled = clips().first();
+        const StyledText text = *styled->string();
+        QVERIFY(text.attributesAt(text.string().indexOf("bold")).bold);
+        QVERIFY(!text.attributesAt(0).bold);
+        QCOMPARE(text.pictures().size(), 1);
+        QCOMPARE(QImage::fromData(text.pictures().first().data).size(), QSize(6, 6));
+        QCOMPARE(styled->info(), "Image");
+        QCOMPARE(clips().at(1)->info(), "Text/URL");
+        QCOMPARE(styled->cid(), ";0");
+        for (const auto &clip : clips()) {
+            QVERIFY(QFile::exists(clip->filePath()));
+            QVERIFY(QFile::exists(clip->descriptionPath()));
+        }
+        QVERIFY(fileBytes(StorageRegistry::dataPath()) != archiveBefore);
+    }
+
+    void aTextMarkedSecretAddsNoClip()
+    {
+        const int before = clips().size();
+        {
+            MultiTargetOwner owner(
+                { { "UTF8_STRING", "hunter2" }, { "x-kde-passwordManagerHint", "secret" } });
+            QVERIFY(DesktopTools::waitFor(
+                [] {
+                    return ClipboardHistoryManager::commonManager().syncingCounter()
+                        == Platform::get<Pasteboard>().changeCount();
+                },
+                RecordWithinMs));
+            QTest::qWait(300); // a read, had one been made, would have been answered by now
+            QCOMPARE(clips().size(), before);
+        }
+        // The same owner without the hint is recorded: the secret alone kept the text out.
+        MultiTargetOwner owner(
+            { { "UTF8_STRING", "not secret" }, { "x-kde-passwordManagerHint", "public" } });
+        QVERIFY2(topClipIs("not secret"), qPrintable(clipTexts().join('|')));
+    }
+
+    void anExpansionAddsNoClip()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        const QStringList before = clipTexts();
+
+        CustomEvent::toPrint(PlainOrStyledText(QString("expanded text")));
+        QVERIFY2(target.waitForLineText("expanded text"), qPrintable(target.lineText()));
+        QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));
+        QTest::qWait(RecordWithinMs);
+        QCOMPARE(clipTexts(), before);
+    }
+
+    void theHistoryIsTheSameAfterARestart()
+    {
+        QList<QStringList> before;
+        for (const auto &clip : clips())
+            before << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
+        ClipboardHistoryManager::resetForTesting();
+        StorageRegistry::resetForTesting();
+
+        QList<QStringList> after;
+        for (const auto &clip : clips())
+            after << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
+        QCOMPARE(after, before);
+        QCOMPARE(before.size(), 3);
+    }
+};
+
+TALLOWFEN_E2E_MAIN(ClipboardHistoryE2ETest)
+#include "tst_clipboardhistory_e2e.moc"

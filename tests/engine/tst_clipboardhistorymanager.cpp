@@ -1,0 +1,271 @@
+#include "FakeEngineHooks.h"
+#include "StyledSamples.h"
+#include "TestMain.h"
+#include "engine/ClipboardHistoryManager.h"
+#include "engine/CustomEvent.h"
+#include "engine/SettingsEngineHooks.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PictureUrls.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+const QString Html = PasteboardContents::HtmlType;
+const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
+
+QByteArray png()
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+PasteboardContents contents(const QList<std::pair<QString, QByteArray>> &entries)
+{
+    PasteboardContents made;
+    for (const auto &[type, data] : entries)
+        made.insert(type, data);
+    return made;
+}
+
+StringStoragePtr history()
+{
+    return StorageRegistry::sharedRegistry().storageWithName("History", StringStorage::ClippingsType);
+}
+
+QList<QSharedPointer<StringDescription>> clips()
+{
+    QList<QSharedPointer<StringDescription>> found;
+    if (const StringStoragePtr storage = history()) {
+        for (const StorageItemPtr &item : storage->storageDescription())
+            found << item.dynamicCast<StringDescription>();
+    }
+    return found;
+}
+
+QStringList clipTexts()
+{
+    QStringList texts;
+    for (const auto &clip : clips())
+        texts << clip->string()->string();
+    return texts;
+}
+
+} // namespace
+
+class ClipboardHistoryManagerTest : public QObject
+{
+    Q_OBJECT
+
+    FakePasteboard *m_pasteboard = nullptr;
+    std::optional<FakeEngineHooks> m_shell;
+    std::optional<SettingsEngineHooks> m_hooks;
+
+    ClipboardHistoryManager &poller() { return ClipboardHistoryManager::commonManager(); }
+
+    // Another program copies; the poller polls and its read is answered.
+    void copyAndPoll(const PasteboardContents &copied)
+    {
+        m_pasteboard->setForeignContents(copied);
+        poll();
+    }
+
+    void poll()
+    {
+        poller().askClipboard();
+        QTest::qWait(0); // the answer of the read comes through the event loop
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.*.debug=false"); }
+
+    void init()
+    {
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        FakeAlerts::install();
+        FakeKeySender::install();
+        FakeWorkspace::install()->setActiveApplication({ "Kate", "kate", 1, false });
+        m_pasteboard = FakePasteboard::install();
+        m_shell.emplace();
+        m_hooks.emplace();
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("there at start"));
+        poller().startTracking();
+    }
+
+    void cleanup()
+    {
+        CustomEvent::resetForTesting();
+        ClipboardHistoryManager::resetForTesting();
+        m_hooks.reset();
+        m_shell.reset();
+        StorageRegistry::resetForTesting();
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+        MSettings::resetForTesting();
+        IOSMenuSettingsHolder::resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Platform::resetForTesting();
+    }
+
+    void whatIsThereAtStartIsNotRecorded()
+    {
+        poll();
+        QVERIFY(!history());
+        QVERIFY(poller().isTracking());
+    }
+
+    void aPlainCopyBecomesTheNewestClip()
+    {
+        MSettings::instance().setClipsCountStatus(false);
+        copyAndPoll(PasteboardContents::plainText("hello world"));
+        copyAndPoll(PasteboardContents::plainText("second"));
+        QCOMPARE(clipTexts(), (QStringList { "second", "hello world" }));
+        const auto clip = clips().first();
+        QCOMPARE(clip->info(), "Text/URL");
+        QCOMPARE(clip->application(), "Kate");
+        QCOMPARE(clip->context(), (QVariantList { Utf8, PasteboardContents::PlainTextType }));
+        QCOMPARE(clip->cid(), ";0");
+        QCOMPARE(m_shell->clipCounts, QStringList()); // the count is shown only when asked for
+    }
+
+    void styledTextKeepsItsStyleAndPictures_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("pictures");
+
+        const QString dataUrl = PictureUrls::dataUrl({ png(), "dot.png" });
+        QTest::newRow("bold") << QByteArray("<p>a <b>bold</b> word</p>") << "a bold word"
+                              << "RTF" << 0;
+        QTest::newRow("bold and a picture")
+            << QString("<p><b>bold</b><img src=\"%1\"></p>").arg(dataUrl).toUtf8()
+            << QString("bold") + StyledText::AttachmentCharacter << "Image" << 1;
+    }
+
+    void styledTextKeepsItsStyleAndPictures()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, text);
+        QFETCH(QString, info);
+        QFETCH(int, pictures);
+        copyAndPoll(contents({ { Html, html }, { Utf8, "plain" } }));
+
+        QCOMPARE(clips().size(), 1);
+        const StyledText clip = *clips().first()->string();
+        QCOMPARE(clip.string(), text);
+        QCOMPARE(clip.pictures().size(), pictures);
+        QVERIFY(clip.attributesAt(clip.string().indexOf("bold")).bold);
+        QCOMPARE(clips().first()->info(), info);
+    }
+
+    void onlyTextIsRecorded_data()
+    {
+        QTest::addColumn<PasteboardContents>("copied");
+        QTest::newRow("a picture alone") << contents({ { PasteboardContents::PngType, png() } });
+        QTest::newRow("files") << contents({ { "text/uri-list", "file:///tmp/a.txt\r\n" } });
+        QTest::newRow("nothing") << PasteboardContents();
+        QTest::newRow("a secret") << contents(
+            { { Utf8, "hunter2" }, { ClipboardHistoryManager::PasswordHintType, "secret" } });
+        QTest::newRow("a hint that cannot be read")
+            << contents({ { Utf8, "hunter2" }, { ClipboardHistoryManager::PasswordHintType, "" } });
+    }
+
+    void onlyTextIsRecorded()
+    {
+        QFETCH(PasteboardContents, copied);
+        copyAndPoll(copied);
+        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(poller().syncingCounter(), m_pasteboard->changeCount());
+    }
+
+    void aHintOtherThanSecretDoesNotHideTheText()
+    {
+        copyAndPoll(
+            contents({ { Utf8, "visible" }, { ClipboardHistoryManager::PasswordHintType, "public" } }));
+        QCOMPARE(clipTexts(), QStringList { "visible" });
+    }
+
+    void whatTheProgramWritesItselfIsSkipped()
+    {
+        // A write the engine announces, and one it does not: neither is read.
+        EngineHooks::instance().increasePasteboardChangeCounterManually();
+        m_pasteboard->write(PasteboardContents::plainText("announced"));
+        poll();
+        m_pasteboard->write(PasteboardContents::plainText("not announced"));
+        poll();
+        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(m_shell->ownClipboardChanges, 1);
+    }
+
+    void anOwnerThatDoesNotAnswerAddsNothing()
+    {
+        m_pasteboard->setForeignOwnerHangs(true);
+        copyAndPoll(PasteboardContents::plainText("lost"));
+        QCOMPARE(clipTexts(), QStringList());
+        m_pasteboard->setForeignOwnerHangs(false);
+        copyAndPoll(PasteboardContents::plainText("next"));
+        QCOMPARE(clipTexts(), QStringList { "next" });
+    }
+
+    void aCopyJustBeforeAnExpansionIsRecordedAndTheExpansionIsNot()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("copied just now"));
+        CustomEvent::toPrint(PlainOrStyledText(QString("expansion")));
+        QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
+        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        // The copy is back on the clipboard, written by the engine.
+        QCOMPARE(m_pasteboard->writes().size(), 2);
+        poll();
+        QCOMPARE(clipTexts(), QStringList { "copied just now" });
+    }
+
+    void switchedOffClipsRecordNothing()
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsClipActive(true);
+        MSettings::instance().setClipsCountStatus(true);
+        copyAndPoll(PasteboardContents::plainText("ignored"));
+        QVERIFY(history()); // the storage is made all the same
+        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(m_shell->clipCounts, QStringList());
+    }
+
+    void theClipCountShowsTheLengthOfTheNewClip()
+    {
+        MSettings::instance().setClipsCountStatus(true);
+        copyAndPoll(PasteboardContents::plainText("hello world"));
+        QCOMPARE(m_shell->clipCounts, QStringList { "11" });
+        QVERIFY(m_shell->clipCountSize.width() > 0);
+    }
+
+    void theHistoryIsMadeWhenMissingAndArchived()
+    {
+        copyAndPoll(PasteboardContents::plainText("kept"));
+        QVERIFY(QFile::exists(StorageRegistry::dataPath()));
+        StorageRegistry::resetForTesting();
+        QCOMPARE(clipTexts(), QStringList { "kept" });
+        QCOMPARE(history()->storagePath(), QDir(StorageRegistry::storagesPath()).filePath("History"));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(ClipboardHistoryManagerTest)
+#include "tst_clipboardhistorymanager.moc"

@@ -1,0 +1,277 @@
+#include "StyledSamples.h"
+#include "TestMain.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/NoteDescription.h"
+#include "model/ScriptStorage.h"
+#include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
+#include "model/StringsRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QDir>
+
+namespace {
+
+QString storagesFolder(const QString &name)
+{
+    return QDir(StorageRegistry::storagesPath()).filePath(name);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesBesideTheArchive()
+{
+    return QDir(StorageRegistry::storagesPath()).entryList(QDir::Files);
+}
+
+} // namespace
+
+class StorageRegistryTest : public QObject
+{
+    Q_OBJECT
+
+    StorageRegistry &registry() { return StorageRegistry::sharedRegistry(); }
+
+    // Forgets the registry in memory and reads it from disk again, as at a new start.
+    StorageRegistry &reloaded()
+    {
+        StorageRegistry::resetForTesting();
+        return registry();
+    }
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
+
+    void init()
+    {
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        FakeAlerts::install();
+        FakeWorkspace::install();
+    }
+
+    void cleanup()
+    {
+        StorageRegistry::resetForTesting();
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+        MSettings::resetForTesting();
+        IOSMenuSettingsHolder::resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Platform::resetForTesting();
+    }
+
+    void aMissingArchiveGivesAnEmptyRegistry()
+    {
+        QVERIFY(registry().storages().isEmpty());
+        QVERIFY(!QFile::exists(StorageRegistry::dataPath()));
+        QCOMPARE(StorageRegistry::dataPath(), storagesFolder("storages.dat"));
+    }
+
+    void namesAreMadeUniqueWithinTheirType()
+    {
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        const auto second = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        const auto third = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        const auto notes = registry().createStorageWithName("History", StringStorage::NotesType);
+        QCOMPARE(second->storageName(), "History1");
+        QCOMPARE(second->storagePath(), storagesFolder("History1"));
+        QCOMPARE(third->storageName(), "History2");
+        QCOMPARE(notes->storageName(), "History");
+        QCOMPARE(notes->storagePath(), history->storagePath()); // the two share one folder
+        QVERIFY(QFileInfo(storagesFolder("History1")).isDir());
+        QCOMPARE(registry().storageWithName("History1", StringStorage::ClippingsType), second);
+        QCOMPARE(registry().storagesWithType(StringStorage::ClippingsType),
+            (QList<StringStoragePtr> { history, second, third }));
+        QVERIFY(!registry()
+                     .createStorageWithName("Perl", StringStorage::ScriptsType)
+                     .dynamicCast<ScriptStorage>()
+                     .isNull());
+    }
+
+    void folderNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("climbing out") << "../x"
+                                      << ".._x";
+        QTest::newRow("a slash") << "a/b"
+                                 << "a_b";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                             << "a_b";
+        QTest::newRow("empty") << ""
+                               << "_";
+        QTest::newRow("dot") << "."
+                             << "_.";
+        QTest::newRow("dot dot") << ".."
+                                 << "_..";
+        QTest::newRow("long, cut between characters")
+            << QString(150, QChar(0xE9)) << QString(100, QChar(0xE9));
+        QTest::newRow("long, not inside a surrogate pair")
+            << QString("a") + QString("😀").repeated(60) << QString("a") + QString("😀").repeated(49);
+    }
+
+    void folderNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QCOMPARE(StorageRegistry::folderNameFor(name), folder);
+    }
+
+    void aNameThatClimbsStaysInsideTheStoragesFolder()
+    {
+        const auto storage = registry().createStorageWithName("../x", StringStorage::NotesType);
+        QCOMPARE(storage->storageName(), "../x");
+        QCOMPARE(QFileInfo(storage->storagePath()).canonicalPath(),
+            QFileInfo(StorageRegistry::storagesPath()).canonicalFilePath());
+        QVERIFY(!QFileInfo::exists(QDir(StorageRegistry::storagesPath()).filePath("../x")));
+    }
+
+    void theArchiveBringsBackEveryStorageWithSharedItemsShared()
+    {
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        history->insertStringData("first", QVariantList { "text/plain" });
+        history->insertStringData("second", {});
+        const auto notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        notes->insertNoteDescription(StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+            "a note", notes->storagePath()));
+        notes->insertNoteDescription(history->storageDescription().at(1)); // a clip copied to the notes
+        const auto scripts = registry().createStorageWithName("DemoScripts", StringStorage::ScriptsType);
+        scripts.dynamicCast<ScriptStorage>()->setShouldShowInPopup(true);
+        scripts->insertScriptDescription(
+            StringsRegistry::createDescriptionWithScript("echo", scripts->storagePath()));
+
+        const QList<StringStoragePtr> back = reloaded().storages();
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(back.at(0)->storageName(), "History");
+        QCOMPARE(back.at(0)->storagePath(), history->storagePath());
+        QCOMPARE(back.at(0)->storageType(), StringStorage::ClippingsType);
+        QCOMPARE(back.at(0)->storageDescription().size(), 2);
+        const StorageItemPtr first = back.at(0)->storageDescription().at(1);
+        QCOMPARE(first->cid(), ";1");
+        QCOMPARE(first->context(), QVariantList { "text/plain" });
+        QCOMPARE(first.dynamicCast<StringDescription>()->string()->string(), "first");
+        QCOMPARE(back.at(1)->storageDescription().size(), 2);
+        QCOMPARE(back.at(1)->storageDescription().at(0), first); // one object in both storages
+        QCOMPARE(back.at(1)->storageDescription().at(1)->className(), NoteDescription::ClassName);
+        const auto scriptsBack = back.at(2).dynamicCast<ScriptStorage>();
+        QVERIFY(scriptsBack && scriptsBack->shouldShowInPopup());
+        QCOMPARE(
+            scriptsBack->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
+    }
+
+    void aDamagedArchiveIsMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("not a property list") << QByteArray("damaged");
+        QTest::newRow("no list of storages")
+            << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>");
+    }
+
+    void aDamagedArchiveIsMovedAside()
+    {
+        QFETCH(QByteArray, contents);
+        writeFile(StorageRegistry::dataPath(), contents);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("storages.dat"));
+
+        QVERIFY(registry().storages().isEmpty());
+        registry().createStorageWithName("History", StringStorage::ClippingsType);
+        const QStringList files = filesBesideTheArchive();
+        QCOMPARE(files.size(), 2);
+        const QString aside = files.at(0) == "storages.dat" ? files.at(1) : files.at(0);
+        QVERIFY(aside.startsWith("storages.dat"));
+        QFile kept(storagesFolder(aside));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), contents);
+        QCOMPARE(reloaded().storages().size(), 1);
+    }
+
+    void anyStorageChangeRewritesTheArchive()
+    {
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        QFile::remove(StorageRegistry::dataPath());
+        history->insertStringData("text", {});
+        QVERIFY(QFile::exists(StorageRegistry::dataPath()));
+        QCOMPARE(reloaded().storages().first()->storageDescription().size(), 1);
+    }
+
+    void removedStoragesLeaveTheirFilesAndNumbersAreNotReused()
+    {
+        auto notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        QVERIFY(registry().createDemoStorage("Ideas", StringStorage::NotesType));
+        QVERIFY(!registry().createDemoStorage("Other", StringStorage::NotesType));
+        QCOMPARE(registry().storages().size(), 1);
+        writeFile(QDir(notes->storagePath()).filePath("0.rtfd"), "old");
+        writeFile(QDir(notes->storagePath()).filePath("2.rtfd"), "old");
+
+        registry().removeStorageWithName("Ideas", StringStorage::NotesType);
+        QVERIFY(registry().storages().isEmpty());
+        QVERIFY(QFile::exists(QDir(notes->storagePath()).filePath("2.rtfd")));
+        notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        const auto note
+            = StringsRegistry::createDescriptionWithStringData<NoteDescription>("new", notes->storagePath());
+        QCOMPARE(QFileInfo(note->filePath()).fileName(), "1.rtfd");
+        QCOMPARE(StringsRegistry::findNewPathForScript(notes->storagePath()),
+            QDir(notes->storagePath()).filePath("Script0.scpt"));
+    }
+
+    void pathsAreMovedUnderTheStoragesFolderAfterARestore()
+    {
+        const auto clips = registry().createStorageWithName("History1", StringStorage::ClippingsType);
+        const auto notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        clips->setStoragePath("/elsewhere/Storages/History1");
+        notes->setStoragePath("/elsewhere/Storages/Ideas");
+        auto clip = QSharedPointer<StringDescription>::create();
+        clip->setFilePath("/elsewhere/Storages/History1/4.rtfd");
+        clips->insertStringDescription(clip);
+
+        registry().updateLocalPath();
+        QCOMPARE(clips->storagePath(), storagesFolder("History"));
+        QCOMPARE(clip->filePath(), storagesFolder("History") + "/4.rtfd");
+        QCOMPARE(notes->storagePath(), storagesFolder("Ideas"));
+        QCOMPARE(reloaded().storages().first()->storagePath(), storagesFolder("History"));
+    }
+
+    void archiveWritesFailQuietlyWhileTheStoragesFolderIsGone()
+    {
+        registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        registry().synchronize();
+        QCOMPARE(registry().storages().size(), 1);
+
+        registry().createStorageWithName("More", StringStorage::NotesType);
+        QCOMPARE(reloaded().storages().size(), 2);
+    }
+
+    void namesAreTheStartOfTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("300 characters") << QString(300, 'a') << 256;
+        QTest::newRow("255 characters") << QString(255, 'a') << 255;
+        QTest::newRow("a pair across the cut") << QString(255, 'a') + "😀" << 255;
+    }
+
+    void namesAreTheStartOfTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, nameLength);
+        QCOMPARE(StringsRegistry::nameForString(StyledSamples::bold(text)),
+            StyledSamples::bold(text.left(nameLength)));
+        QCOMPARE(StringsRegistry::nameForScript(text), text.left(nameLength));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(StorageRegistryTest)
+#include "tst_storageregistry.moc"

@@ -3,6 +3,7 @@
 #include "controllers/CrashLog.h"
 #include "controllers/MKMainController.h"
 #include "controllers/UrlSchemeRegistration.h"
+#include "engine/ClipboardHistoryManager.h"
 #include "engine/MKModel.h"
 #include "engine/ReplaceThrade.h"
 #include "foundation/Logging.h"
@@ -10,6 +11,10 @@
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
+#include "model/ScriptDescription.h"
+#include "model/StorageRegistry.h"
+#include "model/StringStorage.h"
+#include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
 
 #include <QCloseEvent>
@@ -19,6 +24,7 @@
 #include <QSessionManager>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <cstdio>
 
 const QList<ZimroAppDelegate::DemoShortcut> &ZimroAppDelegate::demoShortcuts()
 {
@@ -30,6 +36,30 @@ const QList<ZimroAppDelegate::DemoShortcut> &ZimroAppDelegate::demoShortcuts()
         { QStringLiteral(";sos"), QStringLiteral("Please, help me!") },
     };
     return shortcuts;
+}
+
+const QList<ZimroAppDelegate::DemoScript> &ZimroAppDelegate::demoScripts()
+{
+    static const QList<DemoScript> scripts = {
+        { QStringLiteral(":/demoscripts/Swift.swft"), QStringLiteral("exemailSw"), QStringLiteral("Swift") },
+        { QStringLiteral(":/demoscripts/extract_emailsAp.scpt"), QStringLiteral("exemailsAp"),
+            QStringLiteral("AppleScript") },
+        { QStringLiteral(":/demoscripts/extract_emailsRub.rb"), QStringLiteral("exemailsrb"),
+            QStringLiteral("Ruby") },
+        { QStringLiteral(":/demoscripts/extract_emailsPerl.pl"), QStringLiteral("exemailspl"),
+            QStringLiteral("Perl") },
+        { QStringLiteral(":/demoscripts/extract_emailsPhp.php"), QStringLiteral("exemailsph"),
+            QStringLiteral("PHP") },
+        { QStringLiteral(":/demoscripts/extract_emailsPyt.py"), QStringLiteral("exemailspy"),
+            QStringLiteral("Python") },
+    };
+    return scripts;
+}
+
+// The demo scripts are built into this library, which the linker would drop unless asked for.
+static void initDemoScripts()
+{
+    Q_INIT_RESOURCE(demoscripts);
 }
 
 ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
@@ -60,8 +90,11 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
     ouputRunningInfo();
     m_urlSchemes = new UrlSchemeRegistration(this);
     m_urlSchemes->checkEditorAssignments();
+    ClipboardHistoryManager::commonManager().startTracking();
     if (!Path::pathExists(Path::shortcutPath()))
         addDemoShortcuts();
+    if (!Path::pathExists(Path::scriptPath()))
+        addDemoScripts();
     emit launchFinished();
     return true;
 }
@@ -147,6 +180,33 @@ void ZimroAppDelegate::addDemoShortcuts()
         qCWarning(lcUi) << "The demo shortcuts were not saved:" << saved.error();
     m_myMainController->showWindow();
     m_myMainController->mainTabs()->setCurrentIndex(MKMainController::ShortcutsTab);
+}
+
+void ZimroAppDelegate::addDemoScripts()
+{
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    const bool exists = registry.createDemoStorage(DemoScriptsStorageName, StringStorage::ScriptsType);
+    std::printf(AddDemoScriptsLog, exists ? 1 : 0);
+    std::fflush(stdout);
+    if (exists)
+        return;
+    registry.createStorageWithName(DemoScriptsStorageName, StringStorage::ScriptsType);
+    // The scripts go to the script type the Scripts tab shows first, which on a first start is the new one.
+    const QList<StringStoragePtr> storages = registry.storagesWithType(StringStorage::ScriptsType);
+    if (storages.isEmpty())
+        return;
+    const StringStoragePtr &storage = storages.first();
+    initDemoScripts();
+    for (const DemoScript &demo : demoScripts()) {
+        QFile file(demo.resource);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QSharedPointer<ScriptDescription> script
+            = StringsRegistry::createDescriptionWithScript(file.readAll(), storage->storagePath());
+        script->setName(demo.name);
+        script->setLanguageType(demo.languageType);
+        storage->insertScriptDescription(script);
+    }
 }
 
 QString ZimroAppDelegate::systemVersion()

@@ -23,12 +23,24 @@ public:
     // Logged once the engine listens to the keyboard.
     static constexpr const char *EngineRunningLog = "Expansion engine running";
 
+    static inline const QString DemoScriptsStorageName = QStringLiteral("DemoScripts");
+    static constexpr const char *AddDemoScriptsLog = "addDemoScripts %d\n";
+
     struct DemoShortcut
     {
         QString abbreviation;
         QString expansion;
     };
     static const QList<DemoShortcut> &demoShortcuts();
+
+    // A script of our own, read from the program's resources.
+    struct DemoScript
+    {
+        QString resource;
+        QString name;
+        QString languageType;
+    };
+    static const QList<DemoScript> &demoScripts();
 
     // Makes the main window and its controller, and hooks the quit paths.
     explicit ZimroAppDelegate(QObject *parent = nullptr);
@@ -52,6 +64,8 @@ public:
     void applicationWillTerminate();
 
     void addDemoShortcuts();
+    // Makes the "DemoScripts" storage with the demo scripts when it does not exist.
+    void addDemoScripts();
 
     static QString systemVersion();
     static void ouputRunningInfo();

@@ -10,10 +10,15 @@
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
+#include "model/ScriptDescription.h"
+#include "model/StorageRegistry.h"
+#include "model/StringStorage.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <csignal>
@@ -103,6 +108,91 @@ private slots:
         ZimroAppDelegate delegate;
         QVERIFY(delegate.applicationDidFinishLaunching());
         QCOMPARE(rootNames(), QStringList { "Mine" });
+    }
+
+    void firstStartCreatesTheDemoScripts()
+    {
+        ZimroAppDelegate delegate;
+        QVERIFY(delegate.applicationDidFinishLaunching());
+        const QList<StringStoragePtr> storages
+            = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
+        QCOMPARE(storages.size(), 1);
+        QCOMPARE(storages.first()->storageName(), ZimroAppDelegate::DemoScriptsStorageName);
+        QMap<QString, QString> languages; // name -> language
+        for (const StorageItemPtr &item : storages.first()->storageDescription()) {
+            const auto script = item.dynamicCast<ScriptDescription>();
+            QVERIFY(script);
+            QVERIFY(script->script().value_or(QString()).contains("@"));
+            languages.insert(script->name().value_or(QString()), script->languageType());
+        }
+        QMap<QString, QString> expected;
+        for (const ZimroAppDelegate::DemoScript &demo : ZimroAppDelegate::demoScripts())
+            expected.insert(demo.name, demo.languageType);
+        QCOMPARE(languages, expected);
+        QCOMPARE(expected.value("exemailspy"), QString("Python"));
+    }
+
+    void demoScriptsComeBackOnlyWhenTheirStorageIsGone()
+    {
+        {
+            ZimroAppDelegate delegate;
+            QVERIFY(delegate.applicationDidFinishLaunching());
+        }
+        restart();
+        {
+            ZimroAppDelegate delegate;
+            QVERIFY(delegate.applicationDidFinishLaunching());
+            const auto storages
+                = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
+            QCOMPARE(storages.size(), 1);
+            QCOMPARE(storages.first()->storageDescription().size(), ZimroAppDelegate::demoScripts().size());
+            StorageRegistry::sharedRegistry().removeStorageWithName(
+                ZimroAppDelegate::DemoScriptsStorageName, StringStorage::ScriptsType);
+        }
+        restart();
+        ZimroAppDelegate delegate;
+        QVERIFY(delegate.applicationDidFinishLaunching());
+        const auto storages = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
+        QCOMPARE(storages.size(), 1);
+        QCOMPARE(storages.first()->storageDescription().size(), ZimroAppDelegate::demoScripts().size());
+    }
+
+    // Our demo scripts print the addresses of the text in the file they are given.
+    void demoScriptExtractsAddresses_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("interpreter");
+        QTest::newRow("Python") << ":/demoscripts/extract_emailsPyt.py"
+                                << "python3";
+        QTest::newRow("Perl") << ":/demoscripts/extract_emailsPerl.pl"
+                              << "perl";
+        QTest::newRow("Ruby") << ":/demoscripts/extract_emailsRub.rb"
+                              << "ruby";
+        QTest::newRow("PHP") << ":/demoscripts/extract_emailsPhp.php"
+                             << "php";
+    }
+
+    void demoScriptExtractsAddresses()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QString, interpreter);
+        const QString program = QStandardPaths::findExecutable(interpreter);
+        if (program.isEmpty())
+            QSKIP("The interpreter is not installed");
+        {
+            ZimroAppDelegate delegate; // makes the resources reachable
+        }
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(resource, dir.filePath("script")));
+        QFile input(dir.filePath("input.txt"));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write("Write to ann.lee@example.org, or to <bo+list@mail.example.co>; not to @nobody.\n");
+        input.close();
+        QProcess process;
+        process.start(program, { dir.filePath("script"), input.fileName() });
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(
+            process.readAllStandardOutput(), QByteArray("ann.lee@example.org\nbo+list@mail.example.co\n"));
     }
 
     void closingHidesTheWindowAndAReopenFromAnotherStartShowsIt()

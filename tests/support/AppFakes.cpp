@@ -1,10 +1,12 @@
 #include "AppFakes.h"
 
+#include "engine/ClipboardHistoryManager.h"
 #include "engine/MKModel.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
+#include "model/StorageRegistry.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeHotKeyCenter.h"
@@ -52,6 +54,8 @@ AppFakes::~AppFakes()
 
 void AppFakes::resetSingletons()
 {
+    ClipboardHistoryManager::resetForTesting();
+    StorageRegistry::resetForTesting();
     MDict::resetForTesting();
     MSettings::resetForTesting();
     IOSMenuSettingsHolder::resetForTesting();

@@ -70,6 +70,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
+    connect(m_myMainController->mainReplaceThread(), &ReplaceThrade::engineStarted, this,
+        [] { qCInfo(lcUi, "%s", EngineRunningLog); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
     // The session may still be cancelled: save, but do not quit yet.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });

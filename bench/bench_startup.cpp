@@ -119,6 +119,8 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    StorageRegistry::resetForTesting();
+    MDict::resetForTesting();
     Platform::resetForTesting();
     return 0;
 }

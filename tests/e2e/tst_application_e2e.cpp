@@ -55,6 +55,9 @@ class ApplicationE2ETest : public QObject
     }
 
 private slots:
+    // The registry read here goes before the notification centre it observes.
+    void cleanupTestCase() { StorageRegistry::resetForTesting(); }
+
     void typedShortcutAndCopiedTextSurviveARestart()
     {
         QByteArray log;

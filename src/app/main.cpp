@@ -1,23 +1,39 @@
-#include "engine/EngineStarter.h"
+#include "controllers/SingleInstance.h"
+#include "controllers/ZimroAppDelegate.h"
 #include "platform/Platform.h"
-#include "platform/linux/QuitOnSignals.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowfen"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLOWFEN_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QuitOnSignals quitOnSignals;
-    EngineStarter engine;
-    if (!engine.start())
-        return 1;
-    const int result = app.exec();
-    engine.stop();
-    // The desktop services hold X connections, clipboard contents and socket notifiers: they go while the
-    // application still exists.
-    Platform::resetForTesting();
+
+    // A later start hands its request to the running program and ends.
+    SingleInstance instance;
+    const QString request = SingleInstance::requestForArguments(QApplication::arguments());
+    if (instance.sendToRunning(request))
+        return 0;
+    instance.listen();
+
+    int result = 0;
+    {
+        ZimroAppDelegate delegate;
+        QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &ZimroAppDelegate::reopen);
+        QObject::connect(
+            &instance, &SingleInstance::urlRequested, &delegate, &ZimroAppDelegate::handleAppleEvent);
+        // The launch runs inside the event loop, so that a refused trust can quit it.
+        QTimer::singleShot(0, &delegate, [&delegate, &request] {
+            if (delegate.applicationDidFinishLaunching()
+                && request.startsWith(SingleInstance::UrlRequestPrefix))
+                delegate.handleAppleEvent(request.mid(SingleInstance::UrlRequestPrefix.size()));
+        });
+        result = app.exec();
+    }
+    Platform::releaseAll();
     return result;
 }

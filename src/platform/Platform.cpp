@@ -15,7 +15,7 @@ void Platform::registerReset(std::function<void()> reset)
     resets().push_back(std::move(reset));
 }
 
-void Platform::resetForTesting()
+void Platform::releaseAll()
 {
     for (auto &reset : resets())
         reset();

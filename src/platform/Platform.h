@@ -12,8 +12,7 @@
 class Platform
 {
 public:
-    template<class Service>
-    static Service &get()
+    template<class Service> static Service &get()
     {
         auto &s = slot<Service>();
         if (!s)
@@ -21,21 +20,21 @@ public:
         return *s;
     }
 
-    template<class Service>
-    static void install(std::unique_ptr<Service> service)
+    template<class Service> static void install(std::unique_ptr<Service> service)
     {
         slot<Service>() = std::move(service);
     }
 
     // Drops every installed service; the next get() makes a new default.
-    static void resetForTesting();
+    static void resetForTesting() { releaseAll(); }
+    // Drops every service at quit, while the application object still exists: the desktop services
+    // hold X connections, clipboard contents and socket notifiers that must go before it.
+    static void releaseAll();
 
 private:
-    template<class Service>
-    static std::unique_ptr<Service> createDefault();
+    template<class Service> static std::unique_ptr<Service> createDefault();
 
-    template<class Service>
-    static std::unique_ptr<Service> &slot()
+    template<class Service> static std::unique_ptr<Service> &slot()
     {
         static std::unique_ptr<Service> service;
         static const bool registered = (registerReset([] { service.reset(); }), true);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 namespace {
+constexpr int QuitSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
 // The handler may only write to a descriptor; the event loop reads the other end.
 int signalSockets[2] = { -1, -1 };
 
@@ -29,14 +31,14 @@ QuitOnSignals::QuitOnSignals(QObject *parent)
     action.sa_handler = writeSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : QuitSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 QuitOnSignals::~QuitOnSignals()
 {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    for (int quitSignal : QuitSignals)
+        signal(quitSignal, SIG_DFL);
     for (int &socket : signalSockets) {
         if (socket >= 0)
             ::close(socket);

@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a normal application quit, so the program
-// saves its data when the session ends or the user presses Ctrl+C.
+// Turns SIGINT, SIGTERM and SIGHUP into a normal application quit, so the
+// program saves its data when the session ends, its terminal goes away or
+// the user presses Ctrl+C.
 class QuitOnSignals : public QObject
 {
     Q_OBJECT

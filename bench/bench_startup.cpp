@@ -1,0 +1,126 @@
+// Start-up of the whole program with a large data set: 1,000 shortcuts and
+// 1,000 clips. Measures the time from starting the process to its engine
+// listening to the keyboard (the program logs "Expansion engine running"),
+// and the resident memory right after.
+//
+// Run it by hand; it starts its own Xvfb and writes the data into temporary folders:
+//   build/bench/bench_startup
+#include "E2ESession.h"
+#include "TestMain.h"
+#include "model/MDict.h"
+#include "model/Path.h"
+#include "model/StorageRegistry.h"
+#include "model/StringStorage.h"
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int ShortcutCount = 1000;
+constexpr int ClipCount = 1000;
+constexpr int TimeoutMs = 30000;
+const QByteArray EngineRunning = QByteArrayLiteral("Expansion engine running");
+
+void writeShortcuts()
+{
+    auto group = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(QStringLiteral("Many"), 0, {}));
+    for (int i = 0; i < ShortcutCount; ++i) {
+        group->appendChild(ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(
+            QStringLiteral(";s%1").arg(i), QStringLiteral("Expansion number %1 of the benchmark").arg(i))));
+    }
+    MDict::instance().setMyShortcuts(ShortcutNodeList { group });
+    if (!MDict::instance().saveDictionary(Path::shortcutPath()).ok())
+        qFatal("Cannot write the shortcut file");
+}
+
+void writeClips()
+{
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    StringStoragePtr history
+        = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
+    for (int i = 0; i < ClipCount; ++i)
+        history->insertStringData(
+            QStringLiteral("Clip number %1, a copied line of text").arg(i).toUtf8(), {});
+    std::fprintf(stderr, "Data: %d shortcuts, %lld clips\n", ShortcutCount,
+        static_cast<long long>(history->storageDescription().size()));
+}
+
+// Resident memory of the process in KiB, from /proc.
+std::optional<qint64> residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return std::nullopt;
+}
+
+void BM_StartUntilEngineRuns(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess program;
+        QByteArray log;
+        QObject::connect(&program, &QProcess::readyReadStandardError, &program,
+            [&] { log += program.readAllStandardError(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        program.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
+        while (!log.contains(EngineRunning) && elapsed.elapsed() < TimeoutMs
+            && program.state() != QProcess::NotRunning) {
+            program.waitForReadyRead(10);
+            QCoreApplication::processEvents();
+        }
+        const double seconds = elapsed.nsecsElapsed() / 1e9;
+        if (!log.contains(EngineRunning)) {
+            state.SkipWithError("The program did not start its engine");
+            program.kill();
+            program.waitForFinished();
+            return;
+        }
+        state.SetIterationTime(seconds);
+        if (const auto kib = residentKiB(program.processId()))
+            state.counters["rss_MiB"] = double(*kib) / 1024;
+        ::kill(pid_t(program.processId()), SIGTERM);
+        program.waitForFinished(10000);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUntilEngineRuns)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char *argv[])
+{
+    TestEnvironment environment;
+    E2ESession session;
+    if (!session.isReady()) {
+        qCritical("%s", qPrintable(session.error()));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=false"));
+    writeShortcuts();
+    writeClips();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    StorageRegistry::resetForTesting();
+    MDict::resetForTesting();
+    Platform::resetForTesting();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "ClipsTabPage.h"
+
+#include <QVBoxLayout>
+
+ClipsTabPage::ClipsTabPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClipsTabPage"));
+    new QVBoxLayout(this);
+}

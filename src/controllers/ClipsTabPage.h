@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// The page of the main window's Clips tab, which shows the clip history.
+class ClipsTabPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClipsTabPage(QWidget *parent = nullptr);
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "controllers/MKMainWindow.h"
+#include "controllers/MainWindowEngineHooks.h"
+#include "engine/EngineStarter.h"
+
+#include <QList>
+#include <QPointer>
+
+class MKModel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class ShortcutsTabPage;
+
+// The main window with its six tabs, the status menu and its feature
+// entries, the window size of each tab, the manual links and the flow that
+// turns the clipboard into a new shortcut. One instance, reached through
+// mainController() once it exists.
+class MKMainController : public MKMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum MainTabIndex { ShortcutsTab = 0, ClipsTab, NotesTab, ScriptsTab, RemindersTab, SettingsTab };
+
+    static inline const QString TabIndexPrefix = QStringLiteral("TabIndexPrefix");
+    static inline const QString AppVersionNoKey = QStringLiteral("AppVersionNo");
+    static inline const QString RemindersLabel = QStringLiteral("Reminders");
+    static inline const QString ManualPath = QStringLiteral("/tallowfen-manual/");
+    static inline const QString PrimarySplitName = QStringLiteral("ShortCut SplitView");
+    static inline const QString SecondarySplitName = QStringLiteral("ShortCut SubSplitView");
+    static inline const QString TrustRefusedTitle = QStringLiteral("Tallowfen cannot work on this desktop");
+    static inline const QString TrustRefusedText = QStringLiteral(
+        "Tallowfen needs an X11 desktop whose X server offers the RECORD and XTEST extensions: it uses them "
+        "to see what you type and to type the expansions for you. This desktop does not offer them (a "
+        "Wayland session without X11, for example), so Tallowfen will quit now.");
+    // How long the new shortcut from the clipboard waits for the window to come up.
+    static constexpr int PasteFromClipboardDelayMs = 400;
+
+    // Builds the window and the status menu and shows the feature entries as the switches say.
+    explicit MKMainController(QWidget *parent = nullptr);
+    ~MKMainController() override;
+
+    // The one controller; null before it is made and after it is gone.
+    static MKMainController *mainController();
+
+    QTabWidget *mainTabs() const { return m_mainTabs; }
+    ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
+    QLineEdit *replaceTextField() const;
+    MKModel *myModel() const { return m_myModel; }
+    // The engine thread; it runs from initController() on.
+    ReplaceThrade *mainReplaceThread() { return &m_engine.replaceThread(); }
+    // Starts the engine with the real settings and, at stop(), ends it and saves the data.
+    EngineStarter &engine() { return m_engine; }
+
+    QMenu *statusMenu() const { return m_statusMenu; }
+    QAction *snippetsIconMenu() const { return m_snippetsIconMenu; }
+    QAction *clipsMenuItem() const { return m_clipsMenuItem; }
+    QAction *notesMenuItem() const { return m_notesMenuItem; }
+    QAction *reminderMenu() const { return m_reminderMenu; }
+    QMenu *clipsMenu() const { return m_clipsMenu; }
+    QMenu *notesMenu() const { return m_notesMenu; }
+    // The Scripts submenu while scripts are switched on, else null.
+    QMenu *scriptsMenu() const { return m_scriptsMenu; }
+
+    // Show or hide a feature's status-menu entry after its switch changed.
+    void setShortcutsMenuStatus();
+    void setClipsMenuStatus();
+    void setNotesMenuStatus();
+    void setScriptsMenuStatus();
+    void setRemindersMenuStatus();
+
+    // Asks for trust and starts the engine. False when trust is refused: an
+    // alert says why and, once it is dismissed, terminationRequested() is sent.
+    bool initController();
+
+    // Colours the styled expansion editor for a dark or light palette.
+    void darkModeChanged();
+    static bool isDarkAppearance(const QPalette &palette);
+
+    // The tags of a menu item and of the items above it, top-level item first.
+    static QList<int> indexPathForSender(const QAction *item);
+
+    void saveCurrentTabSize();
+    void restoreCurrentTabSize();
+
+    // Where a dragged divider of the Shortcuts tab may stay: `extent` is the
+    // splitter's width (side by side) or height (top and bottom).
+    static int constrainSplitPosition(Qt::Orientation orientation, int position, int extent, int thickness);
+
+    void openPrHelp();
+    void openReHelp();
+    void openScHelp();
+    void openNoHelp();
+    void openClHelp();
+    void openShHelp();
+    static QUrl manualUrl(const QString &anchor, bool secure);
+    void OpenAboutWindow();
+    // The About window opened last, while it is open.
+    QWidget *aboutWindow() const { return m_aboutWindow; }
+
+    // Shows the Shortcuts tab and, a moment later, makes a shortcut of the clipboard.
+    void openAndAddFromClipboard();
+    void pasteFromClipboard();
+
+    void reloadLocalization() override;
+
+signals:
+    void terminationRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildStatusMenu();
+    void buildTabs();
+    void keepSplitInBounds(QSplitter *splitter);
+    void tabSelected(int index);
+    void saveTabSize(int index);
+    bool refuseToRun();
+    void openFirstRun();
+    void observeNotifications();
+    void openManual(const QString &anchor, bool secure);
+
+    QTabWidget *m_mainTabs = nullptr;
+    ShortcutsTabPage *m_shortcutsTab = nullptr;
+    int m_shownTab = ShortcutsTab;
+    MKModel *m_myModel = nullptr;
+    QMenu *m_statusMenu = nullptr;
+    QAction *m_snippetsIconMenu = nullptr;
+    QAction *m_clipsMenuItem = nullptr;
+    QAction *m_notesMenuItem = nullptr;
+    QAction *m_reminderMenu = nullptr;
+    QMenu *m_clipsMenu = nullptr;
+    QMenu *m_notesMenu = nullptr;
+    QMenu *m_scriptsMenu = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QPointer<QWidget> m_aboutWindow;
+    // Declared before the engine, whose hooks chain to these and go first.
+    MainWindowEngineHooks m_engineHooks;
+    EngineStarter m_engine;
+};

@@ -1,0 +1,10 @@
+#include "RemindersTabPage.h"
+
+#include <QVBoxLayout>
+
+RemindersTabPage::RemindersTabPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("RemindersTabPage"));
+    new QVBoxLayout(this);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QLocalServer;
+
+// One running program per user: the first start listens on a local socket
+// of the user's; a later start hands its request (reopen the window, or a
+// URL) to the running one and ends.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString ReopenRequest = QStringLiteral("reopen");
+    static inline const QString UrlRequestPrefix = QStringLiteral("url ");
+    static constexpr int ConnectTimeoutMs = 1000;
+
+    explicit SingleInstance(const QString &serverName = defaultServerName(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // The user's socket in the runtime folder (the temporary folder when there is none).
+    static QString defaultServerName();
+    // The request of a start with these arguments (the program's name first).
+    static QString requestForArguments(const QStringList &arguments);
+
+    // Hands the request to a running program; false when none runs.
+    bool sendToRunning(const QString &request) const;
+    // Becomes the running program, taking over a socket that nobody serves;
+    // false when the socket cannot be made.
+    bool listen();
+
+signals:
+    void reopenRequested();
+    void urlRequested(const QString &url);
+
+private:
+    void acceptConnection();
+    void handleRequest(const QString &request);
+
+    QString m_serverName;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class MKMainController;
+class MKModel;
+class QuitOnSignals;
+class UrlSchemeRegistration;
+
+// Runs the program's launch, answers a reopen and the closing of the main
+// window, makes the demo content of a first start, and saves the data on
+// every way out: quit, SIGINT, SIGTERM, SIGHUP and the end of the session.
+class ZimroAppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *DemoShortcutsExistLog
+        = "Demo shortcuts already exists, not adding the new ones";
+    static constexpr const char *DemoShortcutsAddLog = "Demo shortcuts do not exist, adding the new ones";
+    static constexpr const char *RunningInfoLog = "%s v%s is running on %s";
+    // Logged once the engine listens to the keyboard.
+    static constexpr const char *EngineRunningLog = "Expansion engine running";
+
+    static inline const QString DemoScriptsStorageName = QStringLiteral("DemoScripts");
+    static constexpr const char *AddDemoScriptsLog = "addDemoScripts %d\n";
+
+    struct DemoShortcut
+    {
+        QString abbreviation;
+        QString expansion;
+    };
+    static const QList<DemoShortcut> &demoShortcuts();
+
+    // A script of our own, read from the program's resources.
+    struct DemoScript
+    {
+        QString resource;
+        QString name;
+        QString languageType;
+    };
+    static const QList<DemoScript> &demoScripts();
+
+    // Makes the main window and its controller, and hooks the quit paths.
+    explicit ZimroAppDelegate(QObject *parent = nullptr);
+    ~ZimroAppDelegate() override;
+
+    MKMainController *myMainController() const { return m_myMainController.get(); }
+    MKModel *myModel() const { return m_myModel; }
+
+    // The launch steps, in order. False when trust was refused: the launch
+    // stopped there and the program quits once the user has read why.
+    bool applicationDidFinishLaunching();
+    // The user opened the running program again; shows the window when none is visible.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // A later start asked this one to come forward.
+    void reopen();
+    // A URL handed over by a later start or the desktop.
+    void handleAppleEvent(const QString &url);
+    // The main window only hides; other windows close.
+    bool windowShouldClose(QWidget *window);
+    // Stops the engine, then saves the shortcut tree and the settings.
+    void applicationWillTerminate();
+
+    void addDemoShortcuts();
+    // Makes the "DemoScripts" storage with the demo scripts when it does not exist.
+    void addDemoScripts();
+
+    static QString systemVersion();
+    static void ouputRunningInfo();
+
+signals:
+    // The launch ran to its end: the engine runs and the demo content exists.
+    void launchFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void saveData();
+    void terminate();
+
+    std::unique_ptr<MKMainController> m_myMainController;
+    MKModel *m_myModel = nullptr;
+    QuitOnSignals *m_quitOnSignals = nullptr;
+    UrlSchemeRegistration *m_urlSchemes = nullptr;
+    // Data is saved at the end only once the launch has passed the trust check:
+    // before it nothing can have changed, and a save would only write an
+    // empty shortcut file that keeps the demo shortcuts from ever coming.
+    bool m_passedTrust = false;
+};

@@ -1,0 +1,10 @@
+#include "SettingsTabPage.h"
+
+#include <QVBoxLayout>
+
+SettingsTabPage::SettingsTabPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SettingsTabPage"));
+    new QVBoxLayout(this);
+}

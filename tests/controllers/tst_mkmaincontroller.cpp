@@ -1,0 +1,380 @@
+#include "AppFakes.h"
+#include "TestMain.h"
+#include "controllers/MKMainController.h"
+#include "controllers/ShortcutsTabPage.h"
+#include "engine/Paster.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MDict.h"
+#include "model/MSettings.h"
+#include "platform/fake/FakeAccessibilityTrust.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using Switch = void (IOSMenuSettingsHolder::*)(bool);
+using Entry = QAction *(MKMainController::*)() const;
+using Status = void (MKMainController::*)();
+Q_DECLARE_METATYPE(Switch)
+Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(Qt::Orientation)
+
+class MKMainControllerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFakes> m_fakes;
+
+    static int indexOfTitle(const QMenu *menu, const QString &title)
+    {
+        const QList<QAction *> items = menu->actions();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i)->text() == title)
+                return i;
+        }
+        return -1;
+    }
+
+    static void addGroup(const QString &name)
+    {
+        ShortcutNodeList roots = MDict::mainContent();
+        roots.append(ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, 0, {})));
+        MDict::instance().setMyShortcuts(roots);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
+    }
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
+
+    void registersItselfAsTheMainController()
+    {
+        QCOMPARE(MKMainController::mainController(), nullptr);
+        {
+            MKMainController controller;
+            QCOMPARE(MKMainController::mainController(), &controller);
+            QCOMPARE(controller.mainTabs()->count(), 6);
+            QCOMPARE(controller.mainTabs()->tabText(MKMainController::RemindersTab), QString("Reminders"));
+            QCOMPARE(controller.mainTabs()->tabText(MKMainController::SettingsTab), QString("Preferences"));
+        }
+        QCOMPARE(MKMainController::mainController(), nullptr);
+    }
+
+    void featureEntryFollowsItsSwitch_data()
+    {
+        QTest::addColumn<Switch>("setSwitch");
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Status>("setStatus");
+        QTest::newRow("shortcuts") << &IOSMenuSettingsHolder::setIsShortcutActive
+                                   << &MKMainController::snippetsIconMenu
+                                   << &MKMainController::setShortcutsMenuStatus;
+        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << &MKMainController::clipsMenuItem
+                               << &MKMainController::setClipsMenuStatus;
+        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << &MKMainController::notesMenuItem
+                               << &MKMainController::setNotesMenuStatus;
+        QTest::newRow("reminders") << &IOSMenuSettingsHolder::setIsReminderActive
+                                   << &MKMainController::reminderMenu
+                                   << &MKMainController::setRemindersMenuStatus;
+    }
+
+    void featureEntryFollowsItsSwitch()
+    {
+        QFETCH(Switch, setSwitch);
+        QFETCH(Entry, entry);
+        QFETCH(Status, setStatus);
+        IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
+        (holder.*setSwitch)(false); // on
+        MKMainController controller;
+        QVERIFY((controller.*entry)()->isVisible());
+        (holder.*setSwitch)(true); // off
+        QVERIFY((controller.*entry)()->isVisible()); // only the status call shows the change
+        (controller.*setStatus)();
+        QVERIFY(!(controller.*entry)()->isVisible());
+        (holder.*setSwitch)(false);
+        (controller.*setStatus)();
+        QVERIFY((controller.*entry)()->isVisible());
+    }
+
+    void scriptsEntryStandsThreePlacesBelowShortcuts()
+    {
+        IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
+        holder.setIsScriptActive(true); // off
+        MKMainController controller;
+        QMenu *menu = controller.statusMenu();
+        QCOMPARE(indexOfTitle(menu, "Scripts"), -1);
+        QCOMPARE(controller.scriptsMenu(), nullptr);
+
+        holder.setIsScriptActive(false);
+        controller.setScriptsMenuStatus();
+        controller.setScriptsMenuStatus();
+        QCOMPARE(indexOfTitle(menu, "Scripts"), indexOfTitle(menu, "Shortcuts") + 3);
+        const QList<QAction *> items = menu->actions();
+        QCOMPARE(std::count_if(
+                     items.begin(), items.end(), [](QAction *item) { return item->text() == "Scripts"; }),
+            1);
+        QVERIFY(controller.scriptsMenu());
+        QCOMPARE(controller.scriptsMenu()->menuAction(), menu->actions().at(indexOfTitle(menu, "Scripts")));
+
+        holder.setIsScriptActive(true);
+        controller.setScriptsMenuStatus();
+        QCOMPARE(indexOfTitle(menu, "Scripts"), -1);
+        QCOMPARE(controller.scriptsMenu(), nullptr);
+    }
+
+    void eachTabKeepsItsWindowSize()
+    {
+        m_fakes->store->setValue("TabIndexPrefix1", "{900, 650}");
+        MKMainController controller;
+        controller.setGeometry(100, 100, 700, 500);
+        const int bottom = controller.geometry().bottom();
+
+        controller.mainTabs()->setCurrentIndex(MKMainController::ClipsTab);
+        QCOMPARE(m_fakes->store->value("TabIndexPrefix0").toString(), QString("{700, 500}"));
+        QCOMPARE(controller.size(), QSize(900, 650));
+        QCOMPARE(controller.geometry().bottom(), bottom);
+        QCOMPARE(controller.geometry().left(), 100);
+
+        // A tab without a stored size leaves the window as it is.
+        controller.mainTabs()->setCurrentIndex(MKMainController::NotesTab);
+        QCOMPARE(m_fakes->store->value("TabIndexPrefix1").toString(), QString("{900, 650}"));
+        QCOMPARE(controller.size(), QSize(900, 650));
+        QVERIFY(m_fakes->store->synchronizations() >= 2);
+
+        controller.mainTabs()->setCurrentIndex(MKMainController::ShortcutsTab);
+        QCOMPARE(controller.size(), QSize(700, 500));
+    }
+
+    void storedSizeOfTheFirstTabIsAppliedAtStart()
+    {
+        m_fakes->store->setValue("TabIndexPrefix0", "{640.0, 480.0}");
+        MKMainController controller;
+        QCOMPARE(controller.size(), QSize(640, 480));
+    }
+
+    void firstRunOpensTheManualAndTheAboutWindowOnce()
+    {
+        {
+            MKMainController controller;
+            QVERIFY(controller.initController());
+            QCOMPARE(m_fakes->workspace->openedUrls(),
+                QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
+            QVERIFY(controller.aboutWindow());
+            QVERIFY(controller.aboutWindow()->isVisible());
+            QVERIFY(m_fakes->defaults->contains(MKMainController::AppVersionNoKey));
+            controller.aboutWindow()->close();
+        }
+        AppFakes::resetSingletons();
+        MKMainController controller;
+        QVERIFY(controller.initController());
+        QCOMPARE(m_fakes->workspace->openedUrls().size(), 1);
+        QVERIFY(!controller.aboutWindow());
+    }
+
+    void hideAtLaunchSettingDecidesTheWindow_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+
+    void hideAtLaunchSettingDecidesTheWindow()
+    {
+        QFETCH(bool, hide);
+        m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
+        MSettings::instance().setIsShowatStart(hide);
+        MKMainController controller;
+        QVERIFY(controller.initController());
+        QCOMPARE(controller.isVisible(), !hide);
+    }
+
+    void refusedTrustExplainsAndAsksToQuit()
+    {
+        m_fakes->trust->setTrusted(false);
+        MKMainController controller;
+        QSignalSpy termination(&controller, &MKMainController::terminationRequested);
+        QVERIFY(!controller.initController());
+        QCOMPARE(m_fakes->alerts->shown().size(), 1);
+        QCOMPARE(m_fakes->alerts->shown().first().text, MKMainController::TrustRefusedText);
+        QVERIFY(!controller.isVisible());
+        QVERIFY(!m_fakes->defaults->contains(MKMainController::AppVersionNoKey));
+        QCOMPARE(controller.myModel(), nullptr);
+        QCOMPARE(termination.size(), 0); // not before the user has read why
+        QVERIFY(m_fakes->alerts->answer(0));
+        QCOMPARE(termination.size(), 1);
+    }
+
+    void manualLinks_data()
+    {
+        QTest::addColumn<Status>("action");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("preferences") << &MKMainController::openPrHelp
+                                     << "http://www.brindlecove.com/tallowfen-manual/#PREFERENCES";
+        QTest::newRow("reminders") << &MKMainController::openReHelp
+                                   << "https://www.brindlecove.com/tallowfen-manual/#REMINDERS";
+        QTest::newRow("scripts") << &MKMainController::openScHelp
+                                 << "https://www.brindlecove.com/tallowfen-manual/#SCRIPTS";
+        QTest::newRow("notes") << &MKMainController::openNoHelp
+                               << "https://www.brindlecove.com/tallowfen-manual/#NOTES";
+        QTest::newRow("clips") << &MKMainController::openClHelp
+                               << "https://www.brindlecove.com/tallowfen-manual/#CLIPS";
+        QTest::newRow("shortcuts") << &MKMainController::openShHelp
+                                   << "https://www.brindlecove.com/tallowfen-manual/#SHORTCUTS";
+    }
+
+    void manualLinks()
+    {
+        QFETCH(Status, action);
+        QFETCH(QString, url);
+        MKMainController controller;
+        (controller.*action)();
+        QCOMPARE(m_fakes->workspace->openedUrls(), QList<QUrl> { QUrl(url) });
+    }
+
+    void helpNotificationOpensTheManual()
+    {
+        m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
+        MKMainController controller;
+        QVERIFY(controller.initController());
+        NotificationCenter::defaultCenter().post(Paster::HelpNotification);
+        QCOMPARE(m_fakes->workspace->openedUrls(),
+            QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
+    }
+
+    void clipboardBecomesANewShortcut_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected"); // empty: no shortcut
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("plain") << PasteboardContents::PlainTextUtf8Type << QByteArray("Kind regards")
+                               << "Kind regards" << false;
+        QTest::newRow("styled") << PasteboardContents::HtmlType << QByteArray("<b>Bold</b> words")
+                                << "Bold words" << true;
+        QTest::newRow("empty clipboard") << QString() << QByteArray() << QString() << false;
+    }
+
+    void clipboardBecomesANewShortcut()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        QFETCH(bool, styled);
+        PasteboardContents contents;
+        if (!type.isEmpty())
+            contents.insert(type, data);
+        m_fakes->pasteboard->setForeignContents(contents);
+        m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
+        MSettings::instance().setIsShowatStart(true);
+        addGroup("First");
+        addGroup("Second");
+        MKMainController controller;
+        QVERIFY(controller.initController());
+        controller.mainTabs()->setCurrentIndex(MKMainController::ScriptsTab);
+
+        NotificationCenter::defaultCenter().post(MSettings::AddSnippetFromClipboardNotification);
+        QVERIFY(controller.isVisible());
+        QCOMPARE(controller.mainTabs()->currentIndex(), int(MKMainController::ShortcutsTab));
+        QTRY_VERIFY(controller.replaceTextField()->hasFocus());
+
+        const ShortcutNodeList &roots = MDict::mainContent();
+        QCOMPARE(roots.at(1)->childNodes().size(), 0);
+        if (expected.isEmpty()) {
+            QCOMPARE(roots.at(0)->childNodes().size(), 0);
+            return;
+        }
+        QCOMPARE(roots.at(0)->childNodes().size(), 1);
+        const auto &shortcut = roots.at(0)->childNodes().first()->representedObject();
+        QCOMPARE(shortcut->name(), QString());
+        QVERIFY(shortcut->expansion());
+        QCOMPARE(shortcut->expansion()->isStyled(), styled);
+        QCOMPARE(shortcut->expansion()->string(), expected);
+    }
+
+    void indexPathRunsFromTheTopItemDown()
+    {
+        QMenu top;
+        QAction *single = top.addAction("single");
+        single->setData(7);
+        QCOMPARE(MKMainController::indexPathForSender(single), QList<int> { 7 });
+
+        QMenu *middle = top.addMenu("middle");
+        middle->menuAction()->setData(1);
+        QMenu *inner = middle->addMenu("inner");
+        inner->menuAction()->setData(2);
+        QAction *leaf = inner->addAction("leaf");
+        leaf->setData(3);
+        QCOMPARE(MKMainController::indexPathForSender(leaf), (QList<int> { 1, 2, 3 }));
+        QCOMPARE(MKMainController::indexPathForSender(inner->menuAction()), (QList<int> { 1, 2 }));
+    }
+
+    void darkPaletteRecolorsTheStyledEditor_data()
+    {
+        QTest::addColumn<bool>("styledChosen");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("expected"); // invalid: left as it was
+        QTest::newRow("styled, dark") << true << true << QColor(Qt::white);
+        QTest::newRow("styled, light") << true << false << QColor(Qt::black);
+        QTest::newRow("plain, dark") << false << true << QColor();
+    }
+
+    void darkPaletteRecolorsTheStyledEditor()
+    {
+        QFETCH(bool, styledChosen);
+        QFETCH(bool, dark);
+        QFETCH(QColor, expected);
+        MKMainController controller;
+        ShortcutsTabPage *page = controller.shortcutsTab();
+        (styledChosen ? page->rtfRadioBtn() : page->ptRadioBtn())->setChecked(true);
+        page->withRTFTextView()->setTextColor(Qt::red);
+        page->withRTFTextView()->insertPlainText("Some words");
+
+        QPalette palette = controller.palette();
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::WindowText, dark ? QColor(230, 230, 230) : QColor(20, 20, 20));
+        controller.setPalette(palette);
+
+        QTextCursor cursor(page->withRTFTextView()->document());
+        cursor.setPosition(3);
+        const QColor after = cursor.charFormat().foreground().color();
+        QCOMPARE(after, expected.isValid() ? expected : QColor(Qt::red));
+    }
+
+    void dividerStaysWithinBounds_data()
+    {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("groups too narrow") << Qt::Horizontal << 150 << 1000 << 200;
+        QTest::newRow("editor too narrow") << Qt::Horizontal << 749 << 1000 << 1000 - 1 - 282;
+        QTest::newRow("side by side, free") << Qt::Horizontal << 500 << 1000 << 500;
+        QTest::newRow("list too low") << Qt::Vertical << 100 << 800 << 199;
+        QTest::newRow("editor too low") << Qt::Vertical << 700 << 800 << 800 - 1 - 209;
+        QTest::newRow("top and bottom, free") << Qt::Vertical << 300 << 800 << 300;
+    }
+
+    void dividerStaysWithinBounds()
+    {
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(int, position);
+        QFETCH(int, extent);
+        QFETCH(int, expected);
+        QCOMPARE(MKMainController::constrainSplitPosition(orientation, position, extent, 1), expected);
+    }
+};
+
+TALLOWFEN_TEST_MAIN(MKMainControllerTest)
+#include "tst_mkmaincontroller.moc"

@@ -1,0 +1,64 @@
+#include "AppFakes.h"
+
+#include "engine/ClipboardHistoryManager.h"
+#include "engine/MKModel.h"
+#include "foundation/NotificationCenter.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MDict.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "platform/fake/FakeAccessibilityTrust.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeLoginItems.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeSoundPlayer.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QDir>
+
+AppFakes::AppFakes()
+    : trust(FakeAccessibilityTrust::install(true))
+    , alerts(FakeAlerts::install())
+    , store(FakeKeyValueStore::install())
+    , defaults(FakeUserDefaults::install())
+    , pasteboard(FakePasteboard::install())
+    , workspace(FakeWorkspace::install())
+{
+    // The files of an earlier test's program are gone too.
+    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
+        const QString path = qEnvironmentVariable(variable);
+        // Only the temporary folders that TestEnvironment made, never a real one.
+        if (path.isEmpty() || !path.startsWith(QDir::tempPath() + QLatin1Char('/')))
+            continue;
+        QDir folder(path);
+        folder.removeRecursively();
+        folder.mkpath(QStringLiteral("."));
+    }
+    FakeHotKeyCenter::install();
+    FakeInputMonitor::install();
+    FakeKeySender::install();
+    FakeLoginItems::install();
+    FakeSoundPlayer::install();
+}
+
+AppFakes::~AppFakes()
+{
+    resetSingletons();
+    Platform::resetForTesting();
+}
+
+void AppFakes::resetSingletons()
+{
+    ClipboardHistoryManager::resetForTesting();
+    StorageRegistry::resetForTesting();
+    MDict::resetForTesting();
+    MSettings::resetForTesting();
+    IOSMenuSettingsHolder::resetForTesting();
+    MKModel::resetForTesting();
+    NotificationCenter::defaultCenter().resetForTesting();
+}

@@ -76,7 +76,13 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
         return;
     CustomEvent &events = instance();
     events.m_pastePending = true;
-    events.enqueue([&events, text = *text] { events.paste([text] { return text; }); });
+    events.enqueue([&events, text = *text] {
+        events.saveThen([&events, text] {
+            events.write(text);
+            Platform::get<KeySender>().pressChord(KeySender::Chord::Paste);
+            events.waitForFetch(text);
+        });
+    });
 }
 
 void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft)
@@ -86,25 +92,8 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
     ++events.m_replacesQueued;
     const qint64 since = events.typingPosition();
     events.enqueue([&events, erase, text, caretLeft, since] {
-        events.paste([&events, erase, text, caretLeft, since] {
-            // Keys that reached the application must all be in the typing log before it is read.
-            Platform::get<InputMonitor>().reportPending();
-            --events.m_replacesQueued;
-            const std::optional<QString> typed = events.typedSince(since);
-            PlainOrStyledText replacement = text;
-            int moves = caretLeft;
-            if (typed) {
-                replacement.append(*typed);
-                moves += graphemeCount(*typed);
-            }
-            Platform::get<KeySender>().pressKey(
-                MacKeys::Delete, 0, erase + int(typed ? codePointCount(*typed) : 0));
-            if (caretLeft >= 0 && moves > 0) {
-                events.m_steps.push_front(
-                    [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
-            }
-            return replacement;
-        });
+        events.saveThen(
+            [&events, erase, text, caretLeft, since] { events.replace(erase, text, caretLeft, since); });
     });
 }
 
@@ -199,36 +188,76 @@ void CustomEvent::stepDone()
 
 // The user's contents are saved before the first paste. A save already held is kept while the clipboard
 // still holds the engine's text; once anyone else has put something there, that is what the user has now.
-void CustomEvent::paste(std::function<PlainOrStyledText()> prepare)
+void CustomEvent::saveThen(Step pasteStep)
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_waiting = true;
     if (m_savedContents && pasteboard.ownsContents()) {
-        writeAndPress(prepare());
+        pasteStep();
         return;
     }
     EngineHooks::instance().pasteboardWillBeSaved();
-    pasteboard.readAll(this, [this, prepare](const Pasteboard::Read &read) {
+    pasteboard.readAll(this, [this, pasteStep](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;
         else
             qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
-        writeAndPress(prepare());
+        pasteStep();
     });
 }
 
-void CustomEvent::writeAndPress(const PlainOrStyledText &text)
+// The erasing keys and the paste chord go out in one burst that no other key can split, with the text
+// already on the clipboard: a key the user typed between them would land inside the word. Whatever the
+// user typed behind the word until the burst is erased with it and pasted again behind the text. Writing
+// the clipboard takes a round trip, so a key that comes in meanwhile makes it write again.
+void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since)
+{
+    InputMonitor &monitor = Platform::get<InputMonitor>();
+    KeySender &keys = Platform::get<KeySender>();
+    std::optional<QString> typed;
+    PlainOrStyledText replacement = text;
+    for (int attempt = 1;; ++attempt) {
+        // Keys that reached the application must all be in the typing log before it is read.
+        monitor.reportPending();
+        typed = typedSince(since);
+        replacement = text;
+        if (typed)
+            replacement.append(*typed);
+        write(replacement);
+        keys.holdOtherInput();
+        if (!monitor.pressArrived())
+            break;
+        if (attempt == MaxWriteAttempts) {
+            qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the last may be lost";
+            break;
+        }
+        keys.releaseOtherInput();
+    }
+    --m_replacesQueued;
+    keys.pressKey(MacKeys::Delete, 0, erase + (typed ? codePointCount(*typed) : 0));
+    keys.pressChord(KeySender::Chord::Paste);
+    keys.releaseOtherInput();
+    waitForFetch(replacement);
+    const int moves = caretLeft + (typed ? graphemeCount(*typed) : 0);
+    if (caretLeft >= 0 && moves > 0)
+        m_steps.push_front([moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
+}
+
+void CustomEvent::write(const PlainOrStyledText &text)
 {
     EngineHooks::instance().increasePasteboardChangeCounterManually();
     Platform::get<Pasteboard>().write(contentsOf(text));
-    waitForFetch();
-    Platform::get<KeySender>().pressChord(KeySender::Chord::Paste);
 }
 
-void CustomEvent::waitForFetch()
+// An application asks for one type of plain text, so its first fetch ends the wait, as soon as the event
+// loop has seen what came in with it (a new owner of the clipboard, say). Of styled text it may ask for
+// several types in turn (markup, plain, picture), and the clipboard must not change under it until it is
+// done, so the wait ends once it has paused.
+void CustomEvent::waitForFetch(const PlainOrStyledText &pasted)
 {
+    const bool styled = pasted.styled() != nullptr;
     m_fetchConnection = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this,
-        [this] { m_fetchTimer.start(FetchSettleMs); });
+        [this, styled] { m_fetchTimer.start(styled ? FetchSettleMs : 0); });
     m_fetchTimer.start(FetchTimeoutMs);
 }
 

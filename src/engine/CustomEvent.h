@@ -35,6 +35,8 @@ public:
     static constexpr int FetchTimeoutMs = 1500;
     // Some applications fetch more than one type for one paste; the queue goes on once they pause this long.
     static constexpr int FetchSettleMs = 50;
+    // Times the clipboard is written for one replacement while keys keep coming in.
+    static constexpr int MaxWriteAttempts = 3;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -67,13 +69,14 @@ private:
     void enqueue(Step step);
     void runSteps();
     void stepDone();
-    // Saves the user's clipboard when needed, then pastes what `prepare` gives.
-    void paste(std::function<PlainOrStyledText()> prepare);
-    void writeAndPress(const PlainOrStyledText &text);
+    // Saves the user's clipboard when needed, then runs the step that pastes.
+    void saveThen(Step pasteStep);
+    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since);
+    void write(const PlainOrStyledText &text);
     // The text the user typed since the position of the typing log, or nothing when it cannot be known.
     std::optional<QString> typedSince(qint64 position) const;
     qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
-    void waitForFetch();
+    void waitForFetch(const PlainOrStyledText &pasted);
     void restoreSavedContents();
 
     std::deque<Step> m_steps;

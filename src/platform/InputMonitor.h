@@ -43,6 +43,10 @@ public:
     // Reports, before it returns, what the desktop has recorded up to now but not reported yet; for a
     // caller about to act on everything typed so far.
     virtual void reportPending() { }
+    // Whether a key or button press has come in that reportPending() would report, without asking the
+    // desktop anything (it may be holding every other program's input, see KeySender::holdOtherInput());
+    // the press stays unreported.
+    virtual bool pressArrived() { return false; }
 
 signals:
     void keyDown(const KeyEvent &event);

@@ -22,6 +22,13 @@ public:
     // The focused application's shortcut for the chord: Ctrl+V, Ctrl+C or
     // Ctrl+X, and the same with Shift in terminals.
     virtual void pressChord(Chord chord) = 0;
+
+    // Until releaseOtherInput(), the keys pressed here are the only input the desktop takes: no other
+    // program's key lands between them. When it returns, every key typed before has reached the
+    // InputMonitor (see InputMonitor::pressArrived()). Keep it short, and ask the desktop nothing
+    // through another connection meanwhile: that would wait for the release.
+    virtual void holdOtherInput() { }
+    virtual void releaseOtherInput() { }
 };
 
 template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>();

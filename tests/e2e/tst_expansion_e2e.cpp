@@ -160,9 +160,6 @@ private slots:
 
     void fastTypingExpandsEveryAbbreviation()
     {
-        QSKIP("Open fault: a key typed while the engine writes the clipboard (a round trip to the X server) "
-              "lands between its erasing keys and its paste chord, so about one expansion in ten at this "
-              "speed takes a neighbouring character with it");
         QVERIFY2(m_target.start(TargetWindow::Field::TextEdit), qPrintable(m_target.error()));
         // xdotool types a newline as Linefeed, which the text edit ignores; the paragraph keeps to one line.
         const QString typed = "Hi all, brb then ty for waiting, omw now. ty again and brb soon; omw later, "

@@ -4,6 +4,9 @@
 #include "SyntheticKeyLedger.h"
 #include "foundation/Logging.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t RightButton = 3;
@@ -48,6 +51,7 @@ void X11InputMonitor::disable()
     m_notifier->deleteLater();
     m_notifier = nullptr;
     m_record.reset();
+    m_unreported.clear();
     ++m_recording;
     SyntheticKeyLedger::shared().stopListening();
 }
@@ -58,6 +62,17 @@ void X11InputMonitor::reportPending()
         return;
     m_record->sync();
     readRecorded();
+}
+
+bool X11InputMonitor::pressArrived()
+{
+    if (!m_record)
+        return false;
+    std::vector<RecordedEvent> arrived = m_record->takeEvents();
+    m_unreported.insert(m_unreported.end(), arrived.begin(), arrived.end());
+    return std::any_of(m_unreported.begin(), m_unreported.end(), [](const RecordedEvent &event) {
+        return event.type == RecordedEvent::KeyDown || event.type == RecordedEvent::ButtonDown;
+    });
 }
 
 void X11InputMonitor::makeTranslator()
@@ -73,7 +88,9 @@ void X11InputMonitor::makeTranslator()
 void X11InputMonitor::readRecorded()
 {
     const int recording = m_recording;
-    const std::vector<RecordedEvent> events = m_record->takeEvents();
+    std::vector<RecordedEvent> events = std::exchange(m_unreported, {});
+    const std::vector<RecordedEvent> arrived = m_record->takeEvents();
+    events.insert(events.end(), arrived.begin(), arrived.end());
     const bool ended = m_record->endedByServer();
     for (const RecordedEvent &event : events) {
         if (m_recording != recording)

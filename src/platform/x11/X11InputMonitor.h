@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 #include <memory>
+#include <vector>
 
 class RecordContext;
 
@@ -25,6 +26,7 @@ public:
     void disable() override;
     bool isEnabled() const override { return bool(m_record); }
     void reportPending() override;
+    bool pressArrived() override;
 
 private:
     void readRecorded();
@@ -36,6 +38,8 @@ private:
     std::unique_ptr<X11KeyTranslator> m_translator;
     std::unique_ptr<RecordContext> m_record;
     QSocketNotifier *m_notifier = nullptr;
+    // Read from the server by pressArrived(), not reported yet.
+    std::vector<RecordedEvent> m_unreported;
     // Counts every start and end of a recording, so the reading of one can
     // tell that a receiver ended it or started another.
     int m_recording = 0;

@@ -93,6 +93,31 @@ void X11KeySender::pressChord(Chord chord)
     pressKey(chordKey(chord), flags, 1);
 }
 
+// A server grab: the X server handles no other client's requests, so the keys
+// that xdotool-like programs fake wait, and so do the window requests of every
+// other program. The first sync makes the server handle what came before the
+// grab and write out the input it recorded; the second returns only after that
+// writing has finished, since the server answers a client only after flushing
+// the recording client's data of the round before.
+void X11KeySender::holdOtherInput()
+{
+    if (m_holding || !connectOnce())
+        return;
+    m_holding = true;
+    XGrabServer(m_display.get());
+    XSync(m_display.get(), False);
+    XSync(m_display.get(), False);
+}
+
+void X11KeySender::releaseOtherInput()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    XUngrabServer(m_display.get());
+    XFlush(m_display.get());
+}
+
 bool X11KeySender::connectOnce()
 {
     if (m_triedToConnect)

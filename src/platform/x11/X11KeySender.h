@@ -19,6 +19,8 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    void holdOtherInput() override;
+    void releaseOtherInput() override;
 
     // Whether a window of this WM_CLASS (instance or class name) is a
     // terminal, whose clipboard shortcuts take Shift as well.
@@ -35,6 +37,7 @@ private:
     std::shared_ptr<X11Keymap> m_keymap;
     X11Display m_display;
     bool m_triedToConnect = false;
+    bool m_holding = false;
     unsigned long m_activeWindowAtom = 0;
     // The WM_CLASS answer for the last front window, which rarely changes.
     unsigned long m_classWindow = 0;

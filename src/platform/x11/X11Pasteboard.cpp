@@ -4,6 +4,7 @@
 #include "platform/x11/XcbSupport.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
 
 X11Pasteboard::X11Pasteboard()
 {
@@ -99,8 +100,13 @@ void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
 
 void X11Pasteboard::onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type)
 {
-    if (source && source == m_ours && ownsContents())
-        emit contentsFetched(type);
+    if (!source || source != m_ours || !ownsContents())
+        return;
+    // Qt has answered the request, but the answer may still sit in its buffer. Once the server has it,
+    // it reaches the application ahead of any key we send after hearing of the fetch.
+    if (xcb_connection_t *connection = XcbSupport::qtConnection())
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    emit contentsFetched(type);
 }
 
 template<> std::unique_ptr<Pasteboard> Platform::createDefault<Pasteboard>()

@@ -1,81 +1,105 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "TallowfenProcess.h"
 #include "TargetWindow.h"
-#include "engine/ClipboardHistoryManager.h"
-#include "engine/EngineStarter.h"
-#include "engine/ReplaceThrade.h"
+#include "controllers/ZimroAppDelegate.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
+#include "platform/linux/PlistKeyValueStore.h"
 
 #include <QDate>
 
-// Clip codes, note names and script names typed into a real window, with the
-// engine started as the program starts it and the clipboard history polled.
+namespace {
+
+StringStoragePtr storage(const QString &name, const QString &type)
+{
+    return StorageRegistry::sharedRegistry().createStorageWithName(name, type);
+}
+
+void addScript(const StringStoragePtr &scripts, const QString &name, const QString &script)
+{
+    auto item = StringsRegistry::createDescriptionWithScript(script.toUtf8(), scripts->storagePath());
+    item->setName(name);
+    item->setLanguageType("Shell");
+    scripts->insertScriptDescription(item);
+}
+
+// The user's notes and scripts as the program finds them in its storages folder.
+void writeStorages()
+{
+    const StringStoragePtr notes = storage("Notes", StringStorage::NotesType);
+    auto note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+        QByteArray("Day %d of %m"), notes->storagePath());
+    note->setName(PlainOrStyledText(QString("nday")));
+    notes->insertNoteDescription(note);
+    const StringStoragePtr scripts = storage("Shell", StringStorage::ScriptsType);
+    addScript(scripts, "sx", "echo hello");
+    addScript(scripts, "zz", "sleep 60; echo late");
+    StorageRegistry::sharedRegistry().synchronize();
+    // The program owns the storages from here on; this process must not write them again.
+    StorageRegistry::resetForTesting();
+}
+
+// Notes and scripts are off until the user switches them on; the switches store true for off.
+bool switchOnNotesAndScripts()
+{
+    PlistKeyValueStore store;
+    return store.setValue(IOSMenuSettingsHolder::IsNotesActiveKey, false)
+        && store.setValue(IOSMenuSettingsHolder::IsScriptActiveKey, false) && store.synchronize();
+}
+
+// The newest clip of the history the running program last wrote to disk.
+QString newestClip()
+{
+    StorageRegistry::resetForTesting();
+    const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
+        StorageRegistry::HistoryName, StringStorage::ClippingsType);
+    if (!history || history->storageDescription().isEmpty())
+        return {};
+    const auto clip = history->storageDescription().first().dynamicCast<StyledItem>();
+    return clip ? clip->string().value_or(StyledText()).string() : QString();
+}
+
+// Types the word and the delimiter into the window as the user would. The window
+// is given the focus first: on its first start the program opens windows of its own.
+bool typeWord(TargetWindow &target, const QString &word)
+{
+    return target.focus() && DesktopTools::xdotool({ "type", "--delay", "30", word }).ok()
+        && DesktopTools::xdotool({ "key", "space" }).ok();
+}
+
+} // namespace
+
+// Clip codes, note names and script names typed into a real window, with
+// tallowfen started from its executable on a first start: no shortcut file
+// yet, a notes group and a Shell scripts type on disk, notes and scripts
+// switched on.
 class WordHandlersE2ETest : public QObject
 {
     Q_OBJECT
 
-    std::optional<EngineStarter> m_engine;
-
-    static StringStoragePtr storage(const QString &name, const QString &type)
-    {
-        return StorageRegistry::sharedRegistry().createStorageWithName(name, type);
-    }
-
-    static void addScript(const StringStoragePtr &scripts, const QString &name, const QString &script)
-    {
-        auto item = StringsRegistry::createDescriptionWithScript(script.toUtf8(), scripts->storagePath());
-        item->setName(name);
-        item->setLanguageType("Shell");
-        scripts->insertScriptDescription(item);
-    }
-
-    static QString newestClip()
-    {
-        const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
-            StorageRegistry::HistoryName, StringStorage::ClippingsType);
-        if (!history || history->storageDescription().isEmpty())
-            return {};
-        const auto clip = history->storageDescription().first().dynamicCast<StyledItem>();
-        return clip->string().value_or(StyledText()).string();
-    }
-
-    // Types the word and the delimiter into the window as the user would.
-    static bool typeWord(const QString &word)
-    {
-        return DesktopTools::xdotool({ "type", "--delay", "30", word }).ok()
-            && DesktopTools::xdotool({ "key", "space" }).ok();
-    }
+    TallowfenProcess m_tallowfen;
 
 private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
-        IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
-        switches.setIsNotesActive(false);
-        switches.setIsScriptActive(false);
-
-        const StringStoragePtr notes = storage("Notes", StringStorage::NotesType);
-        auto note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
-            QByteArray("Day %d of %m"), notes->storagePath());
-        note->setName(PlainOrStyledText(QString("nday")));
-        notes->insertNoteDescription(note);
-        const StringStoragePtr scripts = storage("Shell", StringStorage::ScriptsType);
-        addScript(scripts, "sx", "echo hello");
-        addScript(scripts, "zz", "sleep 60; echo late");
-
-        m_engine.emplace();
-        QVERIFY(m_engine->start());
-        QVERIFY(DesktopTools::waitFor([&] { return m_engine->replaceThread().paster() != nullptr; }));
-        ClipboardHistoryManager::commonManager().startTracking();
+        writeStorages();
+        QVERIFY(switchOnNotesAndScripts());
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        // Logged once the launch is done, after the windows of a first start are shown.
+        QVERIFY2(DesktopTools::waitFor(
+                     [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
+            qPrintable(m_tallowfen.log()));
     }
 
     void cleanupTestCase()
     {
-        ClipboardHistoryManager::resetForTesting();
-        m_engine.reset();
+        // The sleeping script still runs; quitting must not wait for it.
+        QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.error() + m_tallowfen.log()));
+        // The registry read here goes before the notification centre it observes.
         StorageRegistry::resetForTesting();
     }
 
@@ -87,7 +111,7 @@ private slots:
         }
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
-        QVERIFY(typeWord(";1"));
+        QVERIFY(typeWord(target, ";1"));
         QVERIFY2(target.waitForLineText("second newest"), qPrintable(target.lineText()));
     }
 
@@ -95,7 +119,7 @@ private slots:
     {
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
-        QVERIFY(typeWord("nday"));
+        QVERIFY(typeWord(target, "nday"));
         const QDate today = QDate::currentDate();
         const QString expected = QString("Day %1 of %2").arg(today.toString("dd"), today.toString("MM"));
         QVERIFY2(target.waitForLineText(expected), qPrintable(target.lineText()));
@@ -105,7 +129,7 @@ private slots:
     {
         TargetWindow target;
         QVERIFY2(target.start(TargetWindow::Field::TextEdit), qPrintable(target.error()));
-        QVERIFY(typeWord("sx"));
+        QVERIFY(typeWord(target, "sx"));
         QVERIFY2(target.waitForEditText("hello\n", 10'000), qPrintable(target.editText()));
     }
 
@@ -113,9 +137,9 @@ private slots:
     {
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
-        QVERIFY(typeWord("zz"));
+        QVERIFY(typeWord(target, "zz"));
         QVERIFY2(target.waitForLineText(""), qPrintable(target.lineText()));
-        QVERIFY(typeWord(";0"));
+        QVERIFY(typeWord(target, ";0"));
         QVERIFY2(target.waitForLineText("newest"), qPrintable(target.lineText()));
     }
 };

@@ -24,7 +24,6 @@
 #include <QSessionManager>
 #include <QSysInfo>
 #include <QTabWidget>
-#include <cstdio>
 
 const QList<ZimroAppDelegate::DemoShortcut> &ZimroAppDelegate::demoShortcuts()
 {
@@ -188,16 +187,14 @@ void ZimroAppDelegate::addDemoScripts()
 {
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
     const bool exists = registry.createDemoStorage(DemoScriptsStorageName, StringStorage::ScriptsType);
-    std::printf(AddDemoScriptsLog, exists ? 1 : 0);
-    std::fflush(stdout);
+    qCInfo(lcUi, AddDemoScriptsLog, exists ? 1 : 0);
     if (exists)
         return;
-    registry.createStorageWithName(DemoScriptsStorageName, StringStorage::ScriptsType);
-    // The scripts go to the script type the Scripts tab shows first, which on a first start is the new one.
-    const QList<StringStoragePtr> storages = registry.storagesWithType(StringStorage::ScriptsType);
-    if (storages.isEmpty())
+    // The scripts go into the new storage, even when the user already has other script types.
+    const StringStoragePtr storage
+        = registry.createStorageWithName(DemoScriptsStorageName, StringStorage::ScriptsType);
+    if (!storage)
         return;
-    const StringStoragePtr &storage = storages.first();
     initDemoScripts();
     for (const DemoScript &demo : demoScripts()) {
         QFile file(demo.resource);

@@ -24,7 +24,7 @@ public:
     static constexpr const char *EngineRunningLog = "Expansion engine running";
 
     static inline const QString DemoScriptsStorageName = QStringLiteral("DemoScripts");
-    static constexpr const char *AddDemoScriptsLog = "addDemoScripts %d\n";
+    static constexpr const char *AddDemoScriptsLog = "addDemoScripts %d";
 
     struct DemoShortcut
     {

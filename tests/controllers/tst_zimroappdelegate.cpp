@@ -132,6 +132,19 @@ private slots:
         QCOMPARE(expected.value("exemailspy"), QString("Python"));
     }
 
+    void demoScriptsGoIntoTheirOwnStorageBesideTheUsers()
+    {
+        const StringStoragePtr own
+            = StorageRegistry::sharedRegistry().createStorageWithName("Shell", StringStorage::ScriptsType);
+        ZimroAppDelegate delegate;
+        QVERIFY(delegate.applicationDidFinishLaunching());
+        const StringStoragePtr demo = StorageRegistry::sharedRegistry().storageWithName(
+            ZimroAppDelegate::DemoScriptsStorageName, StringStorage::ScriptsType);
+        QVERIFY(demo);
+        QCOMPARE(demo->storageDescription().size(), ZimroAppDelegate::demoScripts().size());
+        QVERIFY(own->storageDescription().isEmpty());
+    }
+
     void demoScriptsComeBackOnlyWhenTheirStorageIsGone()
     {
         {

@@ -1,6 +1,5 @@
 #include "StringDescription.h"
 
-#include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "model/MSettings.h"
@@ -40,20 +39,12 @@ bool exceedsLimit(const HumanSize &size, float limit, const QString &limitUnit)
 
 QVariant StringDescription::toArchivable()
 {
-    return QVariant::fromValue(sharedFromThis().staticCast<StringDescription>());
+    return archivable<StringDescription>();
 }
 
 void StringDescription::registerArchivedClass()
 {
-    using Ptr = QSharedPointer<StringDescription>;
-    KeyedArchiveRegistry::registerClass<Ptr>(
-        ClassName, {}, [](const Ptr &item, KeyedArchiver &archiver) { item->encodeFields(archiver); },
-        [](KeyedUnarchiver &unarchiver) {
-            auto item = Ptr::create();
-            item->decodeFields(unarchiver);
-            return item;
-        },
-        [](const Ptr &item) -> const void * { return item.data(); });
+    registerStyledItemClass<StringDescription>();
 }
 
 QString StringDescription::humanReadableStringFromBytes(quint64 bytes) const

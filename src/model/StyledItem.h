@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/StyledText.h"
 #include "model/PlainOrStyledText.h"
 #include "model/StorageItem.h"
@@ -43,6 +44,28 @@ protected:
 
     void encodeFields(KeyedArchiver &archiver) const;
     void decodeFields(KeyedUnarchiver &unarchiver);
+
+    // Registers a clip or note class with the keyed archive under its class name, archived through the
+    // fields above; an item held twice is archived once.
+    template<class Item> static void registerStyledItemClass()
+    {
+        using Ptr = QSharedPointer<Item>;
+        KeyedArchiveRegistry::registerClass<Ptr>(
+            Item::ClassName, {},
+            [](const Ptr &item, KeyedArchiver &archiver) { item->encodeFields(archiver); },
+            [](KeyedUnarchiver &unarchiver) {
+                auto item = Ptr::create();
+                item->decodeFields(unarchiver);
+                return item;
+            },
+            [](const Ptr &item) -> const void * { return item.data(); });
+    }
+
+    // The item as the archive holds it: a shared pointer of its own class.
+    template<class Item> QVariant archivable()
+    {
+        return QVariant::fromValue(sharedFromThis().template staticCast<Item>());
+    }
 
 private:
     bool m_isAttributed = false;

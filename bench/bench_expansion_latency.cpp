@@ -7,6 +7,7 @@
 //   build/bench/bench_expansion_latency
 #include "E2ESession.h"
 #include "FakeShortcutSource.h"
+#include "LatencyBenchmark.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "TestMain.h"
@@ -17,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <optional>
 #include <unistd.h>
 
@@ -80,39 +80,7 @@ std::optional<qint64> expandOnce(QString &error)
     return sinceDelimiter.nsecsElapsed();
 }
 
-void BM_ExpansionLatency(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QString error;
-        const std::optional<qint64> nanoseconds = expandOnce(error);
-        if (!nanoseconds) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-        state.SetIterationTime(double(*nanoseconds) / 1e9);
-    }
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double> &values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
-
-BENCHMARK(BM_ExpansionLatency)
-    ->Iterations(1)
-    ->Repetitions(50)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum);
 
 int main(int argc, char *argv[])
 {
@@ -133,6 +101,7 @@ int main(int argc, char *argv[])
             qCritical("Cannot set up: %s", qPrintable(tallowfen.error() + window.error() + error));
             result = 1;
         } else {
+            LatencyBenchmark::registerTries("BM_ExpansionLatency", 50, expandOnce);
             benchmark::Initialize(&argc, argv);
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();

@@ -8,6 +8,7 @@
 //   build/bench/bench_paste_latency
 #include "DesktopTools.h"
 #include "E2ESession.h"
+#include "LatencyBenchmark.h"
 #include "TargetWindow.h"
 #include "TestMain.h"
 #include "platform/InputMonitor.h"
@@ -16,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <optional>
 #include <unistd.h>
 
@@ -80,39 +80,7 @@ std::optional<qint64> expandOnce(QString &error)
     return error.isEmpty() ? std::optional(sinceDelimiter->nsecsElapsed()) : std::nullopt;
 }
 
-void BM_PasteLatency(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QString error;
-        const std::optional<qint64> nanoseconds = expandOnce(error);
-        if (!nanoseconds) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-        state.SetIterationTime(double(*nanoseconds) / 1e9);
-    }
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double> &values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
-
-BENCHMARK(BM_PasteLatency)
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum);
 
 int main(int argc, char *argv[])
 {
@@ -130,6 +98,7 @@ int main(int argc, char *argv[])
         qCritical("Cannot set up: %s", qPrintable(window.error() + error));
         return 1;
     }
+    LatencyBenchmark::registerTries("BM_PasteLatency", 20, expandOnce);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

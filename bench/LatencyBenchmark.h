@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The shared frame of the latency benchmarks: each repetition is one timed
+// try that gives its time in nanoseconds, or nothing with the reason; the
+// report shows the median, mean, spread, minimum and maximum.
+namespace LatencyBenchmark {
+
+using Try = std::function<std::optional<qint64>(QString &error)>;
+
+inline double minimum(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+inline double maximum(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+inline void registerTries(const char *name, int repetitions, Try tryOnce)
+{
+    benchmark::RegisterBenchmark(name,
+        [tryOnce](benchmark::State &state) {
+            for (auto _ : state) {
+                QString error;
+                const std::optional<qint64> nanoseconds = tryOnce(error);
+                if (!nanoseconds) {
+                    state.SkipWithError(qPrintable(error));
+                    break;
+                }
+                state.SetIterationTime(double(*nanoseconds) / 1e9);
+            }
+        })
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", minimum)
+        ->ComputeStatistics("max", maximum);
+}
+
+} // namespace LatencyBenchmark

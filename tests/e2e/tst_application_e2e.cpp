@@ -1,3 +1,4 @@
+#include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "TargetWindow.h"
@@ -32,21 +33,6 @@ class ApplicationE2ETest : public QObject
             && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     }
 
-    static QStringList clipTexts()
-    {
-        StorageRegistry::resetForTesting();
-        QStringList texts;
-        const StringStoragePtr history
-            = StorageRegistry::sharedRegistry().storageWithName("History", StringStorage::ClippingsType);
-        if (!history)
-            return texts;
-        for (const StorageItemPtr &item : history->storageDescription()) {
-            if (const auto clip = item.dynamicCast<StringDescription>())
-                texts << clip->string().value_or(StyledText()).string();
-        }
-        return texts;
-    }
-
     static bool expandsDemoShortcut(TargetWindow &target)
     {
         if (!DesktopTools::xdotool({ "type", "--delay", "40", ";gm " }).ok())
@@ -78,8 +64,9 @@ private slots:
             QVERIFY(!target.lineText().contains(";gm"));
 
             QVERIFY(DesktopTools::writeClipboard("Copied for the history").ok());
-            QVERIFY2(DesktopTools::waitFor([] { return clipTexts().contains("Copied for the history"); }),
-                qPrintable(clipTexts().join('|')));
+            QVERIFY2(DesktopTools::waitFor(
+                         [] { return ClipHistory::textsOnDisk().contains("Copied for the history"); }),
+                qPrintable(ClipHistory::textsOnDisk().join('|')));
             QVERIFY2(stopProgram(program), log.constData());
         }
 
@@ -89,7 +76,7 @@ private slots:
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
         QVERIFY2(expandsDemoShortcut(target), qPrintable(target.lineText()));
-        QVERIFY(clipTexts().contains("Copied for the history"));
+        QVERIFY(ClipHistory::textsOnDisk().contains("Copied for the history"));
         QVERIFY2(stopProgram(program), secondLog.constData());
     }
 };

@@ -1,3 +1,4 @@
+#include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "FakeEngineHooks.h"
@@ -38,32 +39,9 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-StringStoragePtr history()
-{
-    return StorageRegistry::sharedRegistry().storageWithName("History", StringStorage::ClippingsType);
-}
-
-QList<QSharedPointer<StringDescription>> clips()
-{
-    QList<QSharedPointer<StringDescription>> found;
-    if (const StringStoragePtr storage = history()) {
-        for (const StorageItemPtr &item : storage->storageDescription())
-            found << item.dynamicCast<StringDescription>();
-    }
-    return found;
-}
-
-QStringList clipTexts()
-{
-    QStringList texts;
-    for (const auto &clip : clips())
-        texts << clip->string().value_or(StyledText()).string();
-    return texts;
-}
-
 bool topClipIs(const QString &text)
 {
-    return DesktopTools::waitFor([&] { return clipTexts().value(0) == text; }, RecordWithinMs);
+    return DesktopTools::waitFor([&] { return ClipHistory::texts().value(0) == text; }, RecordWithinMs);
 }
 
 // Another X client that owns the clipboard with several targets at once, as
@@ -181,7 +159,7 @@ private slots:
     void copiedTextsBecomeClipsNewestFirst()
     {
         QVERIFY(DesktopTools::writeClipboard("plain words").ok());
-        QVERIFY2(topClipIs("plain words"), qPrintable(clipTexts().join('|')));
+        QVERIFY2(topClipIs("plain words"), qPrintable(ClipHistory::texts().join('|')));
         const QByteArray archiveBefore = fileBytes(StorageRegistry::dataPath());
         QVERIFY(!archiveBefore.isEmpty());
 
@@ -189,19 +167,19 @@ private slots:
                                  .arg(PictureUrls::dataUrl({ png(), "green.png" }));
         QVERIFY(DesktopTools::writeClipboard(html.toUtf8(), "text/html").ok());
         const QString styledText = QString("one bold word") + StyledText::AttachmentCharacter;
-        QVERIFY2(topClipIs(styledText), qPrintable(clipTexts().join('|')));
+        QVERIFY2(topClipIs(styledText), qPrintable(ClipHistory::texts().join('|')));
 
-        QCOMPARE(clipTexts(), (QStringList { styledText, "plain words" }));
-        const auto styled = clips().first();
+        QCOMPARE(ClipHistory::texts(), (QStringList { styledText, "plain words" }));
+        const auto styled = ClipHistory::clips().first();
         const StyledText text = *styled->string();
         QVERIFY(text.attributesAt(text.string().indexOf("bold")).bold);
         QVERIFY(!text.attributesAt(0).bold);
         QCOMPARE(text.pictures().size(), 1);
         QCOMPARE(QImage::fromData(text.pictures().first().data).size(), QSize(6, 6));
         QCOMPARE(styled->info(), "Image");
-        QCOMPARE(clips().at(1)->info(), "Text/URL");
+        QCOMPARE(ClipHistory::clips().at(1)->info(), "Text/URL");
         QCOMPARE(styled->cid(), ";0");
-        for (const auto &clip : clips()) {
+        for (const auto &clip : ClipHistory::clips()) {
             QVERIFY(QFile::exists(clip->filePath()));
             QVERIFY(QFile::exists(clip->descriptionPath()));
         }
@@ -210,7 +188,7 @@ private slots:
 
     void aTextMarkedSecretAddsNoClip()
     {
-        const int before = clips().size();
+        const int before = ClipHistory::clips().size();
         {
             MultiTargetOwner owner(
                 { { "UTF8_STRING", "hunter2" }, { "x-kde-passwordManagerHint", "secret" } });
@@ -221,37 +199,37 @@ private slots:
                 },
                 RecordWithinMs));
             QTest::qWait(300); // a read, had one been made, would have been answered by now
-            QCOMPARE(clips().size(), before);
+            QCOMPARE(ClipHistory::clips().size(), before);
         }
         // The same owner without the hint is recorded: the secret alone kept the text out.
         MultiTargetOwner owner(
             { { "UTF8_STRING", "not secret" }, { "x-kde-passwordManagerHint", "public" } });
-        QVERIFY2(topClipIs("not secret"), qPrintable(clipTexts().join('|')));
+        QVERIFY2(topClipIs("not secret"), qPrintable(ClipHistory::texts().join('|')));
     }
 
     void anExpansionAddsNoClip()
     {
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));
-        const QStringList before = clipTexts();
+        const QStringList before = ClipHistory::texts();
 
         CustomEvent::toPrint(PlainOrStyledText(QString("expanded text")));
         QVERIFY2(target.waitForLineText("expanded text"), qPrintable(target.lineText()));
         QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));
         QTest::qWait(RecordWithinMs);
-        QCOMPARE(clipTexts(), before);
+        QCOMPARE(ClipHistory::texts(), before);
     }
 
     void theHistoryIsTheSameAfterARestart()
     {
         QList<QStringList> before;
-        for (const auto &clip : clips())
+        for (const auto &clip : ClipHistory::clips())
             before << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
         ClipboardHistoryManager::resetForTesting();
         StorageRegistry::resetForTesting();
 
         QList<QStringList> after;
-        for (const auto &clip : clips())
+        for (const auto &clip : ClipHistory::clips())
             after << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
         QCOMPARE(after, before);
         QCOMPARE(before.size(), 3);

@@ -1,3 +1,4 @@
+#include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
@@ -50,18 +51,6 @@ bool switchOnNotesAndScripts()
         && store.setValue(IOSMenuSettingsHolder::IsScriptActiveKey, false) && store.synchronize();
 }
 
-// The newest clip of the history the running program last wrote to disk.
-QString newestClip()
-{
-    StorageRegistry::resetForTesting();
-    const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
-        StorageRegistry::HistoryName, StringStorage::ClippingsType);
-    if (!history || history->storageDescription().isEmpty())
-        return {};
-    const auto clip = history->storageDescription().first().dynamicCast<StyledItem>();
-    return clip ? clip->string().value_or(StyledText()).string() : QString();
-}
-
 // Types the word and the delimiter into the window as the user would. The window
 // is given the focus first: on its first start the program opens windows of its own.
 bool typeWord(TargetWindow &target, const QString &word)
@@ -107,7 +96,8 @@ private slots:
     {
         for (const QString text : { "oldest", "second newest", "newest" }) {
             QVERIFY(DesktopTools::writeClipboard(text.toUtf8()).ok());
-            QVERIFY2(DesktopTools::waitFor([&] { return newestClip() == text; }), qPrintable(newestClip()));
+            QVERIFY2(DesktopTools::waitFor([&] { return ClipHistory::textsOnDisk().value(0) == text; }),
+                qPrintable(ClipHistory::textsOnDisk().value(0)));
         }
         TargetWindow target;
         QVERIFY2(target.start(), qPrintable(target.error()));

@@ -1,3 +1,4 @@
+#include "ClipHistory.h"
 #include "FakeEngineHooks.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
@@ -43,29 +44,6 @@ PasteboardContents contents(const QList<std::pair<QString, QByteArray>> &entries
     for (const auto &[type, data] : entries)
         made.insert(type, data);
     return made;
-}
-
-StringStoragePtr history()
-{
-    return StorageRegistry::sharedRegistry().storageWithName("History", StringStorage::ClippingsType);
-}
-
-QList<QSharedPointer<StringDescription>> clips()
-{
-    QList<QSharedPointer<StringDescription>> found;
-    if (const StringStoragePtr storage = history()) {
-        for (const StorageItemPtr &item : storage->storageDescription())
-            found << item.dynamicCast<StringDescription>();
-    }
-    return found;
-}
-
-QStringList clipTexts()
-{
-    QStringList texts;
-    for (const auto &clip : clips())
-        texts << clip->string()->string();
-    return texts;
 }
 
 } // namespace
@@ -128,7 +106,7 @@ private slots:
     void whatIsThereAtStartIsNotRecorded()
     {
         poll();
-        QVERIFY(!history());
+        QVERIFY(!ClipHistory::history());
         QVERIFY(poller().isTracking());
     }
 
@@ -137,8 +115,8 @@ private slots:
         MSettings::instance().setClipsCountStatus(false);
         copyAndPoll(PasteboardContents::plainText("hello world"));
         copyAndPoll(PasteboardContents::plainText("second"));
-        QCOMPARE(clipTexts(), (QStringList { "second", "hello world" }));
-        const auto clip = clips().first();
+        QCOMPARE(ClipHistory::texts(), (QStringList { "second", "hello world" }));
+        const auto clip = ClipHistory::clips().first();
         QCOMPARE(clip->info(), "Text/URL");
         QCOMPARE(clip->application(), "Kate");
         QCOMPARE(clip->context(), (QVariantList { Utf8, PasteboardContents::PlainTextType }));
@@ -169,12 +147,12 @@ private slots:
         QFETCH(int, pictures);
         copyAndPoll(contents({ { Html, html }, { Utf8, "plain" } }));
 
-        QCOMPARE(clips().size(), 1);
-        const StyledText clip = *clips().first()->string();
+        QCOMPARE(ClipHistory::clips().size(), 1);
+        const StyledText clip = *ClipHistory::clips().first()->string();
         QCOMPARE(clip.string(), text);
         QCOMPARE(clip.pictures().size(), pictures);
         QVERIFY(clip.attributesAt(clip.string().indexOf("bold")).bold);
-        QCOMPARE(clips().first()->info(), info);
+        QCOMPARE(ClipHistory::clips().first()->info(), info);
     }
 
     void onlyTextIsRecorded_data()
@@ -193,7 +171,7 @@ private slots:
     {
         QFETCH(PasteboardContents, copied);
         copyAndPoll(copied);
-        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(ClipHistory::texts(), QStringList());
         QCOMPARE(poller().syncingCounter(), m_pasteboard->changeCount());
     }
 
@@ -201,7 +179,7 @@ private slots:
     {
         copyAndPoll(
             contents({ { Utf8, "visible" }, { ClipboardHistoryManager::PasswordHintType, "public" } }));
-        QCOMPARE(clipTexts(), QStringList { "visible" });
+        QCOMPARE(ClipHistory::texts(), QStringList { "visible" });
     }
 
     void whatTheProgramWritesItselfIsSkipped()
@@ -212,7 +190,7 @@ private slots:
         poll();
         m_pasteboard->write(PasteboardContents::plainText("not announced"));
         poll();
-        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(ClipHistory::texts(), QStringList());
         QCOMPARE(m_shell->ownClipboardChanges, 1);
     }
 
@@ -220,10 +198,10 @@ private slots:
     {
         m_pasteboard->setForeignOwnerHangs(true);
         copyAndPoll(PasteboardContents::plainText("lost"));
-        QCOMPARE(clipTexts(), QStringList());
+        QCOMPARE(ClipHistory::texts(), QStringList());
         m_pasteboard->setForeignOwnerHangs(false);
         copyAndPoll(PasteboardContents::plainText("next"));
-        QCOMPARE(clipTexts(), QStringList { "next" });
+        QCOMPARE(ClipHistory::texts(), QStringList { "next" });
     }
 
     void aCopyJustBeforeAnExpansionIsRecordedAndTheExpansionIsNot()
@@ -236,7 +214,7 @@ private slots:
         // The copy is back on the clipboard, written by the engine.
         QCOMPARE(m_pasteboard->writes().size(), 2);
         poll();
-        QCOMPARE(clipTexts(), QStringList { "copied just now" });
+        QCOMPARE(ClipHistory::texts(), QStringList { "copied just now" });
     }
 
     void switchedOffClipsRecordNothing()
@@ -244,8 +222,8 @@ private slots:
         IOSMenuSettingsHolder::commonHolder().setIsClipActive(true);
         MSettings::instance().setClipsCountStatus(true);
         copyAndPoll(PasteboardContents::plainText("ignored"));
-        QVERIFY(history()); // the storage is made all the same
-        QCOMPARE(clipTexts(), QStringList());
+        QVERIFY(ClipHistory::history()); // the storage is made all the same
+        QCOMPARE(ClipHistory::texts(), QStringList());
         QCOMPARE(m_shell->clipCounts, QStringList());
     }
 
@@ -262,8 +240,9 @@ private slots:
         copyAndPoll(PasteboardContents::plainText("kept"));
         QVERIFY(QFile::exists(StorageRegistry::dataPath()));
         StorageRegistry::resetForTesting();
-        QCOMPARE(clipTexts(), QStringList { "kept" });
-        QCOMPARE(history()->storagePath(), QDir(StorageRegistry::storagesPath()).filePath("History"));
+        QCOMPARE(ClipHistory::texts(), QStringList { "kept" });
+        QCOMPARE(
+            ClipHistory::history()->storagePath(), QDir(StorageRegistry::storagesPath()).filePath("History"));
     }
 };
 

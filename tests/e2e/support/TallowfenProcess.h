@@ -21,6 +21,7 @@ public:
     // True when it ended by itself with exit code 0; otherwise it is killed.
     bool stop();
 
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
     QString error() const { return m_error; }
     // What the program wrote to its error output so far.
     QString log() const { return QString::fromUtf8(m_log); }

@@ -209,38 +209,48 @@ void CustomEvent::saveThen(Step pasteStep)
 // The erasing keys and the paste chord go out in one burst that no other key can split, with the text
 // already on the clipboard: a key the user typed between them would land inside the word. Whatever the
 // user typed behind the word until the burst is erased with it and pasted again behind the text. Writing
-// the clipboard takes a round trip, so a key that comes in meanwhile makes it write again.
+// the clipboard takes a round trip, so a key that comes in meanwhile makes it write again: the burst goes
+// out only when the erase count and the text match what the application has. While keys keep coming
+// that never happens, and the word is left as typed rather than half replaced.
 void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
-    std::optional<QString> typed;
-    PlainOrStyledText replacement = text;
-    for (int attempt = 1;; ++attempt) {
+    for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
-        typed = typedSince(since);
-        replacement = text;
+        const std::optional<QString> typed = typedSince(since);
+        PlainOrStyledText replacement = text;
         if (typed)
             replacement.append(*typed);
         write(replacement);
         keys.holdOtherInput();
-        if (!monitor.pressArrived())
-            break;
-        if (attempt == MaxWriteAttempts) {
-            qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the last may be lost";
-            break;
+        if (!monitor.pressArrived()) {
+            --m_replacesQueued;
+            pasteOver(erase + (typed ? codePointCount(*typed) : 0), replacement);
+            const int moves = caretLeft + (typed ? graphemeCount(*typed) : 0);
+            if (caretLeft >= 0 && moves > 0)
+                m_steps.push_front(
+                    [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
+            return;
         }
         keys.releaseOtherInput();
     }
+    qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the word is left as typed";
     --m_replacesQueued;
-    keys.pressKey(MacKeys::Delete, 0, erase + (typed ? codePointCount(*typed) : 0));
+    // The keys of the last attempt reach the typing log now, not only with the next key.
+    monitor.reportPending();
+    stepDone();
+}
+
+// Sends the burst while other input is held, then waits for the application to fetch the text.
+void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
+{
+    KeySender &keys = Platform::get<KeySender>();
+    keys.pressKey(MacKeys::Delete, 0, erase);
     keys.pressChord(KeySender::Chord::Paste);
     keys.releaseOtherInput();
     waitForFetch(replacement);
-    const int moves = caretLeft + (typed ? graphemeCount(*typed) : 0);
-    if (caretLeft >= 0 && moves > 0)
-        m_steps.push_front([moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
 }
 
 void CustomEvent::write(const PlainOrStyledText &text)

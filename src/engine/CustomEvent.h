@@ -35,8 +35,8 @@ public:
     static constexpr int FetchTimeoutMs = 1500;
     // Some applications fetch more than one type for one paste; the queue goes on once they pause this long.
     static constexpr int FetchSettleMs = 50;
-    // Times the clipboard is written for one replacement while keys keep coming in.
-    static constexpr int MaxWriteAttempts = 3;
+    // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
+    static constexpr int MaxWriteAttempts = 20;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -72,6 +72,7 @@ private:
     // Saves the user's clipboard when needed, then runs the step that pastes.
     void saveThen(Step pasteStep);
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since);
+    void pasteOver(int erase, const PlainOrStyledText &replacement);
     void write(const PlainOrStyledText &text);
     // The text the user typed since the position of the typing log, or nothing when it cannot be known.
     std::optional<QString> typedSince(qint64 position) const;

@@ -160,10 +160,6 @@ private slots:
 
     void fastTypingExpandsEveryAbbreviation()
     {
-        // About one run in eight still loses or doubles a character next to an expansion when keys come
-        // every 5 ms; until that race is closed this case only runs on request.
-        if (qEnvironmentVariableIsEmpty("TALLOWFEN_E2E_FAST_TYPING"))
-            QSKIP("fast typing still races now and then; set TALLOWFEN_E2E_FAST_TYPING=1 to run it");
         QVERIFY2(m_target.start(TargetWindow::Field::TextEdit), qPrintable(m_target.error()));
         // xdotool types a newline as Linefeed, which the text edit ignores; the paragraph keeps to one line.
         const QString typed = "Hi all, brb then ty for waiting, omw now. ty again and brb soon; omw later, "

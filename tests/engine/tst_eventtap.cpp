@@ -208,6 +208,47 @@ private slots:
         QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, erased));
     }
 
+    void keysTypedWhileTheClipboardIsWrittenAreTypedAgainToo_data()
+    {
+        QTest::addColumn<QStringList>("arriving");
+        QTest::addColumn<int>("erased");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("during one write") << QStringList { "a" } << 5 << "Best a";
+        QTest::newRow("during two writes") << QStringList { "a", "n" } << 6 << "Best an";
+        QTest::newRow("a word ends meanwhile") << QStringList { "a", "n", "d " } << 8 << "Best and ";
+    }
+
+    // The erase count and the pasted text always match what reached the application before the burst.
+    void keysTypedWhileTheClipboardIsWrittenAreTypedAgainToo()
+    {
+        QFETCH(QStringList, arriving);
+        QFETCH(int, erased);
+        QFETCH(QString, pasted);
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_monitor->typeWhileHeld(arriving);
+        m_monitor->typeText("sig ");
+        QTRY_VERIFY(!m_keys->presses().isEmpty());
+        QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), pasted);
+        QCOMPARE(m_keys->presses(),
+            QList({ FakeKeySender::Press::key(Delete, 0, erased),
+                FakeKeySender::Press::of(KeySender::Chord::Paste) }));
+    }
+
+    void wordIsLeftAsTypedWhileKeysKeepComing()
+    {
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_monitor->typeWhileHeld(QStringList(CustomEvent::MaxWriteAttempts, "a"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("word is left as typed"));
+        m_monitor->typeText("sig ");
+        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QVERIFY(m_keys->presses().isEmpty());
+        // The engine goes on with the next word, counting only what follows the one left alone.
+        m_monitor->typeText(" sig ");
+        QTRY_VERIFY(!m_keys->presses().isEmpty());
+        QCOMPARE(m_keys->presses().first(), FakeKeySender::Press::key(Delete, 0, 4));
+        QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), "Best ");
+    }
+
     void aCaretMoveWhileAnExpansionWaitsLeavesWhatFollowsAlone()
     {
         const QString utf8 = PasteboardContents::PlainTextUtf8Type;

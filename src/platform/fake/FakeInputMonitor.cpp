@@ -3,6 +3,7 @@
 #include "platform/x11/X11KeyTable.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 
@@ -75,6 +76,18 @@ void FakeInputMonitor::disable()
 {
     ++m_disableCount;
     m_enabled = false;
+}
+
+void FakeInputMonitor::reportPending()
+{
+    typeText(std::exchange(m_arrived, {}));
+}
+
+bool FakeInputMonitor::pressArrived()
+{
+    if (!m_typedWhileHeld.isEmpty())
+        m_arrived += m_typedWhileHeld.takeFirst();
+    return !m_arrived.isEmpty();
 }
 
 void FakeInputMonitor::pressKey(const KeyEvent &event)

@@ -2,6 +2,8 @@
 
 #include "platform/InputMonitor.h"
 
+#include <QStringList>
+
 // Reports what a test makes it report, and only while enabled, as the real
 // monitor would; remembers how often it was switched on and off.
 class FakeInputMonitor : public InputMonitor
@@ -14,6 +16,8 @@ public:
     bool enable() override;
     void disable() override;
     bool isEnabled() const override { return m_enabled; }
+    void reportPending() override;
+    bool pressArrived() override;
 
     // When not allowed, enable() fails as on a desktop that refuses.
     void setAllowed(bool allowed) { m_allowed = allowed; }
@@ -27,6 +31,9 @@ public:
     void typeText(const QString &text);
     void pressMouse(MouseButton button);
     void movePointer(const QPoint &position);
+    // Keys typed while KeySender holds other input: each time pressArrived() is asked, the next text of
+    // the list comes in (nothing for an empty one); reportPending() types what came in.
+    void typeWhileHeld(const QStringList &texts) { m_typedWhileHeld = texts; }
     // Listening stops by itself, as when the X server ends the recording.
     void interrupt();
 
@@ -35,4 +42,6 @@ private:
     bool m_enabled = false;
     int m_enableCount = 0;
     int m_disableCount = 0;
+    QStringList m_typedWhileHeld;
+    QString m_arrived;
 };

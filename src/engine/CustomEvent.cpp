@@ -2,12 +2,11 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/PasteboardClearer.h"
+#include "engine/TextCounts.h"
 #include "foundation/Logging.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
-
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -36,20 +35,6 @@ bool isPlainTyping(const QString &text)
             return false;
     }
     return true;
-}
-
-int codePointCount(const QString &text)
-{
-    return int(text.toStdU32String().size());
-}
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -227,8 +212,8 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
         keys.holdOtherInput();
         if (!monitor.pressArrived()) {
             --m_replacesQueued;
-            pasteOver(erase + (typed ? codePointCount(*typed) : 0), replacement);
-            const int moves = caretLeft + (typed ? graphemeCount(*typed) : 0);
+            pasteOver(erase + (typed ? TextCounts::codePoints(*typed) : 0), replacement);
+            const int moves = caretLeft + (typed ? TextCounts::graphemes(*typed) : 0);
             if (caretLeft >= 0 && moves > 0)
                 m_steps.push_front(
                     [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });

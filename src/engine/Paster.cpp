@@ -3,6 +3,7 @@
 #include "engine/CustomEvent.h"
 #include "engine/EngineHooks.h"
 #include "engine/MKTextOp.h"
+#include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -11,31 +12,13 @@
 #include "platform/MacKeys.h"
 #include "platform/Workspace.h"
 
-#include <QTextBoundaryFinder>
-
 namespace {
-
-// Applications erase one code point per Delete, so a word costs one press per code point.
-int codePointCount(const QString &text)
-{
-    return int(text.toStdU32String().size());
-}
-
-// Applications move the caret by whole characters as the reader sees them.
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 // The caret moves from the end of the pasted text back to the cursor mark of its build; -1 without a mark.
 int caretMovesToCursorMark(const PlainOrStyledText &pasted)
 {
     const qsizetype cursor = MKTextOp::cursorFromLeftSide();
-    return cursor < 0 ? -1 : graphemeCount(pasted.string().mid(cursor));
+    return cursor < 0 ? -1 : TextCounts::graphemes(pasted.string().mid(cursor));
 }
 
 // Moves the caret from the end of the pasted text back to the cursor mark of its build, if it had one.
@@ -112,7 +95,7 @@ void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledT
 int Paster::erasureOf(const QString &word)
 {
     // The application has already received the delimiter, so it is erased too.
-    return codePointCount(word) + 1;
+    return TextCounts::codePoints(word) + 1;
 }
 
 void Paster::eraseWord(const QString &word)

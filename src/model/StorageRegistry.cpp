@@ -156,7 +156,10 @@ bool StorageRegistry::createDemoStorage(const QString &name, const QString &type
 
 void StorageRegistry::addStorage(const StringStoragePtr &storage)
 {
+    const int row = int(m_storages.size());
+    emit storageAboutToBeAdded(storage.data(), row);
     m_storages << storage;
+    emit storageAdded(storage.data(), row);
     postUpdated();
     synchronize();
 }
@@ -166,9 +169,30 @@ void StorageRegistry::removeStorageWithName(const QString &name, const QString &
     const StringStoragePtr storage = storageWithName(name, type);
     if (!storage)
         return;
-    m_storages.removeOne(storage);
+    const int row = int(m_storages.indexOf(storage));
+    emit storageAboutToBeRemoved(storage.data(), row);
+    m_storages.removeAt(row);
+    emit storageRemoved(storage.data(), row);
     postUpdated();
     synchronize();
+}
+
+void StorageRegistry::renameStorage(const StringStoragePtr &storage, const QString &name)
+{
+    const qsizetype row = m_storages.indexOf(storage);
+    if (row < 0 || storage->storageName() == name)
+        return;
+    storage->setStorageName(name);
+    emit storageChanged(storage.data(), int(row));
+    postUpdated();
+    synchronize();
+}
+
+void StorageRegistry::setStorages(const QList<StringStoragePtr> &storages)
+{
+    emit storagesAboutToBeReset();
+    m_storages = storages;
+    emit storagesReset();
 }
 
 void StorageRegistry::synchronize()
@@ -192,6 +216,13 @@ void StorageRegistry::synchronize()
 
 void StorageRegistry::updateFromDisk()
 {
+    emit storagesAboutToBeReset();
+    readFromDisk();
+    emit storagesReset();
+}
+
+void StorageRegistry::readFromDisk()
+{
     m_storages.clear();
     const QString path = dataPath();
     QFile file(path);
@@ -214,6 +245,8 @@ void StorageRegistry::updateFromDisk()
 
 void StorageRegistry::updateLocalPath()
 {
+    // Every item's files move, so every shown name may read another file.
+    emit storagesAboutToBeReset();
     const QDir storagesFolder(storagesPath());
     for (const StringStoragePtr &storage : m_storages) {
         QString folder;
@@ -228,6 +261,7 @@ void StorageRegistry::updateLocalPath()
         for (const StorageItemPtr &item : storage->storageDescription())
             item->setFilePath(folder + QLatin1Char('/') + QFileInfo(item->filePath()).fileName());
     }
+    emit storagesReset();
     synchronize();
 }
 

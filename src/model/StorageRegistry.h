@@ -4,13 +4,18 @@
 #include "model/StringStorage.h"
 
 #include <QList>
+#include <QObject>
 
 // The one list of all storages: the clip history, the notes groups and the
 // script types. It keeps them in the storages archive, a keyed archive in the
 // storages folder that is written again after every change of any storage.
 // An archive that exists but cannot be read is moved aside, never written over.
-class StorageRegistry
+// Besides its notifications it tells the lists of storages which rows changed
+// through the signals below.
+class StorageRegistry : public QObject
 {
+    Q_OBJECT
+
 public:
     static inline const QString StoragesFolderName = QStringLiteral("Storages");
     static inline const QString DataFileName = QStringLiteral("storages.dat");
@@ -45,6 +50,8 @@ public:
     void addStorage(const StringStoragePtr &storage);
     // Removes the storage from the list; its folder and files stay.
     void removeStorageWithName(const QString &name, const QString &type);
+    // Gives a held storage another name (its folder stays), posts and writes the archive.
+    void renameStorage(const StringStoragePtr &storage, const QString &name);
     // Writes the archive; a failed write is logged and otherwise ignored.
     void synchronize();
     // Replaces the list by the archive's content.
@@ -53,14 +60,29 @@ public:
     void updateLocalPath();
 
     const QList<StringStoragePtr> &storages() const { return m_storages; }
-    void setStorages(const QList<StringStoragePtr> &storages) { m_storages = storages; }
+    void setStorages(const QList<StringStoragePtr> &storages);
 
     StorageRegistry(const StorageRegistry &) = delete;
     StorageRegistry &operator=(const StorageRegistry &) = delete;
-    ~StorageRegistry();
+    ~StorageRegistry() override;
+
+signals:
+    // Each change of the list comes between an about-to signal, sent while the
+    // list is still as it was, and a done signal. Rows are positions in
+    // storages(); the storage lets a list of one type pick its own.
+    void storageAboutToBeAdded(StringStorage *storage, int row);
+    void storageAdded(StringStorage *storage, int row);
+    void storageAboutToBeRemoved(StringStorage *storage, int row);
+    void storageRemoved(StringStorage *storage, int row);
+    // The storage at the row was renamed.
+    void storageChanged(StringStorage *storage, int row);
+    // The whole list (or every storage's folder) was replaced.
+    void storagesAboutToBeReset();
+    void storagesReset();
 
 private:
     StorageRegistry();
+    void readFromDisk();
     void postUpdated();
 
     QList<StringStoragePtr> m_storages;

@@ -66,6 +66,17 @@ bool sameName(const StorageItemPtr &a, const StorageItemPtr &b)
 
 } // namespace
 
+StringStorage::StringStorage()
+    : m_modifiedObserver(
+        NotificationCenter::defaultCenter().addObserver(StorageItem::StringModifiedNotification,
+            [this](const Notification &notification) { itemModified(notification.object); }))
+{ }
+
+StringStorage::~StringStorage()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_modifiedObserver);
+}
+
 void StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)
 {
     if (IOSMenuSettingsHolder::commonHolder().isClipActive())
@@ -94,12 +105,14 @@ QString StringStorage::infoForDataType(const QString &dataType)
 
 void StringStorage::insertStringDescription(StorageItemPtr item)
 {
-    if (isClippings() && MSettings::instance().allowsClipsDuplicate()) {
-        const qsizetype duplicate = indexOfDuplicate(item);
-        if (duplicate >= 0)
-            m_items.removeAt(duplicate);
-    }
-    m_items.prepend(item);
+    // A duplicate moves to the top and takes the new item's place, so a list
+    // that showed it keeps it selected.
+    const qsizetype duplicate
+        = isClippings() && MSettings::instance().allowsClipsDuplicate() ? indexOfDuplicate(item) : -1;
+    if (duplicate >= 0)
+        bringToTop(duplicate, item);
+    else
+        insertAt(0, item);
     reArrangeClipOrder();
     post();
 }
@@ -134,7 +147,7 @@ void StringStorage::insertUnlessNamed(StorageItemPtr item, const QString &title,
     if (hasItemNamed(item))
         Platform::get<Alerts>().show({ title, text, { DuplicateButton } });
     else
-        m_items.prepend(item);
+        insertAt(0, item);
     post();
 }
 
@@ -158,10 +171,8 @@ void StringStorage::stringMoveTop(StorageItemPtr item, qsizetype atIndex)
 {
     if (!isClippings() || atIndex < 0 || atIndex >= m_items.size())
         return;
-    if (atIndex > 0) {
-        m_items.removeAt(atIndex);
-        m_items.prepend(item);
-    }
+    if (atIndex > 0)
+        bringToTop(atIndex, item);
     reArrangeClipOrder();
     post();
 }
@@ -170,7 +181,7 @@ void StringStorage::removePastedClip(qsizetype index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    m_items.removeAt(index);
+    removeAt(index);
     reArrangeClipOrder();
     post();
 }
@@ -180,7 +191,7 @@ void StringStorage::removeStringDescription(StorageItemPtr item)
     const qsizetype index = indexOf(item);
     if (index < 0)
         return;
-    m_items.removeAt(index);
+    removeAt(index);
     post();
 }
 
@@ -189,13 +200,15 @@ void StringStorage::updateExistingScriptDescription(StorageItemPtr item)
     const qsizetype index = indexOf(item);
     if (index < 0)
         return;
-    m_items[index] = item;
+    replaceAt(index, item);
     post();
 }
 
 void StringStorage::removeAllStrings()
 {
+    emit itemsAboutToBeReset();
     m_items.clear();
+    emit itemsReset();
     post();
 }
 
@@ -203,8 +216,55 @@ void StringStorage::reArrangeClipOrder()
 {
     if (!isClippings())
         return;
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        m_items.at(i)->setCid(CidFormat.arg(i));
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const QString cid = CidFormat.arg(i);
+        if (m_items.at(i)->cid() == cid)
+            continue;
+        m_items.at(i)->setCid(cid);
+        first = first < 0 ? i : first;
+        last = i;
+    }
+    if (first >= 0)
+        emit itemsChanged(int(first), int(last));
+}
+
+void StringStorage::insertAt(qsizetype row, const StorageItemPtr &item)
+{
+    emit itemAboutToBeInserted(int(row));
+    m_items.insert(row, item);
+    emit itemInserted(int(row));
+}
+
+void StringStorage::removeAt(qsizetype row)
+{
+    emit itemAboutToBeRemoved(int(row));
+    m_items.removeAt(row);
+    emit itemRemoved(int(row));
+}
+
+void StringStorage::replaceAt(qsizetype row, const StorageItemPtr &item)
+{
+    m_items[row] = item;
+    emit itemsChanged(int(row), int(row));
+}
+
+void StringStorage::bringToTop(qsizetype row, const StorageItemPtr &item)
+{
+    emit itemAboutToBeMoved(int(row), 0);
+    m_items.move(row, 0);
+    emit itemMoved(int(row), 0);
+    if (m_items.first() != item)
+        replaceAt(0, item);
+}
+
+void StringStorage::itemModified(const void *item)
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).data() == item)
+            emit itemsChanged(int(i), int(i));
+    }
 }
 
 qsizetype StringStorage::indexOf(const StorageItemPtr &item) const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/NotificationCenter.h"
 #include "foundation/OrderedDict.h"
 #include "model/StorageItem.h"
 
 #include <QEnableSharedFromThis>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 class KeyedArchiver;
@@ -14,9 +16,12 @@ class KeyedUnarchiver;
 // clip history, a notes group or a script type. Clips are numbered by
 // position and a new clip replaces an equal older one unless duplicates are
 // kept; notes and scripts refuse a second item of the same name. Every change
-// posts StorageUpdatedNotification with the storage as object.
-class StringStorage : public QEnableSharedFromThis<StringStorage>
+// posts StorageUpdatedNotification with the storage as object, and tells the
+// lists that show the items which rows changed through the signals below.
+class StringStorage : public QObject, public QEnableSharedFromThis<StringStorage>
 {
+    Q_OBJECT
+
 public:
     static inline const QString ClassName = QStringLiteral("StringStorage");
     static inline const QString ClippingsType = QStringLiteral("StringStorageTypeClippings");
@@ -48,8 +53,8 @@ public:
     static inline const QString DictionaryCidKey = QStringLiteral("cid");
     static inline const QString DictionaryInfoKey = QStringLiteral("info");
 
-    StringStorage() = default;
-    virtual ~StringStorage() = default;
+    StringStorage();
+    ~StringStorage() override;
 
     // The items, index 0 the newest. Change them only through the operations below.
     const QList<StorageItemPtr> &storageDescription() const { return m_items; }
@@ -97,11 +102,34 @@ public:
     // The storage an archived value holds; null when it holds none.
     static QSharedPointer<StringStorage> fromArchivable(const QVariant &value);
 
+signals:
+    // Each change of the list comes between an about-to signal, sent while the
+    // list is still as it was, and a done signal. Rows are positions in
+    // storageDescription(); a move names the row before and after it.
+    void itemAboutToBeInserted(int row);
+    void itemInserted(int row);
+    void itemAboutToBeRemoved(int row);
+    void itemRemoved(int row);
+    void itemAboutToBeMoved(int from, int to);
+    void itemMoved(int from, int to);
+    // The rows hold other data than before: an item replaced, renumbered, or
+    // edited through its own setters (which tell the storages that hold it).
+    void itemsChanged(int first, int last);
+    void itemsAboutToBeReset();
+    void itemsReset();
+
 protected:
     void encodeFields(KeyedArchiver &archiver) const;
     void decodeFields(KeyedUnarchiver &unarchiver);
 
 private:
+    // The only places the list changes; each sends its signals.
+    void insertAt(qsizetype row, const StorageItemPtr &item);
+    void removeAt(qsizetype row);
+    void replaceAt(qsizetype row, const StorageItemPtr &item);
+    // Moves the row to the top, where the given item then stands.
+    void bringToTop(qsizetype row, const StorageItemPtr &item);
+    void itemModified(const void *item);
     void post();
     qsizetype indexOf(const StorageItemPtr &item) const;
     // The index of the first older clip with the same text, or -1.
@@ -114,6 +142,7 @@ private:
     QString m_storageName;
     QString m_storageType;
     QString m_storagDataType;
+    NotificationCenter::Token m_modifiedObserver = 0;
 };
 
 using StringStoragePtr = QSharedPointer<StringStorage>;

@@ -1,6 +1,5 @@
 // The engine's work for one typed word: the shortcut lookup, and the build of
 // an expansion's mark-up.
-#include "engine/MKTextOp.h"
 #include "engine/snippetsParser.h"
 #include "model/ShortcutSource.h"
 #include "model/findString.h"
@@ -73,10 +72,8 @@ void BM_BuildLongExpansion(benchmark::State &state)
     BenchTree tree;
     const PlainOrStyledText text = longExpansion();
     state.counters["characters"] = double(text.length());
-    for (auto _ : state) {
-        MKTextOp::clearCursor();
+    for (auto _ : state)
         benchmark::DoNotOptimize(snippetsParser::createExpansion(text, "TextEdit"));
-    }
 }
 BENCHMARK(BM_BuildLongExpansion);
 

@@ -132,7 +132,7 @@ void CustomEvent::resetForTesting()
 {
     CustomEvent &events = instance();
     events.m_steps.clear();
-    events.m_waiting = false;
+    events.m_state = State::Idle;
     events.m_pastePending = false;
     events.m_savedContents.reset();
     events.m_typed.clear();
@@ -150,24 +150,27 @@ void CustomEvent::enqueue(Step step)
 // Runs the queued steps in order until one has to wait; a step that waits calls stepDone when it is finished.
 void CustomEvent::runSteps()
 {
-    if (m_running)
+    if (m_state != State::Idle)
         return;
-    m_running = true;
-    while (!m_waiting && !m_steps.empty()) {
+    m_state = State::Running;
+    while (m_state == State::Running && !m_steps.empty()) {
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
         step();
     }
-    m_running = false;
-    if (!m_waiting && m_pastePending)
+    if (m_state == State::Running)
+        m_state = State::Idle;
+    if (m_state == State::Idle && m_pastePending)
         restoreSavedContents();
 }
 
+// A waiting step may also finish inside its own call (when the clipboard answers at once); the steps
+// after it then run from here, and the run it was started from ends.
 void CustomEvent::stepDone()
 {
     m_fetchTimer.stop();
     disconnect(m_fetchConnection);
-    m_waiting = false;
+    m_state = State::Idle;
     runSteps();
 }
 
@@ -176,7 +179,7 @@ void CustomEvent::stepDone()
 void CustomEvent::saveThen(Step pasteStep)
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
-    m_waiting = true;
+    m_state = State::Waiting;
     if (m_savedContents && pasteboard.ownsContents()) {
         pasteStep();
         return;

@@ -80,9 +80,15 @@ private:
     void waitForFetch(const PlainOrStyledText &pasted);
     void restoreSavedContents();
 
+    // Where the queue stands.
+    enum class State {
+        Idle, // no step runs; the next one queued starts at once
+        Running, // steps run one after another
+        Waiting, // a step has started and waits for the clipboard or the application; it calls stepDone
+    };
+
     std::deque<Step> m_steps;
-    bool m_running = false; // inside runSteps
-    bool m_waiting = false; // a step has not finished yet
+    State m_state = State::Idle;
     bool m_pastePending = false;
     std::optional<PasteboardContents> m_savedContents;
     // What the user typed while replacements wait; position m_typedStart is its first character.

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <array>
+#include <optional>
 
 using namespace MacKeys;
 
@@ -52,23 +53,36 @@ bool clearsHotKey(const KeyEvent &event)
     }
 }
 
-using HotKeySetter = void (MSettings::*)(const MKHotKey &);
-
-// The setter of each recording tag, from 1; the character palette's key has no tag.
-constexpr std::array<HotKeySetter, 12> RecordingSetters {
-    &MSettings::setShortcutTabHotKey,
-    &MSettings::setClipTabHotKey,
-    &MSettings::setNoteTabHotKey,
-    &MSettings::setScriptTabHotKey,
-    &MSettings::setReminderTabHotKey,
-    &MSettings::setPreferenceTabHotKey,
-    &MSettings::setExpansionPairsHotKey,
-    &MSettings::setCreateNewShortcutHotKey,
-    &MSettings::setAdjustClipHotKey,
-    &MSettings::setCreateNewNoteHotKey,
-    &MSettings::setCreateNewScriptHotKey,
-    &MSettings::setCreateNewReminderHotKey,
+struct RecordingTag
+{
+    qint32 tag;
+    MSettings::HotKeyAction action;
 };
+
+// The hot key that each recording tag sets; the character palette's key has no tag.
+constexpr std::array<RecordingTag, 12> RecordingTags { {
+    { 1, MSettings::HotKeyAction::ShortcutTab },
+    { 2, MSettings::HotKeyAction::ClipTab },
+    { 3, MSettings::HotKeyAction::NoteTab },
+    { 4, MSettings::HotKeyAction::ScriptTab },
+    { 5, MSettings::HotKeyAction::ReminderTab },
+    { 6, MSettings::HotKeyAction::PreferenceTab },
+    { 7, MSettings::HotKeyAction::ExpansionPairs },
+    { 8, MSettings::HotKeyAction::CreateNewShortcut },
+    { 9, MSettings::HotKeyAction::AdjustClip },
+    { 10, MSettings::HotKeyAction::CreateNewNote },
+    { 11, MSettings::HotKeyAction::CreateNewScript },
+    { 12, MSettings::HotKeyAction::CreateNewReminder },
+} };
+
+std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
+{
+    for (const RecordingTag &row : RecordingTags) {
+        if (row.tag == tag)
+            return row.action;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -160,8 +174,8 @@ void EventTap::recordHotKey(const KeyEvent &event)
 {
     const qint32 tag = myModel().hotkeyObjectTag();
     const MKHotKey key = clearsHotKey(event) ? MKHotKey() : MKHotKey(event.text, event.keyCode, event.flags);
-    if (tag >= 1 && tag <= qint32(RecordingSetters.size()))
-        (MSettings::instance().*RecordingSetters[tag - 1])(key);
+    if (const auto action = recordedAction(tag))
+        MSettings::instance().setHotKey(*action, key);
     // A cleared key reaches the store with the next save.
     if (!key.isEmpty())
         MSettings::saveSettings();

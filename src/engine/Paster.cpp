@@ -2,7 +2,6 @@
 
 #include "engine/CustomEvent.h"
 #include "engine/EngineHooks.h"
-#include "engine/MKTextOp.h"
 #include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
 #include "foundation/NotificationCenter.h"
@@ -15,14 +14,13 @@
 namespace {
 
 // The caret moves from the end of the pasted text back to the cursor mark of its build; -1 without a mark.
-int caretMovesToCursorMark(const PlainOrStyledText &pasted)
+int caretMovesToCursorMark(const snippetsParser::Expansion &pasted)
 {
-    const qsizetype cursor = MKTextOp::cursorFromLeftSide();
-    return cursor < 0 ? -1 : TextCounts::graphemes(pasted.string().mid(cursor));
+    return pasted.cursor < 0 ? -1 : TextCounts::graphemes(pasted.text.string().mid(pasted.cursor));
 }
 
 // Moves the caret from the end of the pasted text back to the cursor mark of its build, if it had one.
-void moveCaretToCursorMark(const PlainOrStyledText &pasted)
+void moveCaretToCursorMark(const snippetsParser::Expansion &pasted)
 {
     const int moves = caretMovesToCursorMark(pasted);
     if (moves > 0)
@@ -84,9 +82,8 @@ void Paster::clearCurBuffer()
 void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text)
 {
     if (text) {
-        MKTextOp::clearCursor();
-        const PlainOrStyledText pasted = snippetsParser::createExpansion(*text, activeApplicationName());
-        CustomEvent::toPrint(pasted);
+        const snippetsParser::Expansion pasted = snippetsParser::createExpansion(*text, activeApplicationName());
+        CustomEvent::toPrint(pasted.text);
         moveCaretToCursorMark(pasted);
     }
     clearCurBuffer();
@@ -111,7 +108,6 @@ void Paster::beepAfterPaste()
 void Paster::expand(
     const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
 {
-    MKTextOp::clearCursor();
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
         eraseWord(word);
@@ -126,10 +122,10 @@ void Paster::expand(
 void Paster::pasteExpansion(
     const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
 {
-    PlainOrStyledText pasted = snippetsParser::createExpansion(expansion, app);
+    snippetsParser::Expansion pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
-        pasted.append(delimiter);
-    CustomEvent::toReplace(erasureOf(word), pasted, caretMovesToCursorMark(pasted));
+        pasted.text.append(delimiter);
+    CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted));
     beepAfterPaste();
 }

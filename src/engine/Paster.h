@@ -36,8 +36,7 @@ public:
     static int erasureOf(const QString &word);
     static void eraseWord(const QString &word);
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
-    // word's shortcut asks for it, puts the caret at its cursor mark and plays the sound. The caller clears
-    // the cursor offset first.
+    // word's shortcut asks for it, puts the caret at its cursor mark and plays the sound.
     static void pasteExpansion(const QString &word, const PlainOrStyledText &expansion,
         const QString &delimiter, const QString &app);
     // Plays the expansion sound once the queued pastes have run.

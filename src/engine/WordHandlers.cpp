@@ -2,7 +2,6 @@
 
 #include "engine/ClipCode.h"
 #include "engine/CustomEvent.h"
-#include "engine/MKTextOp.h"
 #include "engine/Paster.h"
 #include "engine/RegistryStoredItems.h"
 #include "engine/ScriptRunner.h"
@@ -49,7 +48,7 @@ void WordHandlers::wordWithoutShortcut(const QString &word, const QString &delim
 // Clips are pasted as they are stored, without the mark-up.
 bool WordHandlers::pasteClips(const QString &word)
 {
-    if (IOSMenuSettingsHolder::commonHolder().isClipActive() || !word.startsWith(ClipCode::Prefix))
+    if (!IOSMenuSettingsHolder::commonHolder().clipsEnabled() || !word.startsWith(ClipCode::Prefix))
         return false;
     const auto count = m_items.clipCount();
     const auto code = count ? ClipCode::parse(word, *count) : std::nullopt;
@@ -73,12 +72,11 @@ bool WordHandlers::pasteClips(const QString &word)
 
 bool WordHandlers::pasteNote(const QString &word, const QString &delimiter, const QString &appName)
 {
-    if (IOSMenuSettingsHolder::commonHolder().isNotesActive())
+    if (!IOSMenuSettingsHolder::commonHolder().notesEnabled())
         return false;
     const auto text = m_items.noteNamed(word);
     if (!text)
         return false;
-    MKTextOp::clearCursor();
     Paster::pasteExpansion(word, *text, delimiter, appName);
     return true;
 }
@@ -87,7 +85,7 @@ bool WordHandlers::pasteNote(const QString &word, const QString &delimiter, cons
 // been queued meanwhile. The word is erased at once, before anything typed later.
 bool WordHandlers::runScript(const QString &word)
 {
-    if (IOSMenuSettingsHolder::commonHolder().isScriptActive())
+    if (!IOSMenuSettingsHolder::commonHolder().scriptsEnabled())
         return false;
     const auto script = m_items.scriptNamed(word);
     if (!script)
@@ -99,7 +97,6 @@ bool WordHandlers::runScript(const QString &word)
         return true;
     }
     Paster::eraseWord(word);
-    MKTextOp::clearCursor();
     ScriptRunner::run(
         script->languageType, script->script, script->name, [](const ScriptRunner::Outcome &outcome) {
             if (!outcome.output)

@@ -1,6 +1,5 @@
 #include "snippetsParser.h"
 
-#include "engine/MKTextOp.h"
 #include "engine/MTimer.h"
 #include "engine/SnippetTag.h"
 #include "foundation/Logging.h"
@@ -86,6 +85,8 @@ public:
         return collected;
     }
 
+    qsizetype cursor() const { return m_cursor; }
+
 private:
     void apply(const SnippetTag &tag, const PlainOrStyledText &text, const QString &tagText,
         const QStringList &ignore, Collected &collected)
@@ -95,8 +96,8 @@ private:
         case SnippetTag::CursorMark:
             if (text.isStyled())
                 add(collected, tagText);
-            else
-                MKTextOp::changeCursorPositionIfNeed(collected.end);
+            else if (m_cursor < 0)
+                m_cursor = collected.end;
             break;
         case SnippetTag::Percent:
             add(collected, QStringLiteral("%"));
@@ -153,6 +154,7 @@ private:
     QString m_app;
     int m_partCount = 0;
     qsizetype m_characterCount = 0;
+    qsizetype m_cursor = -1;
 };
 
 QString joinPlain(const Parts &parts)
@@ -202,14 +204,14 @@ StyledText joinStyled(const Parts &parts)
 
 } // namespace
 
-PlainOrStyledText createExpansion(
-    const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys)
+Expansion createExpansion(const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys)
 {
-    const Parts parts = divStringOnTagsForApp(text, forApp, withoutKeys);
+    Splitter splitter(forApp);
+    const Parts parts = splitter.split(text, withoutKeys, 0).parts;
     MTimer::clearTime();
     if (!text.isStyled() && !hasAttributedString(parts))
-        return joinPlain(parts);
-    return joinStyled(parts);
+        return { joinPlain(parts), splitter.cursor() };
+    return { joinStyled(parts), splitter.cursor() };
 }
 
 Parts divStringOnTagsForApp(

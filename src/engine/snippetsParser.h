@@ -34,10 +34,17 @@ struct Part
     bool marker = false;
 };
 
-// The text to paste for the expansion in the application, without expanding the named shortcuts again.
-// Sets the cursor offset of MKTextOp when the expansion has a cursor mark, and drops the cached date at the
-// end.
-PlainOrStyledText createExpansion(
+// A built expansion: the text to paste and where the caret must end in it.
+struct Expansion
+{
+    PlainOrStyledText text;
+    // An index into the text, -1 when the expansion has no cursor mark; the first mark wins.
+    qsizetype cursor = -1;
+};
+
+// The text to paste for the expansion in the application, without expanding the named shortcuts again, and
+// its cursor offset. Drops the cached date at the end.
+Expansion createExpansion(
     const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys = {});
 Parts divStringOnTagsForApp(
     const PlainOrStyledText &text, const QString &app, const QStringList &andIgnorShortcutFromList);

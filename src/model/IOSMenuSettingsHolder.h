@@ -83,6 +83,13 @@ public:
     {
         setSwitch(&IOSMenuSettingsHolder::m_isReminderActive, IsReminderActiveKey, off);
     }
+    // The switches read the right way round: true while the feature is on.
+    bool shortcutsEnabled() const { return !m_isShortcutActive; }
+    bool clipsEnabled() const { return !m_isClipActive; }
+    bool notesEnabled() const { return !m_isNotesActive; }
+    bool scriptsEnabled() const { return !m_isScriptActive; }
+    bool remindersEnabled() const { return !m_isReminderActive; }
+
     // The popup's action numbers in the order it shows them.
     const QList<int> &actionsAvailable() const { return m_actionsAvailable; }
     void setActionsAvailable(const QList<int> &actions);

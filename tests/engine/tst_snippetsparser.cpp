@@ -1,6 +1,5 @@
 #include "FakeShortcutSource.h"
 #include "TestMain.h"
-#include "engine/MKTextOp.h"
 #include "engine/snippetsParser.h"
 #include "platform/fake/FakeClock.h"
 
@@ -47,7 +46,7 @@ class SnippetsParserTest : public QObject
 
     static QString build(const PlainOrStyledText &text)
     {
-        return describe(createExpansion(text, "TextEdit"));
+        return describe(createExpansion(text, "TextEdit").text);
     }
 
 private slots:
@@ -67,7 +66,6 @@ private slots:
     void init()
     {
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
-        MKTextOp::clearCursor();
     }
 
     void cleanup() { Platform::resetForTesting(); }
@@ -162,7 +160,7 @@ private slots:
     {
         QFETCH(StyledText, text);
         QTEST(build(text), "result");
-        QCOMPARE(MKTextOp::cursorFromLeftSide(), -1);
+        QCOMPARE(createExpansion(text, "TextEdit").cursor, -1);
     }
 
     void cursorMarks_data()
@@ -188,7 +186,7 @@ private slots:
     {
         QFETCH(QString, text);
         QTEST(build(text), "result");
-        QTEST(MKTextOp::cursorFromLeftSide(), "cursor");
+        QTEST(createExpansion(text, "TextEdit").cursor, "cursor");
     }
 
     void eachBuildReadsTheClockAgain()
@@ -210,7 +208,7 @@ private slots:
             group->appendChild(S::shortcut(QString("f%1").arg(level), QString(next + next)));
         }
         fanOut.roots = { group };
-        const PlainOrStyledText result = createExpansion(QString("%shortcut:f0%"), "TextEdit");
+        const PlainOrStyledText result = createExpansion(QString("%shortcut:f0%"), "TextEdit").text;
         QVERIFY(result.isStyled());
         QVERIFY(result.string().count('x') > 0);
         QVERIFY(result.string().count('x') <= MaxBuildParts);
@@ -223,7 +221,7 @@ private slots:
         FakeShortcutSource big;
         const QString block(MaxBuildCharacters / 3 + 1, 'b');
         big.roots = { FakeShortcutSource::shortcut("big", block) };
-        const PlainOrStyledText result = createExpansion(QString("%shortcut:big%").repeated(5), "TextEdit");
+        const PlainOrStyledText result = createExpansion(QString("%shortcut:big%").repeated(5), "TextEdit").text;
         QCOMPARE(result.string(), block.repeated(3) + "%shortcut:big%%shortcut:big%");
     }
 

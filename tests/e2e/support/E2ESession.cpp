@@ -10,7 +10,21 @@ E2ESession::E2ESession()
         return;
     qputenv("DISPLAY", m_xvfb.display().toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    // No session bus and no accessibility bus in this desktop.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("NO_AT_BRIDGE", "1");
+    qunsetenv("AT_SPI_BUS_ADDRESS");
+    m_bus.emplace();
+    if (m_bus->isRunning())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+}
+
+QString E2ESession::error() const
+{
+    if (!m_xvfb.isRunning())
+        return m_xvfb.error();
+    return m_bus ? m_bus->error() : QString();
+}
+
+void E2ESession::exportAccessibility()
+{
+    qunsetenv("NO_AT_BRIDGE");
 }

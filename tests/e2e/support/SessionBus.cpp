@@ -1,0 +1,5 @@
+#include "SessionBus.h"
+
+SessionBus::SessionBus()
+    : m_server({ "dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address={fd}" })
+{ }

@@ -1,0 +1,180 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "TargetWindow.h"
+#include "platform/Accessibility.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <csignal>
+
+namespace {
+constexpr int CaretTimeoutMs = 50;
+
+bool accessibilityBusEnabled()
+{
+    QDBusMessage get
+        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
+    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
+    return reply.isValid() && reply.value().variant().toBool();
+}
+
+qint64 pidOfWindow(const QString &windowId)
+{
+    return DesktopTools::xdotool({ "getwindowpid", windowId }).output.trimmed().toLongLong();
+}
+} // namespace
+
+// The AT-SPI service against a real program on the accessibility bus of the test's own session.
+class AccessibilityE2ETest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TargetWindow m_target;
+    qint64 m_pid = 0;
+
+    Accessibility &accessibility() { return Platform::get<Accessibility>(); }
+
+    std::optional<TextCaret> askCaret()
+    {
+        std::optional<std::optional<TextCaret>> answer;
+        accessibility().queryCaret(
+            m_pid, CaretTimeoutMs, [&](std::optional<TextCaret> caret) { answer = caret; });
+        DesktopTools::waitFor([&] { return answer.has_value(); }, 1000);
+        return answer.value_or(std::nullopt);
+    }
+
+    // Waits until the focused element of the target is known and its caret stands at the offset.
+    bool waitForCaret(int offset)
+    {
+        return DesktopTools::waitFor([&] {
+            const std::optional<TextCaret> caret = askCaret();
+            return caret && caret->offset == offset;
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        E2ESession::exportAccessibility();
+        accessibility().setSelectionWatching(true);
+        QVERIFY(DesktopTools::waitFor(accessibilityBusEnabled));
+    }
+
+    void init()
+    {
+        QVERIFY2(m_target.start(), qPrintable(m_target.error()));
+        m_pid = pidOfWindow(m_target.windowId());
+        QVERIFY(m_pid > 0);
+    }
+
+    void cleanup() { m_target.stop(); }
+
+    void caretOfTheFocusedField()
+    {
+        QVERIFY(DesktopTools::xdotool({ "type", "héllo" }).ok());
+        QVERIFY(m_target.waitForLineText("héllo"));
+        QVERIFY(waitForCaret(5));
+        const std::optional<TextCaret> caret = askCaret();
+        QCOMPARE(caret->pid, m_pid);
+        QCOMPARE(caret->characterBefore, "o");
+        QVERIFY(caret->singleLine);
+
+        QVERIFY(DesktopTools::xdotool({ "key", "Left", "Left", "Left" }).ok());
+        QVERIFY(waitForCaret(2));
+        QCOMPARE(askCaret()->characterBefore, "é");
+    }
+
+    void caretOfAnotherApplicationIsUnknown()
+    {
+        QVERIFY(DesktopTools::xdotool({ "type", "ab" }).ok());
+        QVERIFY(waitForCaret(2));
+        const qint64 targetPid = m_pid;
+        m_pid = targetPid + 1;
+        QVERIFY(!askCaret());
+        m_pid = targetPid;
+    }
+
+    void selectionNoticeAndAttributes()
+    {
+        QVERIFY(DesktopTools::xdotool({ "type", "one two" }).ok());
+        QVERIFY(m_target.waitForLineText("one two"));
+        AccessibleElementRef changed;
+        qint64 changedPid = 0;
+        connect(&accessibility(), &Accessibility::selectedTextChanged, this,
+            [&](const AccessibleElementRef &element, qint64 pid) {
+                changed = element;
+                changedPid = pid;
+            });
+        QVERIFY(DesktopTools::xdotool({ "key", "shift+Left", "shift+Left", "shift+Left" }).ok());
+        QVERIFY(DesktopTools::waitFor([&] {
+            return changed
+                && accessibility().attributeValue(changed, Accessibility::SelectedTextAttribute).toString()
+                == "two";
+        }));
+        disconnect(&accessibility(), &Accessibility::selectedTextChanged, this, nullptr);
+        QCOMPARE(changedPid, m_pid);
+        const QStringList names = accessibility().attributeNames(changed).value();
+        QVERIFY(names.contains(Accessibility::ValueAttribute));
+        QVERIFY(names.contains(Accessibility::SelectedTextRangesAttribute));
+        QCOMPARE(accessibility().attributeValue(changed, Accessibility::RoleAttribute),
+            Accessibility::TextFieldRole);
+        QCOMPARE(accessibility().attributeValue(changed, Accessibility::ValueAttribute), "one two");
+        QCOMPARE(accessibility().attributeValue(changed, Accessibility::FocusedAttribute), true);
+        QCOMPARE(accessibility()
+                     .attributeValue(changed, Accessibility::SelectedTextRangesAttribute)
+                     .value<QList<AccessibleTextRange>>(),
+            QList<AccessibleTextRange>({ { 4, 3 } }));
+        QVERIFY(accessibility().isAttributeSettable(changed, Accessibility::ValueAttribute));
+        QCOMPARE(accessibility().focusedElement(m_pid) != nullptr, true);
+    }
+
+    void elementUnderAPoint()
+    {
+        const auto geometry = DesktopTools::xdotool({ "getwindowgeometry", "--shell", m_target.windowId() });
+        QVERIFY(geometry.ok());
+        QPoint origin;
+        for (const QByteArray &line : geometry.output.split('\n')) {
+            if (line.startsWith("X="))
+                origin.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                origin.setY(line.mid(2).toInt());
+        }
+        // The one-line field is the window's top row.
+        const AccessibleElementRef element = accessibility().elementAt(m_pid, origin + QPoint(40, 20));
+        QVERIFY(element);
+        QCOMPARE(accessibility().attributeValue(element, Accessibility::RoleAttribute),
+            Accessibility::TextFieldRole);
+        QVERIFY(!accessibility().elementAt(m_pid + 1, origin + QPoint(40, 20)));
+    }
+
+    // A stopped program answers nothing; the caret query gives up at its timeout, an element query
+    // after one short timeout, and later ones at once.
+    void hungApplicationCostsOneTimeout()
+    {
+        QVERIFY(DesktopTools::xdotool({ "type", "x" }).ok());
+        QVERIFY(waitForCaret(1));
+        const AccessibleElementRef focused = accessibility().focusedElement(m_pid);
+        QVERIFY(focused);
+        kill(pid_t(m_pid), SIGSTOP);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!askCaret());
+        QVERIFY(timer.elapsed() < CaretTimeoutMs + 200);
+        timer.restart();
+        QVERIFY(!accessibility().attributeValue(focused, Accessibility::ValueAttribute).isValid());
+        QVERIFY(!accessibility().attributeValue(focused, Accessibility::RoleAttribute).isValid());
+        QVERIFY(!accessibility().attributeNames(focused));
+        const qint64 elapsed = timer.elapsed();
+        kill(pid_t(m_pid), SIGCONT);
+        QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(AccessibilityE2ETest)
+#include "tst_accessibility_e2e.moc"

@@ -1,6 +1,5 @@
 #include "ShortcutsTabPage.h"
 
-#include "foundation/NotificationCenter.h"
 #include "model/MDict.h"
 
 #include <QHBoxLayout>
@@ -78,8 +77,7 @@ bool ShortcutsTabPage::insertShortcutCreated(const std::shared_ptr<ShortcutTreeN
 {
     for (const ShortcutNode::Ptr &root : MDict::mainContent()) {
         if (root->representedObject() && root->representedObject()->isContainer()) {
-            root->appendChild(ShortcutNode::create(shortcut));
-            NotificationCenter::defaultCenter().post(MDict::ContentChangedNotification);
+            MDict::instance().insertNode(ShortcutNode::create(shortcut), root, root->childNodes().size());
             return true;
         }
     }

@@ -172,9 +172,7 @@ void ZimroAppDelegate::addDemoShortcuts()
     for (const DemoShortcut &demo : demoShortcuts())
         group->appendChild(
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(demo.abbreviation, demo.expansion)));
-    ShortcutNodeList roots = dict.myShortcuts();
-    roots.append(group);
-    dict.setMyShortcuts(roots);
+    dict.insertNode(group, nullptr, dict.myShortcuts().size());
     // Kept at once, so a later start finds the file even if this one never ends cleanly.
     const Result<void> saved = dict.saveDictionary(Path::shortcutPath());
     if (!saved.ok())

@@ -9,6 +9,7 @@
 #include "model/toNode.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -68,13 +69,109 @@ MDict::~MDict()
 
 void MDict::setMyShortcuts(Roots roots)
 {
+    emit treeAboutToBeReset();
     m_roots = roots ? std::move(roots) : std::make_shared<ShortcutNodeList>();
+    emit treeReset();
     postContentChanged();
 }
 
 void MDict::setMyShortcuts(const ShortcutNodeList &roots)
 {
     setMyShortcuts(std::make_shared<ShortcutNodeList>(roots));
+}
+
+void MDict::insertNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row)
+{
+    if (!node || (parent && !holds(parent)))
+        return;
+    if (holds(node)) {
+        moveNode(node, parent, row);
+        return;
+    }
+    row = std::clamp<qsizetype>(row, 0, siblingsOf(parent).size());
+    emit nodeAboutToBeInserted(parent.get(), int(row));
+    attach(node, parent, row);
+    emit nodeInserted(parent.get(), int(row));
+    postContentChanged();
+}
+
+void MDict::removeNode(ShortcutNode::Ptr node)
+{
+    if (!holds(node))
+        return;
+    const ShortcutNode::Ptr parent = node->parentNode();
+    const int row = rowOf(node);
+    emit nodeAboutToBeRemoved(parent.get(), row);
+    detach(node);
+    emit nodeRemoved(parent.get(), row);
+    postContentChanged();
+}
+
+void MDict::moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row)
+{
+    if (!holds(node) || (parent && !holds(parent)))
+        return;
+    for (ShortcutNode::Ptr above = parent; above; above = above->parentNode()) {
+        if (above == node)
+            return;
+    }
+    const ShortcutNode::Ptr from = node->parentNode();
+    const int fromRow = rowOf(node);
+    const qsizetype places = siblingsOf(parent).size() - (from == parent ? 1 : 0);
+    const int toRow = int(std::clamp<qsizetype>(row, 0, places));
+    if (from == parent && fromRow == toRow)
+        return;
+    emit nodeAboutToBeMoved(from.get(), fromRow, parent.get(), toRow);
+    detach(node);
+    attach(node, parent, toRow);
+    emit nodeMoved(from.get(), fromRow, parent.get(), toRow);
+    postContentChanged();
+}
+
+void MDict::updateNode(const ShortcutNode::Ptr &node, const std::function<void(ShortcutTreeNode &)> &edit)
+{
+    if (!holds(node) || !node->representedObject())
+        return;
+    edit(*node->representedObject());
+    emit nodeChanged(node->parentNode().get(), rowOf(node));
+}
+
+bool MDict::holds(const ShortcutNode::Ptr &node) const
+{
+    if (!node)
+        return false;
+    ShortcutNode::Ptr top = node;
+    while (ShortcutNode::Ptr parent = top->parentNode())
+        top = parent;
+    return m_roots->contains(top);
+}
+
+const ShortcutNodeList &MDict::siblingsOf(const ShortcutNode::Ptr &parent) const
+{
+    return parent ? parent->childNodes() : *m_roots;
+}
+
+int MDict::rowOf(const ShortcutNode::Ptr &node) const
+{
+    return int(siblingsOf(node->parentNode()).indexOf(node));
+}
+
+void MDict::detach(const ShortcutNode::Ptr &node)
+{
+    if (node->parentNode())
+        node->removeFromParent();
+    else
+        m_roots->removeOne(node);
+}
+
+void MDict::attach(const ShortcutNode::Ptr &node, const ShortcutNode::Ptr &parent, qsizetype row)
+{
+    if (parent) {
+        parent->insertChild(node, row);
+        return;
+    }
+    node->removeFromParent();
+    m_roots->insert(row, node);
 }
 
 ShortcutNodeList MDict::loadDataWithPath(const QString &path)
@@ -155,8 +252,6 @@ Result<void> MDict::addShortCutsFromZimro()
         group->appendChild(ShortcutNode::create(
             ShortcutTreeNode::nodeDataShortcut(record.replaceWord().value_or(QString()), record.withWord())));
     }
-    ShortcutNodeList roots = dict.myShortcuts();
-    roots.append(group);
-    dict.setMyShortcuts(roots);
+    dict.insertNode(group, nullptr, dict.myShortcuts().size());
     return {};
 }

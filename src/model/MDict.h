@@ -4,15 +4,20 @@
 #include "foundation/SearchPredicate.h"
 #include "model/ShortcutSource.h"
 
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The one shortcut tree of the running program: the root nodes in order, the
 // search filter of the Shortcuts tab and the shortcut file behind them. It is
 // made (and the shortcut file loaded) at first use, and it is the source the
-// engine looks typed words up in. Main thread only.
-class MDict : public ShortcutSource
+// engine looks typed words up in. Every change of the tree goes through the
+// operations below, which tell the lists which rows changed. Main thread only.
+class MDict : public QObject, public ShortcutSource
 {
+    Q_OBJECT
+
 public:
     static inline const QString ContentChangedNotification
         = QStringLiteral("ShortcutDictContentChangedNotification");
@@ -32,11 +37,26 @@ public:
     // The roots as stored, unfiltered. The array given to setMyShortcuts is
     // this very array, so changes made to it through either side are shared.
     const ShortcutNodeList &myShortcuts() const override { return *m_roots; }
-    ShortcutNodeList &myShortcuts() { return *m_roots; }
-    static ShortcutNodeList &mainContent() { return instance().myShortcuts(); }
-    // Keeps the array itself, then posts ContentChangedNotification.
+    static const ShortcutNodeList &mainContent() { return instance().myShortcuts(); }
+    // Replaces the whole tree: keeps the array itself, then posts ContentChangedNotification.
     void setMyShortcuts(Roots roots);
     void setMyShortcuts(const ShortcutNodeList &roots);
+
+    // A parent of null stands for the roots. Rows are clamped to the list.
+    // Each structural change posts ContentChangedNotification. Nodes are taken
+    // by value: the caller's pointers may live in the lists that change.
+    // Inserts a node (a node of the tree already is moved there instead).
+    void insertNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row);
+    // Takes the node out of the tree; a node not in the tree is left alone.
+    void removeNode(ShortcutNode::Ptr node);
+    // Moves a node of the tree so it stands at the row of the parent's list
+    // (counted without it); never into itself or its own children.
+    void moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row);
+    // Changes a node's data through the edit and tells the lists. Posts nothing:
+    // the tree's shape stays.
+    void updateNode(const ShortcutNode::Ptr &node, const std::function<void(ShortcutTreeNode &)> &edit);
+    // Whether the node is one of the roots or below one.
+    bool holds(const ShortcutNode::Ptr &node) const;
 
     // Reads a shortcut file into new root nodes without touching the tree.
     // Missing and unreadable files give no roots; an unreadable shortcut file
@@ -60,8 +80,28 @@ public:
     // is saved here.
     static Result<void> addShortCutsFromZimro();
 
+signals:
+    // Each change of the tree comes between an about-to signal, sent while the
+    // tree is still as it was, and a done signal. A parent of null stands for
+    // the roots; a move names the rows before and after it.
+    void nodeAboutToBeInserted(const ShortcutNode *parent, int row);
+    void nodeInserted(const ShortcutNode *parent, int row);
+    void nodeAboutToBeRemoved(const ShortcutNode *parent, int row);
+    void nodeRemoved(const ShortcutNode *parent, int row);
+    void nodeAboutToBeMoved(
+        const ShortcutNode *fromParent, int fromRow, const ShortcutNode *toParent, int toRow);
+    void nodeMoved(const ShortcutNode *fromParent, int fromRow, const ShortcutNode *toParent, int toRow);
+    void nodeChanged(const ShortcutNode *parent, int row);
+    void treeAboutToBeReset();
+    void treeReset();
+
 private:
     MDict();
+    const ShortcutNodeList &siblingsOf(const ShortcutNode::Ptr &parent) const;
+    int rowOf(const ShortcutNode::Ptr &node) const;
+    // Takes the node out of its list, and puts it into one, without signals.
+    void detach(const ShortcutNode::Ptr &node);
+    void attach(const ShortcutNode::Ptr &node, const ShortcutNode::Ptr &parent, qsizetype row);
 
     Roots m_roots;
     std::optional<SearchPredicate> m_predicate;

@@ -305,6 +305,48 @@ private slots:
         QCOMPARE(dict.myShortcuts().size(), 1);
         QCOMPARE(m_changes, 0);
     }
+
+    void treeOperationsPostForShapeChangesOnly()
+    {
+        MDict &dict = MDict::instance();
+        const ShortcutNode::Ptr shortcut = S::shortcut("gm", QString("Good morning"));
+        dict.setMyShortcuts(ShortcutNodeList { S::group(0, {}, { shortcut }), S::group(0, {}, {}) });
+        m_changes = 0;
+        // Nodes named by their own places in the tree, which the operations change.
+        dict.moveNode(dict.myShortcuts().at(0), dict.myShortcuts().at(1), 0);
+        QCOMPARE(dict.myShortcuts().size(), 1);
+        QCOMPARE(dict.myShortcuts().first()->childNodes().first()->childNodes().first(), shortcut);
+        dict.insertNode(shortcut, dict.myShortcuts().first(), 99); // a node of the tree moves
+        QCOMPARE(shortcut->parentNode(), dict.myShortcuts().first());
+        QCOMPARE(shortcut->indexPath(), QList<int> { 1 });
+        dict.updateNode(shortcut, [](ShortcutTreeNode &data) { data.setName("gn"); });
+        QCOMPARE(shortcut->representedObject()->name(), "gn");
+        QCOMPARE(m_changes, 2);
+
+        dict.removeNode(shortcut);
+        QVERIFY(!dict.holds(shortcut));
+        QCOMPARE(m_changes, 3);
+    }
+
+    void operationsOutsideTheTreeDoNothing()
+    {
+        MDict &dict = MDict::instance();
+        const ShortcutNode::Ptr inner = S::group(0, {}, {});
+        const ShortcutNode::Ptr outer = S::group(0, {}, { inner });
+        const ShortcutNode::Ptr stranger = S::shortcut("x", QString("y"));
+        dict.setMyShortcuts(ShortcutNodeList { outer });
+        m_changes = 0;
+        dict.moveNode(outer, inner, 0); // into its own child
+        dict.moveNode(outer, nullptr, 5); // to where it is
+        dict.insertNode(S::shortcut("z", QString()), stranger, 0);
+        dict.removeNode(stranger);
+        dict.moveNode(stranger, outer, 0);
+        dict.updateNode(stranger, [](ShortcutTreeNode &data) { data.setName("changed"); });
+        QCOMPARE(dict.myShortcuts(), ShortcutNodeList { outer });
+        QCOMPARE(outer->childNodes(), ShortcutNodeList { inner });
+        QCOMPARE(stranger->representedObject()->name(), "x");
+        QCOMPARE(m_changes, 0);
+    }
 };
 
 TALLOWFEN_TEST_MAIN(MDictTest)

@@ -14,6 +14,7 @@ target_include_directories(tallowfen_e2e_support PUBLIC ${e2e_dir}/support)
 target_link_libraries(tallowfen_e2e_support PUBLIC tallowfen_test_support)
 target_compile_definitions(tallowfen_e2e_support
   PRIVATE TALLOWFEN_E2E_TARGET="$<TARGET_FILE:tallowfen-e2e-target>"
+          TALLOWFEN_E2E_TARGET_DIR="${e2e_dir}/target"
           TALLOWFEN_EXECUTABLE="$<TARGET_FILE:tallowfen>")
 add_dependencies(tallowfen_e2e_support tallowfen-e2e-target tallowfen)
 

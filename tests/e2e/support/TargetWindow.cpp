@@ -8,7 +8,49 @@
 
 namespace {
 constexpr int StartTimeoutMs = 15000;
+
+// Debian's own interpreter, which has the GTK and Tk bindings (another python3 may come first in PATH).
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+QString targetScript(const char *name)
+{
+    return QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/") + QLatin1String(name);
+}
+
+QString defaultInstanceName(TargetWindow::Toolkit toolkit)
+{
+    switch (toolkit) {
+    case TargetWindow::Toolkit::Qt:
+        return QString::fromLatin1(TargetWindow::WindowClass);
+    case TargetWindow::Toolkit::Gtk:
+        return QStringLiteral("tallowfen-e2e-gtk");
+    case TargetWindow::Toolkit::Tk:
+        return QStringLiteral("tallowfen-e2e-tk");
+    case TargetWindow::Toolkit::Terminal:
+        return QStringLiteral("xterm");
+    }
+    return {};
+}
+
+// xterm pastes the CLIPBOARD on Ctrl+Shift+V only when told to, as terminal users set it up.
+const QString XtermPasteBinding
+    = QStringLiteral("*VT100.translations: #override Shift Ctrl <Key>V: insert-selection(CLIPBOARD)");
 } // namespace
+
+QString TargetWindow::toolkitName(Toolkit toolkit)
+{
+    switch (toolkit) {
+    case Toolkit::Qt:
+        return QStringLiteral("Qt");
+    case Toolkit::Gtk:
+        return QStringLiteral("GTK");
+    case Toolkit::Tk:
+        return QStringLiteral("Tk");
+    case Toolkit::Terminal:
+        return QStringLiteral("xterm");
+    }
+    return {};
+}
 
 TargetWindow::~TargetWindow()
 {
@@ -18,19 +60,52 @@ TargetWindow::~TargetWindow()
 bool TargetWindow::start(Field focused, const QString &instanceName)
 {
     stop();
+    if (m_toolkit == Toolkit::Terminal && focused != Field::TextEdit)
+        return fail(QStringLiteral("a terminal has only the multi-line field"));
     const QString contentsPath = m_dir.filePath(QStringLiteral("contents.json"));
     QFile::remove(contentsPath); // what an earlier run left must not count
-    m_instanceName = instanceName;
-    QStringList arguments { contentsPath, QStringLiteral("-name"), instanceName };
-    if (focused == Field::TextEdit)
-        arguments << QStringLiteral("--focus-text-edit");
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(TALLOWFEN_E2E_TARGET), arguments);
+    m_instanceName = instanceName.isEmpty() ? defaultInstanceName(m_toolkit) : instanceName;
+    startProgram(focused, contentsPath);
     if (!m_process.waitForStarted(StartTimeoutMs))
         return fail(QStringLiteral("the target program did not start: ") + m_process.errorString());
     if (!DesktopTools::waitFor([this] { return findWindow(); }, StartTimeoutMs))
         return fail(QStringLiteral("the target window was not mapped"));
+    // The program writes its contents first once it follows its focus and fields.
+    if (!DesktopTools::waitFor([&] { return QFile::exists(contentsPath); }, StartTimeoutMs))
+        return fail(QStringLiteral("the target program wrote no contents"));
     return focus();
+}
+
+void TargetWindow::startProgram(Field focused, const QString &contentsPath)
+{
+    QStringList fieldArguments;
+    if (focused == Field::TextEdit)
+        fieldArguments << QStringLiteral("--focus-text-edit");
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    switch (m_toolkit) {
+    case Toolkit::Qt:
+        m_process.start(QStringLiteral(TALLOWFEN_E2E_TARGET),
+            QStringList { contentsPath, QStringLiteral("-name"), m_instanceName } + fieldArguments);
+        return;
+    case Toolkit::Gtk:
+        m_process.start(Python,
+            QStringList { targetScript("gtk_target.py"), contentsPath, m_instanceName } + fieldArguments);
+        return;
+    case Toolkit::Tk:
+        m_process.start(Python,
+            QStringList { targetScript("tk_target.py"), contentsPath, m_instanceName } + fieldArguments);
+        return;
+    case Toolkit::Terminal: {
+        // UTF-8, as a desktop session's terminal has it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral("xterm"),
+            { QStringLiteral("-name"), m_instanceName, QStringLiteral("-xrm"), XtermPasteBinding,
+                QStringLiteral("-e"), Python, targetScript("terminal_reader.py"), contentsPath });
+        return;
+    }
+    }
 }
 
 // The program's one viewable window; Qt's other windows stay unmapped.
@@ -73,6 +148,11 @@ QJsonObject TargetWindow::contents() const
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+QString TargetWindow::text(Field field) const
+{
+    return field == Field::LineEdit ? lineText() : editText();
+}
+
 QString TargetWindow::lineText() const
 {
     return contents().value(RecordingForm::LineKey).toString();
@@ -88,14 +168,19 @@ bool TargetWindow::isActive() const
     return contents().value(RecordingForm::ActiveKey).toBool();
 }
 
+bool TargetWindow::waitForText(Field field, const QString &expected, int timeoutMs) const
+{
+    return DesktopTools::waitFor([&] { return text(field) == expected; }, timeoutMs);
+}
+
 bool TargetWindow::waitForLineText(const QString &expected, int timeoutMs) const
 {
-    return DesktopTools::waitFor([&] { return lineText() == expected; }, timeoutMs);
+    return waitForText(Field::LineEdit, expected, timeoutMs);
 }
 
 bool TargetWindow::waitForEditText(const QString &expected, int timeoutMs) const
 {
-    return DesktopTools::waitFor([&] { return editText() == expected; }, timeoutMs);
+    return waitForText(Field::TextEdit, expected, timeoutMs);
 }
 
 bool TargetWindow::fail(const QString &error)

@@ -4,18 +4,23 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// Starts and watches the end-to-end target window (a line edit above a text
-// edit, see tests/e2e/target/) in the test's X session. The program writes
-// its contents to a file on every change; the accessors read that file.
+// Starts and watches an end-to-end target window (see tests/e2e/target/) in
+// the test's X session: a one-line field above a multi-line one, made with Qt,
+// GTK 3 or Tk, or a terminal whose one field is its multi-line text. The
+// program writes its contents to a file on every change; the accessors read
+// that file.
 class TargetWindow
 {
 public:
+    enum class Toolkit { Qt, Gtk, Tk, Terminal };
     enum class Field { LineEdit, TextEdit };
 
-    // The program's WM_CLASS instance name.
+    // The Qt program's WM_CLASS instance name.
     static constexpr const char *WindowClass = "tallowfen-e2e-target";
 
-    TargetWindow() = default;
+    explicit TargetWindow(Toolkit toolkit = Toolkit::Qt)
+        : m_toolkit(toolkit)
+    { }
     ~TargetWindow();
     TargetWindow(const TargetWindow &) = delete;
     TargetWindow &operator=(const TargetWindow &) = delete;
@@ -23,9 +28,9 @@ public:
     // Starts the program with the given field focused, waits until its window
     // is mapped, gives it the input focus and waits until it is active.
     // Another WM_CLASS instance name makes it pass for another program
-    // ("xterm", say). False, with error() set, when any step fails or times out.
-    bool start(
-        Field focused = Field::LineEdit, const QString &instanceName = QString::fromLatin1(WindowClass));
+    // ("xterm", say); empty keeps the toolkit's own. A terminal has only the
+    // multi-line field. False, with error() set, when any step fails or times out.
+    bool start(Field focused = Field::LineEdit, const QString &instanceName = {});
     // Gives the window the input focus again (xdotool windowfocus) and waits until it is active.
     bool focus();
     void stop();
@@ -35,19 +40,25 @@ public:
     QString windowId() const { return m_windowId; }
 
     // The contents as last written by the program.
+    QString text(Field field) const;
     QString lineText() const;
     QString editText() const;
     bool isActive() const;
 
     // Wait up to timeoutMs, processing events, until the field holds exactly the text.
+    bool waitForText(Field field, const QString &expected, int timeoutMs = 5000) const;
     bool waitForLineText(const QString &expected, int timeoutMs = 5000) const;
     bool waitForEditText(const QString &expected, int timeoutMs = 5000) const;
+
+    static QString toolkitName(Toolkit toolkit);
 
 private:
     QJsonObject contents() const;
     bool fail(const QString &error);
     bool findWindow();
+    void startProgram(Field focused, const QString &contentsPath);
 
+    Toolkit m_toolkit;
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_instanceName;

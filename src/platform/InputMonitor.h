@@ -21,11 +21,30 @@ struct KeyEvent
     bool synthetic = false;
 };
 
-enum class MouseButton { Left, Right };
+enum class MouseButton { Left, Right, Other };
+
+// A mouse event anywhere on the desktop, in desktop pixels with the origin at the top left.
+struct PointerEvent
+{
+    enum Kind {
+        Press, // of any button
+        Release, // of any button
+        Drag, // the pointer moved with the left button held
+        Scroll, // one click of a wheel, either way
+    };
+
+    Kind kind = Press;
+    MouseButton button = MouseButton::Left; // Left for a drag and Other for a scroll
+    QPoint position;
+    // It happened over a window of this program: to a program in front, it was none of its business.
+    bool ownWindow = false;
+
+    bool operator==(const PointerEvent &) const = default;
+};
 
 // Listens, without taking anything away from the applications, to the keys
-// pressed, the left and right mouse buttons pressed and the pointer moved in
-// every application. Events arrive on the main thread. Presses of modifier
+// pressed, the mouse buttons pressed and released, the wheel turned and the
+// pointer moved in every application. Events arrive on the main thread. Presses of modifier
 // keys alone are not reported; their state shows in the flags of later keys.
 class InputMonitor : public QObject
 {
@@ -50,7 +69,10 @@ public:
 
 signals:
     void keyDown(const KeyEvent &event);
+    // The left or right button went down.
     void mouseDown(MouseButton button);
+    // Every press and release of any button, drag and scroll click.
+    void pointerEvent(const PointerEvent &event);
     // The pointer's position in desktop pixels, origin at the top left.
     void mouseMoved(const QPoint &position);
     // Listening stopped without disable(); enable() starts it again.
@@ -58,5 +80,6 @@ signals:
 };
 
 Q_DECLARE_METATYPE(KeyEvent)
+Q_DECLARE_METATYPE(PointerEvent)
 
 template<> std::unique_ptr<InputMonitor> Platform::createDefault<InputMonitor>();

@@ -5,6 +5,8 @@
 #include "platform/KeySender.h"
 #include "platform/x11/X11Keymap.h"
 
+#include <QWidget>
+
 using namespace MacKeys;
 
 // The recorded key, as much of it as a test compares.
@@ -28,6 +30,16 @@ template<> char *toString(const SeenKey &key)
                        .arg(key.keyCode)
                        .arg(key.flags, 0, 16)
                        .arg(text, key.synthetic ? ", synthetic" : "")
+                       .toUtf8());
+}
+template<> char *toString(const PointerEvent &event)
+{
+    return qstrdup(QStringLiteral("{kind %1, button %2, at %3,%4%5}")
+                       .arg(event.kind)
+                       .arg(int(event.button))
+                       .arg(event.position.x())
+                       .arg(event.position.y())
+                       .arg(event.ownWindow ? ", own window" : "")
                        .toUtf8());
 }
 } // namespace QTest
@@ -145,6 +157,37 @@ private slots:
         QVERIFY(DesktopTools::waitFor([&] { return m_buttons.size() >= 2; }));
         QTest::qWait(100); // the middle button must not show up late
         QCOMPARE(m_buttons, QList<MouseButton>({ MouseButton::Left, MouseButton::Right }));
+    }
+
+    // Presses and releases of every button, drags only while the left one is held, one report per
+    // wheel click; a press over a window of this program says so.
+    void pointerEventsWithPositions()
+    {
+        QList<PointerEvent> events;
+        connect(&monitor(), &InputMonitor::pointerEvent, this,
+            [&](const PointerEvent &event) { events << event; });
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "900", "700" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "mousedown", "1" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "910", "700" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "920", "700" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "click", "2" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "click", "5" }).ok());
+        QWidget own;
+        own.setGeometry(100, 100, 200, 100);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "150", "150", "click", "3" }).ok());
+        const QList<PointerEvent> expected { { PointerEvent::Press, MouseButton::Left, { 900, 700 }, false },
+            { PointerEvent::Drag, MouseButton::Left, { 910, 700 }, false },
+            { PointerEvent::Release, MouseButton::Left, { 910, 700 }, false },
+            { PointerEvent::Press, MouseButton::Other, { 920, 700 }, false },
+            { PointerEvent::Release, MouseButton::Other, { 920, 700 }, false },
+            { PointerEvent::Scroll, MouseButton::Other, { 920, 700 }, false },
+            { PointerEvent::Press, MouseButton::Right, { 150, 150 }, true },
+            { PointerEvent::Release, MouseButton::Right, { 150, 150 }, true } };
+        QVERIFY(DesktopTools::waitFor([&] { return events.size() >= expected.size(); }));
+        QCOMPARE(events, expected);
     }
 
     void disabledMonitorReportsNothing()

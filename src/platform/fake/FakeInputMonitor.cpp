@@ -114,6 +114,17 @@ void FakeInputMonitor::movePointer(const QPoint &position)
         emit mouseMoved(position);
 }
 
+void FakeInputMonitor::sendPointer(const PointerEvent &event)
+{
+    if (!m_enabled)
+        return;
+    if (event.kind == PointerEvent::Press && event.button != MouseButton::Other)
+        emit mouseDown(event.button);
+    if (event.kind == PointerEvent::Drag)
+        emit mouseMoved(event.position);
+    emit pointerEvent(event);
+}
+
 void FakeInputMonitor::interrupt()
 {
     if (!m_enabled)

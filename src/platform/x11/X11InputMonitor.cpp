@@ -4,12 +4,18 @@
 #include "SyntheticKeyLedger.h"
 #include "foundation/Logging.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <utility>
 
 namespace {
 constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t RightButton = 3;
+// Buttons 4 to 7 are the two wheels' clicks, either way.
+constexpr std::uint8_t FirstWheelButton = 4;
+constexpr std::uint8_t LastWheelButton = 7;
+constexpr std::uint16_t LeftButtonHeld = 0x100; // Button1Mask of the event state
 } // namespace
 
 X11InputMonitor::X11InputMonitor()
@@ -119,13 +125,42 @@ void X11InputMonitor::dispatch(const RecordedEvent &event)
             emit mouseDown(MouseButton::Left);
         else if (event.detail == RightButton)
             emit mouseDown(MouseButton::Right);
+        dispatchPointer(event);
         break;
     case RecordedEvent::ButtonUp:
+        dispatchPointer(event);
         break;
     case RecordedEvent::Motion:
         emit mouseMoved(QPoint(event.rootX, event.rootY));
+        dispatchPointer(event);
         break;
     }
+}
+
+void X11InputMonitor::dispatchPointer(const RecordedEvent &event)
+{
+    PointerEvent pointer;
+    pointer.position = QPoint(event.rootX, event.rootY);
+    pointer.button = event.detail == LeftButton ? MouseButton::Left
+        : event.detail == RightButton           ? MouseButton::Right
+                                                : MouseButton::Other;
+    if (event.type == RecordedEvent::Motion) {
+        if (!(event.state & LeftButtonHeld))
+            return;
+        pointer.kind = PointerEvent::Drag;
+        pointer.button = MouseButton::Left;
+    } else if (event.detail >= FirstWheelButton && event.detail <= LastWheelButton) {
+        // A wheel click comes as a press and a release of one button; one report is enough.
+        if (event.type == RecordedEvent::ButtonUp)
+            return;
+        pointer.kind = PointerEvent::Scroll;
+    } else {
+        pointer.kind = event.type == RecordedEvent::ButtonDown ? PointerEvent::Press : PointerEvent::Release;
+    }
+    // Our own windows (the selection popup) lie above the others, so the window of ours at the point
+    // is the one that got the event.
+    pointer.ownWindow = QGuiApplication::topLevelAt(pointer.position) != nullptr;
+    emit pointerEvent(pointer);
 }
 
 void X11InputMonitor::dispatchKey(const RecordedEvent &event)

@@ -32,6 +32,7 @@ private:
     void readRecorded();
     void dispatch(const RecordedEvent &event);
     void dispatchKey(const RecordedEvent &event);
+    void dispatchPointer(const RecordedEvent &event);
     void makeTranslator();
 
     std::shared_ptr<X11Keymap> m_keymap;

@@ -29,6 +29,11 @@ public:
     // Cheap enough to ask on every key.
     virtual ActiveApplication activeApplication() = 0;
 
+    // The application of the top-level window under the pointer; all empty over the bare desktop.
+    virtual ActiveApplication applicationUnderPointer() = 0;
+    // The name of the pointer's current shape ("text", "xterm", "left_ptr", ...); empty when it has none.
+    virtual QString cursorName() = 0;
+
     virtual QRect primaryScreenGeometry() const = 0;
     virtual QPoint pointerPosition() const = 0;
 

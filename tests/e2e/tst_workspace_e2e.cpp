@@ -129,6 +129,28 @@ private slots:
             Platform::get<Workspace>().activeApplication().windowClass, QString(TargetWindow::WindowClass));
     }
 
+    // Over a text field the pointer shows the text cursor by its theme name; over the bare desktop
+    // no application is under it.
+    void applicationAndCursorUnderThePointer()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        const auto pid = DesktopTools::xdotool({ "getwindowpid", target.windowId() });
+        QVERIFY(
+            DesktopTools::xdotool({ "mousemove", "--window", target.windowId(), "--sync", "40", "20" }).ok());
+        const ActiveApplication under = Platform::get<Workspace>().applicationUnderPointer();
+        QCOMPARE(under.windowClass, QString(TargetWindow::WindowClass));
+        QCOMPARE(under.pid, pid.output.trimmed().toLongLong());
+        const QStringList textCursors { "text", "xterm", "ibeam" };
+        QVERIFY(DesktopTools::waitFor(
+            [&] { return textCursors.contains(Platform::get<Workspace>().cursorName()); }));
+
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "--sync", "1270", "1010" }).ok());
+        QCOMPARE(Platform::get<Workspace>().applicationUnderPointer(), ActiveApplication());
+        QVERIFY(DesktopTools::waitFor(
+            [&] { return !textCursors.contains(Platform::get<Workspace>().cursorName()); }));
+    }
+
     void pointerAndScreenAreThoseOfTheDisplay()
     {
         QVERIFY(DesktopTools::xdotool({ "mousemove", "--sync", "123", "45" }).ok());

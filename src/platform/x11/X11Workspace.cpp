@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <X11/extensions/Xfixes.h>
 
 using XcbSupport::Owned;
 
@@ -30,10 +31,18 @@ X11Workspace::X11Workspace()
 
 ActiveApplication X11Workspace::activeApplication()
 {
-    if (!m_connection)
-        return {};
+    return m_connection ? applicationOf(activeWindow()) : ActiveApplication();
+}
+
+ActiveApplication X11Workspace::applicationUnderPointer()
+{
+    return m_connection ? applicationOf(clientUnderPointer()) : ActiveApplication();
+}
+
+ActiveApplication X11Workspace::applicationOf(xcb_window_t window)
+{
     WindowClass windowClass;
-    const xcb_window_t client = clientWindow(activeWindow(), windowClass);
+    const xcb_window_t client = clientWindow(window, windowClass);
     if (client == XCB_WINDOW_NONE)
         return {};
 
@@ -72,6 +81,38 @@ xcb_window_t X11Workspace::windowUnderPointer()
     Owned<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
     return pointer ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_window_t X11Workspace::clientUnderPointer()
+{
+    xcb_window_t window = m_root;
+    for (int depth = 0; depth < MaxWindowDepth; ++depth) {
+        Owned<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, window), nullptr));
+        if (!pointer || pointer->child == XCB_WINDOW_NONE)
+            return XCB_WINDOW_NONE;
+        window = pointer->child;
+        if (windowClassOf(window))
+            return window;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// XFixes knows the name a program gave its cursor when it loaded it from the cursor theme.
+QString X11Workspace::cursorName()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!display || !XFixesQueryExtension(display, &eventBase, &errorBase))
+        return {};
+    XFixesCursorImage *image = XFixesGetCursorImage(display);
+    if (!image)
+        return {};
+    const QString name = QString::fromLatin1(image->name ? image->name : "");
+    XFree(image);
+    return name;
 }
 
 xcb_window_t X11Workspace::clientWindow(xcb_window_t window, WindowClass &windowClass)

@@ -15,6 +15,8 @@ public:
     X11Workspace();
 
     ActiveApplication activeApplication() override;
+    ActiveApplication applicationUnderPointer() override;
+    QString cursorName() override;
     QRect primaryScreenGeometry() const override;
     QPoint pointerPosition() const override;
     bool openUrl(const QUrl &url) override;
@@ -26,8 +28,11 @@ private:
         QString className;
     };
 
+    ActiveApplication applicationOf(xcb_window_t window);
     xcb_window_t activeWindow();
     xcb_window_t windowUnderPointer();
+    // The window with WM_CLASS under the pointer, looking down from the root; none over the bare desktop.
+    xcb_window_t clientUnderPointer();
     // The window or its nearest ancestor that has WM_CLASS; none when no such window.
     xcb_window_t clientWindow(xcb_window_t window, WindowClass &windowClass);
     std::optional<WindowClass> windowClassOf(xcb_window_t window);

@@ -7,6 +7,7 @@
 #include "controllers/RemindersTabPage.h"
 #include "controllers/ScriptsTabPage.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "engine/Engine.h"
 #include "engine/MKModel.h"
 #include "engine/Paster.h"
 #include "foundation/Logging.h"
@@ -75,9 +76,9 @@ static void initImages()
     Q_INIT_RESOURCE(images);
 }
 
-MKMainController::MKMainController(QWidget *parent)
+MKMainController::MKMainController(Engine &engine, QWidget *parent)
     : MKMainWindow(parent)
-    , m_engineHooks(*this)
+    , m_engine(&engine)
 {
     initImages();
     theController = this;
@@ -102,6 +103,11 @@ MKMainController::~MKMainController()
 MKMainController *MKMainController::mainController()
 {
     return theController;
+}
+
+ReplaceThrade *MKMainController::mainReplaceThread() const
+{
+    return m_engine ? &m_engine->starter().replaceThread() : nullptr;
 }
 
 QLineEdit *MKMainController::replaceTextField() const
@@ -230,7 +236,7 @@ bool MKMainController::initController()
             });
         m_trayIcon->show();
     }
-    if (!m_engine.start())
+    if (!m_engine || !m_engine->starter().start())
         return refuseToRun(); // trust went away since the question above
     observeNotifications();
     return true;

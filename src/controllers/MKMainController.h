@@ -1,13 +1,13 @@
 #pragma once
 
 #include "controllers/MKMainWindow.h"
-#include "controllers/MainWindowEngineHooks.h"
-#include "engine/EngineStarter.h"
 
 #include <QList>
 #include <QPointer>
 
+class Engine;
 class MKModel;
+class ReplaceThrade;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -41,7 +41,8 @@ public:
     static constexpr int PasteFromClipboardDelayMs = 400;
 
     // Builds the window and the status menu and shows the feature entries as the switches say.
-    explicit MKMainController(QWidget *parent = nullptr);
+    // The engine is started by initController().
+    explicit MKMainController(Engine &engine, QWidget *parent = nullptr);
     ~MKMainController() override;
 
     // The one controller; null before it is made and after it is gone.
@@ -51,10 +52,8 @@ public:
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
     QLineEdit *replaceTextField() const;
     MKModel *myModel() const { return m_myModel; }
-    // The engine thread; it runs from initController() on.
-    ReplaceThrade *mainReplaceThread() { return &m_engine.replaceThread(); }
-    // Starts the engine with the real settings and, at stop(), ends it and saves the data.
-    EngineStarter &engine() { return m_engine; }
+    // The engine thread; it runs from initController() on. Null once the engine is gone.
+    ReplaceThrade *mainReplaceThread() const;
 
     QMenu *statusMenu() const { return m_statusMenu; }
     QAction *snippetsIconMenu() const { return m_snippetsIconMenu; }
@@ -139,7 +138,5 @@ private:
     QMenu *m_scriptsMenu = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QPointer<QWidget> m_aboutWindow;
-    // Declared before the engine, whose hooks chain to these and go first.
-    MainWindowEngineHooks m_engineHooks;
-    EngineStarter m_engine;
+    QPointer<Engine> m_engine;
 };

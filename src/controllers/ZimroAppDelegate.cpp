@@ -2,10 +2,14 @@
 
 #include "controllers/CrashLog.h"
 #include "controllers/MKMainController.h"
+#include "controllers/ShortcutsTabPage.h"
 #include "controllers/UrlSchemeRegistration.h"
 #include "engine/ClipboardHistoryManager.h"
+#include "engine/Engine.h"
 #include "engine/MKModel.h"
+#include "engine/RegistryStoredItems.h"
 #include "engine/ReplaceThrade.h"
+#include "engine/SettingsEngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MDict.h"
@@ -63,9 +67,11 @@ static void initDemoScripts()
 
 ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     : QObject(parent)
-    , m_myMainController(std::make_unique<MKMainController>())
+    , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
+    , m_myMainController(std::make_unique<MKMainController>(*m_engine))
     , m_quitOnSignals(new QuitOnSignals(this))
 {
+    connectEngine();
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
@@ -74,6 +80,16 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
     // The session may still be cancelled: save, but do not quit yet.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });
+}
+
+// The engine reports to the windows; each connection ends with whichever side goes first.
+void ZimroAppDelegate::connectEngine()
+{
+    m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
+    MKMainController *window = m_myMainController.get();
+    connect(m_engine, &Engine::hideWindowRequested, window, &MKMainController::hideWindow);
+    connect(
+        m_engine, &Engine::shortcutCreated, window->shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()
@@ -156,7 +172,7 @@ void ZimroAppDelegate::saveData()
 void ZimroAppDelegate::applicationWillTerminate()
 {
     // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
-    m_myMainController->engine().stop();
+    m_engine->starter().stop();
 }
 
 void ZimroAppDelegate::addDemoShortcuts()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+class Engine;
 class MKMainController;
 class MKModel;
 class QuitOnSignals;
@@ -47,6 +48,7 @@ public:
     ~ZimroAppDelegate() override;
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
+    Engine *engine() const { return m_engine; }
     MKModel *myModel() const { return m_myModel; }
 
     // The launch steps, in order. False when trust was refused: the launch
@@ -80,7 +82,10 @@ protected:
 private:
     void saveData();
     void terminate();
+    void connectEngine();
 
+    // A child: it outlives the window, which holds it only weakly.
+    Engine *m_engine = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;
     MKModel *m_myModel = nullptr;
     QuitOnSignals *m_quitOnSignals = nullptr;

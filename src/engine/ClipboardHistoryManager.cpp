@@ -1,13 +1,11 @@
 #include "ClipboardHistoryManager.h"
 
-#include "engine/EngineHooks.h"
 #include "foundation/Logging.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
 
-#include <QFontMetricsF>
 #include <QStringDecoder>
 #include <memory>
 
@@ -71,14 +69,6 @@ StringStoragePtr historyStorage()
         history->setStorageType(StringStorage::ClippingsType);
     }
     return history;
-}
-
-void showClipCount(const StyledText &clip)
-{
-    const QString count = QString::number(clip.convertToString().size());
-    const QFontMetricsF metrics(
-        QFont(ClipboardHistoryManager::CountFontFamily, ClipboardHistoryManager::CountFontPointSize));
-    EngineHooks::instance().setClipCount(count, metrics.size(Qt::TextSingleLine, count));
 }
 
 } // namespace
@@ -145,6 +135,6 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     const StringStoragePtr history = historyStorage();
     history->setStoragDataType(chosen->dataType);
     history->insertStringData(StyledItem::archivedText(chosen->text), QVariant(read.types).toList());
-    if (!IOSMenuSettingsHolder::commonHolder().isClipActive() && MSettings::instance().clipsCountStatus())
-        showClipCount(chosen->text);
+    if (IOSMenuSettingsHolder::commonHolder().clipsEnabled() && MSettings::instance().clipsCountStatus())
+        emit clipRecorded(QString::number(chosen->text.convertToString().size()));
 }

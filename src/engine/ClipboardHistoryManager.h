@@ -24,8 +24,6 @@ public:
     // Password managers offer this type with the value "secret" beside a password they copy.
     static inline const QString PasswordHintType = QStringLiteral("x-kde-passwordManagerHint");
     static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
-    static inline const QString CountFontFamily = QStringLiteral("Lucida Grande");
-    static constexpr int CountFontPointSize = 14;
 
     static ClipboardHistoryManager &commonManager();
     // Stops the poll and drops the poller; the next use makes a new one.
@@ -42,6 +40,10 @@ public:
     void askClipboard();
 
     qint64 syncingCounter() const { return m_syncingCounter; }
+
+signals:
+    // A copy became the newest clip; the count is its length, shown beside the status icon when asked for.
+    void clipRecorded(const QString &count);
 
 private:
     ClipboardHistoryManager() = default;

@@ -1,6 +1,5 @@
 #include "CustomEvent.h"
 
-#include "engine/EngineHooks.h"
 #include "engine/PasteboardClearer.h"
 #include "engine/TextCounts.h"
 #include "foundation/Logging.h"
@@ -184,7 +183,7 @@ void CustomEvent::saveThen(Step pasteStep)
         pasteStep();
         return;
     }
-    EngineHooks::instance().pasteboardWillBeSaved();
+    emit clipboardWillBeSaved();
     pasteboard.readAll(this, [this, pasteStep](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;
@@ -243,7 +242,7 @@ void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
 
 void CustomEvent::write(const PlainOrStyledText &text)
 {
-    EngineHooks::instance().increasePasteboardChangeCounterManually();
+    emit clipboardWillBeWritten();
     Platform::get<Pasteboard>().write(contentsOf(text));
 }
 
@@ -263,7 +262,7 @@ void CustomEvent::restoreSavedContents()
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     if (m_savedContents && pasteboard.ownsContents()) {
-        EngineHooks::instance().increasePasteboardChangeCounterManually();
+        emit clipboardWillBeWritten();
         if (m_savedContents->isEmpty())
             PasteboardClearer::clearer().clear();
         else

@@ -60,6 +60,15 @@ public:
     // Drops the queue and the saved contents, as at start.
     static void resetForTesting();
 
+    // The one queue of the program, for its signals.
+    static CustomEvent &queue() { return instance(); }
+
+signals:
+    // The engine is about to save the clipboard before a paste: a copy not seen yet is to be taken now.
+    void clipboardWillBeSaved();
+    // The engine is about to write the clipboard itself, which is no copy of the user's.
+    void clipboardWillBeWritten();
+
 private:
     using Step = std::function<void()>;
 

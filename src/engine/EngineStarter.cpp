@@ -1,7 +1,6 @@
 #include "EngineStarter.h"
 
 #include "engine/MKModel.h"
-#include "engine/WordHandlers.h"
 #include "foundation/Logging.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
@@ -11,7 +10,9 @@
 
 #include <QCoreApplication>
 
-EngineStarter::EngineStarter() = default;
+EngineStarter::EngineStarter(Engine &engine)
+    : m_thread(engine)
+{ }
 
 EngineStarter::~EngineStarter()
 {
@@ -26,13 +27,10 @@ bool EngineStarter::start()
     Platform::get<Workspace>();
     MSettings::instance();
     MDict::instance();
-    WordHandlers::install();
-    m_engineHooks.emplace();
     m_modelHooks.emplace();
     if (!Platform::get<AccessibilityTrust>().isTrusted()) {
         qCCritical(lcEngine) << UntrustedLog;
         m_modelHooks.reset();
-        m_engineHooks.reset();
         return false;
     }
     m_running = true;
@@ -51,5 +49,4 @@ void EngineStarter::stop()
         qCWarning(lcEngine) << "The shortcuts could not be saved at quit:" << saved.error();
     MSettings::saveSettings();
     m_modelHooks.reset();
-    m_engineHooks.reset();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/ReplaceThrade.h"
-#include "engine/SettingsEngineHooks.h"
 #include "model/SettingsModelHooks.h"
 
 #include <QObject>
 #include <optional>
 
 // Starts the expansion engine for the running program and stops it at quit:
-// the settings and the shortcut dictionary are loaded, the engine and the
-// shortcut model get the real settings through their hooks, and, when the
+// the settings and the shortcut dictionary are loaded, the shortcut model
+// gets the real settings through its hooks, and, when the
 // desktop lets the program watch and type keys, the engine thread starts.
 // When the application is about to quit, the engine stops and the shortcuts
 // and settings are saved.
@@ -21,7 +20,7 @@ public:
     static constexpr const char *UntrustedLog
         = "Tallowfen cannot watch the keyboard: the X server lacks the RECORD or XTEST extension";
 
-    EngineStarter();
+    explicit EngineStarter(Engine &engine);
     ~EngineStarter() override;
     EngineStarter(const EngineStarter &) = delete;
     EngineStarter &operator=(const EngineStarter &) = delete;
@@ -34,7 +33,6 @@ public:
     ReplaceThrade &replaceThread() { return m_thread; }
 
 private:
-    std::optional<SettingsEngineHooks> m_engineHooks;
     std::optional<SettingsModelHooks> m_modelHooks;
     ReplaceThrade m_thread;
     bool m_running = false;

@@ -1,7 +1,7 @@
 #include "EventTap.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/EngineHooks.h"
+#include "engine/Engine.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -86,8 +86,9 @@ std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
 
 } // namespace
 
-EventTap::EventTap(MKModel &model)
-    : m_myModel(model)
+EventTap::EventTap(Engine &engine, MKModel &model)
+    : m_engine(engine)
+    , m_myModel(model)
 {
     m_delayTimer.setSingleShot(true);
     QObject::connect(&m_delayTimer, &QTimer::timeout, &m_delayTimer, [this] { showClipsMenu(); });
@@ -139,7 +140,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     const bool isSelf = Platform::get<Workspace>().activeApplication().isSelf;
     if ((event.flags & Command) && event.keyCode == W)
-        EngineHooks::instance().hideWindow();
+        emit m_engine.hideWindowRequested();
     if (event.keyCode == ForwardDelete && isSelf)
         NotificationCenter::defaultCenter().post(DeleteWasPressedNotification);
     if (myModel().hotkeyObjectTag() != 0) {
@@ -231,7 +232,7 @@ void EventTap::showClipsMenu()
         m_clipsMenu->setTitle(ClipsMenuTitle);
     }
     m_clipsMenu->clear();
-    EngineHooks::instance().fillClipsMenuForStatusBar(*m_clipsMenu);
+    emit m_engine.clipsListRequested(m_clipsMenu.get());
     if (!m_clipsMenu->isEmpty())
         m_clipsMenu->popup(m_location);
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+class Engine;
 class QMenu;
 
 // The engine's ear on the desktop: while enabled it hears every key press,
@@ -31,12 +32,14 @@ public:
     // How close to a screen edge, in pixels, the pointer opens the clips list.
     static constexpr int EdgeBand = 10;
 
-    explicit EventTap(MKModel &model = MKModel::getModel());
+    // The engine lives longer than its tap: it owns the thread that owns the tap.
+    explicit EventTap(Engine &engine, MKModel &model = MKModel::getModel());
     virtual ~EventTap();
     EventTap(const EventTap &) = delete;
     EventTap &operator=(const EventTap &) = delete;
 
     MKModel &myModel() const { return m_myModel; }
+    Engine &engine() const { return m_engine; }
 
     // Starts listening; a second call while listening changes nothing. False
     // when the desktop refuses, in which case the engine stays deaf.
@@ -66,6 +69,7 @@ private:
     // Whether the location lies in the band of the first edge switched on; false when none is.
     bool isInEdgeBand(const QPoint &location) const;
 
+    Engine &m_engine;
     MKModel &m_myModel;
     // The connections to the monitor hang on this object while listening.
     std::unique_ptr<QObject> m_ref;

@@ -1,7 +1,8 @@
 #include "Paster.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/EngineHooks.h"
+#include "engine/Engine.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
 #include "foundation/NotificationCenter.h"
@@ -10,6 +11,8 @@
 #include "model/findString.h"
 #include "platform/MacKeys.h"
 #include "platform/Workspace.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -60,15 +63,14 @@ void Paster::addCharToWord(const QString &text)
 void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &forApp)
 {
     const QString word = myModel().curTextBuffer().prefix();
-    EngineHooks &hooks = EngineHooks::instance();
     if (word == EmojiWord) {
-        hooks.runEmojiScript();
+        emit engine().emojiPaletteRequested();
     } else if (word.size() >= 2) {
         const auto expansion
             = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), word, forApp);
         if (!expansion)
-            hooks.wordWithoutShortcut(word, delimiter, forApp);
-        else if (!hooks.isShortcutActive())
+            engine().wordWithoutShortcut(word, delimiter, forApp);
+        else if (engine().environment().shortcutsEnabled())
             expand(word, *expansion, delimiter, forApp);
     }
     clearCurBuffer();
@@ -82,7 +84,8 @@ void Paster::clearCurBuffer()
 void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text)
 {
     if (text) {
-        const snippetsParser::Expansion pasted = snippetsParser::createExpansion(*text, activeApplicationName());
+        const snippetsParser::Expansion pasted
+            = snippetsParser::createExpansion(*text, activeApplicationName());
         CustomEvent::toPrint(pasted.text);
         moveCaretToCursorMark(pasted);
     }
@@ -100,9 +103,12 @@ void Paster::eraseWord(const QString &word)
     CustomEvent::toPressKeyWith(MacKeys::Delete, 0, erasureOf(word));
 }
 
-void Paster::beepAfterPaste()
+void Paster::beepAfterPaste(Engine &engine)
 {
-    CustomEvent::afterPastes([] { EngineHooks::instance().beep(); });
+    CustomEvent::afterPastes([engine = QPointer<Engine>(&engine)] {
+        if (engine)
+            engine->environment().playExpansionSound();
+    });
 }
 
 void Paster::expand(
@@ -113,19 +119,19 @@ void Paster::expand(
         eraseWord(word);
         NotificationCenter::defaultCenter().post(
             plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
-        beepAfterPaste();
+        beepAfterPaste(engine());
         return;
     }
-    pasteExpansion(word, expansion, delimiter, app);
+    pasteExpansion(engine(), word, expansion, delimiter, app);
 }
 
-void Paster::pasteExpansion(
-    const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
+void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
+    const QString &delimiter, const QString &app)
 {
     snippetsParser::Expansion pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
         pasted.text.append(delimiter);
     CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted));
-    beepAfterPaste();
+    beepAfterPaste(engine);
 }

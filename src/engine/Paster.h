@@ -37,10 +37,10 @@ public:
     static void eraseWord(const QString &word);
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
     // word's shortcut asks for it, puts the caret at its cursor mark and plays the sound.
-    static void pasteExpansion(const QString &word, const PlainOrStyledText &expansion,
+    static void pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
         const QString &delimiter, const QString &app);
     // Plays the expansion sound once the queued pastes have run.
-    static void beepAfterPaste();
+    static void beepAfterPaste(Engine &engine);
 
 private:
     void expand(const QString &word, const PlainOrStyledText &expansion, const QString &delimiter,

@@ -5,7 +5,9 @@
 
 #include <QDeadlineTimer>
 
-ReplaceThrade::ReplaceThrade() = default;
+ReplaceThrade::ReplaceThrade(Engine &engine)
+    : m_engine(engine)
+{ }
 
 ReplaceThrade::~ReplaceThrade()
 {
@@ -64,7 +66,7 @@ void ReplaceThrade::startEngine(MKModel &model, int generation)
 {
     if (generation != m_generation || m_paster || !scanerIsActive())
         return;
-    m_paster = std::make_unique<Paster>(model);
+    m_paster = std::make_unique<Paster>(m_engine, model);
     m_paster->enable();
     emit engineStarted();
 }

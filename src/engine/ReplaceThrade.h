@@ -8,6 +8,7 @@
 #include <QWaitCondition>
 #include <memory>
 
+class Engine;
 class Paster;
 
 // Owns the engine's life: a thread of its own runs while the engine must
@@ -25,7 +26,8 @@ public:
     // How long stop() waits at most for the thread.
     static constexpr int StopWaitMs = 3 * SliceMs;
 
-    ReplaceThrade();
+    // The engine object it makes reports to the engine, which lives longer than the thread object.
+    explicit ReplaceThrade(Engine &engine);
     // Stops the engine, as stop() does.
     ~ReplaceThrade() override;
     ReplaceThrade(const ReplaceThrade &) = delete;
@@ -54,6 +56,7 @@ private:
     void startEngine(MKModel &model, int generation);
     void stopEngine(int generation);
 
+    Engine &m_engine;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     bool m_scanerIsActive = false;

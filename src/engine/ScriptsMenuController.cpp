@@ -65,6 +65,5 @@ void ScriptsMenuController::enableDisableScripts()
 {
     IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
     switches.setIsScriptActive(!switches.isScriptActive());
-    if (scriptsSwitched)
-        scriptsSwitched(switches.isScriptActive());
+    emit scriptsSwitched(switches.isScriptActive());
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -29,11 +28,12 @@ public:
     void pasteStringDescription(QAction *item);
     // Shows the main window on its Scripts tab.
     void scriptManager();
-    // Flips the scripts switch and hands the new value (true meaning off) to scriptsSwitched.
+    // Flips the scripts switch and tells its new value (true meaning off) by scriptsSwitched.
     void enableDisableScripts();
 
-    // Set by the shell: brings the switches of the settings and the Scripts item of the status menu in line.
-    std::function<void(bool off)> scriptsSwitched;
+signals:
+    // The scripts switch was flipped here; the settings and the status menu bring their entries in line.
+    void scriptsSwitched(bool off);
 
 private:
     ScriptsMenuController() = default;

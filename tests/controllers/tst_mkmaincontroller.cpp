@@ -2,7 +2,9 @@
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "engine/Engine.h"
 #include "engine/Paster.h"
+#include "engine/SettingsEngineEnvironment.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
@@ -34,6 +36,7 @@ class MKMainControllerTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<Engine> m_engine;
 
     static int indexOfTitle(const QMenu *menu, const QString &title)
     {
@@ -57,14 +60,22 @@ private slots:
     {
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
     }
-    void init() { m_fakes = std::make_unique<AppFakes>(); }
-    void cleanup() { m_fakes.reset(); }
+    void init()
+    {
+        m_fakes = std::make_unique<AppFakes>();
+        m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
+    }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_fakes.reset();
+    }
 
     void registersItselfAsTheMainController()
     {
         QCOMPARE(MKMainController::mainController(), nullptr);
         {
-            MKMainController controller;
+            MKMainController controller(*m_engine);
             QCOMPARE(MKMainController::mainController(), &controller);
             QCOMPARE(controller.mainTabs()->count(), 6);
             QCOMPARE(controller.mainTabs()->tabText(MKMainController::RemindersTab), QString("Reminders"));
@@ -97,7 +108,7 @@ private slots:
         QFETCH(Status, setStatus);
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         (holder.*setSwitch)(false); // on
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QVERIFY((controller.*entry)()->isVisible());
         (holder.*setSwitch)(true); // off
         QVERIFY((controller.*entry)()->isVisible()); // only the status call shows the change
@@ -112,7 +123,7 @@ private slots:
     {
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         holder.setIsScriptActive(true); // off
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QMenu *menu = controller.statusMenu();
         QCOMPARE(indexOfTitle(menu, "Scripts"), -1);
         QCOMPARE(controller.scriptsMenu(), nullptr);
@@ -137,7 +148,7 @@ private slots:
     void eachTabKeepsItsWindowSize()
     {
         m_fakes->store->setValue("TabIndexPrefix1", "{900, 650}");
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         controller.setGeometry(100, 100, 700, 500);
         const int bottom = controller.geometry().bottom();
 
@@ -160,14 +171,14 @@ private slots:
     void storedSizeOfTheFirstTabIsAppliedAtStart()
     {
         m_fakes->store->setValue("TabIndexPrefix0", "{640.0, 480.0}");
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QCOMPARE(controller.size(), QSize(640, 480));
     }
 
     void firstRunOpensTheManualAndTheAboutWindowOnce()
     {
         {
-            MKMainController controller;
+            MKMainController controller(*m_engine);
             QVERIFY(controller.initController());
             QCOMPARE(m_fakes->workspace->openedUrls(),
                 QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
@@ -177,7 +188,7 @@ private slots:
             controller.aboutWindow()->close();
         }
         AppFakes::resetSingletons();
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         QCOMPARE(m_fakes->workspace->openedUrls().size(), 1);
         QVERIFY(!controller.aboutWindow());
@@ -195,7 +206,7 @@ private slots:
         QFETCH(bool, hide);
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
         MSettings::instance().setIsShowatStart(hide);
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         QCOMPARE(controller.isVisible(), !hide);
     }
@@ -203,7 +214,7 @@ private slots:
     void refusedTrustExplainsAndAsksToQuit()
     {
         m_fakes->trust->setTrusted(false);
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QSignalSpy termination(&controller, &MKMainController::terminationRequested);
         QVERIFY(!controller.initController());
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
@@ -238,7 +249,7 @@ private slots:
     {
         QFETCH(Status, action);
         QFETCH(QString, url);
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         (controller.*action)();
         QCOMPARE(m_fakes->workspace->openedUrls(), QList<QUrl> { QUrl(url) });
     }
@@ -246,7 +257,7 @@ private slots:
     void helpNotificationOpensTheManual()
     {
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         NotificationCenter::defaultCenter().post(Paster::HelpNotification);
         QCOMPARE(m_fakes->workspace->openedUrls(),
@@ -280,7 +291,7 @@ private slots:
         MSettings::instance().setIsShowatStart(true);
         addGroup("First");
         addGroup("Second");
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         controller.mainTabs()->setCurrentIndex(MKMainController::ScriptsTab);
 
@@ -335,7 +346,7 @@ private slots:
         QFETCH(bool, styledChosen);
         QFETCH(bool, dark);
         QFETCH(QColor, expected);
-        MKMainController controller;
+        MKMainController controller(*m_engine);
         ShortcutsTabPage *page = controller.shortcutsTab();
         (styledChosen ? page->rtfRadioBtn() : page->ptRadioBtn())->setChecked(true);
         page->withRTFTextView()->setTextColor(Qt::red);

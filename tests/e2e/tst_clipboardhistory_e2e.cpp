@@ -1,11 +1,10 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
-#include "FakeEngineHooks.h"
+#include "FakeEngine.h"
 #include "TargetWindow.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
-#include "engine/SettingsEngineHooks.h"
 #include "foundation/PictureUrls.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -135,8 +134,7 @@ class ClipboardHistoryE2ETest : public QObject
 {
     Q_OBJECT
 
-    FakeEngineHooks m_shell;
-    std::optional<SettingsEngineHooks> m_hooks;
+    std::optional<FakeEngine> m_engine;
 
 private slots:
     void initTestCase()
@@ -144,7 +142,7 @@ private slots:
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false");
         FakeHotKeyCenter::install();
         FakeAlerts::install();
-        m_hooks.emplace();
+        m_engine.emplace();
         QVERIFY(DesktopTools::writeClipboard("there before the poll").ok());
         ClipboardHistoryManager::commonManager().startTracking();
     }
@@ -152,7 +150,7 @@ private slots:
     void cleanupTestCase()
     {
         ClipboardHistoryManager::resetForTesting();
-        m_hooks.reset();
+        m_engine.reset();
         StorageRegistry::resetForTesting();
     }
 

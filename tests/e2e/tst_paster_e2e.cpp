@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "FakeEngine.h"
 #include "FakeShortcutSource.h"
 #include "TargetWindow.h"
 #include "engine/CustomEvent.h"
@@ -73,7 +74,8 @@ private slots:
         QVERIFY(DesktopTools::xdotool({ "key", delimiterKey }).ok());
         QVERIFY2(DesktopTools::waitFor([&] { return text().size() == word.size() + 1; }), qPrintable(text()));
 
-        Paster paster;
+        FakeEngine engine;
+        Paster paster(engine.engine);
         handOver(paster, word + delimiter);
         QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));
         if (!thenTyped.isEmpty())

@@ -1,10 +1,9 @@
 #include "ClipHistory.h"
-#include "FakeEngineHooks.h"
+#include "FakeEngine.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
-#include "engine/SettingsEngineHooks.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PictureUrls.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -53,8 +52,7 @@ class ClipboardHistoryManagerTest : public QObject
     Q_OBJECT
 
     FakePasteboard *m_pasteboard = nullptr;
-    std::optional<FakeEngineHooks> m_shell;
-    std::optional<SettingsEngineHooks> m_hooks;
+    std::optional<FakeEngine> m_shell;
 
     ClipboardHistoryManager &poller() { return ClipboardHistoryManager::commonManager(); }
 
@@ -84,7 +82,6 @@ private slots:
         FakeWorkspace::install()->setActiveApplication({ "Kate", "kate", 1, false });
         m_pasteboard = FakePasteboard::install();
         m_shell.emplace();
-        m_hooks.emplace();
         m_pasteboard->setForeignContents(PasteboardContents::plainText("there at start"));
         poller().startTracking();
     }
@@ -93,7 +90,6 @@ private slots:
     {
         CustomEvent::resetForTesting();
         ClipboardHistoryManager::resetForTesting();
-        m_hooks.reset();
         m_shell.reset();
         StorageRegistry::resetForTesting();
         QDir(StorageRegistry::storagesPath()).removeRecursively();
@@ -185,7 +181,7 @@ private slots:
     void whatTheProgramWritesItselfIsSkipped()
     {
         // A write the engine announces, and one it does not: neither is read.
-        EngineHooks::instance().increasePasteboardChangeCounterManually();
+        emit CustomEvent::queue().clipboardWillBeWritten();
         m_pasteboard->write(PasteboardContents::plainText("announced"));
         poll();
         m_pasteboard->write(PasteboardContents::plainText("not announced"));
@@ -232,7 +228,6 @@ private slots:
         MSettings::instance().setClipsCountStatus(true);
         copyAndPoll(PasteboardContents::plainText("hello world"));
         QCOMPARE(m_shell->clipCounts, QStringList { "11" });
-        QVERIFY(m_shell->clipCountSize.width() > 0);
     }
 
     void theHistoryIsMadeWhenMissingAndArchived()

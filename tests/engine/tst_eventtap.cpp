@@ -1,4 +1,4 @@
-#include "FakeEngineHooks.h"
+#include "FakeEngine.h"
 #include "FakeShortcutSource.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
@@ -42,7 +42,7 @@ class EventTapTest : public QObject
     Q_OBJECT
 
     FakeShortcutSource m_shortcuts;
-    std::optional<FakeEngineHooks> m_hooks;
+    std::optional<FakeEngine> m_hooks;
     FakeInputMonitor *m_monitor = nullptr;
     FakeWorkspace *m_workspace = nullptr;
     FakeKeyValueStore *m_store = nullptr;
@@ -94,7 +94,7 @@ private slots:
         m_posted.clear();
         observe(EventTap::DeleteWasPressedNotification);
         observe(EventTap::ReloadAllDataNotification);
-        m_paster.emplace();
+        m_paster.emplace(m_hooks->engine);
         QVERIFY(m_paster->enable());
     }
 
@@ -471,7 +471,7 @@ private slots:
     void engineThreadStartsAndStopsTheEngine()
     {
         m_paster.reset();
-        ReplaceThrade thread;
+        ReplaceThrade thread(m_hooks->engine);
         QSignalSpy started(&thread, &ReplaceThrade::engineStarted);
         QSignalSpy stopped(&thread, &ReplaceThrade::engineStopped);
         thread.initWithThreadAndModel(MKModel::getModel());
@@ -494,7 +494,7 @@ private slots:
     {
         m_paster.reset();
         {
-            ReplaceThrade thread;
+            ReplaceThrade thread(m_hooks->engine);
             thread.initWithThreadAndModel(MKModel::getModel());
             QTRY_VERIFY(thread.paster());
             QElapsedTimer stopping;

@@ -1,4 +1,4 @@
-#include "FakeEngineHooks.h"
+#include "FakeEngine.h"
 #include "FakeShortcutSource.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
@@ -27,7 +27,7 @@ class PasterTest : public QObject
     Q_OBJECT
 
     FakeShortcutSource m_shortcuts;
-    std::optional<FakeEngineHooks> m_hooks;
+    std::optional<FakeEngine> m_hooks;
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
     FakeWorkspace *m_workspace = nullptr;
@@ -103,7 +103,7 @@ private slots:
         m_workspace = FakeWorkspace::install();
         m_workspace->setActiveApplication({ "TextEdit", "textedit", 42, false });
         m_hooks.emplace();
-        m_paster.emplace();
+        m_paster.emplace(m_hooks->engine);
     }
 
     void cleanup()

@@ -1,3 +1,4 @@
+#include "FakeEngine.h"
 #include "FakeShortcutSource.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
@@ -48,7 +49,8 @@ private slots:
         FakeKeySender::install();
         FakeWorkspace::install()->setActiveApplication({ application, application.toLower(), 7, false });
 
-        Paster paster;
+        FakeEngine engine;
+        Paster paster(engine.engine);
         for (QChar key : QString("sig "))
             paster.charReceived(QString(key));
         QVERIFY(QTest::qWaitFor([&] { return !pasteboard->writes().isEmpty(); }, 3000));

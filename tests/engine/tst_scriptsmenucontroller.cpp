@@ -173,12 +173,12 @@ private slots:
 
     void toggleFlipsTheSwitchAndTellsTheShell()
     {
-        QList<bool> told;
-        controller().scriptsSwitched = [&](bool off) { told << off; };
+        QSignalSpy told(&controller(), &ScriptsMenuController::scriptsSwitched);
         controller().enableDisableScripts();
         controller().enableDisableScripts();
-        controller().scriptsSwitched = {};
-        QCOMPARE(told, (QList<bool> { true, false }));
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.at(0).at(0).toBool(), true);
+        QCOMPARE(told.at(1).at(0).toBool(), false);
         QVERIFY(!IOSMenuSettingsHolder::commonHolder().isScriptActive());
     }
 };

@@ -1,11 +1,9 @@
-#include "FakeEngineHooks.h"
+#include "FakeEngine.h"
 #include "FakeShortcutSource.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
-#include "engine/ShortcutsTabHook.h"
 #include "engine/StoredItems.h"
-#include "engine/WordHandlers.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySender.h"
@@ -55,22 +53,6 @@ public:
     QList<Script> scripts;
 };
 
-class RecordingShortcutsTab : public ShortcutsTabHook
-{
-public:
-    RecordingShortcutsTab()
-        : m_previous(install(this))
-    { }
-    ~RecordingShortcutsTab() override { install(m_previous); }
-
-    void insertShortcutCreated(const std::shared_ptr<ShortcutTreeNode> &node) override { created << node; }
-
-    QList<std::shared_ptr<ShortcutTreeNode>> created;
-
-private:
-    ShortcutsTabHook *m_previous;
-};
-
 } // namespace
 
 class WordHandlersTest : public QObject
@@ -78,10 +60,9 @@ class WordHandlersTest : public QObject
     Q_OBJECT
 
     FakeShortcutSource m_shortcuts;
-    FakeStoredItems m_items;
-    std::optional<FakeEngineHooks> m_hooks;
-    std::optional<WordHandlers> m_handlers;
-    std::optional<RecordingShortcutsTab> m_shortcutsTab;
+    std::shared_ptr<FakeStoredItems> m_items;
+    std::optional<FakeEngine> m_hooks;
+    QList<std::shared_ptr<ShortcutTreeNode>> m_created; // shortcuts made from clips, for the Shortcuts tab
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
     std::optional<Paster> m_paster;
@@ -145,21 +126,20 @@ private slots:
         m_pasteboard = FakePasteboard::install();
         m_keys = FakeKeySender::install();
         FakeWorkspace::install()->setActiveApplication({ "TextEdit", "textedit", 42, false });
-        m_items = FakeStoredItems();
-        m_items.clips = { "newest", "middle", "oldest" };
+        m_items = std::make_shared<FakeStoredItems>();
+        m_items->clips = { "newest", "middle", "oldest" };
         m_fetched = 0;
-        m_hooks.emplace();
-        m_handlers.emplace(m_items);
-        m_shortcutsTab.emplace();
-        m_paster.emplace();
+        m_hooks.emplace(m_items);
+        m_created.clear();
+        connect(&m_hooks->engine, &Engine::shortcutCreated, this,
+            [this](const std::shared_ptr<ShortcutTreeNode> &node) { m_created << node; });
+        m_paster.emplace(m_hooks->engine);
     }
 
     void cleanup()
     {
         CustomEvent::resetForTesting();
         m_paster.reset();
-        m_shortcutsTab.reset();
-        m_handlers.reset();
         m_hooks.reset();
     }
 
@@ -211,9 +191,9 @@ private slots:
         QTEST(keys(), "pressed");
         QCOMPARE(pasted(), pastes);
         QCOMPARE(m_hooks->beeps, pastes.size());
-        QTEST(m_items.clips, "history");
+        QTEST(m_items->clips, "history");
         QStringList created;
-        for (const auto &node : m_shortcutsTab->created) {
+        for (const auto &node : m_created) {
             QCOMPARE(node->name(), QString());
             created << node->expansion()->string();
         }
@@ -224,7 +204,7 @@ private slots:
 
     void noClipHistoryNoClipCodes()
     {
-        m_items.hasHistory = false;
+        m_items->hasHistory = false;
         type(";0 ");
         QVERIFY(settle());
         QCOMPARE(keys(), QString());
@@ -233,7 +213,7 @@ private slots:
     void clipsOffLeaveTheWordToNotesAndScripts()
     {
         switches().setIsClipActive(true);
-        m_items.notes = { { ";0", "a note" } };
+        m_items->notes = { { ";0", "a note" } };
         type(";0 ;1 ");
         QVERIFY(settle());
         QCOMPARE(pasted(), QStringList { "a note" });
@@ -242,8 +222,8 @@ private slots:
 
     void onlyTheFirstHandlerActs()
     {
-        m_items.notes = { { ";0", "a note" } };
-        m_items.scripts = { { ";0", "Shell", "echo script" }, { "n", "Shell", "echo script" } };
+        m_items->notes = { { ";0", "a note" } };
+        m_items->scripts = { { ";0", "Shell", "echo script" }, { "n", "Shell", "echo script" } };
         type(";0 ");
         QVERIFY(settle());
         QCOMPARE(keys(), QString("Delete×3, Paste"));
@@ -253,8 +233,8 @@ private slots:
 
     void notesGoThroughTheMarkUpAndClipsDoNot()
     {
-        m_items.clips = { "%d of the clip" };
-        m_items.notes = { { "day", "%d of the note%|!" } };
+        m_items->clips = { "%d of the clip" };
+        m_items->notes = { { "day", "%d of the note%|!" } };
         type(";0 day ");
         QVERIFY(settle());
         QCOMPARE(pasted(), (QStringList { "%d of the clip", "14 of the note!" }));
@@ -269,7 +249,7 @@ private slots:
         // follows.
         m_shortcuts.roots = { FakeShortcutSource::group(
             0, {}, { FakeShortcutSource::shortcut("sig", std::nullopt, true) }) };
-        m_items.notes = { { "sig", "Ann" } };
+        m_items->notes = { { "sig", "Ann" } };
         type("sig\t");
         QVERIFY(settle());
         QCOMPARE(pasted(), QStringList { "Ann\t" });
@@ -295,8 +275,8 @@ private slots:
         switches().setIsClipActive(clipsOff);
         switches().setIsNotesActive(notesOff);
         switches().setIsScriptActive(scriptsOff);
-        m_items.notes = { { "memo", "a note" } };
-        m_items.scripts = { { "sx", "Shell", "echo hello" } };
+        m_items->notes = { { "memo", "a note" } };
+        m_items->scripts = { { "sx", "Shell", "echo hello" } };
         type(typed);
         QTest::qWait(300);
         QVERIFY(settle());
@@ -306,7 +286,7 @@ private slots:
 
     void scriptOutputIsPastedAsItIs()
     {
-        m_items.scripts = { { "sx", "Shell", "echo hello; echo '%d'" } };
+        m_items->scripts = { { "sx", "Shell", "echo hello; echo '%d'" } };
         type("sx ");
         QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));
         QVERIFY(settle());
@@ -342,7 +322,7 @@ private slots:
         QFETCH(QString, logged);
         if (!logged.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
-        m_items.scripts = { { "sx", language, script } };
+        m_items->scripts = { { "sx", language, script } };
         type("sx ");
         QTest::qWait(1000);
         QVERIFY(settle());
@@ -354,7 +334,7 @@ private slots:
 
     void slowScriptDoesNotHoldUpTyping()
     {
-        m_items.scripts = { { "slow", "Shell", "sleep 1; echo late" } };
+        m_items->scripts = { { "slow", "Shell", "sleep 1; echo late" } };
         type("slow ;0 ");
         QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 500));
         QVERIFY(settle());

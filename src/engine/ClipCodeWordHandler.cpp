@@ -1,0 +1,57 @@
+#include "ClipCodeWordHandler.h"
+
+#include "engine/ClipCode.h"
+#include "engine/CustomEvent.h"
+#include "engine/Engine.h"
+#include "engine/Paster.h"
+#include "engine/StoredItems.h"
+#include "model/IOSMenuSettingsHolder.h"
+
+#include <QPointer>
+
+namespace {
+
+// The clips of a run, each followed by the separator, as one styled text.
+PlainOrStyledText joinedClips(StoredItems &items, const ClipCode &code)
+{
+    StyledText joined;
+    for (qsizetype index = code.first; index <= code.last; ++index) {
+        if (const auto text = items.clipText(index))
+            joined.append(text->toStyled());
+        joined.append(code.separator);
+    }
+    return joined;
+}
+
+} // namespace
+
+ClipCodeWordHandler::ClipCodeWordHandler(std::shared_ptr<StoredItems> items)
+    : m_items(std::move(items))
+{ }
+
+bool ClipCodeWordHandler::handleWord(Engine &engine, const QString &word, const QString &, const QString &)
+{
+    if (!IOSMenuSettingsHolder::commonHolder().clipsEnabled() || !word.startsWith(ClipCode::Prefix))
+        return false;
+    const auto count = m_items->clipCount();
+    const auto code = count ? ClipCode::parse(word, *count) : std::nullopt;
+    if (!code)
+        return false;
+    const std::optional<PlainOrStyledText> pasted
+        = code->separator.isEmpty() ? m_items->clipText(code->first) : joinedClips(*m_items, *code);
+    if (!pasted)
+        return false;
+    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, 0);
+    Paster::beepAfterPaste(engine);
+    if (code->action == ClipCode::Action::PasteAndRemove)
+        m_items->removePastedClip(code->first);
+    if (code->action == ClipCode::Action::PasteAndMakeShortcut) {
+        // Only once the paste has gone to the application in front, before the tab takes the focus.
+        auto node = ShortcutTreeNode::nodeDataShortcut(QString(), *pasted);
+        CustomEvent::afterPastes([engine = QPointer<Engine>(&engine), node] {
+            if (engine)
+                emit engine->shortcutCreated(node);
+        });
+    }
+    return true;
+}

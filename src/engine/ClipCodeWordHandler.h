@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/WordHandler.h"
+
+#include <memory>
+
+class StoredItems;
+
+// A clip code (";1", ";1-3", ...) pastes clips of the clip history as they are stored, without the mark-up,
+// while clips are on.
+class ClipCodeWordHandler : public WordHandler
+{
+public:
+    explicit ClipCodeWordHandler(std::shared_ptr<StoredItems> items);
+
+    bool handleWord(
+        Engine &engine, const QString &word, const QString &delimiter, const QString &appName) override;
+
+private:
+    std::shared_ptr<StoredItems> m_items;
+};

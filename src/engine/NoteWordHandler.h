@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/WordHandler.h"
+
+#include <memory>
+
+class StoredItems;
+
+// A note's name pastes the note through the mark-up, while notes are on.
+class NoteWordHandler : public WordHandler
+{
+public:
+    explicit NoteWordHandler(std::shared_ptr<StoredItems> items);
+
+    bool handleWord(
+        Engine &engine, const QString &word, const QString &delimiter, const QString &appName) override;
+
+private:
+    std::shared_ptr<StoredItems> m_items;
+};

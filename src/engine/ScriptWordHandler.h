@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/WordHandler.h"
+
+#include <memory>
+
+class StoredItems;
+
+// A script's name runs the script and pastes what it prints, while scripts are on.
+class ScriptWordHandler : public WordHandler
+{
+public:
+    explicit ScriptWordHandler(std::shared_ptr<StoredItems> items);
+
+    bool handleWord(
+        Engine &engine, const QString &word, const QString &delimiter, const QString &appName) override;
+
+private:
+    std::shared_ptr<StoredItems> m_items;
+};

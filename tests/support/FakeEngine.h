@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/CustomEvent.h"
+#include "engine/Engine.h"
+#include "engine/EngineEnvironment.h"
+#include "engine/WordHandler.h"
+
+#include <QMenu>
+#include <QStringList>
+
+// An engine whose environment a test sets and whose reports it counts. Made
+// with stored items, it has their word handlers, then one that records the
+// words no handler took.
+class FakeEngine
+{
+public:
+    explicit FakeEngine(const std::shared_ptr<StoredItems> &items = {})
+        : engine(std::make_unique<Environment>(*this))
+    {
+        if (items)
+            engine.addStoredItemHandlers(items);
+        engine.addWordHandler(std::make_unique<Recorder>(*this));
+        QObject::connect(&engine, &Engine::hideWindowRequested, &engine, [this] { ++windowHides; });
+        QObject::connect(&engine, &Engine::emojiPaletteRequested, &engine, [this] { ++emojiPalettes; });
+        QObject::connect(&engine, &Engine::clipsListRequested, &engine, [this](QMenu *menu) {
+            ++clipsListsFilled;
+            for (const QString &clip : clips)
+                menu->addAction(clip);
+        });
+        QObject::connect(
+            &engine, &Engine::clipRecorded, &engine, [this](const QString &count) { clipCounts << count; });
+        QObject::connect(&CustomEvent::queue(), &CustomEvent::clipboardWillBeWritten, &engine,
+            [this] { ++ownClipboardChanges; });
+    }
+
+    bool shortcutsOff = false;
+    int beeps = 0;
+    int emojiPalettes = 0;
+    QStringList wordsWithoutShortcut; // "word|delimiter|app"
+    int ownClipboardChanges = 0;
+    int windowHides = 0;
+    QStringList clips; // the entries of the screen-edge list
+    int clipsListsFilled = 0;
+    QStringList clipCounts;
+    Engine engine;
+
+private:
+    class Environment : public EngineEnvironment
+    {
+    public:
+        explicit Environment(FakeEngine &fake)
+            : m_fake(fake)
+        { }
+        bool shortcutsEnabled() const override { return !m_fake.shortcutsOff; }
+        void playExpansionSound() override { ++m_fake.beeps; }
+
+    private:
+        FakeEngine &m_fake;
+    };
+
+    class Recorder : public WordHandler
+    {
+    public:
+        explicit Recorder(FakeEngine &fake)
+            : m_fake(fake)
+        { }
+        bool handleWord(Engine &, const QString &word, const QString &delimiter, const QString &app) override
+        {
+            m_fake.wordsWithoutShortcut << QStringList { word, delimiter, app }.join('|');
+            return true;
+        }
+
+    private:
+        FakeEngine &m_fake;
+    };
+};

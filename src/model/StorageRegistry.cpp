@@ -5,6 +5,7 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
+#include "model/ClipDigestIndex.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptDescription.h"
 #include "model/ScriptStorage.h"
@@ -51,6 +52,18 @@ QString cutToUtf8Bytes(const QString &text, qsizetype bytes)
     return cut;
 }
 
+// Lets the clip index learn the texts of the clips in the storages, away from the main thread.
+void fillClipIndex(const QList<StringStoragePtr> &storages)
+{
+    QList<StorageItemPtr> clips;
+    for (const StringStoragePtr &storage : storages) {
+        if (storage->isClippings())
+            clips += storage->storageDescription();
+    }
+    if (!clips.isEmpty())
+        ClipDigestIndex::instance().fill(clips);
+}
+
 } // namespace
 
 StorageRegistry &StorageRegistry::sharedRegistry()
@@ -65,6 +78,7 @@ StorageRegistry &StorageRegistry::sharedRegistry()
 void StorageRegistry::resetForTesting()
 {
     instance().reset();
+    ClipDigestIndex::resetForTesting();
 }
 
 StorageRegistry::StorageRegistry()
@@ -159,6 +173,7 @@ void StorageRegistry::addStorage(const StringStoragePtr &storage)
     const int row = int(m_storages.size());
     emit storageAboutToBeAdded(storage.data(), row);
     m_storages << storage;
+    fillClipIndex({ storage });
     emit storageAdded(storage.data(), row);
     postUpdated();
     synchronize();
@@ -233,6 +248,7 @@ void StorageRegistry::readFromDisk()
         const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
         if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
             m_storages = *storages;
+            fillClipIndex(m_storages);
             return;
         }
         error = root ? QStringLiteral("it holds no list of storages") : root.error();
@@ -261,6 +277,7 @@ void StorageRegistry::updateLocalPath()
         for (const StorageItemPtr &item : storage->storageDescription())
             item->setFilePath(folder + QLatin1Char('/') + QFileInfo(item->filePath()).fileName());
     }
+    fillClipIndex(m_storages);
     emit storagesReset();
     synchronize();
 }

@@ -4,6 +4,7 @@
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/NotificationCenter.h"
+#include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/ScriptDescription.h"
@@ -22,26 +23,6 @@ std::optional<StyledText> textOf(const StorageItemPtr &item)
 {
     const auto *styled = dynamic_cast<const StyledItem *>(item.data());
     return styled ? styled->string() : std::nullopt;
-}
-
-// Texts that differ only in style or letter case are the same clip; when
-// either holds pictures, they must hold the same pictures too, or every two
-// pictures alone would be taken for one.
-bool sameClipText(const StyledText &a, const StyledText &b)
-{
-    if (a == b)
-        return true;
-    if (a.string().toLower() != b.string().toLower())
-        return false;
-    if (!a.hasPictures() && !b.hasPictures())
-        return true;
-    const auto data = [](const StyledText &text) {
-        QList<QByteArray> pictures;
-        for (const StyledPicture &picture : text.pictures())
-            pictures << picture.data;
-        return pictures;
-    };
-    return data(a) == data(b);
 }
 
 // Styled names equal styled names, plain names plain ones; an absent name equals nothing.
@@ -119,14 +100,18 @@ void StringStorage::insertStringDescription(StorageItemPtr item)
 
 qsizetype StringStorage::indexOfDuplicate(const StorageItemPtr &item) const
 {
-    if (m_items.isEmpty())
-        return -1;
     const std::optional<StyledText> text = textOf(item);
     if (!text)
         return -1;
+    ClipDigestIndex &index = ClipDigestIndex::instance();
+    index.remember(*item, *text);
+    const ClipDigestIndex::Digest digest = ClipDigestIndex::digestOf(*text);
     for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (index.digestOf(*m_items.at(i)) != digest)
+            continue;
+        // Equal digests almost always mean equal texts; the one file read makes sure.
         const std::optional<StyledText> older = textOf(m_items.at(i));
-        if (older && sameClipText(*older, *text))
+        if (older && ClipDigestIndex::sameClipText(*older, *text))
             return i;
     }
     return -1;

@@ -1,6 +1,7 @@
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
+#include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/NoteDescription.h"
@@ -86,6 +87,7 @@ private slots:
     void cleanup()
     {
         delete m_dir;
+        ClipDigestIndex::resetForTesting();
         MSettings::resetForTesting();
         IOSMenuSettingsHolder::resetForTesting();
         NotificationCenter::defaultCenter().resetForTesting();

@@ -1,0 +1,173 @@
+#include "ClipDigestIndex.h"
+
+#include "foundation/NotificationCenter.h"
+#include "model/StyledItem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ClipDigestIndex> &holder()
+{
+    static std::unique_ptr<ClipDigestIndex> index;
+    return index;
+}
+
+QList<QByteArray> pictureData(const StyledText &text)
+{
+    QList<QByteArray> pictures;
+    for (const StyledPicture &picture : text.pictures())
+        pictures << picture.data;
+    return pictures;
+}
+
+} // namespace
+
+ClipDigestIndex &ClipDigestIndex::instance()
+{
+    if (!holder())
+        holder().reset(new ClipDigestIndex);
+    return *holder();
+}
+
+void ClipDigestIndex::resetForTesting()
+{
+    holder().reset();
+}
+
+ClipDigestIndex::ClipDigestIndex()
+{
+    m_pool.setMaxThreadCount(1);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ClipDigestIndex::refresh);
+    // An edited text is read again when it is next needed.
+    m_observer = NotificationCenter::defaultCenter().addObserver(
+        StorageItem::StringModifiedNotification, [this](const Notification &notification) {
+            forget(static_cast<const StorageItem *>(notification.object)->filePath());
+        });
+}
+
+ClipDigestIndex::~ClipDigestIndex()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_observer);
+    m_pool.waitForDone();
+}
+
+bool ClipDigestIndex::sameClipText(const StyledText &a, const StyledText &b)
+{
+    if (a == b)
+        return true;
+    if (a.string().toLower() != b.string().toLower())
+        return false;
+    if (!a.hasPictures() && !b.hasPictures())
+        return true;
+    return pictureData(a) == pictureData(b);
+}
+
+ClipDigestIndex::Digest ClipDigestIndex::digestOf(const StyledText &text)
+{
+    return qHashMulti(0, text.string().toLower(), pictureData(text));
+}
+
+std::optional<ClipDigestIndex::Digest> ClipDigestIndex::digestOf(const StorageItem &item)
+{
+    const auto found = m_entries.constFind(item.filePath());
+    if (found != m_entries.cend() && found->stamp)
+        return found->digest;
+    // Stamped before reading, so a change while it is read shows at the next refresh.
+    const FileStamp stamp = FileStamp::of(item.filePath());
+    const std::optional<Digest> digest = readDigest(item.filePath());
+    store(item.filePath(), stamp, digest);
+    return digest;
+}
+
+void ClipDigestIndex::remember(const StorageItem &item, const StyledText &text)
+{
+    store(item.filePath(), FileStamp::of(item.filePath()), digestOf(text));
+}
+
+void ClipDigestIndex::fill(const QList<StorageItemPtr> &items)
+{
+    for (const StorageItemPtr &item : items) {
+        watchFolderOf(item->filePath());
+        if (!m_entries.contains(item->filePath()))
+            m_entries.insert(item->filePath(), {});
+    }
+    refresh();
+}
+
+void ClipDigestIndex::refresh()
+{
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    QList<std::pair<QString, Entry>> entries;
+    entries.reserve(m_entries.size());
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        entries.append({ it.key(), it.value() });
+    m_pool.start([this, entries] {
+        const QList<Checked> checked = check(entries);
+        QMetaObject::invokeMethod(this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
+    });
+}
+
+// Runs away from the main thread: reads only what it is given.
+QList<ClipDigestIndex::Checked> ClipDigestIndex::check(const QList<std::pair<QString, Entry>> &entries)
+{
+    QList<Checked> checked;
+    for (const auto &[path, entry] : entries) {
+        const FileStamp stamp = FileStamp::of(path);
+        if (entry.stamp != stamp)
+            checked.append({ path, stamp, readDigest(path), entry.generation });
+    }
+    return checked;
+}
+
+void ClipDigestIndex::merge(const QList<Checked> &checked)
+{
+    for (const Checked &file : checked) {
+        const auto found = m_entries.find(file.path);
+        // What the main thread changed meanwhile is newer than what the refresh read.
+        if (found != m_entries.end() && found->generation == file.generation) {
+            found->stamp = file.stamp;
+            found->digest = file.digest;
+        }
+    }
+    m_refreshing = false;
+    if (std::exchange(m_refreshAgain, false))
+        refresh();
+    else
+        emit refreshed();
+}
+
+std::optional<ClipDigestIndex::Digest> ClipDigestIndex::readDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<StyledText> text = StyledItem::unarchivedText(file.readAll());
+    return text ? std::optional(digestOf(*text)) : std::nullopt;
+}
+
+void ClipDigestIndex::store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest)
+{
+    watchFolderOf(path);
+    m_entries.insert(path, { stamp, digest, ++m_generation });
+}
+
+void ClipDigestIndex::forget(const QString &path)
+{
+    const auto found = m_entries.find(path);
+    if (found != m_entries.end())
+        *found = { std::nullopt, std::nullopt, ++m_generation };
+}
+
+void ClipDigestIndex::watchFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_watchedFolders.contains(folder) && m_watcher.addPath(folder))
+        m_watchedFolders.insert(folder);
+}

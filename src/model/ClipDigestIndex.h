@@ -1,0 +1,89 @@
+#pragma once
+
+#include "foundation/FileStamp.h"
+#include "foundation/StyledText.h"
+#include "model/StorageItem.h"
+
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+#include <optional>
+
+// What the duplicate check of the clip history compares, kept in memory so
+// that a new clip is checked against thousands of older ones without reading
+// their files: for each clip file, a digest of its text together with the
+// file's size and modification time when it was read. The digests are learnt
+// away from the main thread when the storages are read, the program's own
+// writes keep them in step, and a file changed behind the program's back
+// (its folder is watched) is read again when its size or time differs.
+class ClipDigestIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Digest = size_t;
+
+    static ClipDigestIndex &instance();
+    // Forgets everything, as a new start of the program would.
+    static void resetForTesting();
+
+    // Texts that differ only in style or letter case are the same clip; when
+    // either holds pictures, they must hold the same pictures too, or every
+    // two pictures alone would be taken for one.
+    static bool sameClipText(const StyledText &a, const StyledText &b);
+    // Equal for any two texts that sameClipText takes for one clip.
+    static Digest digestOf(const StyledText &text);
+
+    // The digest of the text in the item's file, absent when the file cannot be
+    // read. A known file is answered from memory; an unknown one is read now.
+    std::optional<Digest> digestOf(const StorageItem &item);
+    // Notes the text that the program has just written into the item's file.
+    void remember(const StorageItem &item, const StyledText &text);
+    // Learns the digests of the items' files away from the main thread and
+    // watches their folders from then on.
+    void fill(const QList<StorageItemPtr> &items);
+    // Reads again, away from the main thread, every file whose size or time changed.
+    void refresh();
+    bool isRefreshing() const { return m_refreshing; }
+
+    ~ClipDigestIndex() override;
+
+signals:
+    // A fill or refresh has been taken in.
+    void refreshed();
+
+private:
+    struct Entry
+    {
+        std::optional<FileStamp> stamp; // absent until the file has been read
+        std::optional<Digest> digest; // absent when the file could not be read
+        quint64 generation = 0; // raised by every change made on the main thread
+    };
+    // One file as the refresh found it.
+    struct Checked
+    {
+        QString path;
+        FileStamp stamp;
+        std::optional<Digest> digest;
+        quint64 generation = 0;
+    };
+
+    ClipDigestIndex();
+    static std::optional<Digest> readDigest(const QString &path);
+    static QList<Checked> check(const QList<std::pair<QString, Entry>> &entries);
+    void merge(const QList<Checked> &checked);
+    void store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest);
+    void forget(const QString &path);
+    void watchFolderOf(const QString &path);
+
+    QHash<QString, Entry> m_entries;
+    quint64 m_generation = 0;
+    QFileSystemWatcher m_watcher;
+    QSet<QString> m_watchedFolders;
+    QThreadPool m_pool;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    quint64 m_observer = 0;
+};

@@ -1,0 +1,187 @@
+#include "StyledSamples.h"
+#include "TestMain.h"
+#include "foundation/NotificationCenter.h"
+#include "model/ClipDigestIndex.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
+#include "model/StringsRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+// The duplicate check of the clip history answers from the digests it keeps
+// in memory; these cases change the history and its files in every way the
+// program and the user can, and then check that a copied text still replaces
+// exactly the clip it repeats.
+class ClipDigestIndexTest : public QObject
+{
+    Q_OBJECT
+
+    enum class Change { Insert, Remove, Move, Edit, Restart, FileReplaced };
+
+    StringStoragePtr history()
+    {
+        StorageRegistry &registry = StorageRegistry::sharedRegistry();
+        if (StringStoragePtr found
+            = registry.storageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType))
+            return found;
+        return registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
+    }
+
+    static void copy(const StringStoragePtr &storage, const QString &text)
+    {
+        storage->insertStringData(StyledItem::archivedText(StyledText(text)), {});
+    }
+
+    static StyledItem &clipAt(const StringStoragePtr &storage, qsizetype index)
+    {
+        return static_cast<StyledItem &>(*storage->storageDescription().at(index));
+    }
+
+    static QStringList texts(const StringStoragePtr &storage)
+    {
+        QStringList found;
+        for (const StorageItemPtr &item : storage->storageDescription())
+            found << static_cast<StyledItem &>(*item).string().value_or(StyledText()).string();
+        return found;
+    }
+
+    // Writes a file the way another program would: a new file renamed over the old one.
+    static void replaceFromOutside(const QString &path, const QString &text)
+    {
+        QSaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(StyledItem::archivedText(StyledText(text)));
+        QVERIFY(file.commit());
+    }
+
+    static void waitForTheIndex()
+    {
+        QTRY_VERIFY(!ClipDigestIndex::instance().isRefreshing());
+    }
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
+
+    void init()
+    {
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        FakeAlerts::install();
+        FakeWorkspace::install();
+    }
+
+    void cleanup()
+    {
+        StorageRegistry::resetForTesting();
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+        MSettings::resetForTesting();
+        IOSMenuSettingsHolder::resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Platform::resetForTesting();
+    }
+
+    void theRuleAndTheDigestAgree_data()
+    {
+        QTest::addColumn<StyledText>("a");
+        QTest::addColumn<StyledText>("b");
+        QTest::addColumn<bool>("same");
+        const StyledText pictureA = StyledText::fromPicture({ "picture A", "pic.png" });
+        QTest::newRow("letter case") << StyledText("Hello") << StyledText("hELLO") << true;
+        QTest::newRow("style") << StyledText("word") << StyledSamples::bold("word") << true;
+        QTest::newRow("other words") << StyledText("one") << StyledText("two") << false;
+        QTest::newRow("the same picture") << pictureA << StyledText::fromPicture({ "picture A", "b.png" })
+                                          << true;
+        QTest::newRow("another picture") << pictureA << StyledText::fromPicture({ "picture B", "pic.png" })
+                                         << false;
+    }
+
+    void theRuleAndTheDigestAgree()
+    {
+        QFETCH(StyledText, a);
+        QFETCH(StyledText, b);
+        QFETCH(bool, same);
+        QCOMPARE(ClipDigestIndex::sameClipText(a, b), same);
+        if (same)
+            QCOMPARE(ClipDigestIndex::digestOf(a), ClipDigestIndex::digestOf(b));
+    }
+
+    // Starts from the history c, b, a (newest first), makes the change, then copies `copied`.
+    void aCopyReplacesTheClipItRepeats_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("after an insert") << Change::Insert << "NEW" << QStringList { "NEW", "c", "b", "a" };
+        QTest::newRow("after a remove, the text comes back once")
+            << Change::Remove << "b" << QStringList { "b", "c", "a" };
+        QTest::newRow("after a move") << Change::Move << "A" << QStringList { "A", "c", "b" };
+        QTest::newRow("the edited text is found") << Change::Edit << "edited" << QStringList { "edited", "c", "a" };
+        QTest::newRow("the text before the edit is not")
+            << Change::Edit << "b" << QStringList { "b", "c", "Edited", "a" };
+        QTest::newRow("after a restart") << Change::Restart << "B" << QStringList { "B", "c", "a" };
+        QTest::newRow("a file replaced by another program")
+            << Change::FileReplaced << "outside" << QStringList { "outside", "c", "b" };
+    }
+
+    void aCopyReplacesTheClipItRepeats()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, copied);
+        QFETCH(QStringList, expected);
+        StringStoragePtr storage = history();
+        for (const char *text : { "a", "b", "c" })
+            copy(storage, text);
+
+        switch (change) {
+        case Change::Insert:
+            copy(storage, "new");
+            break;
+        case Change::Remove:
+            storage->removePastedClip(1);
+            break;
+        case Change::Move:
+            storage->stringMoveTop(storage->storageDescription().at(2), 2);
+            break;
+        case Change::Edit:
+            clipAt(storage, 1).setString(StyledText("Edited"));
+            break;
+        case Change::Restart:
+            StorageRegistry::resetForTesting();
+            storage = history();
+            waitForTheIndex();
+            break;
+        case Change::FileReplaced:
+            replaceFromOutside(clipAt(storage, 2).filePath(), "Outside");
+            QTRY_COMPARE(ClipDigestIndex::instance().digestOf(clipAt(storage, 2)),
+                ClipDigestIndex::digestOf(StyledText("Outside")));
+            break;
+        }
+        copy(storage, copied);
+        QCOMPARE(texts(storage), expected);
+    }
+
+    void aRestartLearnsTheDigestsAwayFromTheMainThread()
+    {
+        StringStoragePtr storage = history();
+        for (const char *text : { "a", "b" })
+            copy(storage, text);
+        StorageRegistry::resetForTesting();
+        storage = history();
+        QSignalSpy refreshed(&ClipDigestIndex::instance(), &ClipDigestIndex::refreshed);
+        QVERIFY(refreshed.wait());
+        // Known now: the clip files are no longer needed to answer.
+        QDir(storage->storagePath()).removeRecursively();
+        QCOMPARE(ClipDigestIndex::instance().digestOf(clipAt(storage, 0)),
+            ClipDigestIndex::digestOf(StyledText("b")));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(ClipDigestIndexTest)
+#include "tst_clipdigestindex.moc"

@@ -5,6 +5,7 @@
 #include "engine/EngineEnvironment.h"
 #include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
+#include "foundation/ExpansionTrace.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
 #include "model/ShortcutSource.h"
@@ -70,8 +71,10 @@ void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &for
             = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), word, forApp);
         if (!expansion)
             engine().wordWithoutShortcut(word, delimiter, forApp);
-        else if (engine().environment().shortcutsEnabled())
+        else if (engine().environment().shortcutsEnabled()) {
+            ExpansionTrace::stage(ExpansionTrace::WordMatched);
             expand(word, *expansion, delimiter, forApp);
+        }
     }
     clearCurBuffer();
 }
@@ -132,6 +135,7 @@ void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrSt
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
         pasted.text.append(delimiter);
+    ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
     CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted));
     beepAfterPaste(engine);
 }

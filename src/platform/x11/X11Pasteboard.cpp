@@ -1,5 +1,6 @@
 #include "X11Pasteboard.h"
 
+#include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "platform/x11/XcbSupport.h"
 
@@ -80,7 +81,10 @@ bool X11Pasteboard::takeClipboard(const PasteboardContents &contents)
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     m_writing = false;
     m_ours = mime;
-    return ownsContents();
+    const bool owned = ownsContents();
+    if (owned)
+        ExpansionTrace::stage(ExpansionTrace::ClipboardOwned);
+    return owned;
 }
 
 void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
@@ -106,6 +110,7 @@ void X11Pasteboard::onFetched(const QPointer<FetchWatchingMimeData> &source, con
     // it reaches the application ahead of any key we send after hearing of the fetch.
     if (xcb_connection_t *connection = XcbSupport::qtConnection())
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    ExpansionTrace::stage(ExpansionTrace::FetchAnswered);
     emit contentsFetched(type);
 }
 

@@ -13,7 +13,7 @@ TallowfenProcess::~TallowfenProcess()
     stop();
 }
 
-bool TallowfenProcess::start()
+bool TallowfenProcess::start(const QString &extraLoggingRules)
 {
     stop();
     m_log.clear();
@@ -21,7 +21,7 @@ bool TallowfenProcess::start()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The engine's info line tells when it listens; the model's debug lines are noise here.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-        QStringLiteral("tallowfen.*.debug=false\ntallowfen.engine.info=true"));
+        QStringLiteral("tallowfen.*.debug=false\ntallowfen.engine.info=true\n") + extraLoggingRules);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardOutputFile(QProcess::nullDevice());

@@ -2,6 +2,7 @@
 
 #include "engine/PasteboardClearer.h"
 #include "engine/TextCounts.h"
+#include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
@@ -44,6 +45,8 @@ CustomEvent &CustomEvent::instance()
         auto *created = new CustomEvent; // lives as long as the program
         created->m_fetchTimer.setSingleShot(true);
         connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
+        created->m_typedKeysTimer.setSingleShot(true);
+        connect(&created->m_typedKeysTimer, &QTimer::timeout, created, &CustomEvent::releaseTypedKeys);
         return created;
     }();
     return *events;
@@ -63,7 +66,8 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
     events.enqueue([&events, text = *text] {
         events.saveThen([&events, text] {
             events.write(text);
-            Platform::get<KeySender>().pressChord(KeySender::Chord::Paste);
+            Platform::get<KeySender>().holdOtherInput();
+            events.sendPaste(0);
             events.waitForFetch(text);
         });
     });
@@ -138,6 +142,7 @@ void CustomEvent::resetForTesting()
     events.m_replacesQueued = 0;
     events.m_fetchTimer.stop();
     disconnect(events.m_fetchConnection);
+    events.releaseTypedKeys();
 }
 
 void CustomEvent::enqueue(Step step)
@@ -169,6 +174,7 @@ void CustomEvent::stepDone()
 {
     m_fetchTimer.stop();
     disconnect(m_fetchConnection);
+    releaseTypedKeys();
     m_state = State::Idle;
     runSteps();
 }
@@ -180,6 +186,7 @@ void CustomEvent::saveThen(Step pasteStep)
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_state = State::Waiting;
     if (m_savedContents && pasteboard.ownsContents()) {
+        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
         pasteStep();
         return;
     }
@@ -189,6 +196,7 @@ void CustomEvent::saveThen(Step pasteStep)
             m_savedContents = read.contents;
         else
             qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
+        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
         pasteStep();
     });
 }
@@ -233,11 +241,32 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
 // Sends the burst while other input is held, then waits for the application to fetch the text.
 void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
 {
-    KeySender &keys = Platform::get<KeySender>();
-    keys.pressKey(MacKeys::Delete, 0, erase);
-    keys.pressChord(KeySender::Chord::Paste);
-    keys.releaseOtherInput();
+    sendPaste(erase);
     waitForFetch(replacement);
+}
+
+// Erases and presses the paste chord, then holds the keys typed after it, and lets other input go.
+void CustomEvent::sendPaste(int erase)
+{
+    KeySender &keys = Platform::get<KeySender>();
+    if (erase > 0)
+        keys.pressKey(MacKeys::Delete, 0, erase);
+    keys.pressChord(KeySender::Chord::Paste);
+    m_typedKeysHeld = keys.holdTypedKeys();
+    if (m_typedKeysHeld)
+        m_typedKeysTimer.start(TypedKeysHoldMs);
+    keys.releaseOtherInput();
+    ExpansionTrace::stage(ExpansionTrace::BurstSent);
+}
+
+void CustomEvent::releaseTypedKeys()
+{
+    if (!m_typedKeysHeld)
+        return;
+    m_typedKeysHeld = false;
+    m_typedKeysTimer.stop();
+    Platform::get<KeySender>().releaseTypedKeys();
+    ExpansionTrace::stage(ExpansionTrace::KeysReleased);
 }
 
 void CustomEvent::write(const PlainOrStyledText &text)
@@ -267,6 +296,7 @@ void CustomEvent::restoreSavedContents()
             PasteboardClearer::clearer().clear();
         else
             pasteboard.write(*m_savedContents);
+        ExpansionTrace::stage(ExpansionTrace::ClipboardRestored);
     }
     m_savedContents.reset();
     m_pastePending = false;

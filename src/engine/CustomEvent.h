@@ -17,7 +17,10 @@
 // around it, so two expansions never interleave: the user's clipboard is
 // saved (once, while a save is held), the text is written, the paste chord is
 // pressed, and the queue waits until the application has fetched the text
-// (at most FetchTimeoutMs) before the next key press runs. When the queue has
+// (at most FetchTimeoutMs) before the next key press runs. Keys the user
+// types after the paste chord wait in the desktop until then (at most
+// TypedKeysHoldMs): many applications fetch the text while they go on
+// handling keys, and would put those keys in front of it. When the queue has
 // run dry, the saved contents are put back, but only while the clipboard
 // still holds what the engine wrote: whatever anyone placed there after the
 // paste is never replaced.
@@ -37,6 +40,8 @@ public:
     static constexpr int FetchSettleMs = 50;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
+    // The user's keys wait no longer than this for an application that is slow to fetch, or never does.
+    static constexpr int TypedKeysHoldMs = 500;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -82,6 +87,8 @@ private:
     void saveThen(Step pasteStep);
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since);
     void pasteOver(int erase, const PlainOrStyledText &replacement);
+    void sendPaste(int erase);
+    void releaseTypedKeys();
     void write(const PlainOrStyledText &text);
     // The text the user typed since the position of the typing log, or nothing when it cannot be known.
     std::optional<QString> typedSince(qint64 position) const;
@@ -105,5 +112,7 @@ private:
     qint64 m_typedStart = 0;
     int m_replacesQueued = 0;
     QTimer m_fetchTimer;
+    bool m_typedKeysHeld = false;
+    QTimer m_typedKeysTimer;
     QMetaObject::Connection m_fetchConnection;
 };

@@ -29,6 +29,15 @@ public:
     // through another connection meanwhile: that would wait for the release.
     virtual void holdOtherInput() { }
     virtual void releaseOtherInput() { }
+
+    // Until releaseTypedKeys(), the keys typed on the desktop wait there, in order, none lost: for a paste
+    // that the application fetches while it goes on handling keys, so that the keys typed after the paste
+    // chord reach it only once it has the pasted text. Call it while holding other input, right after the
+    // chord, so no key gets between the two. The InputMonitor hears the keys as they are typed, not as
+    // they are let go. Pressing a key here lets them go first, so ours never pass the user's. False when
+    // the desktop would not hold them.
+    virtual bool holdTypedKeys() { return false; }
+    virtual void releaseTypedKeys() { }
 };
 
 template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>();

@@ -389,6 +389,41 @@ private slots:
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
 
+    void keysTypedAfterThePasteChordWaitForTheFetch_data()
+    {
+        QTest::addColumn<bool>("menuPick");
+        QTest::newRow("expansion") << false;
+        QTest::newRow("menu pick") << true;
+    }
+
+    void keysTypedAfterThePasteChordWaitForTheFetch()
+    {
+        QFETCH(bool, menuPick);
+        if (menuPick)
+            m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(QString("Hi %|there")));
+        else
+            type("dear ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QVERIFY(!m_keys->typedKeysHeld());
+        QCOMPARE(m_keys->typedKeyHolds(), 1);
+        // The caret moves after the keys held meanwhile have gone through.
+        QVERIFY(keys().endsWith("Paste, Left×2") || keys().endsWith("Paste, Left×5"));
+    }
+
+    void typedKeysWaitOnlySoLongForASlowApplication()
+    {
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }, CustomEvent::TypedKeysHoldMs * 4));
+        // The paste itself still waits for its fetch.
+        QVERIFY(CustomEvent::getIsSymulateKeypress());
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->typedKeyHolds(), 1);
+    }
+
     void clipboardThatCannotBeSavedIsLeftAlone()
     {
         m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));

@@ -29,10 +29,17 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    bool holdTypedKeys() override;
+    void releaseTypedKeys() override;
 
     const QList<Press> &presses() const { return m_presses; }
     void clear() { m_presses.clear(); }
+    // Whether the keys the user types wait now, and how often they were held so far.
+    bool typedKeysHeld() const { return m_typedKeysHeld; }
+    int typedKeyHolds() const { return m_typedKeyHolds; }
 
 private:
     QList<Press> m_presses;
+    bool m_typedKeysHeld = false;
+    int m_typedKeyHolds = 0;
 };

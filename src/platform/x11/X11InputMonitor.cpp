@@ -2,6 +2,7 @@
 
 #include "RecordContext.h"
 #include "SyntheticKeyLedger.h"
+#include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 
 #include <QGuiApplication>
@@ -84,8 +85,11 @@ bool X11InputMonitor::pressArrived()
 void X11InputMonitor::makeTranslator()
 {
     m_translator.reset();
-    if (m_keymap->keymap())
+    m_keyState.reset();
+    if (m_keymap->keymap()) {
         m_translator = std::make_unique<X11KeyTranslator>(m_keymap->keymap(), m_keymap->composeTable());
+        m_keyState = std::make_unique<RecordedKeyState>(m_keymap->keymap());
+    }
 }
 
 // The events are taken out of the context before any is reported, so a
@@ -114,9 +118,11 @@ void X11InputMonitor::dispatch(const RecordedEvent &event)
 {
     switch (event.type) {
     case RecordedEvent::KeyDown:
-        dispatchKey(event);
+        dispatchKey(event, m_keyState ? m_keyState->apply(event.detail, true, event.state) : event.state);
         break;
     case RecordedEvent::KeyUp:
+        if (m_keyState)
+            m_keyState->apply(event.detail, false, event.state);
         // Only to pair it with a release KeySender faked.
         SyntheticKeyLedger::shared().take(event.detail, false);
         break;
@@ -163,14 +169,16 @@ void X11InputMonitor::dispatchPointer(const RecordedEvent &event)
     emit pointerEvent(pointer);
 }
 
-void X11InputMonitor::dispatchKey(const RecordedEvent &event)
+void X11InputMonitor::dispatchKey(const RecordedEvent &event, std::uint16_t state)
 {
     const bool synthetic = SyntheticKeyLedger::shared().take(event.detail, true);
     if (!m_translator)
         return;
-    const TranslatedKey key = m_translator->translatePress(event.detail, event.state);
+    const TranslatedKey key = m_translator->translatePress(event.detail, state);
     if (key.isModifier)
         return;
+    if (!synthetic)
+        ExpansionTrace::stage(ExpansionTrace::KeyHeard);
     emit keyDown({ key.keyCode, key.flags, key.text, event.detail, synthetic });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordedEvent.h"
+#include "RecordedKeyState.h"
 #include "X11KeyTranslator.h"
 #include "X11Keymap.h"
 #include "platform/InputMonitor.h"
@@ -31,12 +32,13 @@ public:
 private:
     void readRecorded();
     void dispatch(const RecordedEvent &event);
-    void dispatchKey(const RecordedEvent &event);
+    void dispatchKey(const RecordedEvent &event, std::uint16_t state);
     void dispatchPointer(const RecordedEvent &event);
     void makeTranslator();
 
     std::shared_ptr<X11Keymap> m_keymap;
     std::unique_ptr<X11KeyTranslator> m_translator;
+    std::unique_ptr<RecordedKeyState> m_keyState;
     std::unique_ptr<RecordContext> m_record;
     QSocketNotifier *m_notifier = nullptr;
     // Read from the server by pressArrived(), not reported yet.

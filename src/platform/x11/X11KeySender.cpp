@@ -56,6 +56,7 @@ void X11KeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int 
 {
     if (count <= 0 || !connectOnce())
         return;
+    releaseTypedKeys();
     m_display.discardEvents();
     const xkb_keycode_t key = keycodeFor(keyCode);
     if (key == XKB_KEYCODE_INVALID) {
@@ -115,6 +116,40 @@ void X11KeySender::releaseOtherInput()
         return;
     m_holding = false;
     XUngrabServer(m_display.get());
+    XFlush(m_display.get());
+}
+
+// A keyboard grab that freezes the keyboard: the server queues the key events of every device, XTEST's
+// included, and delivers them in order once the grab ends. Grabbing on the focus window itself sends no
+// focus events, so the application keeps its caret and input state; without a focus window the root
+// serves.
+bool X11KeySender::holdTypedKeys()
+{
+    if (m_holdingTypedKeys || !connectOnce())
+        return m_holdingTypedKeys;
+    Display *display = m_display.get();
+    X11ErrorTrap trap(display); // the focus window may close while we look
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    const Window root = DefaultRootWindow(display);
+    int status = GrabNotViewable;
+    if (focus != None && focus != PointerRoot)
+        status = XGrabKeyboard(display, focus, False, GrabModeAsync, GrabModeSync, CurrentTime);
+    if (status != GrabSuccess)
+        status = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeSync, CurrentTime);
+    m_holdingTypedKeys = status == GrabSuccess;
+    if (!m_holdingTypedKeys)
+        qCDebug(lcPlatform) << "The keyboard could not be held after a paste:" << status;
+    return m_holdingTypedKeys;
+}
+
+void X11KeySender::releaseTypedKeys()
+{
+    if (!m_holdingTypedKeys)
+        return;
+    m_holdingTypedKeys = false;
+    XUngrabKeyboard(m_display.get(), CurrentTime);
     XFlush(m_display.get());
 }
 

@@ -21,6 +21,8 @@ public:
     void pressChord(Chord chord) override;
     void holdOtherInput() override;
     void releaseOtherInput() override;
+    bool holdTypedKeys() override;
+    void releaseTypedKeys() override;
 
     // Whether a window of this WM_CLASS (instance or class name) is a
     // terminal, whose clipboard shortcuts take Shift as well.
@@ -38,6 +40,7 @@ private:
     X11Display m_display;
     bool m_triedToConnect = false;
     bool m_holding = false;
+    bool m_holdingTypedKeys = false;
     unsigned long m_activeWindowAtom = 0;
     // The WM_CLASS answer for the last front window, which rarely changes.
     unsigned long m_classWindow = 0;

@@ -7,6 +7,7 @@
 #include "controllers/RemindersTabPage.h"
 #include "controllers/ScriptsTabPage.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/MKModel.h"
 #include "engine/Paster.h"
@@ -24,14 +25,12 @@
 #include "settings/SettingsTabPage.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -44,8 +43,6 @@
 namespace {
 
 MKMainController *theController = nullptr;
-
-const QString TrayIconResource = QStringLiteral(":/images/tallowfenicon.png");
 
 // The size text of a stored tab size, "{width, height}".
 QString sizeText(const QSize &size)
@@ -84,13 +81,11 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     theController = this;
     setWindowTitle(QStringLiteral("Tallowfen"));
     buildTabs();
-    buildStatusMenu();
+    // The status item shows its entries as the switches say from the start.
+    m_statusItem = new StatusItemControl(this);
+    connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
+    connect(m_statusItem, &StatusItemControl::aboutRequested, this, &MKMainController::OpenAboutWindow);
     restoreCurrentTabSize();
-    setShortcutsMenuStatus();
-    setClipsMenuStatus();
-    setNotesMenuStatus();
-    setScriptsMenuStatus();
-    setRemindersMenuStatus();
     reloadLocalization();
 }
 
@@ -110,6 +105,11 @@ ReplaceThrade *MKMainController::mainReplaceThread() const
     return m_engine ? &m_engine->starter().replaceThread() : nullptr;
 }
 
+StatusItemControl *MKMainController::statusItem() const
+{
+    return m_statusItem;
+}
+
 QLineEdit *MKMainController::replaceTextField() const
 {
     return m_shortcutsTab->replaceTextField();
@@ -118,6 +118,7 @@ QLineEdit *MKMainController::replaceTextField() const
 void MKMainController::buildTabs()
 {
     m_mainTabs = new QTabWidget(this);
+    m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
     m_shortcutsTab = new ShortcutsTabPage;
     m_mainTabs->addTab(m_shortcutsTab, QString());
     m_mainTabs->addTab(new ClipsTabPage, QString());
@@ -132,83 +133,46 @@ void MKMainController::buildTabs()
     keepSplitInBounds(m_shortcutsTab->secondary());
 }
 
-void MKMainController::buildStatusMenu()
-{
-    m_statusMenu = new QMenu(this);
-    m_snippetsIconMenu = m_statusMenu->addMenu(new QMenu(m_statusMenu));
-    m_clipsMenu = new QMenu(m_statusMenu);
-    m_clipsMenuItem = m_statusMenu->addMenu(m_clipsMenu);
-    m_notesMenu = new QMenu(m_statusMenu);
-    m_notesMenuItem = m_statusMenu->addMenu(m_notesMenu);
-    m_reminderMenu = m_statusMenu->addMenu(new QMenu(m_statusMenu));
-    m_statusMenu->addSeparator();
-    m_statusMenu->addAction(tr("Open Tallowfen"), this, &MKMainController::showWindow);
-    m_statusMenu->addAction(tr("About Tallowfen"), this, &MKMainController::OpenAboutWindow);
-    m_statusMenu->addSeparator();
-    m_statusMenu->addAction(tr("Quit Tallowfen"), qApp, &QCoreApplication::quit);
-}
-
 void MKMainController::reloadLocalization()
 {
     const QStringList labels
         = { tr("Shortcuts"), tr("Clips"), tr("Notes"), tr("Scripts"), RemindersLabel, tr("Preferences") };
     for (int i = 0; i < labels.size(); ++i)
         m_mainTabs->setTabText(i, labels.at(i));
-    m_snippetsIconMenu->setText(tr("Shortcuts"));
-    m_clipsMenuItem->setText(tr("Clips"));
-    m_notesMenuItem->setText(tr("Notes"));
-    m_reminderMenu->setText(tr("Reminders"));
+    if (m_statusItem)
+        m_statusItem->reloadLocalization();
     m_shortcutsTab->ptRadioBtn()->setText(tr("Plain Text"));
     m_shortcutsTab->rtfRadioBtn()->setText(tr("Picture/Styled Text"));
 }
 
-// A switch that reads true means its feature is off.
 void MKMainController::setShortcutsMenuStatus()
 {
-    m_snippetsIconMenu->setVisible(!IOSMenuSettingsHolder::commonHolder().isShortcutActive());
+    if (m_statusItem)
+        m_statusItem->setShortcutsMenuStatus();
 }
 
 void MKMainController::setClipsMenuStatus()
 {
-    m_clipsMenuItem->setVisible(!IOSMenuSettingsHolder::commonHolder().isClipActive());
+    if (m_statusItem)
+        m_statusItem->setClipsMenuStatus();
 }
 
 void MKMainController::setNotesMenuStatus()
 {
-    m_notesMenuItem->setVisible(!IOSMenuSettingsHolder::commonHolder().isNotesActive());
+    if (m_statusItem)
+        m_statusItem->setNotesMenuStatus();
 }
 
 void MKMainController::setRemindersMenuStatus()
 {
-    m_reminderMenu->setVisible(!IOSMenuSettingsHolder::commonHolder().isReminderActive());
+    if (m_statusItem)
+        m_statusItem->setRemindersMenuStatus();
 }
 
 void MKMainController::setScriptsMenuStatus()
 {
-    const QList<QAction *> items = m_statusMenu->actions();
-    const auto titled = [&](const QString &title) -> qsizetype {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items.at(i)->text() == title)
-                return i;
-        }
-        return -1;
-    };
-    const QString title = tr("Scripts");
-    const qsizetype existing = titled(title);
-    if (IOSMenuSettingsHolder::commonHolder().isScriptActive()) {
-        if (existing > 0) {
-            QAction *item = items.at(existing);
-            m_statusMenu->removeAction(item);
-            delete item->menu();
-            m_scriptsMenu = nullptr;
-        }
-        return;
-    }
-    if (existing >= 0)
-        return; // already there; a second one would be a duplicate entry
-    const qsizetype index = titled(tr("Shortcuts")) + 3;
-    m_scriptsMenu = new QMenu(title, m_statusMenu);
-    m_statusMenu->insertMenu(index < items.size() ? items.at(index) : nullptr, m_scriptsMenu);
+    if (m_statusItem)
+        m_statusItem->setScriptsMenuStatus();
 }
 
 bool MKMainController::initController()
@@ -225,16 +189,10 @@ bool MKMainController::initController()
         openFirstRun();
     m_myModel = &MKModel::getModel();
     reloadLocalization();
-    if (!m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayIcon = new QSystemTrayIcon(QIcon(TrayIconResource), this);
-        connect(
-            m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Context)
-                    showWindow();
-                else
-                    m_statusMenu->popup(QCursor::pos());
-            });
-        m_trayIcon->show();
+    if (m_statusItem) {
+        m_statusItem->show();
+        if (MSettings::instance().clipsCountStatus())
+            m_statusItem->addClipTextView();
     }
     if (!m_engine || !m_engine->starter().start())
         return refuseToRun(); // trust went away since the question above

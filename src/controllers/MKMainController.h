@@ -11,13 +11,13 @@ class ReplaceThrade;
 class QLineEdit;
 class QMenu;
 class QSplitter;
-class QSystemTrayIcon;
 class QTabWidget;
 class ShortcutsTabPage;
+class StatusItemControl;
 
-// The main window with its six tabs, the status menu and its feature
-// entries, the window size of each tab, the manual links and the flow that
-// turns the clipboard into a new shortcut. One instance, reached through
+// The main window: its six tab pages, the status item it puts into the tray,
+// the window size of each tab, the manual links and the flow that turns the
+// clipboard into a new shortcut. One instance, reached through
 // mainController() once it exists.
 class MKMainController : public MKMainWindow
 {
@@ -55,15 +55,8 @@ public:
     // The engine thread; it runs from initController() on. Null once the engine is gone.
     ReplaceThrade *mainReplaceThread() const;
 
-    QMenu *statusMenu() const { return m_statusMenu; }
-    QAction *snippetsIconMenu() const { return m_snippetsIconMenu; }
-    QAction *clipsMenuItem() const { return m_clipsMenuItem; }
-    QAction *notesMenuItem() const { return m_notesMenuItem; }
-    QAction *reminderMenu() const { return m_reminderMenu; }
-    QMenu *clipsMenu() const { return m_clipsMenu; }
-    QMenu *notesMenu() const { return m_notesMenu; }
-    // The Scripts submenu while scripts are switched on, else null.
-    QMenu *scriptsMenu() const { return m_scriptsMenu; }
+    // Null once it is gone.
+    StatusItemControl *statusItem() const;
 
     // Show or hide a feature's status-menu entry after its switch changed.
     void setShortcutsMenuStatus();
@@ -114,7 +107,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildStatusMenu();
     void buildTabs();
     void keepSplitInBounds(QSplitter *splitter);
     void tabSelected(int index);
@@ -128,15 +120,7 @@ private:
     ShortcutsTabPage *m_shortcutsTab = nullptr;
     int m_shownTab = ShortcutsTab;
     MKModel *m_myModel = nullptr;
-    QMenu *m_statusMenu = nullptr;
-    QAction *m_snippetsIconMenu = nullptr;
-    QAction *m_clipsMenuItem = nullptr;
-    QAction *m_notesMenuItem = nullptr;
-    QAction *m_reminderMenu = nullptr;
-    QMenu *m_clipsMenu = nullptr;
-    QMenu *m_notesMenu = nullptr;
-    QMenu *m_scriptsMenu = nullptr;
-    QSystemTrayIcon *m_trayIcon = nullptr;
+    QPointer<StatusItemControl> m_statusItem;
     QPointer<QWidget> m_aboutWindow;
     QPointer<Engine> m_engine;
 };

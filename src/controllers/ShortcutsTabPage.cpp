@@ -52,10 +52,13 @@ QWidget *ShortcutsTabPage::makeEditor()
     auto *editor = new QWidget;
     auto *layout = new QVBoxLayout(editor);
     m_replaceTextField = new QLineEdit;
+    m_replaceTextField->setObjectName(QStringLiteral("replaceTextField"));
     layout->addWidget(m_replaceTextField);
     auto *choices = new QHBoxLayout;
     m_ptRadioBtn = new QRadioButton;
     m_rtfRadioBtn = new QRadioButton;
+    m_ptRadioBtn->setObjectName(QStringLiteral("ptRadioBtn"));
+    m_rtfRadioBtn->setObjectName(QStringLiteral("rtfRadioBtn"));
     m_ptRadioBtn->setChecked(true);
     choices->addWidget(m_ptRadioBtn);
     choices->addWidget(m_rtfRadioBtn);
@@ -65,6 +68,8 @@ QWidget *ShortcutsTabPage::makeEditor()
     m_withPlainTextView = new QTextEdit;
     m_withPlainTextView->setAcceptRichText(false);
     m_withRTFTextView = new QTextEdit;
+    m_withPlainTextView->setObjectName(QStringLiteral("withPlainTextView"));
+    m_withRTFTextView->setObjectName(QStringLiteral("withRTFTextView"));
     views->addWidget(m_withPlainTextView);
     views->addWidget(m_withRTFTextView);
     connect(m_rtfRadioBtn, &QRadioButton::toggled, views,

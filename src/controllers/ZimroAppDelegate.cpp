@@ -3,6 +3,7 @@
 #include "controllers/CrashLog.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "controllers/StatusItemControl.h"
 #include "controllers/UrlSchemeRegistration.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/Engine.h"
@@ -71,7 +72,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     , m_myMainController(std::make_unique<MKMainController>(*m_engine))
     , m_quitOnSignals(new QuitOnSignals(this))
 {
-    connectEngine();
+    m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
+    connectEngine(*m_engine, *m_myMainController);
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
@@ -82,14 +84,12 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });
 }
 
-// The engine reports to the windows; each connection ends with whichever side goes first.
-void ZimroAppDelegate::connectEngine()
+void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
 {
-    m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
-    MKMainController *window = m_myMainController.get();
-    connect(m_engine, &Engine::hideWindowRequested, window, &MKMainController::hideWindow);
+    connect(&engine, &Engine::hideWindowRequested, &window, &MKMainController::hideWindow);
     connect(
-        m_engine, &Engine::shortcutCreated, window->shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
+        &engine, &Engine::shortcutCreated, window.shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
+    connect(&engine, &Engine::clipRecorded, window.statusItem(), &StatusItemControl::setClipCount);
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()

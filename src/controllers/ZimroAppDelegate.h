@@ -69,6 +69,10 @@ public:
     // Makes the "DemoScripts" storage with the demo scripts when it does not exist.
     void addDemoScripts();
 
+    // Connects what the engine reports to the window and its status item. Each connection ends with
+    // whichever side goes first, so they may be destroyed in any order.
+    static void connectEngine(Engine &engine, MKMainController &window);
+
     static QString systemVersion();
     static void ouputRunningInfo();
 
@@ -82,7 +86,6 @@ protected:
 private:
     void saveData();
     void terminate();
-    void connectEngine();
 
     // A child: it outlives the window, which holds it only weakly.
     Engine *m_engine = nullptr;

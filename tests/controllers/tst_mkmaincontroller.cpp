@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -24,10 +25,8 @@
 #include <QTextEdit>
 
 using Switch = void (IOSMenuSettingsHolder::*)(bool);
-using Entry = QAction *(MKMainController::*)() const;
 using Status = void (MKMainController::*)();
 Q_DECLARE_METATYPE(Switch)
-Q_DECLARE_METATYPE(Entry)
 Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(Qt::Orientation)
 
@@ -38,14 +37,16 @@ class MKMainControllerTest : public QObject
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<Engine> m_engine;
 
-    static int indexOfTitle(const QMenu *menu, const QString &title)
+    // The place of the status menu's entry of that object name; -1 when it is not there.
+    static int indexOfEntry(const MKMainController &controller, const QString &name)
     {
-        const QList<QAction *> items = menu->actions();
-        for (int i = 0; i < items.size(); ++i) {
-            if (items.at(i)->text() == title)
-                return i;
-        }
-        return -1;
+        const QMenu *menu = controller.statusItem()->menu();
+        return int(menu->actions().indexOf(menu->findChild<QAction *>(name)));
+    }
+
+    static QAction *entryNamed(const MKMainController &controller, const QString &name)
+    {
+        return controller.statusItem()->menu()->findChild<QAction *>(name);
     }
 
     static void addGroup(const QString &name)
@@ -87,36 +88,36 @@ private slots:
     void featureEntryFollowsItsSwitch_data()
     {
         QTest::addColumn<Switch>("setSwitch");
-        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<Status>("setStatus");
         QTest::newRow("shortcuts") << &IOSMenuSettingsHolder::setIsShortcutActive
-                                   << &MKMainController::snippetsIconMenu
+                                   << StatusItemControl::ShortcutsEntry
                                    << &MKMainController::setShortcutsMenuStatus;
-        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << &MKMainController::clipsMenuItem
+        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << StatusItemControl::ClipsEntry
                                << &MKMainController::setClipsMenuStatus;
-        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << &MKMainController::notesMenuItem
+        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << StatusItemControl::NotesEntry
                                << &MKMainController::setNotesMenuStatus;
         QTest::newRow("reminders") << &IOSMenuSettingsHolder::setIsReminderActive
-                                   << &MKMainController::reminderMenu
+                                   << StatusItemControl::RemindersEntry
                                    << &MKMainController::setRemindersMenuStatus;
     }
 
     void featureEntryFollowsItsSwitch()
     {
         QFETCH(Switch, setSwitch);
-        QFETCH(Entry, entry);
+        QFETCH(QString, name);
         QFETCH(Status, setStatus);
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         (holder.*setSwitch)(false); // on
         MKMainController controller(*m_engine);
-        QVERIFY((controller.*entry)()->isVisible());
+        QVERIFY(entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(true); // off
-        QVERIFY((controller.*entry)()->isVisible()); // only the status call shows the change
+        QVERIFY(entryNamed(controller, name)->isVisible()); // only the status call shows the change
         (controller.*setStatus)();
-        QVERIFY(!(controller.*entry)()->isVisible());
+        QVERIFY(!entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(false);
         (controller.*setStatus)();
-        QVERIFY((controller.*entry)()->isVisible());
+        QVERIFY(entryNamed(controller, name)->isVisible());
     }
 
     void scriptsEntryStandsThreePlacesBelowShortcuts()
@@ -124,25 +125,24 @@ private slots:
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         holder.setIsScriptActive(true); // off
         MKMainController controller(*m_engine);
-        QMenu *menu = controller.statusMenu();
-        QCOMPARE(indexOfTitle(menu, "Scripts"), -1);
-        QCOMPARE(controller.scriptsMenu(), nullptr);
+        const QString scripts = StatusItemControl::ScriptsEntry;
+        QCOMPARE(indexOfEntry(controller, scripts), -1);
+        QCOMPARE(controller.statusItem()->scriptsMenu(), nullptr);
 
         holder.setIsScriptActive(false);
         controller.setScriptsMenuStatus();
         controller.setScriptsMenuStatus();
-        QCOMPARE(indexOfTitle(menu, "Scripts"), indexOfTitle(menu, "Shortcuts") + 3);
-        const QList<QAction *> items = menu->actions();
-        QCOMPARE(std::count_if(
-                     items.begin(), items.end(), [](QAction *item) { return item->text() == "Scripts"; }),
-            1);
-        QVERIFY(controller.scriptsMenu());
-        QCOMPARE(controller.scriptsMenu()->menuAction(), menu->actions().at(indexOfTitle(menu, "Scripts")));
+        QCOMPARE(indexOfEntry(controller, scripts),
+            indexOfEntry(controller, StatusItemControl::ShortcutsEntry) + 3);
+        QCOMPARE(controller.statusItem()->menu()->findChildren<QAction *>(scripts).size(), 1);
+        QCOMPARE(entryNamed(controller, scripts)->text(), QString("Scripts"));
+        QVERIFY(controller.statusItem()->scriptsMenu());
+        QCOMPARE(controller.statusItem()->scriptsMenu()->menuAction(), entryNamed(controller, scripts));
 
         holder.setIsScriptActive(true);
         controller.setScriptsMenuStatus();
-        QCOMPARE(indexOfTitle(menu, "Scripts"), -1);
-        QCOMPARE(controller.scriptsMenu(), nullptr);
+        QCOMPARE(indexOfEntry(controller, scripts), -1);
+        QCOMPARE(controller.statusItem()->scriptsMenu(), nullptr);
     }
 
     void eachTabKeepsItsWindowSize()
@@ -298,7 +298,7 @@ private slots:
         NotificationCenter::defaultCenter().post(MSettings::AddSnippetFromClipboardNotification);
         QVERIFY(controller.isVisible());
         QCOMPARE(controller.mainTabs()->currentIndex(), int(MKMainController::ShortcutsTab));
-        QTRY_VERIFY(controller.replaceTextField()->hasFocus());
+        QTRY_VERIFY(controller.findChild<QLineEdit *>("replaceTextField")->hasFocus());
 
         const ShortcutNodeList &roots = MDict::mainContent();
         QCOMPARE(roots.at(1)->childNodes().size(), 0);
@@ -347,17 +347,20 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(QColor, expected);
         MKMainController controller(*m_engine);
-        ShortcutsTabPage *page = controller.shortcutsTab();
-        (styledChosen ? page->rtfRadioBtn() : page->ptRadioBtn())->setChecked(true);
-        page->withRTFTextView()->setTextColor(Qt::red);
-        page->withRTFTextView()->insertPlainText("Some words");
+        controller.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&controller));
+        QTest::mouseClick(controller.findChild<QRadioButton *>(styledChosen ? "rtfRadioBtn" : "ptRadioBtn"),
+            Qt::LeftButton);
+        auto *editor = controller.findChild<QTextEdit *>("withRTFTextView");
+        editor->setTextColor(Qt::red);
+        QTest::keyClicks(editor, "Some words");
 
         QPalette palette = controller.palette();
         palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
         palette.setColor(QPalette::WindowText, dark ? QColor(230, 230, 230) : QColor(20, 20, 20));
         controller.setPalette(palette);
 
-        QTextCursor cursor(page->withRTFTextView()->document());
+        QTextCursor cursor(editor->document());
         cursor.setPosition(3);
         const QColor after = cursor.charFormat().foreground().color();
         QCOMPARE(after, expected.isValid() ? expected : QColor(Qt::red));

@@ -1,11 +1,15 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
+#include "controllers/ShortcutsTabPage.h"
 #include "controllers/SingleInstance.h"
+#include "controllers/StatusItemControl.h"
 #include "controllers/UrlSchemeRegistration.h"
 #include "controllers/ZimroAppDelegate.h"
+#include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
+#include "engine/SettingsEngineEnvironment.h"
 #include "foundation/AppFolders.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
@@ -15,12 +19,16 @@
 #include "model/StringStorage.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeUserDefaults.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <csignal>
 
 class ZimroAppDelegateTest : public QObject
@@ -58,6 +66,38 @@ private slots:
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
     }
     void init() { m_fakes = std::make_unique<AppFakes>(); }
+
+    // The running engine, the window and its status item, wired as the program wires them, go in every
+    // order; whatever is left keeps working and reports into nothing that is gone.
+    void wiringSurvivesDestructionInAnyOrder()
+    {
+        m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
+        std::array<int, 3> order { 0, 1, 2 };
+        do {
+            auto *engine = new Engine(std::make_unique<SettingsEngineEnvironment>());
+            auto *window = new MKMainController(*engine);
+            ZimroAppDelegate::connectEngine(*engine, *window);
+            QVERIFY(window->initController());
+            QTRY_VERIFY(window->mainReplaceThread()->paster());
+            const std::array<QPointer<QObject>, 3> wiring { engine, window, window->statusItem() };
+            for (int gone : order) {
+                delete wiring.at(gone).data();
+                if (QPointer<Engine> left = qobject_cast<Engine *>(wiring.at(0).data())) {
+                    emit left->hideWindowRequested();
+                    emit left->clipRecorded("12");
+                    emit left->shortcutCreated(ShortcutTreeNode::nodeDataShortcut("new", QString("text")));
+                }
+                if (QPointer<MKMainController> left = qobject_cast<MKMainController *>(wiring.at(1).data())) {
+                    left->setClipsMenuStatus();
+                    left->reloadLocalization();
+                    QCOMPARE(left->mainReplaceThread() == nullptr, wiring.at(0).isNull());
+                }
+            }
+            QVERIFY(std::all_of(
+                wiring.begin(), wiring.end(), [](const auto &object) { return object.isNull(); }));
+            AppFakes::resetSingletons();
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
     void cleanup() { m_fakes.reset(); }
 
     void firstStartCreatesTheDemoGroupAndShowsTheShortcutsTab()

@@ -1,0 +1,58 @@
+#include "AppFakes.h"
+#include "TestMain.h"
+#include "controllers/StatusItemControl.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+class StatusItemControlTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFakes> m_fakes;
+
+    static QAction *entry(const StatusItemControl &item, const QString &name)
+    {
+        return item.menu()->findChild<QAction *>(name);
+    }
+
+private slots:
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
+
+    void openAndAboutAskTheWindow()
+    {
+        StatusItemControl item;
+        QSignalSpy window(&item, &StatusItemControl::windowRequested);
+        QSignalSpy about(&item, &StatusItemControl::aboutRequested);
+        entry(item, StatusItemControl::OpenEntry)->trigger();
+        QCOMPARE(window.size(), 1);
+        QCOMPARE(about.size(), 0);
+        entry(item, StatusItemControl::AboutEntry)->trigger();
+        QCOMPARE(about.size(), 1);
+        QVERIFY(entry(item, StatusItemControl::QuitEntry));
+    }
+
+    void theClipCountSizesTheItemAndShowsWhileAskedFor()
+    {
+        StatusItemControl item;
+        QCOMPARE(item.length(), StatusItemControl::IconLength);
+        item.setClipCount("11");
+        QCOMPARE(item.clipCount(), QString()); // not shown
+        QVERIFY(item.length() > StatusItemControl::CountMargin);
+
+        item.addClipTextView();
+        item.setClipCount("123456");
+        QCOMPARE(item.clipCount(), QString("123456"));
+        const int wide = item.length();
+        item.setClipCount("1");
+        QVERIFY(item.length() < wide);
+
+        item.removeClipTextView();
+        QCOMPARE(item.clipCount(), QString());
+        QCOMPARE(item.length(), StatusItemControl::IconLength);
+    }
+};
+
+TALLOWFEN_TEST_MAIN(StatusItemControlTest)
+#include "tst_statusitemcontrol.moc"

@@ -144,7 +144,7 @@ void IOSMenuSettingsHolder::write(const QString &key, const QVariant &value)
 
 void IOSMenuSettingsHolder::setSwitch(bool IOSMenuSettingsHolder::*member, const QString &key, bool value)
 {
-    this->*member = value;
+    keep(member, key, value);
     write(key, value);
 }
 
@@ -163,7 +163,7 @@ void IOSMenuSettingsHolder::setColor(
 {
     if (!color.isValid())
         return;
-    this->*member = color;
+    keep(member, key, color);
     const Result<QByteArray> archive = KeyedArchiver::archivedData(QVariant::fromValue(color));
     if (archive)
         write(key, *archive);
@@ -173,19 +173,19 @@ void IOSMenuSettingsHolder::setColor(
 
 void IOSMenuSettingsHolder::setButtonSizeType(int type)
 {
-    m_buttonSizeType = type;
+    keep(&IOSMenuSettingsHolder::m_buttonSizeType, ButtonSizeKey, type);
     write(ButtonSizeKey, qint64(type));
 }
 
 void IOSMenuSettingsHolder::setOpacity(float opacity)
 {
-    m_opacity = qBound(0.0f, opacity, 1.0f);
+    keep(&IOSMenuSettingsHolder::m_opacity, ButtonOpacityKey, qBound(0.0f, opacity, 1.0f));
     write(ButtonOpacityKey, double(m_opacity));
 }
 
 void IOSMenuSettingsHolder::setActionsAvailable(const QList<int> &actions)
 {
-    m_actionsAvailable = actions;
+    keep(&IOSMenuSettingsHolder::m_actionsAvailable, ActionsAvailableKey, actions);
     QVariantList numbers;
     for (int action : actions)
         numbers.append(qint64(action));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 
@@ -11,9 +12,12 @@
 // The switches read true when their feature is OFF: isShortcutActive() true
 // means shortcuts are switched off. Values are read once, when the holder is
 // made (missing or mistyped ones take their defaults, and every key is then
-// written back); each setter writes its key at once.
-class IOSMenuSettingsHolder
+// written back); each setter writes its key at once, and announces a value
+// that differs from the one before.
+class IOSMenuSettingsHolder : public QObject
 {
+    Q_OBJECT
+
 public:
     static inline const QString ButtonColorKey = QStringLiteral("IOSMenuSettingsButtonColor");
     static inline const QString ButtonSizeKey = QStringLiteral("IOSMenuSettingsButtonSize");
@@ -120,7 +124,11 @@ public:
 
     IOSMenuSettingsHolder(const IOSMenuSettingsHolder &) = delete;
     IOSMenuSettingsHolder &operator=(const IOSMenuSettingsHolder &) = delete;
-    ~IOSMenuSettingsHolder() = default;
+    ~IOSMenuSettingsHolder() override = default;
+
+signals:
+    // A value changed through a setter; the key is the one it is stored under.
+    void changed(const QString &key);
 
 private:
     IOSMenuSettingsHolder();
@@ -128,6 +136,14 @@ private:
     void setSwitch(bool IOSMenuSettingsHolder::*member, const QString &key, bool value);
     void setColor(QColor IOSMenuSettingsHolder::*member, const QString &key, const QColor &color);
     static void write(const QString &key, const QVariant &value);
+    // Keeps the value and tells observers when it differs from the one before.
+    template<class T> void keep(T IOSMenuSettingsHolder::*member, const QString &key, const T &value)
+    {
+        if (this->*member == value)
+            return;
+        this->*member = value;
+        emit changed(key);
+    }
 
     QColor m_buttonColor;
     int m_buttonSizeType = 0;

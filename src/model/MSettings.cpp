@@ -296,6 +296,7 @@ void MSettings::beep()
 void MSettings::setSysSoundName(const std::optional<QString> &name, float volume)
 {
     MSettings &settings = instance();
+    const auto before = std::pair(settings.m_sysSoundName, settings.m_sysSoundVolume);
     if (name) {
         settings.m_sysSoundName = *name;
         settings.m_ssBeep = namedSound(*name);
@@ -308,6 +309,8 @@ void MSettings::setSysSoundName(const std::optional<QString> &name, float volume
         if (settings.m_ssBeep)
             settings.m_ssBeep->volume = volume;
     }
+    if (before != std::pair(settings.m_sysSoundName, settings.m_sysSoundVolume))
+        emit settings.changed(SysSoundKey);
 }
 
 QString MSettings::sysSoundName()
@@ -318,6 +321,36 @@ QString MSettings::sysSoundName()
 float MSettings::sysSoundVolume()
 {
     return instance().m_sysSoundVolume;
+}
+
+void MSettings::setClipsBytes(const QString &value)
+{
+    if (m_clipsBytes == value)
+        return;
+    m_clipsBytes = value;
+    emit changed(ClipsBytesKey);
+}
+
+QString MSettings::keyOf(quint16 MSettings::*member)
+{
+    for (const Entry &entry : entries()) {
+        const auto *row = std::get_if<Entry::CountRow>(&entry.row);
+        if (row && row->member == member)
+            return entry.key;
+    }
+    return {};
+}
+
+QString MSettings::keyOf(bool MSettings::*member)
+{
+    if (member == &MSettings::m_isActiveDockIcon)
+        return DockIconKey;
+    for (const Entry &entry : entries()) {
+        const auto *row = std::get_if<Entry::BoolRow>(&entry.row);
+        if (row && row->member == member)
+            return entry.key;
+    }
+    return {};
 }
 
 const MKHotKey &MSettings::hotKey(HotKeyAction action) const
@@ -337,8 +370,18 @@ QString MSettings::notificationName(HotKeyAction action)
 
 void MSettings::setHotKey(HotKeyAction action, const MKHotKey &key)
 {
+    const bool differs = !(hotKey(action) == key);
+    m_hotKeys[size_t(action)] = key;
+    registerHotKey(action);
+    if (differs)
+        emit changed(notificationName(action));
+}
+
+// Gives up the action's old combination and registers its stored one.
+void MSettings::registerHotKey(HotKeyAction action)
+{
     const size_t index = size_t(action);
-    m_hotKeys[index] = key;
+    const MKHotKey &key = m_hotKeys[index];
     HotKeyCenter &center = Platform::get<HotKeyCenter>();
     center.unregisterHotKey(std::exchange(m_registrations[index], 0));
     if (key.isEmpty())

@@ -18,8 +18,10 @@
 // setters only change the value in memory: saveSettings() writes every key.
 // The tray-only choice lives in our own information file, and starting at
 // login is the desktop's business (LoginItems).
-class MSettings
+class MSettings : public QObject
 {
+    Q_OBJECT
+
 public:
     // The hot keys, in the order they are loaded and registered; each is
     // stored under the name of the notification it posts.
@@ -64,6 +66,8 @@ public:
     static inline const QString SoundNameKey = QStringLiteral("name");
     static inline const QString SoundVolumeKey = QStringLiteral("volume");
     static constexpr const char *SaveLog = "Key: %s for value: %s";
+    // The name changed() gives the unit of clipsSize, which is not stored.
+    static inline const QString ClipsBytesKey = QStringLiteral("ClipsBytes");
 
     // How long the copy of the selection waits after the hot key (so the user
     // lets go of it first) and then at most for the clipboard to change.
@@ -94,85 +98,85 @@ public:
     static float sysSoundVolume();
 
     quint16 clipsSize() const { return m_clipsSize; }
-    void setClipsSize(quint16 value) { m_clipsSize = value; }
+    void setClipsSize(quint16 value) { store(&MSettings::m_clipsSize, value); }
     quint16 clipsdDelayTime() const { return m_clipsdDelayTime; }
-    void setClipsdDelayTime(quint16 value) { m_clipsdDelayTime = value; }
+    void setClipsdDelayTime(quint16 value) { store(&MSettings::m_clipsdDelayTime, value); }
     quint16 clipsListWidth() const { return m_clipsListWidth; }
-    void setClipsListWidth(quint16 value) { m_clipsListWidth = value; }
+    void setClipsListWidth(quint16 value) { store(&MSettings::m_clipsListWidth, value); }
     quint16 clipsLength() const { return m_clipsLength; }
-    void setClipsLength(quint16 value) { m_clipsLength = value; }
+    void setClipsLength(quint16 value) { store(&MSettings::m_clipsLength, value); }
     quint16 reminderLength() const { return m_reminderLength; }
-    void setReminderLength(quint16 value) { m_reminderLength = value; }
+    void setReminderLength(quint16 value) { store(&MSettings::m_reminderLength, value); }
     quint16 clipsDisplayed() const { return m_clipsDisplayed; }
-    void setClipsDisplayed(quint16 value) { m_clipsDisplayed = value; }
+    void setClipsDisplayed(quint16 value) { store(&MSettings::m_clipsDisplayed, value); }
     quint16 clipsListDisplayed() const { return m_clipsListDisplayed; }
-    void setClipsListDisplayed(quint16 value) { m_clipsListDisplayed = value; }
+    void setClipsListDisplayed(quint16 value) { store(&MSettings::m_clipsListDisplayed, value); }
     quint16 noClipsManager() const { return m_noClipsManager; }
-    void setNoClipsManager(quint16 value) { m_noClipsManager = value; }
+    void setNoClipsManager(quint16 value) { store(&MSettings::m_noClipsManager, value); }
     quint16 reminderDisplayed() const { return m_reminderDisplayed; }
-    void setReminderDisplayed(quint16 value) { m_reminderDisplayed = value; }
+    void setReminderDisplayed(quint16 value) { store(&MSettings::m_reminderDisplayed, value); }
 
     bool isInsertSpace() const { return m_isInsertSpace; }
-    void setIsInsertSpace(bool value) { m_isInsertSpace = value; }
+    void setIsInsertSpace(bool value) { store(&MSettings::m_isInsertSpace, value); }
     bool isShowNameCheck() const { return m_isShowNameCheck; }
-    void setIsShowNameCheck(bool value) { m_isShowNameCheck = value; }
+    void setIsShowNameCheck(bool value) { store(&MSettings::m_isShowNameCheck, value); }
     bool isShowShortcutCheck() const { return m_isShowShortcutCheck; }
-    void setIsShowShortcutCheck(bool value) { m_isShowShortcutCheck = value; }
+    void setIsShowShortcutCheck(bool value) { store(&MSettings::m_isShowShortcutCheck, value); }
     bool isShowExpansionCheck() const { return m_isShowExpansionCheck; }
-    void setIsShowExpansionCheck(bool value) { m_isShowExpansionCheck = value; }
+    void setIsShowExpansionCheck(bool value) { store(&MSettings::m_isShowExpansionCheck, value); }
     bool isShowatStart() const { return m_isShowatStart; }
-    void setIsShowatStart(bool value) { m_isShowatStart = value; }
+    void setIsShowatStart(bool value) { store(&MSettings::m_isShowatStart, value); }
     bool isFirstLaunch() const { return m_isFirstLaunch; }
-    void setIsFirstLaunch(bool value) { m_isFirstLaunch = value; }
+    void setIsFirstLaunch(bool value) { store(&MSettings::m_isFirstLaunch, value); }
     bool isColorIcon() const { return m_isColorIcon; }
-    void setIsColorIcon(bool value) { m_isColorIcon = value; }
+    void setIsColorIcon(bool value) { store(&MSettings::m_isColorIcon, value); }
     // True: the program shows in the task bar, not only in the tray; takes effect at the next start.
     bool isActiveDockIcon() const { return m_isActiveDockIcon; }
-    void setIsActiveDockIcon(bool value) { m_isActiveDockIcon = value; }
+    void setIsActiveDockIcon(bool value) { store(&MSettings::m_isActiveDockIcon, value); }
     bool isOldDictFind() const { return m_isOldDictFind; }
-    void setIsOldDictFind(bool value) { m_isOldDictFind = value; }
+    void setIsOldDictFind(bool value) { store(&MSettings::m_isOldDictFind, value); }
     bool allowsClipsDuplicate() const { return m_allowsClipsDuplicate; }
-    void setAllowsClipsDuplicate(bool value) { m_allowsClipsDuplicate = value; }
+    void setAllowsClipsDuplicate(bool value) { store(&MSettings::m_allowsClipsDuplicate, value); }
     bool clipsCountStatus() const { return m_clipsCountStatus; }
-    void setClipsCountStatus(bool value) { m_clipsCountStatus = value; }
+    void setClipsCountStatus(bool value) { store(&MSettings::m_clipsCountStatus, value); }
     bool clipsListStatus() const { return m_clipsListStatus; }
-    void setClipsListStatus(bool value) { m_clipsListStatus = value; }
+    void setClipsListStatus(bool value) { store(&MSettings::m_clipsListStatus, value); }
     bool clipsListTop() const { return m_clipsListTop; }
-    void setClipsListTop(bool value) { m_clipsListTop = value; }
+    void setClipsListTop(bool value) { store(&MSettings::m_clipsListTop, value); }
     bool clipsListBottom() const { return m_clipsListBottom; }
-    void setClipsListBottom(bool value) { m_clipsListBottom = value; }
+    void setClipsListBottom(bool value) { store(&MSettings::m_clipsListBottom, value); }
     bool clipsListLeft() const { return m_clipsListLeft; }
-    void setClipsListLeft(bool value) { m_clipsListLeft = value; }
+    void setClipsListLeft(bool value) { store(&MSettings::m_clipsListLeft, value); }
     bool clipsListRight() const { return m_clipsListRight; }
-    void setClipsListRight(bool value) { m_clipsListRight = value; }
+    void setClipsListRight(bool value) { store(&MSettings::m_clipsListRight, value); }
     bool bOff() const { return m_bOff; }
-    void setBOff(bool value) { m_bOff = value; }
+    void setBOff(bool value) { store(&MSettings::m_bOff, value); }
     bool bManual() const { return m_bManual; }
-    void setBManual(bool value) { m_bManual = value; }
+    void setBManual(bool value) { store(&MSettings::m_bManual, value); }
     bool bDaily() const { return m_bDaily; }
-    void setBDaily(bool value) { m_bDaily = value; }
+    void setBDaily(bool value) { store(&MSettings::m_bDaily, value); }
     bool bWeekly() const { return m_bWeekly; }
-    void setBWeekly(bool value) { m_bWeekly = value; }
+    void setBWeekly(bool value) { store(&MSettings::m_bWeekly, value); }
     bool bMonthly() const { return m_bMonthly; }
-    void setBMonthly(bool value) { m_bMonthly = value; }
+    void setBMonthly(bool value) { store(&MSettings::m_bMonthly, value); }
     bool bcloudBack() const { return m_bcloudBack; }
-    void setBcloudBack(bool value) { m_bcloudBack = value; }
+    void setBcloudBack(bool value) { store(&MSettings::m_bcloudBack, value); }
     bool bgoogleBack() const { return m_bgoogleBack; }
-    void setBgoogleBack(bool value) { m_bgoogleBack = value; }
+    void setBgoogleBack(bool value) { store(&MSettings::m_bgoogleBack, value); }
     bool bdropboxBack() const { return m_bdropboxBack; }
-    void setBdropboxBack(bool value) { m_bdropboxBack = value; }
+    void setBdropboxBack(bool value) { store(&MSettings::m_bdropboxBack, value); }
     bool bgeneralBack() const { return m_bgeneralBack; }
-    void setBgeneralBack(bool value) { m_bgeneralBack = value; }
+    void setBgeneralBack(bool value) { store(&MSettings::m_bgeneralBack, value); }
     bool bshortcutBack() const { return m_bshortcutBack; }
-    void setBshortcutBack(bool value) { m_bshortcutBack = value; }
+    void setBshortcutBack(bool value) { store(&MSettings::m_bshortcutBack, value); }
     bool bcnsBack() const { return m_bcnsBack; }
-    void setBcnsBack(bool value) { m_bcnsBack = value; }
+    void setBcnsBack(bool value) { store(&MSettings::m_bcnsBack, value); }
     bool blocalBack() const { return m_blocalBack; }
-    void setBlocalBack(bool value) { m_blocalBack = value; }
+    void setBlocalBack(bool value) { store(&MSettings::m_blocalBack, value); }
 
     // The unit of clipsSize ("Bytes", "KB" or "MB"); kept in memory only, empty until set.
     const QString &clipsBytes() const { return m_clipsBytes; }
-    void setClipsBytes(const QString &value) { m_clipsBytes = value; }
+    void setClipsBytes(const QString &value);
 
     // The hot keys. A setter stores the key, gives up the action's old
     // combination and registers the new one unless the key is empty; a
@@ -230,7 +234,12 @@ public:
 
     MSettings(const MSettings &) = delete;
     MSettings &operator=(const MSettings &) = delete;
-    ~MSettings();
+    ~MSettings() override;
+
+signals:
+    // A value changed through a setter; the key is the one it is stored
+    // under (the hot keys' notification names, "SysSound", "LSUIElement").
+    void changed(const QString &key);
 
 private:
     struct Entry;
@@ -245,6 +254,17 @@ private:
 
     void load();
     void loadSound(const QVariant &stored);
+    // Keeps a value of the table and announces it when it differs.
+    template<class T> void store(T MSettings::*member, T value)
+    {
+        if (this->*member == value)
+            return;
+        this->*member = value;
+        emit changed(keyOf(member));
+    }
+    static QString keyOf(quint16 MSettings::*member);
+    static QString keyOf(bool MSettings::*member);
+    void registerHotKey(HotKeyAction action);
     void post(HotKeyAction action);
     void selectedToExpansion();
     // The sound object of the name; absent for the empty name or one no sound has.

@@ -8,7 +8,9 @@ using Holder = IOSMenuSettingsHolder;
 using BoolGetter = bool (Holder::*)() const;
 using BoolSetter = void (Holder::*)(bool);
 Q_DECLARE_METATYPE(BoolGetter)
+using Change = std::function<void(Holder &)>;
 Q_DECLARE_METATYPE(BoolSetter)
+Q_DECLARE_METATYPE(Change)
 
 class IOSMenuSettingsHolderTest : public QObject
 {
@@ -74,6 +76,35 @@ private slots:
 
         Holder::resetForTesting();
         QCOMPARE((holder().*getter)(), !defaultValue);
+    }
+
+    void aChangedValueIsAnnouncedUnderItsKey_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("switch") << Change([](Holder &h) { h.setIsNotesActive(false); })
+                                << "IOSMenuSettingsIsNotesActive";
+        QTest::newRow("colour") << Change([](Holder &h) { h.setButtonColor(Qt::red); })
+                                << "IOSMenuSettingsButtonColor";
+        QTest::newRow("size") << Change([](Holder &h) { h.setButtonSizeType(2); })
+                              << "IOSMenuSettingsButtonSize";
+        QTest::newRow("opacity, kept within 0 to 1")
+            << Change([](Holder &h) { h.setOpacity(-3); }) << "IOSMenuSettingsButtonOpacity";
+        QTest::newRow("actions") << Change([](Holder &h) {
+            h.setActionsAvailable({ 2, 1 });
+        }) << "IOSMenuSettingsActionsAvailable";
+    }
+
+    // Once per change: setting the same value again announces nothing.
+    void aChangedValueIsAnnouncedUnderItsKey()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, key);
+        QSignalSpy changed(&holder(), &Holder::changed);
+        change(holder());
+        change(holder());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), key);
     }
 
     void firstUseWritesEveryKeyWithItsDefault()

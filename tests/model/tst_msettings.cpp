@@ -24,7 +24,11 @@ OrderedDict sound(const QVariant &name, const QVariant &volume)
     return dict;
 }
 
+using Change = std::function<void(MSettings &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class MSettingsTest : public QObject
 {
@@ -308,6 +312,37 @@ private slots:
         MSettings::beep();
         QCOMPARE(
             m_sounds->played(), (QList<FakeSoundPlayer::Played> { { "/themes/stereo/complete.oga", 0.3f } }));
+    }
+
+    void aChangedValueIsAnnouncedUnderItsKey_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("count") << Change([](MSettings &s) { s.setNoClipsManager(7); }) << "NoClipsManager";
+        QTest::newRow("switch") << Change([](MSettings &s) { s.setIsInsertSpace(false); }) << "InsertSpace";
+        QTest::newRow("backup day") << Change([](MSettings &s) { s.setBDaily(true); }) << "dDaily";
+        QTest::newRow("dock icon") << Change([](MSettings &s) { s.setIsActiveDockIcon(false); })
+                                   << "LSUIElement";
+        QTest::newRow("unit in memory")
+            << Change([](MSettings &s) { s.setClipsBytes("KB"); }) << "ClipsBytes";
+        QTest::newRow("hot key") << Change([](MSettings &s) {
+            s.setClipTabHotKey({ "k", 40, 0x100000 });
+        }) << "OpenClipTabNotification";
+        QTest::newRow("sound") << Change([](MSettings &) {
+            MSettings::setSysSoundName(QString("bell"), 0.5f);
+        }) << "SysSound";
+    }
+
+    // Once per change: setting the same value again announces nothing.
+    void aChangedValueIsAnnouncedUnderItsKey()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, key);
+        QSignalSpy changed(&MSettings::instance(), &MSettings::changed);
+        change(MSettings::instance());
+        change(MSettings::instance());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), key);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "StorageListModel.h"
 
+#include <algorithm>
+
 StorageListModel::StorageListModel(StorageRegistry &registry, const QString &type, QObject *parent)
     : QAbstractListModel(parent)
     , m_registry(&registry)

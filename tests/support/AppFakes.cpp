@@ -1,12 +1,15 @@
 #include "AppFakes.h"
 
 #include "engine/ClipboardHistoryManager.h"
+#include "engine/GlobalTextSelectionObserver.h"
 #include "engine/MKModel.h"
+#include "engine/MouseHoldRegistrator.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeHotKeyCenter.h"
@@ -39,6 +42,7 @@ AppFakes::AppFakes()
         folder.removeRecursively();
         folder.mkpath(QStringLiteral("."));
     }
+    FakeAccessibility::install();
     FakeHotKeyCenter::install();
     FakeInputMonitor::install();
     FakeKeySender::install();
@@ -54,6 +58,8 @@ AppFakes::~AppFakes()
 
 void AppFakes::resetSingletons()
 {
+    GlobalTextSelectionObserver::resetForTesting();
+    MouseHoldRegistrator::resetForTesting();
     ClipboardHistoryManager::resetForTesting();
     StorageRegistry::resetForTesting();
     MDict::resetForTesting();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class IOSMenuButton;
+
+// One entry of the selection popup: its title and what a press on its button does (nothing when empty).
+struct IOSMenuItem
+{
+    QString title;
+    std::function<void(IOSMenuButton *sender)> action;
+};

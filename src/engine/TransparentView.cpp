@@ -1,0 +1,16 @@
+#include "TransparentView.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+TransparentView::TransparentView(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TransparentView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), Qt::transparent);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class TransparentView;
+
+// The one window the selection popup's row is shown in: frameless, above
+// every other window, never taking the keyboard focus or activating this
+// program, so the application with the selection stays in front. It is sized
+// to the row at each show and its corners are cut by a mask (a window the size
+// of the screen would show black and catch every click where no compositor
+// draws it clear).
+class TransparentWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString Title = QStringLiteral("Tallowfen selection popup");
+
+    static TransparentWindow &commonWindow();
+
+    // Shows the row at the geometry (desktop pixels), in place of any other.
+    void showRow(QWidget *row, const QRect &geometry);
+    // Hides the row when it is the one shown; the window stays for the next.
+    void removeRow(QWidget *row);
+    QWidget *row() const { return m_row; }
+
+private:
+    TransparentWindow();
+    QRegion maskOf(QWidget *row) const;
+
+    TransparentView *m_view;
+    QPointer<QWidget> m_row;
+};

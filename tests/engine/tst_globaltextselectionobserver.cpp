@@ -1,0 +1,240 @@
+#include "SelectionPopupFakes.h"
+#include "TestMain.h"
+#include "engine/GlobalTextSelectionObserver.h"
+#include "engine/IOSTextMenuViewController.h"
+#include "engine/MouseHoldRegistrator.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeAccessibility.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+using Menu = IOSTextMenuViewController;
+using Element = FakeAccessibleElement::Ref;
+
+namespace {
+constexpr qint64 AppPid = 42;
+const QPoint Pointer(400, 300);
+// Long enough for the settling after a release; a hold needs more.
+constexpr int AfterRelease = GlobalTextSelectionObserver::SettleMs + 50;
+constexpr int AfterHold = 650;
+
+Element field(const QString &role, const QString &value, const QList<AccessibleTextRange> &selection,
+    bool focused = true, const AccessibleElementRef &parent = nullptr)
+{
+    Element element = FakeAccessibleElement::make(role, parent);
+    element->setText(value, selection);
+    element->setAttribute(Accessibility::SelectedTextAttribute, value.mid(selection.value(0).location, selection.value(0).length));
+    element->setAttribute(Accessibility::FocusedAttribute, focused);
+    return element;
+}
+} // namespace
+
+class GlobalTextSelectionObserverTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SelectionPopupFakes> m_fakes;
+    Element m_field;
+
+    void press(bool ownWindow = false)
+    {
+        m_fakes->monitor->sendPointer({ PointerEvent::Press, MouseButton::Left, Pointer, ownWindow });
+    }
+    void drag() { m_fakes->monitor->sendPointer({ PointerEvent::Drag, MouseButton::Left, Pointer + QPoint(30, 0) }); }
+    void release() { m_fakes->monitor->sendPointer({ PointerEvent::Release, MouseButton::Left, Pointer }); }
+    void select(const AccessibleElementRef &element, qint64 pid = AppPid)
+    {
+        m_fakes->accessibility->changeSelection(element, pid);
+    }
+
+    bool opened(int afterMs)
+    {
+        QTest::qWait(afterMs);
+        SelectionPopupFakes::settle();
+        return Menu::shownMenu() != nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_fakes = std::make_unique<SelectionPopupFakes>();
+        m_fakes->workspace->setApplicationUnderPointer({ "Sorrel", "sorrel", AppPid, false });
+        m_fakes->workspace->setPointerPosition(Pointer);
+        m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0 });
+        m_field = field(Accessibility::TextFieldRole, "one two", { { 4, 3 } });
+        GlobalTextSelectionObserver::commonObserver().setup();
+    }
+
+    void cleanup()
+    {
+        m_field.reset();
+        m_fakes.reset();
+    }
+
+    void setupWatchesWhileSwitchedOn()
+    {
+        QVERIFY(m_fakes->accessibility->isWatchingSelections());
+        QCOMPARE(MouseHoldRegistrator::registrator().triggerTime(), 0.5);
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        press();
+        QVERIFY(!m_fakes->accessibility->isWatchingSelections());
+    }
+
+    void mouseSelectionOverFocusedTextOpens_data()
+    {
+        QTest::addColumn<bool>("noticeAfterRelease");
+        QTest::newRow("notice during the drag") << false;
+        QTest::newRow("notice after the release") << true;
+    }
+
+    void mouseSelectionOverFocusedTextOpens()
+    {
+        QFETCH(bool, noticeAfterRelease);
+        press();
+        drag();
+        if (!noticeAfterRelease)
+            select(m_field);
+        release();
+        if (noticeAfterRelease) {
+            QTest::qWait(AfterRelease); // later than the settling time
+            select(m_field);
+        }
+        QVERIFY(opened(AfterRelease));
+        QCOMPARE(Menu::shownMenu()->element(), AccessibleElementRef(m_field));
+        QCOMPARE(Menu::shownMenu()->text(), "two");
+    }
+
+    void selectionsThatDoNotOpen_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("inWebPage");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<bool>("keyAfterRelease");
+        QTest::newRow("arrow cursor") << Accessibility::TextFieldRole << true << false << "left_ptr" << AppPid << false;
+        QTest::newRow("web page field") << Accessibility::TextFieldRole << true << true << "text" << AppPid << false;
+        QTest::newRow("password field") << Accessibility::SecureTextFieldRole << true << false << "text" << AppPid << false;
+        QTest::newRow("not focused") << Accessibility::TextFieldRole << false << false << "text" << AppPid << false;
+        QTest::newRow("another application") << Accessibility::TextFieldRole << true << false << "text" << qint64(7) << false;
+        QTest::newRow("shift and arrows") << Accessibility::TextFieldRole << true << false << "text" << AppPid << true;
+    }
+
+    void selectionsThatDoNotOpen()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, focused);
+        QFETCH(bool, inWebPage);
+        QFETCH(QString, cursor);
+        QFETCH(qint64, pid);
+        QFETCH(bool, keyAfterRelease);
+        const AccessibleElementRef page = inWebPage ? FakeAccessibleElement::make(Accessibility::WebAreaRole) : nullptr;
+        const Element element = field(role, "one two", { { 4, 3 } }, focused, page);
+        m_fakes->workspace->setCursorName(cursor);
+        press();
+        release();
+        if (keyAfterRelease)
+            m_fakes->monitor->pressKey({ MacKeys::LeftArrow, MacKeys::Shift, {}, 0, false });
+        select(element, pid);
+        QVERIFY(!opened(AfterRelease));
+    }
+
+    void emptySelectionDoesNotOpen()
+    {
+        press();
+        select(field(Accessibility::TextFieldRole, "one two", {}));
+        release();
+        QVERIFY(!opened(AfterRelease));
+    }
+
+    void holdOpens_data()
+    {
+        QTest::addColumn<bool>("overFocusedField");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("over a focused field") << true << QStringList { "Copy", "Cut", "Paste" };
+        QTest::newRow("without element") << false << QStringList { "Paste" };
+    }
+
+    void holdOpens()
+    {
+        QFETCH(bool, overFocusedField);
+        QFETCH(QStringList, titles);
+        m_field->setSettable(Accessibility::ValueAttribute, true);
+        if (overFocusedField)
+            m_fakes->accessibility->setElementAt(AppPid, m_field);
+        press();
+        QVERIFY(opened(AfterHold));
+        QCOMPARE(Menu::shownMenu()->element() != nullptr, overFocusedField);
+        QStringList shown;
+        for (const IOSMenuItem &item : Menu::shownMenu()->menuItems())
+            shown << item.title;
+        QCOMPARE(shown, titles);
+    }
+
+    void holdEndsEarly_data()
+    {
+        QTest::addColumn<bool>("byDrag");
+        QTest::newRow("release before half a second") << false;
+        QTest::newRow("drag before half a second") << true;
+    }
+
+    void holdEndsEarly()
+    {
+        QFETCH(bool, byDrag);
+        press();
+        QTest::qWait(300);
+        byDrag ? drag() : release();
+        QVERIFY(!opened(AfterHold - 300));
+    }
+
+    void holdNeedsTheTextCursor()
+    {
+        m_fakes->workspace->setCursorName("left_ptr");
+        press();
+        QVERIFY(!opened(AfterHold));
+    }
+
+    // The release of the first press went to one of our windows: the second press starts the wait anew.
+    void newPressRestartsTheHold()
+    {
+        press();
+        QTest::qWait(300);
+        press();
+        QVERIFY(!opened(300));
+        QVERIFY(opened(300));
+    }
+
+    void pressOnTheRowNeitherRetargetsNorHolds()
+    {
+        press();
+        drag();
+        m_fakes->workspace->setApplicationUnderPointer({ "Tallowfen", "tallowfen", 9, true });
+        press(true);
+        select(m_field);
+        release();
+        QVERIFY(opened(AfterRelease)); // the selection still belongs to the application pressed before
+        Menu::shownMenu()->destroyMenu();
+        SelectionPopupFakes::settle();
+        press(true);
+        QVERIFY(!opened(AfterHold));
+    }
+
+    void switchedOffNothingOpens()
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        m_fakes->accessibility->setElementAt(AppPid, m_field);
+        press();
+        drag();
+        select(m_field);
+        release();
+        QVERIFY(!opened(AfterRelease));
+        press();
+        QVERIFY(!opened(AfterHold));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(GlobalTextSelectionObserverTest)
+#include "tst_globaltextselectionobserver.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+class FakeAccessibility;
+class FakeInputMonitor;
+class FakeKeyValueStore;
+class FakePasteboard;
+class FakeWorkspace;
+
+// The desktop the selection popup sees, as fakes: an enabled input monitor, a
+// workspace whose pointer shows the text cursor, an accessibility tree, a
+// clipboard, and the popup switched on.
+struct SelectionPopupFakes
+{
+    SelectionPopupFakes();
+    ~SelectionPopupFakes();
+    SelectionPopupFakes(const SelectionPopupFakes &) = delete;
+    SelectionPopupFakes &operator=(const SelectionPopupFakes &) = delete;
+
+    // Lets the event loop deliver what the popup waits for (the clipboard's answer, deletions).
+    static void settle();
+
+    FakeKeyValueStore *store;
+    FakeInputMonitor *monitor;
+    FakeWorkspace *workspace;
+    FakeAccessibility *accessibility;
+    FakePasteboard *pasteboard;
+};

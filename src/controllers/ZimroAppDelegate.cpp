@@ -7,6 +7,7 @@
 #include "controllers/UrlSchemeRegistration.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/Engine.h"
+#include "engine/GlobalTextSelectionObserver.h"
 #include "engine/MKModel.h"
 #include "engine/RegistryStoredItems.h"
 #include "engine/ReplaceThrade.h"
@@ -112,6 +113,7 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
         addDemoShortcuts();
     if (!Path::pathExists(Path::scriptPath()))
         addDemoScripts();
+    GlobalTextSelectionObserver::commonObserver().setup();
     emit launchFinished();
     return true;
 }

@@ -13,7 +13,8 @@ constexpr int MaxAncestors = 256;
 bool AXUIElementHelper::isChildOfWebArea(const AccessibleElementRef &element)
 {
     AccessibleElementRef ancestor
-        = UIElementUtilities::valueOfAttribute(Accessibility::ParentAttribute, element).value<AccessibleElementRef>();
+        = UIElementUtilities::valueOfAttribute(Accessibility::ParentAttribute, element)
+              .value<AccessibleElementRef>();
     for (int depth = 0; ancestor && depth < MaxAncestors; ++depth) {
         if (UIElementUtilities::roleOfUIElement(ancestor) == Accessibility::WebAreaRole)
             return true;
@@ -44,14 +45,16 @@ AccessibleElementRef AXUIElementHelper::elementOverMouse()
     return Platform::get<Accessibility>().elementAt(under.pid, workspace.pointerPosition());
 }
 
-QList<AccessibleTextRange> AXUIElementHelper::selectedTextRangesForElement(const AccessibleElementRef &element)
+QList<AccessibleTextRange> AXUIElementHelper::selectedTextRangesForElement(
+    const AccessibleElementRef &element)
 {
     const QList<AccessibleTextRange> ranges
         = UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextRangesAttribute, element)
               .value<QList<AccessibleTextRange>>();
     if (!ranges.isEmpty())
         return ranges;
-    const QVariant range = UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextRangeAttribute, element);
+    const QVariant range
+        = UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextRangeAttribute, element);
     if (!range.isValid())
         return {};
     return { range.value<AccessibleTextRange>() };
@@ -68,8 +71,10 @@ QString AXUIElementHelper::selectedTextForElement(const AccessibleElementRef &el
     QString selected;
     for (const AccessibleTextRange &range : ranges) {
         const qsizetype start = std::clamp<qsizetype>(range.location, 0, value.size());
-        const qsizetype end = std::clamp<qsizetype>(qsizetype(range.location) + range.length, start, value.size());
-        selected += QString::fromUcs4(reinterpret_cast<const char32_t *>(value.constData() + start), end - start);
+        const qsizetype end
+            = std::clamp<qsizetype>(qsizetype(range.location) + range.length, start, value.size());
+        selected
+            += QString::fromUcs4(reinterpret_cast<const char32_t *>(value.constData() + start), end - start);
     }
     return selected;
 }

@@ -53,7 +53,8 @@ void GlobalTextSelectionObserver::setup()
 
 void GlobalTextSelectionObserver::followSwitch()
 {
-    Platform::get<Accessibility>().setSelectionWatching(!IOSMenuSettingsHolder::commonHolder().isMenuActive());
+    Platform::get<Accessibility>().setSelectionWatching(
+        !IOSMenuSettingsHolder::commonHolder().isMenuActive());
 }
 
 void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)
@@ -95,7 +96,9 @@ void GlobalTextSelectionObserver::evaluate()
     m_decided = true;
     if (!m_changed || !m_lastEvent.isLeftRelease())
         return;
-    if (UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextAttribute, m_changed).toString().isEmpty())
+    if (UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextAttribute, m_changed)
+            .toString()
+            .isEmpty())
         return;
     if (cursorTest() && processWithElement(m_changed))
         m_changed.reset(); // opened once per selection

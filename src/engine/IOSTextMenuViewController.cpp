@@ -22,7 +22,8 @@ QPointer<IOSTextMenuViewController> &shown()
 
 bool holdsPlainText(const QStringList &types)
 {
-    return types.contains(PasteboardContents::PlainTextType) || types.contains(PasteboardContents::PlainTextUtf8Type);
+    return types.contains(PasteboardContents::PlainTextType)
+        || types.contains(PasteboardContents::PlainTextUtf8Type);
 }
 } // namespace
 
@@ -47,7 +48,8 @@ IOSTextMenuViewController *IOSTextMenuViewController::menuForElement(
     return menu;
 }
 
-std::unique_ptr<IOSTextMenuViewController> IOSTextMenuViewController::menuForSimulationAtPoint(const QPointF &point)
+std::unique_ptr<IOSTextMenuViewController> IOSTextMenuViewController::menuForSimulationAtPoint(
+    const QPointF &point)
 {
     auto preview = std::make_unique<IOSTextMenuViewController>(true);
     preview->m_text = PreviewText;
@@ -87,7 +89,8 @@ void IOSTextMenuViewController::fillItems(std::function<void(const QList<IOSMenu
 {
     Platform::get<Pasteboard>().read({}, this, [this, then](const Pasteboard::Read &read) {
         QList<IOSMenuItem> items;
-        manageItems(items, IOSMenuSettingsHolder::commonHolder().actionsAvailable(), holdsPlainText(read.types));
+        manageItems(
+            items, IOSMenuSettingsHolder::commonHolder().actionsAvailable(), holdsPlainText(read.types));
         then(items);
     });
 }
@@ -115,8 +118,9 @@ void IOSTextMenuViewController::manageItems(
         case 2:
         case 3:
             if (hasText)
-                items << defaultItemWithTitle(
-                    action == 1 ? QStringLiteral("Speak") : action == 2 ? QStringLiteral("Shortcut") : QStringLiteral("Note"));
+                items << defaultItemWithTitle(action == 1 ? QStringLiteral("Speak")
+                        : action == 2                     ? QStringLiteral("Shortcut")
+                                                          : QStringLiteral("Note"));
             break;
         case 4:
             items << defaultItemWithTitle(QStringLiteral("Script"));
@@ -126,8 +130,9 @@ void IOSTextMenuViewController::manageItems(
         case 7:
             if (hasText) {
                 m_sharingString = m_text;
-                items << defaultItemWithTitle(
-                    action == 5 ? QStringLiteral("Tweet") : action == 6 ? QStringLiteral("Facebook") : QStringLiteral("Reminder"));
+                items << defaultItemWithTitle(action == 5 ? QStringLiteral("Tweet")
+                        : action == 6                     ? QStringLiteral("Facebook")
+                                                          : QStringLiteral("Reminder"));
             }
             break;
         default:

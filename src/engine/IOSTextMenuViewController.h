@@ -38,7 +38,8 @@ public:
     // asked whether it holds text); the controller deletes itself when it closes.
     static IOSTextMenuViewController *menuForElement(const AccessibleElementRef &element);
     static IOSTextMenuViewController *menuForLeftMouseHold();
-    static IOSTextMenuViewController *menuForElement(const AccessibleElementRef &element, const QString &withText);
+    static IOSTextMenuViewController *menuForElement(
+        const AccessibleElementRef &element, const QString &withText);
     // A preview laid out at the point, owned by the caller; its items come from the event loop too.
     static std::unique_ptr<IOSTextMenuViewController> menuForSimulationAtPoint(const QPointF &point);
     // The popup on screen; null when none.

@@ -33,7 +33,8 @@ void MouseHoldRegistrator::startRegistrationForDelegate(MouseHoldRegistratorDele
     if (m_watching)
         return;
     m_watching = true;
-    connect(&Platform::get<InputMonitor>(), &InputMonitor::pointerEvent, this, &MouseHoldRegistrator::onPointer);
+    connect(
+        &Platform::get<InputMonitor>(), &InputMonitor::pointerEvent, this, &MouseHoldRegistrator::onPointer);
 }
 
 void MouseHoldRegistrator::onPointer(const PointerEvent &event)

@@ -1,12 +1,11 @@
 #include "TransparentView.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 TransparentView::TransparentView(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void TransparentView::paintEvent(QPaintEvent *event)
 {

@@ -17,7 +17,8 @@ TransparentWindow &TransparentWindow::commonWindow()
 }
 
 TransparentWindow::TransparentWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr,
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_view(new TransparentView(this))
 {
     setWindowTitle(Title);

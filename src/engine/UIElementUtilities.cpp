@@ -17,7 +17,8 @@ std::optional<QStringList> UIElementUtilities::attributeNamesOfUIElement(const A
     return accessibility().attributeNames(element);
 }
 
-QVariant UIElementUtilities::valueOfAttribute(const QString &attribute, const AccessibleElementRef &ofUIElement)
+QVariant UIElementUtilities::valueOfAttribute(
+    const QString &attribute, const AccessibleElementRef &ofUIElement)
 {
     const std::optional<QStringList> names = attributeNamesOfUIElement(ofUIElement);
     if (!names || !names->contains(attribute))

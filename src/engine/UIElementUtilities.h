@@ -23,7 +23,8 @@ public:
     // (x, h - y - 1) with h that screen's height; (0, 0) when no screen holds it.
     static QPointF carbonScreenPointFromCocoaScreenPoint(const QPointF &point);
     // The same with the screens' frames given in the upward coordinates, in the screens' order.
-    static QPointF carbonScreenPointFromCocoaScreenPoint(const QPointF &point, const QList<QRectF> &screenFrames);
+    static QPointF carbonScreenPointFromCocoaScreenPoint(
+        const QPointF &point, const QList<QRectF> &screenFrames);
     // The desktop's screens in the upward coordinates, the primary one first.
     static QList<QRectF> cocoaScreenFrames();
 };

@@ -37,16 +37,19 @@ private slots:
         QTest::addColumn<bool>("textual");
         QTest::addColumn<bool>("insideWebArea");
         const QString window = QStringLiteral("AT-SPI frame");
-        QTest::newRow("text field in a window") << Accessibility::TextFieldRole << QStringList { window } << true << false;
+        QTest::newRow("text field in a window")
+            << Accessibility::TextFieldRole << QStringList { window } << true << false;
         QTest::newRow("text area") << Accessibility::TextAreaRole << QStringList { window } << true << false;
         QTest::newRow("static text") << Accessibility::StaticTextRole << QStringList {} << true << false;
         QTest::newRow("text field in a web page")
-            << Accessibility::TextFieldRole << QStringList { "AT-SPI section", Accessibility::WebAreaRole, window }
-            << false << true;
-        QTest::newRow("web area itself") << Accessibility::WebAreaRole << QStringList { window } << false << false;
-        QTest::newRow("password field") << Accessibility::SecureTextFieldRole << QStringList { window } << false
-                                        << false;
-        QTest::newRow("button") << QStringLiteral("AT-SPI push button") << QStringList { window } << false << false;
+            << Accessibility::TextFieldRole
+            << QStringList { "AT-SPI section", Accessibility::WebAreaRole, window } << false << true;
+        QTest::newRow("web area itself")
+            << Accessibility::WebAreaRole << QStringList { window } << false << false;
+        QTest::newRow("password field")
+            << Accessibility::SecureTextFieldRole << QStringList { window } << false << false;
+        QTest::newRow("button") << QStringLiteral("AT-SPI push button") << QStringList { window } << false
+                                << false;
     }
 
     void textualElements()
@@ -74,7 +77,8 @@ private slots:
         QTest::newRow("an empty list falls back to the one range")
             << "0123456789" << Ranges {} << QVariant::fromValue(AccessibleTextRange { 3, 2 }) << "34";
         QTest::newRow("no ranges at all") << "0123456789" << Ranges {} << QVariant() << "";
-        QTest::newRow("range past the end is cut") << "abc" << Ranges { { 1, 10 }, { 7, 2 } } << QVariant() << "bc";
+        QTest::newRow("range past the end is cut")
+            << "abc" << Ranges { { 1, 10 }, { 7, 2 } } << QVariant() << "bc";
         QTest::newRow("ranges count code points")
             << QString::fromUtf8("a😀bc") << Ranges { { 1, 2 } } << QVariant() << QString::fromUtf8("😀b");
     }
@@ -95,7 +99,8 @@ private slots:
     void undeclaredAttributeIsNeverRead()
     {
         const Element field = FakeAccessibleElement::make(Accessibility::TextFieldRole);
-        field->setAttribute(Accessibility::SelectedTextRangesAttribute, QVariant::fromValue(Ranges { { 0, 2 } }));
+        field->setAttribute(
+            Accessibility::SelectedTextRangesAttribute, QVariant::fromValue(Ranges { { 0, 2 } }));
         field->setUndeclaredAttribute(Accessibility::ValueAttribute, "secret");
         QCOMPARE(AXUIElementHelper::selectedTextForElement(field), QString());
         QVERIFY(!UIElementUtilities::valueOfAttribute(Accessibility::ValueAttribute, field).isValid());

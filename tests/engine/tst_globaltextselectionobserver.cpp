@@ -24,7 +24,8 @@ Element field(const QString &role, const QString &value, const QList<AccessibleT
 {
     Element element = FakeAccessibleElement::make(role, parent);
     element->setText(value, selection);
-    element->setAttribute(Accessibility::SelectedTextAttribute, value.mid(selection.value(0).location, selection.value(0).length));
+    element->setAttribute(Accessibility::SelectedTextAttribute,
+        value.mid(selection.value(0).location, selection.value(0).length));
     element->setAttribute(Accessibility::FocusedAttribute, focused);
     return element;
 }
@@ -42,7 +43,10 @@ private:
     {
         m_fakes->monitor->sendPointer({ PointerEvent::Press, MouseButton::Left, Pointer, ownWindow });
     }
-    void drag() { m_fakes->monitor->sendPointer({ PointerEvent::Drag, MouseButton::Left, Pointer + QPoint(30, 0) }); }
+    void drag()
+    {
+        m_fakes->monitor->sendPointer({ PointerEvent::Drag, MouseButton::Left, Pointer + QPoint(30, 0) });
+    }
     void release() { m_fakes->monitor->sendPointer({ PointerEvent::Release, MouseButton::Left, Pointer }); }
     void select(const AccessibleElementRef &element, qint64 pid = AppPid)
     {
@@ -115,12 +119,18 @@ private slots:
         QTest::addColumn<QString>("cursor");
         QTest::addColumn<qint64>("pid");
         QTest::addColumn<bool>("keyAfterRelease");
-        QTest::newRow("arrow cursor") << Accessibility::TextFieldRole << true << false << "left_ptr" << AppPid << false;
-        QTest::newRow("web page field") << Accessibility::TextFieldRole << true << true << "text" << AppPid << false;
-        QTest::newRow("password field") << Accessibility::SecureTextFieldRole << true << false << "text" << AppPid << false;
-        QTest::newRow("not focused") << Accessibility::TextFieldRole << false << false << "text" << AppPid << false;
-        QTest::newRow("another application") << Accessibility::TextFieldRole << true << false << "text" << qint64(7) << false;
-        QTest::newRow("shift and arrows") << Accessibility::TextFieldRole << true << false << "text" << AppPid << true;
+        QTest::newRow("arrow cursor")
+            << Accessibility::TextFieldRole << true << false << "left_ptr" << AppPid << false;
+        QTest::newRow("web page field")
+            << Accessibility::TextFieldRole << true << true << "text" << AppPid << false;
+        QTest::newRow("password field")
+            << Accessibility::SecureTextFieldRole << true << false << "text" << AppPid << false;
+        QTest::newRow("not focused") << Accessibility::TextFieldRole << false << false << "text" << AppPid
+                                     << false;
+        QTest::newRow("another application")
+            << Accessibility::TextFieldRole << true << false << "text" << qint64(7) << false;
+        QTest::newRow("shift and arrows")
+            << Accessibility::TextFieldRole << true << false << "text" << AppPid << true;
     }
 
     void selectionsThatDoNotOpen()
@@ -131,7 +141,8 @@ private slots:
         QFETCH(QString, cursor);
         QFETCH(qint64, pid);
         QFETCH(bool, keyAfterRelease);
-        const AccessibleElementRef page = inWebPage ? FakeAccessibleElement::make(Accessibility::WebAreaRole) : nullptr;
+        const AccessibleElementRef page
+            = inWebPage ? FakeAccessibleElement::make(Accessibility::WebAreaRole) : nullptr;
         const Element element = field(role, "one two", { { 4, 3 } }, focused, page);
         m_fakes->workspace->setCursorName(cursor);
         press();

@@ -184,12 +184,17 @@ private slots:
         QTest::addColumn<bool>("editable");
         QTest::addColumn<bool>("clipboardText");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("read-only text") << QList<int> { 0 } << "word" << false << true << QStringList { "Copy", "Paste" };
-        QTest::newRow("editable text") << QList<int> { 0 } << "word" << true << false << QStringList { "Copy", "Cut" };
-        QTest::newRow("script first") << QList<int> { 4, 0 } << "word" << false << false << QStringList { "Script", "Copy" };
-        QTest::newRow("every action") << QList<int> { 1, 2, 3, 5, 6, 7, 9 } << "word" << false << false
-                                      << QStringList { "Speak", "Shortcut", "Note", "Tweet", "Facebook", "Reminder" };
-        QTest::newRow("hold without text") << QList<int> { 0, 1, 4 } << "" << false << true << QStringList { "Paste", "Script" };
+        QTest::newRow("read-only text")
+            << QList<int> { 0 } << "word" << false << true << QStringList { "Copy", "Paste" };
+        QTest::newRow("editable text")
+            << QList<int> { 0 } << "word" << true << false << QStringList { "Copy", "Cut" };
+        QTest::newRow("script first")
+            << QList<int> { 4, 0 } << "word" << false << false << QStringList { "Script", "Copy" };
+        QTest::newRow("every action")
+            << QList<int> { 1, 2, 3, 5, 6, 7, 9 } << "word" << false << false
+            << QStringList { "Speak", "Shortcut", "Note", "Tweet", "Facebook", "Reminder" };
+        QTest::newRow("hold without text")
+            << QList<int> { 0, 1, 4 } << "" << false << true << QStringList { "Paste", "Script" };
     }
 
     void itemsFollowTheActionsAndTheSelection()

@@ -95,12 +95,14 @@ void encodeStyledText(const StyledText &text, KeyedArchiver &archiver)
 }
 
 // The runs must cover the string exactly, and a picture may sit only on
-// attachment characters, or the text would break its own rules.
+// attachment characters, or the text would break its own rules. The text is
+// built by appending run after run, so a text of many runs (a page full of
+// links) decodes in time linear in its runs.
 StyledText decodeStyledText(KeyedUnarchiver &unarchiver)
 {
     const QString string = unarchiver.decodeString(StringField);
     const QVariantList runs = unarchiver.decodeObjectOf<QVariantList>(RunsField);
-    StyledText text(string);
+    StyledText text;
     qsizetype start = 0;
     for (const QVariant &item : runs) {
         if (unarchiver.failed())
@@ -125,7 +127,7 @@ StyledText decodeStyledText(KeyedUnarchiver &unarchiver)
                 "a styled text in the archive has a picture on a character other than an attachment"));
             break;
         }
-        text.setAttributes(start, run->length, run->attributes);
+        text.append(StyledText(covered.toString(), run->attributes));
         start += run->length;
     }
     if (!unarchiver.failed() && start != string.size())

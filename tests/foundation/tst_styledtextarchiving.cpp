@@ -5,6 +5,8 @@
 #include "foundation/StyledText.h"
 #include "foundation/StyledTextArchiving.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 QVariant uid(quint64 value)
@@ -165,6 +167,29 @@ private slots:
         QVERIFY(first.isSharedWith(texts.at(1).value<StyledText>()));
         QVERIFY(texts.at(2).value<StyledText>() == text);
         QVERIFY(!first.isSharedWith(texts.at(2).value<StyledText>()));
+    }
+
+    // A clip copied from a page of many links: reading it back must not grow
+    // with the square of its runs (10,000 runs once took many seconds).
+    void aTextOfManyRunsReadsBackQuickly()
+    {
+        StyledText text;
+        for (int i = 0; i < 10'000; ++i) {
+            TextAttributes link;
+            link.link = i % 2 ? QStringLiteral("https://example.org/%1").arg(i) : QString();
+            text.append(StyledText(QStringLiteral("w%1 ").arg(i), link));
+        }
+        QCOMPARE(text.runs().size(), 10'000);
+        const auto data = KeyedArchiver::archivedData(QVariant::fromValue(text));
+        QVERIFY2(data, qPrintable(data.error()));
+        QElapsedTimer timer;
+        timer.start();
+        const auto back = KeyedUnarchiver::unarchiveObject(*data);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(back, qPrintable(back.error()));
+        QVERIFY(back->value<StyledText>() == text);
+        // Linear decoding takes a small fraction of this even on a loaded machine.
+        QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void nestingUpToTheLimitIsRead()

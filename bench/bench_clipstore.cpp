@@ -23,7 +23,7 @@ namespace {
 
 QByteArray clipData(qint64 n)
 {
-    return StyledItem::archivedText(
+    return *StyledItem::archivedText(
         StyledText(QString("Clip number %1, a copied line of ordinary length.").arg(n)));
 }
 

@@ -132,9 +132,12 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     if (!chosen)
         return;
 
+    const std::optional<QByteArray> archived = StyledItem::archivedText(chosen->text);
+    if (!archived)
+        return;
     const StringStoragePtr history = historyStorage();
     history->setStoragDataType(chosen->dataType);
-    history->insertStringData(StyledItem::archivedText(chosen->text), QVariant(read.types).toList());
+    history->insertStringData(*archived, QVariant(read.types).toList());
     if (IOSMenuSettingsHolder::commonHolder().clipsEnabled() && MSettings::instance().clipsCountStatus())
         emit clipRecorded(QString::number(chosen->text.convertToString().size()));
 }

@@ -36,12 +36,14 @@ QString typeName(const QVariant &value)
     return value.isValid() ? QString::fromLatin1(value.metaType().name()) : QStringLiteral("empty value");
 }
 
-Result<QByteArray> utf8WithoutNul(const QString &text)
+// A property list cannot hold a NUL character. Text should never bring one
+// this far; when it does, only the NUL is lost, never the file.
+QByteArray utf8WithoutNul(const QString &text)
 {
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.contains('\0'))
-        return Result<QByteArray>::failure(QStringLiteral("a property list cannot hold a NUL character"));
-    return utf8;
+    if (!text.contains(QChar(0)))
+        return text.toUtf8();
+    qCWarning(lcFoundation) << "Dropped NUL characters from a string written to a property list";
+    return QString(text).remove(QChar(0)).toUtf8();
 }
 
 Result<Node> toNode(const QVariant &value, int depth);
@@ -63,13 +65,11 @@ template<class Entries> Result<Node> dictNode(const Entries &entries, int depth)
     Node dict(plist_new_dict());
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const auto &[key, value] = *it;
-        auto utf8 = utf8WithoutNul(key);
-        if (!utf8)
-            return Result<Node>::failure(utf8.error());
+        const QByteArray utf8 = utf8WithoutNul(key);
         auto child = toNode(value, depth);
         if (!child)
             return child;
-        plist_dict_set_item(dict.get(), utf8->constData(), std::move(child).value().release());
+        plist_dict_set_item(dict.get(), utf8.constData(), std::move(child).value().release());
     }
     return dict;
 }
@@ -105,12 +105,8 @@ Result<Node> toNode(const QVariant &value, int depth)
         return arrayNode(value.toList(), depth);
     }
     switch (type) {
-    case QMetaType::QString: {
-        auto utf8 = utf8WithoutNul(value.toString());
-        if (!utf8)
-            return Result<Node>::failure(utf8.error());
-        return Node(plist_new_string(utf8->constData()));
-    }
+    case QMetaType::QString:
+        return Node(plist_new_string(utf8WithoutNul(value.toString()).constData()));
     case QMetaType::Bool:
         return Node(plist_new_bool(value.toBool()));
     case QMetaType::Int:

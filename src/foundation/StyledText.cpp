@@ -141,6 +141,21 @@ void StyledText::append(const QString &text)
     appendRun(d->runs, text.size(), attributes);
 }
 
+StyledText StyledText::withoutNul() const
+{
+    if (!d->text.contains(QChar(0)))
+        return *this;
+    StyledText result;
+    for (const Run &run : d->runs)
+        result.append(StyledText(withoutNul(d->text.mid(run.start, run.length)), run.attributes));
+    return result;
+}
+
+QString StyledText::withoutNul(const QString &text)
+{
+    return text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text;
+}
+
 bool StyledText::hasPictures() const
 {
     return std::any_of(

@@ -80,6 +80,12 @@ public:
     // Appends characters that continue the style of the last character (no style at the start).
     void append(const QString &text);
 
+    // The text with every NUL character dropped, attributes kept on the rest.
+    // Text handed over from outside (a clipboard, a drop, a file) may hold
+    // NULs, which no stored file can keep.
+    StyledText withoutNul() const;
+    static QString withoutNul(const QString &text);
+
     bool hasPictures() const;
     // One per attachment character that holds a picture, in text order.
     QList<StyledPicture> pictures() const;

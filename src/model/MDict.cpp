@@ -7,6 +7,7 @@
 #include "model/Path.h"
 #include "model/toDictFile.h"
 #include "model/toNode.h"
+#include "platform/Alerts.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -212,9 +213,11 @@ Result<void> MDict::saveDictionary(const QString &path) const
     for (const ShortcutNode::Ptr &root : std::as_const(*m_roots))
         array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
     const Result<void> written = PropertyList::writeFile(path, array);
-    if (!written)
-        qCWarning(lcModel).noquote()
-            << QStringLiteral("Cannot write the shortcuts to %1: %2").arg(path, written.error());
+    if (!written) {
+        const QString text = SaveFailedText.arg(path, written.error());
+        qCWarning(lcModel).noquote() << text;
+        Platform::get<Alerts>().show({ SaveFailedTitle, text });
+    }
     qCInfo(lcModel, SaveLog, qUtf8Printable(path));
     return written;
 }

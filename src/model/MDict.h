@@ -25,6 +25,9 @@ public:
     static inline const QString ZimroGroupName = QStringLiteral("Zimro");
     static constexpr const char *LoadLog = "loadDataWithPath : %s ";
     static constexpr const char *SaveLog = "saveDictionary writeToFile : %s";
+    static inline const QString SaveFailedTitle = QStringLiteral("Shortcuts");
+    static inline const QString SaveFailedText
+        = QStringLiteral("The shortcuts could not be saved to %1 (%2). The file there was kept as it was.");
 
     using Roots = std::shared_ptr<ShortcutNodeList>;
 
@@ -63,7 +66,8 @@ public:
     // is moved aside, so that the next save cannot write over it.
     ShortcutNodeList loadDataWithPath(const QString &path);
     // Writes every root (the full tree; the filter does not apply) as an XML
-    // shortcut file, replacing the file in one step.
+    // shortcut file, replacing the file in one step. A failed write keeps the
+    // old file and tells the user in an alert.
     Result<void> saveDictionary(const QString &path) const;
 
     // Absent until first set; the no-filter predicate shows everything.

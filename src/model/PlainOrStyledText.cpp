@@ -21,6 +21,13 @@ StyledText PlainOrStyledText::toStyled() const
     return StyledText(*plain());
 }
 
+PlainOrStyledText PlainOrStyledText::withoutNul() const
+{
+    if (const StyledText *text = styled())
+        return text->withoutNul();
+    return StyledText::withoutNul(*plain());
+}
+
 void PlainOrStyledText::append(const QString &text)
 {
     if (StyledText *styledText = std::get_if<StyledText>(&m_text))

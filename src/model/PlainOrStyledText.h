@@ -35,6 +35,9 @@ public:
     // Appends characters; in styled text they continue the style of the last character.
     void append(const QString &text);
 
+    // The text of the same kind with every NUL character dropped.
+    PlainOrStyledText withoutNul() const;
+
     // Styled text as it is; plain text as styled text without attributes.
     StyledText toStyled() const;
 

@@ -14,12 +14,12 @@ ShortcutTreeNode::ShortcutTreeNode(const QString &name, bool container, bool sel
     qint64 status, const std::optional<PlainOrStyledText> &expansion, const QStringList &apps)
     : ShortcutTreeNode()
 {
-    m_name = name;
+    setName(name);
     m_container = container;
     m_selectable = selectable;
     m_expandable = expandable;
     m_statusApp = qint32(status);
-    m_expansion = expansion;
+    setExpansion(expansion);
     setSelectedApps(apps);
     m_flag = expansion && expansion->isStyled();
 }
@@ -42,6 +42,12 @@ std::shared_ptr<ShortcutTreeNode> ShortcutTreeNode::nodeDataGroup(
     const QString &name, qint64 status, const QStringList &apps)
 {
     return nodeDataWithName(name, true, true, true, status, std::nullopt, apps);
+}
+
+void ShortcutTreeNode::setExpansion(const std::optional<PlainOrStyledText> &expansion)
+{
+    m_expansion = expansion ? std::optional(expansion->withoutNul()) : std::nullopt;
+    m_unreadableExpansion = {};
 }
 
 void ShortcutTreeNode::setSelectedApps(const QStringList &apps)

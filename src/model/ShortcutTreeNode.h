@@ -35,7 +35,8 @@ public:
         const QString &name, qint64 status, const QStringList &apps);
 
     const QString &name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    // Names and expansions never keep a NUL character: the shortcut file could not hold it.
+    void setName(const QString &name) { m_name = StyledText::withoutNul(name); }
     bool isExpandable() const { return m_expandable; }
     void setExpandable(bool expandable) { m_expandable = expandable; }
     bool isSelectable() const { return m_selectable; }
@@ -43,11 +44,7 @@ public:
     bool isContainer() const { return m_container; }
     void setContainer(bool container) { m_container = container; }
     const std::optional<PlainOrStyledText> &expansion() const { return m_expansion; }
-    void setExpansion(const std::optional<PlainOrStyledText> &expansion)
-    {
-        m_expansion = expansion;
-        m_unreadableExpansion = {};
-    }
+    void setExpansion(const std::optional<PlainOrStyledText> &expansion);
     // An expansion value read from a file that this version cannot read. It is written back as it was
     // while the shortcut has no expansion, so loading and saving never loses it.
     const QVariant &unreadableExpansion() const { return m_unreadableExpansion; }

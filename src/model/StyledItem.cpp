@@ -15,7 +15,8 @@ std::optional<StyledText> StyledItem::string() const
 
 void StyledItem::setString(const StyledText &text)
 {
-    if (writeAtomically(filePath(), archivedText(text)))
+    const std::optional<QByteArray> bytes = archivedText(text);
+    if (bytes && writeAtomically(filePath(), *bytes))
         stringWritten(QFileInfo(filePath()).size());
     else
         qCWarning(lcModel) << "could not write" << filePath();
@@ -37,10 +38,10 @@ void StyledItem::setName(const std::optional<PlainOrStyledText> &name)
 {
     if (name) {
         const StyledText *styled = name->styled();
-        const QByteArray bytes = styled
+        const std::optional<QByteArray> bytes = styled
             ? archivedText(RTFImageResizer::resizePicturesFor(*styled, NamePictureSize))
-            : name->plain()->toUtf8();
-        if (writeAtomically(descriptionPath(), bytes)) {
+            : StyledText::withoutNul(*name->plain()).toUtf8();
+        if (bytes && writeAtomically(descriptionPath(), *bytes)) {
             m_isAttributed = styled != nullptr;
             qCDebug(lcModel, WriteLog, qUtf8Printable(descriptionPath()));
         } else {
@@ -55,14 +56,18 @@ QString StyledItem::descriptionPath() const
     return pathBesideText(NameFileSuffix);
 }
 
-QByteArray StyledItem::archivedText(const StyledText &text)
+std::optional<QByteArray> StyledItem::archivedText(const StyledText &text)
 {
-    const Result<QByteArray> bytes = KeyedArchiver::archivedData(QVariant::fromValue(text));
-    if (!bytes) {
-        qCWarning(lcModel) << "styled text could not be archived:" << bytes.error();
-        return {};
-    }
-    return *bytes;
+    const StyledText clean = text.withoutNul();
+    Result<QByteArray> bytes = KeyedArchiver::archivedData(QVariant::fromValue(clean));
+    if (bytes)
+        return std::move(bytes).value();
+    qCWarning(lcModel) << "styled text could not be archived, keeping it plain:" << bytes.error();
+    bytes = KeyedArchiver::archivedData(QVariant::fromValue(StyledText(clean.convertToString())));
+    if (bytes)
+        return std::move(bytes).value();
+    qCWarning(lcModel) << "the text could not be archived either:" << bytes.error();
+    return std::nullopt;
 }
 
 std::optional<StyledText> StyledItem::unarchivedText(const QByteArray &bytes)

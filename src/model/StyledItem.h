@@ -24,7 +24,8 @@ public:
 
     // Absent when the text file is missing or unreadable.
     std::optional<StyledText> string() const;
-    // Writes the text file in one step and tells observers.
+    // Writes the text file in one step and tells observers. A text that cannot
+    // be archived leaves the file as it was.
     void setString(const StyledText &text);
     // Absent when the name file is missing or unreadable.
     std::optional<PlainOrStyledText> name() const;
@@ -34,8 +35,10 @@ public:
 
     QString descriptionPath() const override;
 
-    // Styled text as the bytes of its file, and back (absent when they hold none).
-    static QByteArray archivedText(const StyledText &text);
+    // Styled text as the bytes of its file, and back (absent when they hold
+    // none). NUL characters are dropped; a text whose styles cannot be
+    // archived is archived plain rather than lost; absent only when even that fails.
+    static std::optional<QByteArray> archivedText(const StyledText &text);
     static std::optional<StyledText> unarchivedText(const QByteArray &bytes);
 
 protected:

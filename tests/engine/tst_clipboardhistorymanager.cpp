@@ -120,6 +120,23 @@ private slots:
         QCOMPARE(m_shell->clipCounts, QStringList()); // the count is shown only when asked for
     }
 
+    // A copy from a terminal or a binary tool may hold NUL characters, which
+    // no file can keep: the clip keeps every other character.
+    void aCopyWithNulCharactersKeepsItsText_data()
+    {
+        QTest::addColumn<PasteboardContents>("copied");
+        QTest::newRow("plain") << PasteboardContents::plainText(QString("a") + QChar(0) + "b");
+        QTest::newRow("styled") << contents(
+            { { Html, QByteArray("<p><b>a</b>&#0;b</p>") }, { Utf8, QByteArray("a\0b", 3) } });
+    }
+    void aCopyWithNulCharactersKeepsItsText()
+    {
+        QFETCH(PasteboardContents, copied);
+        copyAndPoll(PasteboardContents::plainText("older"));
+        copyAndPoll(copied);
+        QCOMPARE(ClipHistory::texts(), (QStringList { "ab", "older" }));
+    }
+
     void styledTextKeepsItsStyleAndPictures_data()
     {
         QTest::addColumn<QByteArray>("html");

@@ -48,6 +48,25 @@ QByteArray binaryArrays(const QList<QList<quint32>> &refs)
     return bytes + trailer;
 }
 
+// A binary property list of one dictionary whose one key is the given string
+// object (marker and characters) and whose value is the integer 1.
+QByteArray binaryDictWithKey(const QByteArray &keyObject)
+{
+    QByteArray bytes("bplist00");
+    const QList<quint8> offsets { quint8(bytes.size()), quint8(bytes.size() + 3),
+        quint8(bytes.size() + 3 + keyObject.size()) };
+    bytes.append("\xD1\x01\x02", 3).append(keyObject).append("\x10\x01", 2);
+    const quint64 table = quint64(bytes.size());
+    for (quint8 offset : offsets)
+        bytes.append(char(offset));
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    qToBigEndian(quint64(offsets.size()), trailer.data() + 8);
+    qToBigEndian(table, trailer.data() + 24);
+    return bytes + trailer;
+}
+
 // Arrays nested `levels` deep, each referring `fanout` times to the next one.
 QByteArray binaryArrayChain(quint32 levels, int fanout)
 {
@@ -209,6 +228,17 @@ private slots:
         QTest::newRow("deeply nested binary") << binaryArrayChain(100000, 1);
         QTest::newRow("binary containing itself") << binaryArrays({ QList<quint32> { 0 } });
         QTest::newRow("binary expanding without bound") << binaryArrayChain(60, 2);
+        QTest::newRow("binary key of UTF-16 holding NUL") << binaryDictWithKey(QByteArray("\x61\0\0", 3));
+        QTest::newRow("binary key of ASCII holding NUL") << binaryDictWithKey(QByteArray("\x52"
+                                                                                         "a\0",
+            3));
+    }
+
+    void binaryKeysAreRead()
+    {
+        const auto read = PropertyList::fromData(binaryDictWithKey(QByteArray("\x61\0\xe9", 3)));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.value, QVariant::fromValue(OrderedDict { { QString("é"), qint64(1) } }));
     }
     void unreadableBytesAreReportedAsSuch()
     {
@@ -261,8 +291,6 @@ private slots:
         QTest::newRow("empty value") << QVariant();
         QTest::newRow("empty value in an array") << QVariant(QVariantList { 1, QVariant() });
         QTest::newRow("integer above qint64") << QVariant(std::numeric_limits<quint64>::max());
-        QTest::newRow("NUL in a string") << QVariant(QString("a") + QChar(0) + "b");
-        QTest::newRow("NUL in a key") << QVariant(QVariantMap { { QString("a") + QChar(0), 1 } });
         QTest::newRow("invalid date") << QVariant(QDateTime());
         QTest::newRow("date beyond 2069") << QVariant(utc(2100, 1, 1, 0, 0, 0));
         QTest::newRow("too deep") << deep;
@@ -282,6 +310,29 @@ private slots:
         const QByteArray before = contentsOf(path);
         QVERIFY(!PropertyList::writeFile(path, QVariantList { "new", value }));
         QCOMPARE(contentsOf(path), before);
+    }
+
+    // A NUL character cannot be written; it alone is lost, never the rest of the file.
+    void writingDropsOnlyTheNulCharacters_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        const QString nul(QChar(0));
+        QTest::newRow("in a string") << QVariant(QVariantList { "x", "a" + nul + "b" })
+                                     << QVariant(QVariantList { "x", "ab" });
+        QTest::newRow("in a key") << QVariant(QVariantMap { { "a" + nul, 1 }, { "b", 2 } })
+                                  << QVariant::fromValue(OrderedDict { { "a", 1 }, { "b", 2 } });
+    }
+    void writingDropsOnlyTheNulCharacters()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nul.plist");
+        QVERIFY(PropertyList::writeFile(path, value));
+        const auto read = PropertyList::readFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value, *PropertyList::normalized(expected));
     }
 
     void moveAsideKeepsTheFileBesideItsPlace()

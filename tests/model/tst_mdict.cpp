@@ -8,6 +8,7 @@
 #include "model/Path.h"
 #include "model/findString.h"
 #include "model/toDictFile.h"
+#include "platform/fake/FakeAlerts.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,10 +220,37 @@ private slots:
 
     void saveFailureIsReported()
     {
+        FakeAlerts *alerts = FakeAlerts::install();
         writeBytes(folder() + "/blocker", "a file where a folder should be");
         const Result<void> saved = MDict::instance().saveDictionary(folder() + "/blocker/shortcuts.plist");
         QVERIFY(!saved.ok());
         QVERIFY(!saved.error().isEmpty());
+        QCOMPARE(alerts->shown().size(), 1);
+        QCOMPARE(alerts->shown().first().title, MDict::SaveFailedTitle);
+        QCOMPARE(readBytes(folder() + "/blocker"), QByteArray("a file where a folder should be"));
+    }
+
+    // Text copied from a terminal or a binary tool may hold NUL characters;
+    // they are dropped as the text enters the tree, so every save succeeds.
+    void aNulCharacterNeverStopsASave()
+    {
+        const QString nul(QChar(0));
+        TextAttributes bold;
+        bold.bold = true;
+        StyledText styled("st" + nul + "yled", bold);
+        MDict &dict = MDict::instance();
+        dict.setMyShortcuts(ShortcutNodeList { S::group(0, {},
+            { S::shortcut("a" + nul + "b", QString("plain" + nul + " text")), S::shortcut("s", styled),
+                S::shortcut("ok", QString("fine")) }) });
+        QVERIFY(dict.saveDictionary(Path::shortcutPath()).ok());
+
+        const ShortcutNodeList read = dict.loadDataWithPath(Path::shortcutPath());
+        QCOMPARE(shortcutCount(read), 3);
+        const ShortcutNodeList children = read.first()->childNodes();
+        QCOMPARE(children.at(0)->representedObject()->name(), QString("ab"));
+        QCOMPARE(*children.at(0)->representedObject()->expansion(), PlainOrStyledText("plain text"));
+        QCOMPARE(
+            *children.at(1)->representedObject()->expansion(), PlainOrStyledText(StyledText("styled", bold)));
     }
 
     void earlierProductsDictionaryBecomesAGroup()

@@ -47,7 +47,7 @@ class StringStorageTest : public QObject
     StorageItemPtr clip(const StyledText &text)
     {
         return StringsRegistry::createDescriptionWithStringData<StringDescription>(
-            StyledItem::archivedText(text), m_dir->path());
+            *StyledItem::archivedText(text), m_dir->path());
     }
 
     // The texts of the clips, newest first, each with its clip code.
@@ -154,7 +154,7 @@ private slots:
         StringStoragePtr history = storage();
         history->setStoragDataType("Apple Rich Text Format");
         history->insertStringData(
-            StyledItem::archivedText(StyledSamples::bold("bold")), QVariantList { "text/html" });
+            *StyledItem::archivedText(StyledSamples::bold("bold")), QVariantList { "text/html" });
 
         QCOMPARE(history->storageDescription().size(), 1);
         const auto made = history->storageDescription().first().dynamicCast<StringDescription>();

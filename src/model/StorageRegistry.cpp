@@ -9,11 +9,13 @@
 #include "model/NoteDescription.h"
 #include "model/ScriptDescription.h"
 #include "model/ScriptStorage.h"
+#include "model/StorageRecovery.h"
 #include "model/StringDescription.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <memory>
 
@@ -257,13 +259,33 @@ void StorageRegistry::readFromDisk()
     }
     file.close();
     PropertyList::moveAside(path, error);
+    rebuildFromItemFiles();
 }
 
+void StorageRegistry::rebuildFromItemFiles()
+{
+    m_storages = StorageRecovery::storagesFromFolder(storagesPath());
+    if (m_storages.isEmpty())
+        return;
+    qsizetype items = 0;
+    for (const StringStoragePtr &storage : std::as_const(m_storages))
+        items += storage->storageDescription().size();
+    qCWarning(lcModel).noquote() << QStringLiteral("Rebuilt %1 storages with %2 items from the files in %3")
+                                        .arg(m_storages.size())
+                                        .arg(items)
+                                        .arg(storagesPath());
+    synchronize();
+}
+
+// An item may be held by two storages (a clip copied into a notes group), but
+// its file lies in one folder: it moves with the storage whose folder held it.
+// An item whose folder none of its storages had moves with the first of them.
 void StorageRegistry::updateLocalPath()
 {
     // Every item's files move, so every shown name may read another file.
     emit storagesAboutToBeReset();
     const QDir storagesFolder(storagesPath());
+    QHash<const StorageItem *, QString> newFolders;
     for (const StringStoragePtr &storage : m_storages) {
         QString folder;
         if (storage->storageType() == StringStorage::ClippingsType)
@@ -273,9 +295,19 @@ void StorageRegistry::updateLocalPath()
             folder = storagesFolder.filePath(QFileInfo(storage->storagePath()).fileName());
         else
             continue;
+        const QString oldFolder = QFileInfo(storage->storagePath()).fileName();
         storage->setStoragePath(folder);
-        for (const StorageItemPtr &item : storage->storageDescription())
-            item->setFilePath(folder + QLatin1Char('/') + QFileInfo(item->filePath()).fileName());
+        for (const StorageItemPtr &item : storage->storageDescription()) {
+            const bool ownFolder = QFileInfo(item->filePath()).dir().dirName() == oldFolder;
+            if (ownFolder || !newFolders.contains(item.data()))
+                newFolders.insert(item.data(), folder);
+        }
+    }
+    for (const StringStoragePtr &storage : m_storages) {
+        for (const StorageItemPtr &item : storage->storageDescription()) {
+            if (const auto folder = newFolders.constFind(item.data()); folder != newFolders.cend())
+                item->setFilePath(*folder + QLatin1Char('/') + QFileInfo(item->filePath()).fileName());
+        }
     }
     fillClipIndex(m_storages);
     emit storagesReset();

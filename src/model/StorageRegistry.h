@@ -54,7 +54,8 @@ public:
     void renameStorage(const StringStoragePtr &storage, const QString &name);
     // Writes the archive; a failed write is logged and otherwise ignored.
     void synchronize();
-    // Replaces the list by the archive's content.
+    // Replaces the list by the archive's content. When the archive cannot be
+    // read, the storages are rebuilt from the item files that can.
     void updateFromDisk();
     // Moves every stored path under the current storages folder (after a restore).
     void updateLocalPath();
@@ -84,6 +85,7 @@ private:
     StorageRegistry();
     void readFromDisk();
     void postUpdated();
+    void rebuildFromItemFiles();
 
     QList<StringStoragePtr> m_storages;
     NotificationCenter::Token m_observer = 0;

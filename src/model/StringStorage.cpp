@@ -197,6 +197,12 @@ void StringStorage::removeAllStrings()
     post();
 }
 
+void StringStorage::replaceItems(const QList<StorageItemPtr> &items)
+{
+    m_items = items;
+    reArrangeClipOrder();
+}
+
 void StringStorage::reArrangeClipOrder()
 {
     if (!isClippings())

@@ -79,6 +79,9 @@ public:
     // Replaces the item equal to the given one in place; does nothing when it is not held.
     void updateExistingScriptDescription(StorageItemPtr item);
     void removeAllStrings();
+    // Sets the items without telling observers, for a storage being built
+    // (rebuilt from its files); clips are numbered by position.
+    void replaceItems(const QList<StorageItemPtr> &items);
     // Gives each clip of a clippings storage its position as clip code.
     void reArrangeClipOrder();
 

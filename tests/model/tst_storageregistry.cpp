@@ -196,6 +196,65 @@ private slots:
         QCOMPARE(reloaded().storages().size(), 1);
     }
 
+    // The item files outlive a damaged archive: the storages are rebuilt from them.
+    void aDamagedArchiveIsRebuiltFromTheItemFiles_data()
+    {
+        QTest::addColumn<bool>("oneBadReference");
+        QTest::newRow("random bytes") << false;
+        QTest::newRow("one bad reference") << true;
+    }
+    void aDamagedArchiveIsRebuiltFromTheItemFiles()
+    {
+        QFETCH(bool, oneBadReference);
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        history->insertStringData("older", {});
+        history->insertStringData("newer", {});
+        QFile older(history->storageDescription().at(1)->filePath());
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(
+            older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        older.close();
+        const auto notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        notes->insertNoteDescription(StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+            "a note", notes->storagePath()));
+        const auto scripts = registry().createStorageWithName("Tools", StringStorage::ScriptsType);
+        scripts->insertScriptDescription(
+            StringsRegistry::createDescriptionWithScript("echo", scripts->storagePath()));
+        writeFile(QDir(history->storagePath()).filePath("7.rtfd"), "no styled text");
+
+        QFile archive(StorageRegistry::dataPath());
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        QByteArray bytes = archive.readAll();
+        archive.close();
+        if (oneBadReference) {
+            const qsizetype at = bytes.lastIndexOf("<key>CF$UID</key>");
+            const qsizetype from = bytes.indexOf("<integer>", at) + 9;
+            bytes.replace(from, bytes.indexOf("</integer>", from) - from, "99999");
+        } else {
+            bytes = "damaged";
+        }
+        writeFile(StorageRegistry::dataPath(), bytes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("storages.dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Rebuilt 3 storages with 4 items"));
+
+        const QList<StringStoragePtr> back = reloaded().storages();
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(back.at(0)->storageName(), "History");
+        QVERIFY(back.at(0)->isClippings());
+        QStringList texts;
+        for (const StorageItemPtr &clip : back.at(0)->storageDescription())
+            texts << clip.dynamicCast<StringDescription>()->string()->string();
+        QCOMPARE(texts, (QStringList { "newer", "older" }));
+        QCOMPARE(back.at(0)->storageDescription().at(1)->cid(), ";1");
+        QCOMPARE(back.at(1)->storageType(), StringStorage::NotesType);
+        QCOMPARE(back.at(1)->storageDescription().first().dynamicCast<NoteDescription>()->name()->string(),
+            "a note");
+        QCOMPARE(back.at(2)->storageType(), StringStorage::ScriptsType);
+        QCOMPARE(back.at(2)->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
+        QCOMPARE(filesBesideTheArchive().size(), 2); // the rebuilt archive and the damaged one
+        QCOMPARE(reloaded().storages().size(), 3);
+    }
+
     void anyStorageChangeRewritesTheArchive()
     {
         const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
@@ -240,6 +299,36 @@ private slots:
         QCOMPARE(clip->filePath(), storagesFolder("History") + "/4.rtfd");
         QCOMPARE(notes->storagePath(), storagesFolder("Ideas"));
         QCOMPARE(reloaded().storages().first()->storagePath(), storagesFolder("History"));
+    }
+
+    // A clip that a notes group also holds keeps its file in the history's folder.
+    void anItemHeldByTwoStoragesMovesWithTheOneHoldingItsFile_data()
+    {
+        QTest::addColumn<bool>("notesFirst");
+        QTest::newRow("history first") << false;
+        QTest::newRow("notes first") << true;
+    }
+    void anItemHeldByTwoStoragesMovesWithTheOneHoldingItsFile()
+    {
+        QFETCH(bool, notesFirst);
+        const auto notes = notesFirst ? registry().createStorageWithName("Ideas", StringStorage::NotesType)
+                                      : StringStoragePtr();
+        const auto clips = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        const auto ideas
+            = notes ? notes : registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        clips->setStoragePath("/elsewhere/Storages/History");
+        ideas->setStoragePath("/elsewhere/Storages/Ideas");
+        auto clip = QSharedPointer<StringDescription>::create();
+        clip->setFilePath("/elsewhere/Storages/History/3.rtfd");
+        clips->insertStringDescription(clip);
+        ideas->insertNoteDescription(clip);
+        auto note = QSharedPointer<NoteDescription>::create();
+        note->setFilePath("/elsewhere/Storages/Ideas/0.rtfd");
+        ideas->insertNoteDescription(note);
+
+        registry().updateLocalPath();
+        QCOMPARE(clip->filePath(), storagesFolder("History") + "/3.rtfd");
+        QCOMPARE(note->filePath(), storagesFolder("Ideas") + "/0.rtfd");
     }
 
     void archiveWritesFailQuietlyWhileTheStoragesFolderIsGone()

@@ -116,33 +116,72 @@ private:
     {
         bool isContainer = false;
         QList<quint64> children;
+        quint64 keyCount = 0; // a dictionary's children are its keys, then its values
     };
 
-    // An object with the objects it refers to; nullopt when they lie outside the file.
-    std::optional<Object> object(quint64 index) const
+    // The type of an object, how many elements (characters, references) it
+    // has, and where they start; nullopt when the object lies outside the file.
+    struct Header
+    {
+        int type = 0;
+        quint64 count = 0;
+        quint64 start = 0;
+    };
+    std::optional<Header> header(quint64 index) const
     {
         const quint64 offset = readNumber(m_offsetTable + index * m_offsetWidth, m_offsetWidth);
         if (offset >= m_offsetTable)
             return std::nullopt;
         const uchar marker = m_data[offset];
-        const int type = marker >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD)
-            return Object();
-        quint64 count = marker & 0x0F;
-        quint64 pos = offset + 1;
-        if (count == 0x0F) {
+        Header result { marker >> 4, quint64(marker & 0x0F), offset + 1 };
+        const bool sized = (result.type >= 0x4 && result.type <= 0x6) || result.type >= 0xA;
+        if (result.count == 0x0F && sized) {
+            const quint64 pos = result.start;
             if (pos >= m_offsetTable || (m_data[pos] & 0xF0) != 0x10 || (m_data[pos] & 0x0F) > 3)
                 return std::nullopt;
             const int width = 1 << (m_data[pos] & 0x0F);
             if (pos + 1 + width > m_offsetTable)
                 return std::nullopt;
-            count = readNumber(pos + 1, width);
-            pos += 1 + width;
+            result.count = readNumber(pos + 1, width);
+            result.start = pos + 1 + width;
         }
+        return result;
+    }
+
+    // libplist aborts the program on a dictionary key that holds a NUL character.
+    bool keyHoldsNul(quint64 index)
+    {
+        if (m_keyChecked.at(qsizetype(index)))
+            return false;
+        m_keyChecked[qsizetype(index)] = true;
+        const auto found = header(index);
+        if (!found || (found->type != 0x5 && found->type != 0x6))
+            return false;
+        const int width = found->type == 0x6 ? 2 : 1;
+        if (found->count > (m_offsetTable - found->start) / width)
+            return false; // lies outside the objects: the parser rejects it
+        for (quint64 i = 0; i < found->count; ++i) {
+            if (readNumber(found->start + i * width, width) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // An object with the objects it refers to; nullopt when they lie outside the file.
+    std::optional<Object> object(quint64 index) const
+    {
+        const auto found = header(index);
+        if (!found)
+            return std::nullopt;
+        const int type = found->type;
+        if (type != 0xA && type != 0xC && type != 0xD)
+            return Object();
+        const quint64 count = found->count;
+        const quint64 pos = found->start;
         const quint64 refs = type == 0xD ? 2 * count : count;
         if (count > m_offsetTable || refs > (m_offsetTable - pos) / m_refWidth)
             return std::nullopt;
-        Object result { true, {} };
+        Object result { true, {}, type == 0xD ? count : 0 };
         result.children.reserve(qsizetype(refs));
         for (quint64 i = 0; i < refs; ++i) {
             const quint64 child = readNumber(pos + i * m_refWidth, m_refWidth);
@@ -171,6 +210,7 @@ private:
     {
         m_height = QList<int>(qsizetype(m_objectCount), Unvisited);
         m_expanded = QList<quint64>(qsizetype(m_objectCount), 1);
+        m_keyChecked = QList<bool>(qsizetype(m_objectCount), false);
         if (auto failed = visit(m_top, maximumDepth))
             return failed;
         while (!m_stack.isEmpty()) {
@@ -209,6 +249,10 @@ private:
             m_height[qsizetype(index)] = 0;
             return std::nullopt;
         }
+        for (quint64 key = 0; key < found->keyCount; ++key) {
+            if (keyHoldsNul(found->children.at(qsizetype(key))))
+                return QStringLiteral("the binary property list has a dictionary key with a NUL character");
+        }
         if (m_stack.size() >= maximumDepth)
             return tooDeep(maximumDepth);
         m_height[qsizetype(index)] = InProgress;
@@ -241,6 +285,7 @@ private:
     quint64 m_offsetTable = 0;
     QList<int> m_height;
     QList<quint64> m_expanded;
+    QList<bool> m_keyChecked;
     QList<Frame> m_stack;
 };
 

@@ -1,5 +1,7 @@
 #include "controllers/SingleInstance.h"
 #include "controllers/ZimroAppDelegate.h"
+#include "foundation/AppFolders.h"
+#include "foundation/PrivateFiles.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -12,6 +14,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TALLOWFEN_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The user's text is kept private before anything is read or written.
+    PrivateFiles::restrictNewFiles();
+    PrivateFiles::tighten(AppFolders::preferences());
+    PrivateFiles::tighten(AppFolders::applicationSupport());
 
     // A later start hands its request to the running program and ends.
     SingleInstance instance;

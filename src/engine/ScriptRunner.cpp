@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "foundation/Logging.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,8 +47,12 @@ public:
         environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardInputFile(QProcess::nullDevice());
-        // Its own process group, so that the time limit also ends what the script started.
-        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        // Its own process group, so that the time limit also ends what the script started; and the
+        // user's own umask, not the one that keeps our files private.
+        m_process.setChildProcessModifier([umask = PrivateFiles::inheritedUmask()] {
+            ::setpgid(0, 0);
+            ::umask(umask);
+        });
         connect(&m_process, &QProcess::readyReadStandardError, this, &ScriptRun::logErrors);
         connect(&m_process, &QProcess::finished, this, &ScriptRun::ended);
         // Queued, so that a start that fails at once still answers after run() has returned.

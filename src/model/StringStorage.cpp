@@ -199,8 +199,10 @@ void StringStorage::removeAllStrings()
 
 void StringStorage::replaceItems(const QList<StorageItemPtr> &items)
 {
+    emit itemsAboutToBeReset();
     m_items = items;
     reArrangeClipOrder();
+    emit itemsReset();
 }
 
 void StringStorage::reArrangeClipOrder()

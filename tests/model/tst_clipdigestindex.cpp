@@ -36,7 +36,7 @@ class ClipDigestIndexTest : public QObject
 
     static void copy(const StringStoragePtr &storage, const QString &text)
     {
-        storage->insertStringData(StyledItem::archivedText(StyledText(text)), {});
+        storage->insertStringData(*StyledItem::archivedText(StyledText(text)), {});
     }
 
     static StyledItem &clipAt(const StringStoragePtr &storage, qsizetype index)
@@ -57,7 +57,7 @@ class ClipDigestIndexTest : public QObject
     {
         QSaveFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(StyledItem::archivedText(StyledText(text)));
+        file.write(*StyledItem::archivedText(StyledText(text)));
         QVERIFY(file.commit());
     }
 

@@ -45,8 +45,6 @@ CustomEvent &CustomEvent::instance()
         auto *created = new CustomEvent; // lives as long as the program
         created->m_fetchTimer.setSingleShot(true);
         connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
-        created->m_typedKeysTimer.setSingleShot(true);
-        connect(&created->m_typedKeysTimer, &QTimer::timeout, created, &CustomEvent::releaseTypedKeys);
         return created;
     }();
     return *events;
@@ -253,8 +251,6 @@ void CustomEvent::sendPaste(int erase)
         keys.pressKey(MacKeys::Delete, 0, erase);
     keys.pressChord(KeySender::Chord::Paste);
     m_typedKeysHeld = keys.holdTypedKeys();
-    if (m_typedKeysHeld)
-        m_typedKeysTimer.start(TypedKeysHoldMs);
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
 }
@@ -264,7 +260,6 @@ void CustomEvent::releaseTypedKeys()
     if (!m_typedKeysHeld)
         return;
     m_typedKeysHeld = false;
-    m_typedKeysTimer.stop();
     Platform::get<KeySender>().releaseTypedKeys();
     ExpansionTrace::stage(ExpansionTrace::KeysReleased);
 }

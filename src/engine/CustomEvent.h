@@ -18,9 +18,9 @@
 // saved (once, while a save is held), the text is written, the paste chord is
 // pressed, and the queue waits until the application has fetched the text
 // (at most FetchTimeoutMs) before the next key press runs. Keys the user
-// types after the paste chord wait in the desktop until then (at most
-// TypedKeysHoldMs): many applications fetch the text while they go on
-// handling keys, and would put those keys in front of it. When the queue has
+// types after the paste chord wait in the desktop until then: many
+// applications fetch the text while they go on handling keys, and would put
+// those keys in front of it. When the queue has
 // run dry, the saved contents are put back, but only while the clipboard
 // still holds what the engine wrote: whatever anyone placed there after the
 // paste is never replaced.
@@ -40,8 +40,6 @@ public:
     static constexpr int FetchSettleMs = 50;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
-    // The user's keys wait no longer than this for an application that is slow to fetch, or never does.
-    static constexpr int TypedKeysHoldMs = 500;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -113,6 +111,5 @@ private:
     int m_replacesQueued = 0;
     QTimer m_fetchTimer;
     bool m_typedKeysHeld = false;
-    QTimer m_typedKeysTimer;
     QMetaObject::Connection m_fetchConnection;
 };

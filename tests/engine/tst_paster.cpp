@@ -384,7 +384,10 @@ private slots:
         type("dear ");
         QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
         QCOMPARE(keys(), QString("Delete×5, Paste"));
+        // The keys typed meanwhile wait as long as the paste does.
+        QVERIFY(m_keys->typedKeysHeld());
         QVERIFY(sequenceEnded());
+        QVERIFY(!m_keys->typedKeysHeld());
         QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
@@ -410,18 +413,6 @@ private slots:
         QCOMPARE(m_keys->typedKeyHolds(), 1);
         // The caret moves after the keys held meanwhile have gone through.
         QVERIFY(keys().endsWith("Paste, Left×2") || keys().endsWith("Paste, Left×5"));
-    }
-
-    void typedKeysWaitOnlySoLongForASlowApplication()
-    {
-        type("sig ");
-        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
-        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }, CustomEvent::TypedKeysHoldMs * 4));
-        // The paste itself still waits for its fetch.
-        QVERIFY(CustomEvent::getIsSymulateKeypress());
-        QVERIFY(fetchPaste(0));
-        QVERIFY(sequenceEnded());
-        QCOMPARE(m_keys->typedKeyHolds(), 1);
     }
 
     void clipboardThatCannotBeSavedIsLeftAlone()

@@ -1,0 +1,87 @@
+#include "LocalTarget.h"
+
+#include "backup/SafeFs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+void LocalTarget::backupGeneralPreferencesLocally(const QString &folder, Completion completion)
+{
+    backupLater(BackupItem::General, folder, std::move(completion));
+}
+
+void LocalTarget::backupShortcutsLocally(const QString &folder, Completion completion)
+{
+    backupLater(BackupItem::Shortcuts, folder, std::move(completion));
+}
+
+void LocalTarget::backupStoragesLocally(const QString &folder, Completion completion)
+{
+    backupLater(BackupItem::Storages, folder, std::move(completion));
+}
+
+void LocalTarget::restoreGeneralPreferencesFromLocalPath(const QString &folder, Completion completion)
+{
+    complete(restore(BackupItem::General, folder), completion);
+}
+
+void LocalTarget::restoreShortcutsFromLocalPath(const QString &folder, Completion completion)
+{
+    complete(restore(BackupItem::Shortcuts, folder), completion);
+}
+
+void LocalTarget::restoreStoragesFromLocalPath(const QString &folder, Completion completion)
+{
+    complete(restore(BackupItem::Storages, folder), completion);
+}
+
+Result<void> LocalTarget::backup(BackupItem::Kind kind, const QString &folder)
+{
+    const QString copy = QDir(folder).filePath(BackupItem::fileName(kind));
+    const QString live = BackupItem::livePath(kind);
+    if (auto refused = refuseOverlap(copy, live); !refused)
+        return refused;
+    if (auto saved = BackupItem::saveLiveItem(kind); !saved)
+        return saved;
+    return SafeFs::replaceWithCopy(live, copy);
+}
+
+Result<void> LocalTarget::restore(BackupItem::Kind kind, const QString &folder)
+{
+    const QString copy = QDir(folder).filePath(BackupItem::fileName(kind));
+    const QFileInfo copyInfo(copy);
+    if (!copyInfo.exists())
+        return Result<void>::failure(BackupItem::missingText(kind));
+    const QString live = BackupItem::livePath(kind);
+    if (auto refused = refuseOverlap(copy, live); !refused)
+        return refused;
+    if (!QDir().mkpath(QFileInfo(live).path()))
+        return Result<void>::failure(SafeFs::failureText(
+            QStringLiteral("Could not create"), QFileInfo(live).path(), qt_error_string(errno)));
+    return SafeFs::replaceWithCopy(copy, live);
+}
+
+void LocalTarget::backupLater(BackupItem::Kind kind, const QString &folder, Completion completion)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [kind, folder, completion] { complete(backup(kind, folder), completion); }, Qt::QueuedConnection);
+}
+
+void LocalTarget::complete(const Result<void> &result, const Completion &completion)
+{
+    if (completion)
+        completion(result.ok(), result.error());
+}
+
+// Swapping a copy in over the live data, or the live data over a copy inside
+// it, would destroy the very item being copied.
+Result<void> LocalTarget::refuseOverlap(const QString &copy, const QString &live)
+{
+    if (!SafeFs::isSameOrNested(copy, live))
+        return {};
+    return Result<void>::failure(QStringLiteral(
+        "The folder “%1” is, holds or lies inside the program's own data. Please choose another folder.")
+                                     .arg(QFileInfo(copy).path()));
+}

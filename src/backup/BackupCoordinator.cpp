@@ -1,0 +1,15 @@
+#include "BackupCoordinator.h"
+
+BackupCoordinator &BackupCoordinator::instance()
+{
+    static BackupCoordinator coordinator;
+    return coordinator;
+}
+
+BackupCoordinator::Ticket BackupCoordinator::tryBegin()
+{
+    if (m_busy)
+        return nullptr;
+    m_busy = true;
+    return Ticket(this, [](BackupCoordinator *coordinator) { coordinator->m_busy = false; });
+}

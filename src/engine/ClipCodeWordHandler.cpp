@@ -41,7 +41,7 @@ bool ClipCodeWordHandler::handleWord(Engine &engine, const QString &word, const 
         = code->separator.isEmpty() ? m_items->clipText(code->first) : joinedClips(*m_items, *code);
     if (!pasted)
         return false;
-    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, 0);
+    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1);
     Paster::beepAfterPaste(engine);
     if (code->action == ClipCode::Action::PasteAndRemove)
         m_items->removePastedClip(code->first);

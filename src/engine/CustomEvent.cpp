@@ -74,12 +74,40 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
 void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft)
 {
     CustomEvent &events = instance();
-    events.m_pastePending = true;
     ++events.m_replacesQueued;
-    const qint64 since = events.typingPosition();
-    events.enqueue([&events, erase, text, caretLeft, since] {
-        events.saveThen(
-            [&events, erase, text, caretLeft, since] { events.replace(erase, text, caretLeft, since); });
+    events.enqueueReplace(erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret);
+}
+
+void CustomEvent::toErase(int erase)
+{
+    toReplace(erase, QString(), -1);
+}
+
+qint64 CustomEvent::keepPlace()
+{
+    CustomEvent &events = instance();
+    ++events.m_replacesQueued;
+    return events.typingPosition();
+}
+
+void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
+{
+    instance().enqueueReplace(0, text, -1, place, PlaceLost::KeepOnClipboard);
+}
+
+void CustomEvent::forgetPlace()
+{
+    CustomEvent &events = instance();
+    events.m_replacesQueued = std::max(0, events.m_replacesQueued - 1);
+}
+
+void CustomEvent::enqueueReplace(
+    int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost)
+{
+    m_pastePending = true;
+    enqueue([this, erase, text, caretLeft, since, lost] {
+        saveThen(
+            [this, erase, text, caretLeft, since, lost] { replace(erase, text, caretLeft, since, lost); });
     });
 }
 
@@ -138,6 +166,7 @@ void CustomEvent::resetForTesting()
     events.m_savedContents.reset();
     events.m_typed.clear();
     events.m_replacesQueued = 0;
+    events.m_lastReplacedAt = -1;
     events.m_fetchTimer.stop();
     disconnect(events.m_fetchConnection);
     events.releaseTypedKeys();
@@ -205,7 +234,8 @@ void CustomEvent::saveThen(Step pasteStep)
 // the clipboard takes a round trip, so a key that comes in meanwhile makes it write again: the burst goes
 // out only when the erase count and the text match what the application has. While keys keep coming
 // that never happens, and the word is left as typed rather than half replaced.
-void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since)
+void CustomEvent::replace(
+    int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
@@ -213,13 +243,22 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
         const std::optional<QString> typed = typedSince(since);
+        const bool placeLost = !typed || m_lastReplacedAt > since;
+        if (placeLost && lost == PlaceLost::KeepOnClipboard) {
+            forgetPlace();
+            keepOnClipboard(text);
+            stepDone();
+            return;
+        }
         PlainOrStyledText replacement = text;
         if (typed)
             replacement.append(*typed);
-        write(replacement);
+        if (!replacement.isEmpty())
+            write(replacement);
         keys.holdOtherInput();
         if (!monitor.pressArrived()) {
-            --m_replacesQueued;
+            forgetPlace();
+            m_lastReplacedAt = std::max(m_lastReplacedAt, since);
             pasteOver(erase + (typed ? TextCounts::codePoints(*typed) : 0), replacement);
             const int moves = caretLeft + (typed ? TextCounts::graphemes(*typed) : 0);
             if (caretLeft >= 0 && moves > 0)
@@ -230,15 +269,24 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
         keys.releaseOtherInput();
     }
     qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the word is left as typed";
-    --m_replacesQueued;
+    forgetPlace();
     // The keys of the last attempt reach the typing log now, not only with the next key.
     monitor.reportPending();
     stepDone();
 }
 
-// Sends the burst while other input is held, then waits for the application to fetch the text.
+// Sends the burst while other input is held, then waits for the application to fetch the text. Erasing
+// alone needs no paste.
 void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
 {
+    if (replacement.isEmpty()) {
+        KeySender &keys = Platform::get<KeySender>();
+        if (erase > 0)
+            keys.pressKey(MacKeys::Delete, 0, erase);
+        keys.releaseOtherInput();
+        stepDone();
+        return;
+    }
     sendPaste(erase);
     waitForFetch(replacement);
 }
@@ -262,6 +310,17 @@ void CustomEvent::releaseTypedKeys()
     m_typedKeysHeld = false;
     Platform::get<KeySender>().releaseTypedKeys();
     ExpansionTrace::stage(ExpansionTrace::KeysReleased);
+}
+
+// The place the text was meant for is gone. Put on the clipboard as the user's own copy, the clip
+// history takes it as its newest clip, and it is not replaced by the contents saved before the paste.
+void CustomEvent::keepOnClipboard(const PlainOrStyledText &text)
+{
+    qCWarning(lcEngine)
+        << "The caret moved or the text changed before the text could be pasted where it was asked for;"
+        << "it is kept as the newest clip";
+    m_savedContents.reset();
+    Platform::get<Pasteboard>().write(contentsOf(text));
 }
 
 void CustomEvent::write(const PlainOrStyledText &text)

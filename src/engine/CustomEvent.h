@@ -51,6 +51,18 @@ public:
     // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
     // of the text.
     static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft);
+    // Erases `erase` characters (code points) before the caret, after what is queued. What the user typed
+    // behind them meanwhile is erased too and typed again.
+    static void toErase(int erase);
+    // Keeps what the user types from here on for a text that is pasted here later (a script's output),
+    // and returns the place. Each place is handed to toPasteAt() or forgetPlace() once.
+    static qint64 keepPlace();
+    // Pastes the text at the kept place, after what is queued: what the user typed since is erased and
+    // typed again behind it. When the caret has moved since (a click, an arrow key, a shortcut) or a word
+    // typed after the place has been replaced meanwhile, nothing is pasted: the text is put on the
+    // clipboard, where the clip history keeps it, and the log says so.
+    static void toPasteAt(qint64 place, const PlainOrStyledText &text);
+    static void forgetPlace();
     // What the user typed in the front application, as the event tap heard it: the text of a key that
     // reached the word, or a click, caret key or shortcut, whose effect on the text is unknown.
     static void userTyped(const QString &text);
@@ -83,7 +95,12 @@ private:
     void stepDone();
     // Saves the user's clipboard when needed, then runs the step that pastes.
     void saveThen(Step pasteStep);
-    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since);
+    // Where the text goes when the caret has moved since the place a replacement starts from.
+    enum class PlaceLost { PasteAtCaret, KeepOnClipboard };
+    void enqueueReplace(
+        int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
+    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
+    void keepOnClipboard(const PlainOrStyledText &text);
     void pasteOver(int erase, const PlainOrStyledText &replacement);
     void sendPaste(int erase);
     void releaseTypedKeys();
@@ -105,10 +122,13 @@ private:
     State m_state = State::Idle;
     bool m_pastePending = false;
     std::optional<PasteboardContents> m_savedContents;
-    // What the user typed while replacements wait; position m_typedStart is its first character.
+    // What the user typed while replacements wait or places are kept; position m_typedStart is its
+    // first character.
     QString m_typed;
     qint64 m_typedStart = 0;
-    int m_replacesQueued = 0;
+    int m_replacesQueued = 0; // kept places count too
+    // The typing position of the latest word replaced: the text behind a place kept before it has changed.
+    qint64 m_lastReplacedAt = -1;
     QTimer m_fetchTimer;
     bool m_typedKeysHeld = false;
     QMetaObject::Connection m_fetchConnection;

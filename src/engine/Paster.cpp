@@ -103,7 +103,7 @@ int Paster::erasureOf(const QString &word)
 
 void Paster::eraseWord(const QString &word)
 {
-    CustomEvent::toPressKeyWith(MacKeys::Delete, 0, erasureOf(word));
+    CustomEvent::toErase(erasureOf(word));
 }
 
 void Paster::beepAfterPaste(Engine &engine)
@@ -134,7 +134,7 @@ void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrSt
     snippetsParser::Expansion pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     if (node && node->shouldInsertSpace())
-        pasted.text.append(delimiter);
+        pasted.text.append(delimiter == "\r" ? QStringLiteral("\n") : delimiter);
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
     CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted));
     beepAfterPaste(engine);

@@ -36,7 +36,8 @@ public:
     static int erasureOf(const QString &word);
     static void eraseWord(const QString &word);
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
-    // word's shortcut asks for it, puts the caret at its cursor mark and plays the sound.
+    // word's shortcut asks for it (Return as the line break "\n" that Linux applications insert), puts the
+    // caret at its cursor mark and plays the sound.
     static void pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
         const QString &delimiter, const QString &app);
     // Plays the expansion sound once the queued pastes have run.

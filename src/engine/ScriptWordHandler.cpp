@@ -7,6 +7,7 @@
 #include "engine/StoredItems.h"
 #include "foundation/Logging.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "platform/Workspace.h"
 
 #include <QPointer>
 
@@ -14,8 +15,8 @@ ScriptWordHandler::ScriptWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-// The script runs without holding up the engine; what it prints is pasted when it ends, after whatever has
-// been queued meanwhile. The word is erased at once, before anything typed later.
+// The script runs without holding up the engine. The word is erased at once; what the script prints is
+// pasted where the word was when it ends, with whatever the user typed meanwhile typed again behind it.
 bool ScriptWordHandler::handleWord(Engine &engine, const QString &word, const QString &, const QString &)
 {
     if (!IOSMenuSettingsHolder::commonHolder().scriptsEnabled())
@@ -30,11 +31,18 @@ bool ScriptWordHandler::handleWord(Engine &engine, const QString &word, const QS
         return true;
     }
     Paster::eraseWord(word);
+    const qint64 place = CustomEvent::keepPlace();
+    const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,
-        [engine = QPointer<Engine>(&engine)](const ScriptRunner::Outcome &outcome) {
-            if (!outcome.output || !engine)
+        [engine = QPointer<Engine>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
+            if (!outcome.output || !engine) {
+                CustomEvent::forgetPlace();
                 return;
-            CustomEvent::toPrint(*outcome.output);
+            }
+            // Another application in front has another caret.
+            if (Platform::get<Workspace>().activeApplication().pid != app)
+                CustomEvent::userMovedCaret();
+            CustomEvent::toPasteAt(place, *outcome.output);
             Paster::beepAfterPaste(*engine);
         });
     return true;

@@ -74,8 +74,9 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
-        m_shortcuts.roots = { FakeShortcutSource::group(
-            0, {}, { FakeShortcutSource::shortcut("sig", QString("Best"), true) }) };
+        m_shortcuts.roots = { FakeShortcutSource::group(0, {},
+            { FakeShortcutSource::shortcut("sig", QString("Best"), true),
+                FakeShortcutSource::shortcut("dr", QString("Dear %|,")) }) };
     }
 
     void init()
@@ -182,30 +183,48 @@ private slots:
 
     void keysTypedWhileAnExpansionWaitsAreTypedAgainBehindIt_data()
     {
+        QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("typedMeanwhile");
         QTest::addColumn<int>("erased");
         QTest::addColumn<QString>("pasted"); // empty: the word alone is replaced
-        QTest::newRow("characters") << "an" << 6 << "Best an";
-        QTest::newRow("with a Delete") << "anx\x7F" << 6 << "Best an";
-        QTest::newRow("nothing") << "" << 4 << "Best ";
+        QTest::addColumn<int>("caretMoves"); // left, after the paste
+        QTest::newRow("characters") << "sig "
+                                    << "an" << 6 << "Best an" << 0;
+        QTest::newRow("with a Delete") << "sig "
+                                       << "anx\x7F" << 6 << "Best an" << 0;
+        QTest::newRow("nothing") << "sig "
+                                 << "" << 4 << "Best " << 0;
+        // The caret goes back over what was typed too, to the cursor mark.
+        QTest::newRow("cursor mark") << "dr "
+                                     << "an" << 5 << "Dear ,an" << 3;
+        QTest::newRow("cursor mark, nothing typed") << "dr "
+                                                    << "" << 3 << "Dear ," << 1;
     }
 
     void keysTypedWhileAnExpansionWaitsAreTypedAgainBehindIt()
     {
+        QFETCH(QString, word);
         QFETCH(QString, typedMeanwhile);
         QFETCH(int, erased);
         QFETCH(QString, pasted);
+        QFETCH(int, caretMoves);
         const QString utf8 = PasteboardContents::PlainTextUtf8Type;
         m_monitor->typeText("sig ");
         QTRY_COMPARE(m_pasteboard->writes().size(), 1);
         // The first paste is not fetched yet; the next word waits behind it while the user types on.
-        m_monitor->typeText("sig ");
+        m_monitor->typeText(word);
         m_monitor->typeText(typedMeanwhile);
         m_keys->clear();
         QVERIFY(m_pasteboard->simulateFetch(utf8));
         QTRY_COMPARE(m_pasteboard->writes().size(), 2);
         QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), pasted);
-        QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, erased));
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QList expected { FakeKeySender::Press::key(Delete, 0, erased),
+            FakeKeySender::Press::of(KeySender::Chord::Paste) };
+        if (caretMoves > 0)
+            expected << FakeKeySender::Press::key(LeftArrow, 0, caretMoves);
+        QCOMPARE(m_keys->presses(), expected);
     }
 
     void keysTypedWhileTheClipboardIsWrittenAreTypedAgainToo_data()

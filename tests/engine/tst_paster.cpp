@@ -135,9 +135,10 @@ private slots:
         QTest::newRow("cursor mark and inserted space") << "dear "
                                                         << "Delete×5, Paste, Left×2"
                                                         << "Dear , " << 1 << QStringList();
-        QTest::newRow("return is typed again") << "sigs\r"
-                                               << "Delete×5, Paste"
-                                               << "Best, Ann\r" << 1 << QStringList();
+        QTest::newRow("return is typed again as a line break") << "sigs\r"
+                                                               << "Delete×5, Paste"
+                                                               << "Best, Ann\n"
+                                                               << 1 << QStringList();
         QTest::newRow("tab is typed again") << "sigs\t"
                                             << "Delete×5, Paste"
                                             << "Best, Ann\t" << 1 << QStringList();

@@ -6,6 +6,7 @@
 #include "engine/StoredItems.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
@@ -16,8 +17,10 @@
 namespace {
 
 const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
+const ActiveApplication Editor { "TextEdit", "textedit", 42, false };
 
-// Clips, notes and scripts held in lists; the first of a name is found.
+// Clips, notes and scripts held in lists; the first of a name is found. Clips
+// and notes come out as styled text, as the storages hold them.
 class FakeStoredItems : public StoredItems
 {
 public:
@@ -27,14 +30,14 @@ public:
     }
     std::optional<PlainOrStyledText> clipText(qsizetype index) override
     {
-        return PlainOrStyledText(clips.at(index));
+        return StyledText(clips.at(index));
     }
     void removePastedClip(qsizetype index) override { clips.removeAt(index); }
     std::optional<PlainOrStyledText> noteNamed(const QString &name) override
     {
         for (const auto &[noteName, text] : notes) {
             if (noteName == name)
-                return PlainOrStyledText(text);
+                return StyledText(text);
         }
         return std::nullopt;
     }
@@ -65,14 +68,12 @@ class WordHandlersTest : public QObject
     QList<std::shared_ptr<ShortcutTreeNode>> m_created; // shortcuts made from clips, for the Shortcuts tab
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
+    FakeInputMonitor *m_monitor = nullptr;
+    FakeWorkspace *m_workspace = nullptr;
     std::optional<Paster> m_paster;
     int m_fetched = 0;
 
-    void type(const QString &keys)
-    {
-        for (QChar key : keys)
-            m_paster->charReceived(QString(key));
-    }
+    void type(const QString &keys) { m_monitor->typeText(keys); }
 
     // Lets the queued key presses and pastes run to their end, the application fetching every paste.
     bool settle(int timeoutMs = 5000)
@@ -125,7 +126,9 @@ private slots:
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
         m_pasteboard = FakePasteboard::install();
         m_keys = FakeKeySender::install();
-        FakeWorkspace::install()->setActiveApplication({ "TextEdit", "textedit", 42, false });
+        m_monitor = FakeInputMonitor::install();
+        m_workspace = FakeWorkspace::install();
+        m_workspace->setActiveApplication(Editor);
         m_items = std::make_shared<FakeStoredItems>();
         m_items->clips = { "newest", "middle", "oldest" };
         m_fetched = 0;
@@ -134,6 +137,7 @@ private slots:
         connect(&m_hooks->engine, &Engine::shortcutCreated, this,
             [this](const std::shared_ptr<ShortcutTreeNode> &node) { m_created << node; });
         m_paster.emplace(m_hooks->engine);
+        QVERIFY(m_paster->enable());
     }
 
     void cleanup()
@@ -214,7 +218,9 @@ private slots:
     {
         switches().setIsClipActive(true);
         m_items->notes = { { ";0", "a note" } };
-        type(";0 ;1 ");
+        type(";0 ");
+        QVERIFY(settle());
+        type(";1 ");
         QVERIFY(settle());
         QCOMPARE(pasted(), QStringList { "a note" });
         QCOMPARE(m_hooks->wordsWithoutShortcut, QStringList { ";1| |TextEdit" });
@@ -235,11 +241,13 @@ private slots:
     {
         m_items->clips = { "%d of the clip" };
         m_items->notes = { { "day", "%d of the note%|!" } };
-        type(";0 day ");
+        type(";0 ");
         QVERIFY(settle());
-        QCOMPARE(pasted(), (QStringList { "%d of the clip", "14 of the note!" }));
-        // The caret goes back to the note's cursor mark.
-        QCOMPARE(keys(), QString("Delete×3, Paste, Delete×4, Paste, Left"));
+        type("day ");
+        QVERIFY(settle());
+        // A note is styled text, where the cursor mark is kept as it stands and the caret stays at the end.
+        QCOMPARE(pasted(), (QStringList { "%d of the clip", "14 of the note%|!" }));
+        QCOMPARE(keys(), QString("Delete×3, Paste, Delete×4, Paste"));
         QCOMPARE(m_hooks->beeps, 2);
     }
 
@@ -332,17 +340,91 @@ private slots:
         QVERIFY(m_hooks->wordsWithoutShortcut.isEmpty());
     }
 
+    // The clip code typed while the script runs is replaced at once. The text behind the script's word
+    // has changed by then, so its output is only kept.
     void slowScriptDoesNotHoldUpTyping()
     {
         m_items->scripts = { { "slow", "Shell", "sleep 1; echo late" } };
-        type("slow ;0 ");
+        type("slow ");
+        QVERIFY(settle());
+        type(";0 ");
         QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 500));
         QVERIFY(settle());
         QCOMPARE(pasted(), QStringList { "newest" });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
         QVERIFY(QTest::qWaitFor([&] { return pasted().size() == 2; }, 10'000));
         QVERIFY(settle());
         QCOMPARE(pasted(), (QStringList { "newest", "late\n" }));
-        QCOMPARE(keys(), QString("Delete×5, Delete×3, Paste, Paste"));
+        QCOMPARE(keys(), QString("Delete×5, Delete×3, Paste"));
+    }
+
+    void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput_data()
+    {
+        QTest::addColumn<bool>("clickMeanwhile");
+        QTest::addColumn<bool>("otherApplicationMeanwhile");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<QString>("clipboard"); // after the paste: the user's (empty) one is back
+        QTest::newRow("typing on") << false << false << "Delete×3, Delete×5, Paste"
+                                   << QStringList { "hello\nthe d" } << "";
+        // Nothing typed is lost, and the output is not pasted somewhere else: it is kept as the newest clip.
+        QTest::newRow("a click") << true << false << "Delete×3" << QStringList { "hello\n" } << "hello\n";
+        QTest::newRow("another application")
+            << false << true << "Delete×3" << QStringList { "hello\n" } << "hello\n";
+    }
+
+    void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput()
+    {
+        QFETCH(bool, clickMeanwhile);
+        QFETCH(bool, otherApplicationMeanwhile);
+        QFETCH(QStringList, writes);
+        m_items->scripts = { { "sx", "Shell", "sleep 0.3; echo hello" } };
+        type("sx ");
+        QVERIFY(settle());
+        type("the");
+        if (clickMeanwhile)
+            m_monitor->pressMouse(MouseButton::Left);
+        if (otherApplicationMeanwhile)
+            m_workspace->setActiveApplication({ "Terminal", "xterm", 43, false });
+        type(" d");
+        if (clickMeanwhile || otherApplicationMeanwhile)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
+        QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));
+        QVERIFY(settle());
+        QTEST(keys(), "pressed");
+        QCOMPARE(pasted(), writes);
+        QTEST(QString::fromUtf8(m_pasteboard->contents().data(Utf8)), "clipboard");
+    }
+
+    void keysTypedDuringAnEraseOrAPasteAreTypedAgain_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("writes");
+        // The caret stays behind what was typed: no move back.
+        QTest::newRow("clip code") << ";0 "
+                                   << "Delete×6, Paste" << QStringList { "newest", "newestabc" };
+        QTest::newRow("script name") << "sx "
+                                     << "Delete×6, Paste, Delete×3, Paste"
+                                     << QStringList { "abc", "hello\nabc" };
+        QTest::newRow("help word") << "hlp "
+                                   << "Delete×7, Paste" << QStringList { "abc" };
+    }
+
+    // "abc" reaches the application while the clipboard is written for the word.
+    void keysTypedDuringAnEraseOrAPasteAreTypedAgain()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, writes);
+        m_shortcuts.roots = { FakeShortcutSource::group(
+            0, {}, { FakeShortcutSource::shortcut("hlp", QString(Paster::HelpExpansion)) }) };
+        m_items->scripts = { { "sx", "Shell", "echo hello" } };
+        m_monitor->typeWhileHeld({ "abc" });
+        type(typed);
+        QVERIFY(QTest::qWaitFor([&] { return pasted().size() == writes.size(); }, 10'000));
+        QVERIFY(settle());
+        QTEST(keys(), "pressed");
+        QCOMPARE(pasted(), writes);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ClipboardHistoryManager.h"
 
 #include "foundation/Logging.h"
+#include "foundation/Singletons.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -80,6 +81,7 @@ ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
         connect(&instance()->m_trackingTimer, &QTimer::timeout, instance().get(),
             &ClipboardHistoryManager::askClipboard);
     }
+    Singletons::registerOnce<ClipboardHistoryManager>();
     return *instance();
 }
 

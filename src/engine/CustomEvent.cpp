@@ -4,6 +4,7 @@
 #include "engine/TextCounts.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
+#include "foundation/Singletons.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
@@ -47,6 +48,7 @@ CustomEvent &CustomEvent::instance()
         connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
         return created;
     }();
+    Singletons::registerOnce<CustomEvent>();
     return *events;
 }
 

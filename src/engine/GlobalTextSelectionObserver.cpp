@@ -4,6 +4,7 @@
 #include "engine/IOSTextMenuViewController.h"
 #include "engine/MouseHoldRegistrator.h"
 #include "engine/UIElementUtilities.h"
+#include "foundation/Singletons.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/Workspace.h"
 
@@ -24,6 +25,7 @@ GlobalTextSelectionObserver &GlobalTextSelectionObserver::commonObserver()
 {
     if (!instance())
         instance().reset(new GlobalTextSelectionObserver);
+    Singletons::registerOnce<GlobalTextSelectionObserver>();
     return *instance();
 }
 

@@ -1,8 +1,11 @@
 #include "MKModel.h"
 
+#include "foundation/Singletons.h"
+
 MKModel &MKModel::getModel()
 {
     static MKModel model;
+    Singletons::registerOnce<MKModel>();
     return model;
 }
 

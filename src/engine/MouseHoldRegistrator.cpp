@@ -1,5 +1,7 @@
 #include "MouseHoldRegistrator.h"
 
+#include "foundation/Singletons.h"
+
 namespace {
 std::unique_ptr<MouseHoldRegistrator> &instance()
 {
@@ -12,6 +14,7 @@ MouseHoldRegistrator &MouseHoldRegistrator::registrator()
 {
     if (!instance())
         instance().reset(new MouseHoldRegistrator);
+    Singletons::registerOnce<MouseHoldRegistrator>();
     return *instance();
 }
 

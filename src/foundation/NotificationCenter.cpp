@@ -1,5 +1,7 @@
 #include "NotificationCenter.h"
 
+#include "foundation/Singletons.h"
+
 #include <QPointer>
 #include <vector>
 
@@ -8,19 +10,21 @@ NotificationCenter &NotificationCenter::defaultCenter()
     // Never destroyed: singletons that observe notifications may still remove
     // their observers while static objects are torn down at exit.
     static NotificationCenter *center = new NotificationCenter;
+    static const bool registered = (Singletons::registerReset([] { center->resetForTesting(); }), true);
+    Q_UNUSED(registered)
     return *center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString &name, Handler handler,
-                                                          const void *object)
+NotificationCenter::Token NotificationCenter::addObserver(
+    const QString &name, Handler handler, const void *object)
 {
     const Token token = m_nextToken++;
     m_observers.emplace(token, Observer { name, object, std::make_shared<Handler>(std::move(handler)) });
     return token;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString &name, QObject *context,
-                                                          Handler handler, const void *object)
+NotificationCenter::Token NotificationCenter::addObserver(
+    const QString &name, QObject *context, Handler handler, const void *object)
 {
     const Token token = addObserver(name, std::move(handler), object);
     QObject::connect(context, &QObject::destroyed, [this, token] { removeObserver(token); });

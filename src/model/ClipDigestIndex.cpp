@@ -1,6 +1,7 @@
 #include "ClipDigestIndex.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/Singletons.h"
 #include "model/StyledItem.h"
 
 #include <QFile>
@@ -29,6 +30,7 @@ ClipDigestIndex &ClipDigestIndex::instance()
 {
     if (!holder())
         holder().reset(new ClipDigestIndex);
+    Singletons::registerOnce<ClipDigestIndex>();
     return *holder();
 }
 
@@ -110,7 +112,8 @@ void ClipDigestIndex::refresh()
         entries.append({ it.key(), it.value() });
     m_pool.start([this, entries] {
         const QList<Checked> checked = check(entries);
-        QMetaObject::invokeMethod(this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
+#include "foundation/Singletons.h"
 #include "model/ButtonTextMetrics.h"
 #include "platform/KeyValueStore.h"
 
@@ -92,6 +93,7 @@ IOSMenuSettingsHolder &IOSMenuSettingsHolder::commonHolder()
         instance.reset(new IOSMenuSettingsHolder());
         instance->load();
     }
+    Singletons::registerOnce<IOSMenuSettingsHolder>();
     return *instance;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Singletons.h"
 #include "model/MKDictRecord.h"
 #include "model/Path.h"
 #include "model/toDictFile.h"
@@ -47,6 +48,7 @@ MDict &MDict::instance()
         // observers of the notification may use it.
         instance->setMyShortcuts(instance->loadDataWithPath(Path::shortcutPath()));
     }
+    Singletons::registerOnce<MDict>();
     return *instance;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Singletons.h"
 #include "model/AppSet.h"
 #include "model/HotKey.h"
 #include "model/Path.h"
@@ -166,6 +167,7 @@ MSettings &MSettings::instance()
         // Loaded once reachable, so a hot key pressed meanwhile finds the instance.
         instance->load();
     }
+    Singletons::registerOnce<MSettings>();
     return *instance;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Singletons.h"
 #include "model/ClipDigestIndex.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptDescription.h"
@@ -74,6 +75,7 @@ StorageRegistry &StorageRegistry::sharedRegistry()
         instance().reset(new StorageRegistry);
         instance()->updateFromDisk();
     }
+    Singletons::registerOnce<StorageRegistry>();
     return *instance();
 }
 

@@ -1,14 +1,6 @@
 #include "AppFakes.h"
 
-#include "engine/ClipboardHistoryManager.h"
-#include "engine/GlobalTextSelectionObserver.h"
-#include "engine/MKModel.h"
-#include "engine/MouseHoldRegistrator.h"
-#include "foundation/NotificationCenter.h"
-#include "model/IOSMenuSettingsHolder.h"
-#include "model/MDict.h"
-#include "model/MSettings.h"
-#include "model/StorageRegistry.h"
+#include "foundation/Singletons.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
@@ -58,13 +50,5 @@ AppFakes::~AppFakes()
 
 void AppFakes::resetSingletons()
 {
-    GlobalTextSelectionObserver::resetForTesting();
-    MouseHoldRegistrator::resetForTesting();
-    ClipboardHistoryManager::resetForTesting();
-    StorageRegistry::resetForTesting();
-    MDict::resetForTesting();
-    MSettings::resetForTesting();
-    IOSMenuSettingsHolder::resetForTesting();
-    MKModel::resetForTesting();
-    NotificationCenter::defaultCenter().resetForTesting();
+    Singletons::resetForTesting();
 }

@@ -1,10 +1,25 @@
 #include "LocalTarget.h"
 
 #include "backup/SafeFs.h"
+#include "platform/FilePanels.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+void LocalTarget::getReady(Ready ready)
+{
+    Platform::get<FilePanels>().chooseFolder(
+        { PanelTitle, PanelPrompt }, [this, ready](const QString &folder) {
+            m_folder = folder;
+            ready(folder.isEmpty() ? Readiness::Cancelled : Readiness::Ready);
+        });
+}
+
+void LocalTarget::backUp(BackupItem::Kind item, StepDone done)
+{
+    backupLater(item, m_folder, std::move(done));
+}
 
 void LocalTarget::backupGeneralPreferencesLocally(const QString &folder, Completion completion)
 {

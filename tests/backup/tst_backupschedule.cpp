@@ -1,12 +1,8 @@
+#include "BackupChoices.h"
 #include "TestMain.h"
 #include "backup/BackupSchedule.h"
 #include "backup/BackupScheduler.h"
-#include "model/MSettings.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeLoginItems.h"
-#include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeUserDefaults.h"
 
 #include <QDialog>
@@ -23,16 +19,6 @@ const QTimeZone Berlin("Europe/Berlin");
 QDateTime at(const QTimeZone &zone, int year, int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), zone);
-}
-
-void setSchedule(BackupSchedule::Kind kind)
-{
-    MSettings &settings = MSettings::instance();
-    settings.setBOff(kind == BackupSchedule::Off);
-    settings.setBManual(kind == BackupSchedule::Manual);
-    settings.setBDaily(kind == BackupSchedule::Daily);
-    settings.setBWeekly(kind == BackupSchedule::Weekly);
-    settings.setBMonthly(kind == BackupSchedule::Monthly);
 }
 
 } // namespace
@@ -58,11 +44,7 @@ class BackupScheduleTest : public QObject
 private slots:
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeSoundPlayer::install();
-        FakeHotKeyCenter::install();
-        FakeLoginItems::install();
-        MSettings::resetForTesting();
+        BackupChoices::freshSettings();
         m_defaults = FakeUserDefaults::install();
         m_clock = FakeClock::install(at(Berlin, 2026, 3, 27, 10, 0));
         m_runs.clear();
@@ -142,7 +124,7 @@ private slots:
 
     void runsOnlyWhenDue()
     {
-        setSchedule(BackupSchedule::Daily);
+        BackupChoices::chooseSchedule(BackupSchedule::Daily);
         m_defaults->setValue(BackupSchedule::BackupDateKey, m_clock->now());
         auto ticking = scheduler();
         ticking->scheduler();
@@ -169,7 +151,7 @@ private slots:
         QFETCH(bool, success);
         QFETCH(QDateTime, previous);
         QFETCH(QDateTime, next);
-        setSchedule(BackupSchedule::Monthly);
+        BackupChoices::chooseSchedule(BackupSchedule::Monthly);
         m_defaults->setValue(BackupSchedule::BackupDateKey, at(Berlin, 2026, 3, 1, 9, 30));
         auto ticking = scheduler();
         QSignalSpy changed(ticking.get(), &BackupScheduler::datesChanged);
@@ -184,7 +166,7 @@ private slots:
 
     void missedDaysRunOncePerTick()
     {
-        setSchedule(BackupSchedule::Daily);
+        BackupChoices::chooseSchedule(BackupSchedule::Daily);
         m_defaults->setValue(BackupSchedule::BackupDateKey, m_clock->now().addDays(-3).addSecs(60));
         auto ticking = scheduler();
         int runs = 0;
@@ -201,7 +183,7 @@ private slots:
 
     void nothingStartsWhileBusyOrADialogIsOpen()
     {
-        setSchedule(BackupSchedule::Weekly);
+        BackupChoices::chooseSchedule(BackupSchedule::Weekly);
         m_defaults->setValue(BackupSchedule::BackupDateKey, m_clock->now().addDays(-1));
         auto ticking = scheduler();
         {
@@ -228,7 +210,7 @@ private slots:
         m_defaults->setValue(BackupSchedule::BackupDateKey, m_clock->now().addDays(-1));
         auto ticking = scheduler();
         for (auto kind : { BackupSchedule::Manual, BackupSchedule::Off }) {
-            setSchedule(kind);
+            BackupChoices::chooseSchedule(kind);
             ticking->scheduler();
         }
         QVERIFY(m_runs.isEmpty());
@@ -236,7 +218,7 @@ private slots:
 
     void timerFiresAtOnce()
     {
-        setSchedule(BackupSchedule::Daily);
+        BackupChoices::chooseSchedule(BackupSchedule::Daily);
         m_defaults->setValue(BackupSchedule::BackupDateKey, m_clock->now().addSecs(-60));
         auto ticking = scheduler();
         ticking->start();

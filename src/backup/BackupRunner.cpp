@@ -1,0 +1,183 @@
+#include "BackupRunner.h"
+
+#include "backup/BackupTargetTexts.h"
+#include "model/MSettings.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<BackupItem::Kind, 3> ItemOrder { BackupItem::General, BackupItem::Shortcuts,
+    BackupItem::Storages };
+
+QString periodText(BackupSchedule::Kind schedule)
+{
+    switch (schedule) {
+    case BackupSchedule::Daily:
+        return QStringLiteral("'once a day'");
+    case BackupSchedule::Weekly:
+        return QStringLiteral("'once a week'");
+    default:
+        return QStringLiteral("'once a month'");
+    }
+}
+
+} // namespace
+
+// What a run carries from step to step. The run is over when the last copy
+// of its ticket goes, after its closing alert.
+struct BackupRunner::Run
+{
+    BackupCoordinator::Ticket ticket;
+    BackupTarget &target;
+    bool carriedAny = false;
+    bool carriedStorages = false;
+};
+
+BackupRunner::BackupRunner(
+    BackupCoordinator &coordinator, BackupSheet &sheet, TargetFor targetFor, QObject *parent)
+    : QObject(parent)
+    , m_coordinator(coordinator)
+    , m_sheet(sheet)
+    , m_targetFor(std::move(targetFor))
+{ }
+
+void BackupRunner::takebackupNow()
+{
+    const BackupSchedule::Kind schedule = BackupSchedule::current();
+    if (schedule != BackupSchedule::Manual) {
+        showSummary();
+        return;
+    }
+    auto ticket = m_coordinator.tryBegin();
+    if (!ticket)
+        return;
+    if (std::none_of(ItemOrder.begin(), ItemOrder.end(), isChosen)) {
+        alert(ErrorTitle, NoItemText, ticket);
+        return;
+    }
+    const auto kind = chosenTarget();
+    if (BackupTarget *target = kind ? m_targetFor(*kind) : nullptr)
+        start(*target, ticket);
+}
+
+QString BackupRunner::scheduleSummary(BackupSchedule::Kind schedule, const QDateTime &backupDate,
+    BackupTarget::Kind target, const QLocale &locale)
+{
+    // Each part is joined as it stands: no part is read as a format.
+    QString text = QStringLiteral("Backup now set for ") + periodText(schedule) + QStringLiteral(" at '")
+        + locale.toString(backupDate.time(), QStringLiteral("h:mm AP")) + QLatin1Char('\'');
+    const QString name = BackupTargetTexts::of(target).name;
+    if (!name.isEmpty())
+        text += QStringLiteral(" to '") + name + QLatin1Char('\'');
+    return text;
+}
+
+std::optional<BackupTarget::Kind> BackupRunner::chosenTarget()
+{
+    const MSettings &settings = MSettings::instance();
+    if (settings.bgoogleBack())
+        return BackupTarget::GoogleDrive;
+    if (settings.bdropboxBack())
+        return BackupTarget::Dropbox;
+    if (settings.bcloudBack())
+        return BackupTarget::ICloud;
+    if (settings.blocalBack())
+        return BackupTarget::LocalFolder;
+    return std::nullopt;
+}
+
+bool BackupRunner::isChosen(BackupItem::Kind item)
+{
+    const MSettings &settings = MSettings::instance();
+    switch (item) {
+    case BackupItem::General:
+        return settings.bgeneralBack();
+    case BackupItem::Shortcuts:
+        return settings.bshortcutBack();
+    case BackupItem::Storages:
+        return settings.bcnsBack();
+    }
+    return false;
+}
+
+void BackupRunner::showSummary()
+{
+    const BackupSchedule::Kind schedule = BackupSchedule::current();
+    const QVariant date = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey);
+    const auto target = chosenTarget();
+    if (!BackupSchedule::isPeriodic(schedule) || !date.isValid() || !target
+        || *target == BackupTarget::LocalFolder)
+        return;
+    alert(SummaryTitle, scheduleSummary(schedule, date.toDateTime().toLocalTime(), *target, QLocale()),
+        nullptr);
+}
+
+void BackupRunner::start(BackupTarget &target, BackupCoordinator::Ticket ticket)
+{
+    auto run = std::make_shared<Run>(Run { std::move(ticket), target });
+    target.getReady([this, run](BackupTarget::Readiness readiness) {
+        const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
+        if (readiness == BackupTarget::Readiness::Unavailable)
+            alert(texts.unavailableTitle, texts.unavailableText, run->ticket);
+        if (readiness != BackupTarget::Readiness::Ready)
+            return;
+        m_sheet.show(texts.sheetTitle);
+        run->target.prepare([this, run](bool success, const QString &error) {
+            success ? backUpFrom(run, 0) : fail(run, error);
+        });
+    });
+}
+
+void BackupRunner::backUpFrom(const std::shared_ptr<Run> &run, int item)
+{
+    // The boxes are read again at every step.
+    for (; item < int(ItemOrder.size()); ++item) {
+        const BackupItem::Kind kind = ItemOrder[item];
+        if (!isChosen(kind) || !run->target.carries(kind))
+            continue;
+        run->target.backUp(kind, [this, run, item, kind](bool success, const QString &error) {
+            if (!success) {
+                fail(run, error);
+                return;
+            }
+            run->carriedAny = true;
+            run->carriedStorages |= kind == BackupItem::Storages;
+            backUpFrom(run, item + 1);
+        });
+        return;
+    }
+    finish(run);
+}
+
+void BackupRunner::finish(const std::shared_ptr<Run> &run)
+{
+    m_sheet.close();
+    if (!run->carriedAny)
+        return;
+    const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
+    if (texts.recordsDate) {
+        UserDefaults &defaults = Platform::get<UserDefaults>();
+        defaults.setValue(BackupSchedule::PreviousBackupDateKey, Platform::get<Clock>().now());
+        defaults.synchronize();
+        emit previousBackupDateChanged();
+    }
+    if (!texts.finishedOnlyWithStorages || run->carriedStorages)
+        alert(QString(), texts.finishedText, run->ticket);
+}
+
+void BackupRunner::fail(const std::shared_ptr<Run> &run, const QString &error)
+{
+    m_sheet.close();
+    alert(ErrorTitle, error, run->ticket);
+}
+
+void BackupRunner::alert(const QString &title, const QString &text, const BackupCoordinator::Ticket &ticket)
+{
+    Alert shown { title, text };
+    Platform::get<Alerts>().show(shown, [ticket](int) {});
+}

@@ -1,0 +1,276 @@
+#include "BackupChoices.h"
+#include "TestMain.h"
+#include "backup/BackupRunner.h"
+#include "backup/BackupTargetTexts.h"
+#include "backup/LocalTarget.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFilePanels.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeUserDefaults.h"
+
+#include <QDir>
+
+Q_DECLARE_METATYPE(BackupSchedule::Kind)
+Q_DECLARE_METATYPE(BackupTarget::Kind)
+
+namespace {
+
+// A target that answers at once, as told, and records what it was asked to carry.
+class FakeTarget : public BackupTarget
+{
+public:
+    Kind targetKind = LocalFolder;
+    Readiness readiness = Readiness::Ready;
+    QString prepareError;
+    // The item whose step fails, with its text.
+    std::optional<BackupItem::Kind> failing;
+    QString failure;
+    QList<BackupItem::Kind> carried;
+    int readyQuestions = 0;
+
+    Kind kind() const override { return targetKind; }
+    void getReady(Ready ready) override
+    {
+        ++readyQuestions;
+        ready(readiness);
+    }
+    void prepare(StepDone done) override { done(prepareError.isEmpty(), prepareError); }
+    bool carries(BackupItem::Kind item) const override
+    {
+        return targetKind != ICloud || item != BackupItem::General;
+    }
+    void backUp(BackupItem::Kind item, StepDone done) override
+    {
+        carried << item;
+        done(failing != item, failing == item ? failure : QString());
+    }
+};
+
+class FakeSheet : public BackupSheet
+{
+public:
+    QStringList events;
+    void show(const QString &title) override { events << "show " + title; }
+    void close() override { events << "close"; }
+};
+
+using Items = QList<BackupItem::Kind>;
+using namespace BackupChoices;
+
+} // namespace
+
+class BackupRunnerTest : public QObject
+{
+    Q_OBJECT
+
+    FakeAlerts *m_alerts = nullptr;
+    FakeUserDefaults *m_defaults = nullptr;
+    FakeFilePanels *m_panels = nullptr;
+    FakeSheet m_sheet;
+    FakeTarget m_target;
+    BackupCoordinator m_coordinator;
+    std::unique_ptr<BackupRunner> m_runner;
+
+    QStringList alertTexts() const
+    {
+        QStringList texts;
+        for (const Alert &alert : m_alerts->shown())
+            texts << alert.title + ": " + alert.text;
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        freshSettings();
+        m_alerts = FakeAlerts::install();
+        m_defaults = FakeUserDefaults::install();
+        m_panels = FakeFilePanels::install();
+        FakeClock::install();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_sheet.events.clear();
+        m_target = FakeTarget();
+        m_runner = std::make_unique<BackupRunner>(m_coordinator, m_sheet, [this](BackupTarget::Kind kind) {
+            m_target.targetKind = kind;
+            return &m_target;
+        });
+        chooseSchedule(BackupSchedule::Manual);
+        chooseItems({ BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages });
+        chooseTarget(BackupTarget::LocalFolder);
+    }
+
+    void periodicScheduleOnlyTellsTheSchedule_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("schedule");
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<QDateTime>("backupDate");
+        QTest::addColumn<QStringList>("alerts");
+        const QDateTime evening(QDate(2026, 3, 20), QTime(21, 30));
+        QTest::newRow("weekly to Dropbox")
+            << BackupSchedule::Weekly << BackupTarget::Dropbox << evening
+            << QStringList("Alert: Backup now set for 'once a week' at '9:30 PM' to 'Dropbox'");
+        QTest::newRow("daily to iCloud")
+            << BackupSchedule::Daily << BackupTarget::ICloud << evening.addSecs(-12 * 3600)
+            << QStringList("Alert: Backup now set for 'once a day' at '9:30 AM' to 'iCloud'");
+        QTest::newRow("monthly to Google Drive")
+            << BackupSchedule::Monthly << BackupTarget::GoogleDrive << evening
+            << QStringList("Alert: Backup now set for 'once a month' at '9:30 PM' to 'Google Drive'");
+        QTest::newRow("no date stored")
+            << BackupSchedule::Daily << BackupTarget::Dropbox << QDateTime() << QStringList();
+        QTest::newRow("local folder")
+            << BackupSchedule::Daily << BackupTarget::LocalFolder << evening << QStringList();
+        QTest::newRow("off") << BackupSchedule::Off << BackupTarget::Dropbox << evening << QStringList();
+    }
+
+    void periodicScheduleOnlyTellsTheSchedule()
+    {
+        QFETCH(BackupSchedule::Kind, schedule);
+        QFETCH(BackupTarget::Kind, target);
+        QFETCH(QDateTime, backupDate);
+        QFETCH(QStringList, alerts);
+        chooseSchedule(schedule);
+        chooseTarget(target);
+        m_defaults->setValue(BackupSchedule::BackupDateKey, backupDate);
+        m_runner->takebackupNow();
+        QCOMPARE(alertTexts(), alerts);
+        QCOMPARE(m_target.readyQuestions, 0);
+        QVERIFY(m_sheet.events.isEmpty());
+    }
+
+    void guardsStopBeforeTheSheet_data()
+    {
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<Items>("items");
+        QTest::addColumn<BackupTarget::Readiness>("readiness");
+        QTest::addColumn<QStringList>("alerts");
+        const Items all { BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages };
+        QTest::newRow("nothing chosen")
+            << BackupTarget::GoogleDrive << Items() << BackupTarget::Readiness::Ready
+            << QStringList("Error: No backup option is selected");
+        QTest::newRow("Drive signed out")
+            << BackupTarget::GoogleDrive << all << BackupTarget::Readiness::Unavailable
+            << QStringList("Error: Please login to Google Drive for backing up to Google Drive");
+        QTest::newRow("no iCloud") << BackupTarget::ICloud << all << BackupTarget::Readiness::Unavailable
+                                   << QStringList("Error iCloud: iCloud drive option is not enable. Please "
+                                                  "enable it to Backup/Restore data from iCloud");
+        QTest::newRow("panel cancelled")
+            << BackupTarget::LocalFolder << all << BackupTarget::Readiness::Cancelled << QStringList();
+    }
+
+    void guardsStopBeforeTheSheet()
+    {
+        QFETCH(BackupTarget::Kind, target);
+        QFETCH(Items, items);
+        QFETCH(BackupTarget::Readiness, readiness);
+        QFETCH(QStringList, alerts);
+        chooseTarget(target);
+        chooseItems(items);
+        m_target.readiness = readiness;
+        m_runner->takebackupNow();
+        QCOMPARE(alertTexts(), alerts);
+        QVERIFY(m_sheet.events.isEmpty());
+        QVERIFY(m_target.carried.isEmpty());
+    }
+
+    void runs_data()
+    {
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<Items>("items");
+        QTest::addColumn<QString>("prepareError");
+        QTest::addColumn<int>("failing"); // an item, or -1
+        QTest::addColumn<Items>("carried");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::addColumn<bool>("recordsDate");
+        const Items all { BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages };
+        QTest::newRow("local, everything") << BackupTarget::LocalFolder << all << QString() << -1 << all
+                                           << QStringList(": Finished backup locally") << false;
+        QTest::newRow("Drive, everything") << BackupTarget::GoogleDrive << all << QString() << -1 << all
+                                           << QStringList(": Finished backup to Google Drive") << true;
+        QTest::newRow("Dropbox, shortcuts only: no closing alert")
+            << BackupTarget::Dropbox << Items { BackupItem::Shortcuts } << QString() << -1
+            << Items { BackupItem::Shortcuts } << QStringList() << true;
+        QTest::newRow("Dropbox not linked")
+            << BackupTarget::Dropbox << all << "please login to dropbox for backing up to dropbox" << -1
+            << Items() << QStringList("Error: please login to dropbox for backing up to dropbox") << false;
+        QTest::newRow("Drive upload fails with a %")
+            << BackupTarget::GoogleDrive << all << QString() << int(BackupItem::Shortcuts)
+            << Items { BackupItem::General, BackupItem::Shortcuts }
+            << QStringList("Error: quota 100% used %1") << false;
+        QTest::newRow("iCloud, general only: nothing to send")
+            << BackupTarget::ICloud << Items { BackupItem::General } << QString() << -1 << Items()
+            << QStringList() << false;
+        QTest::newRow("iCloud skips the general item")
+            << BackupTarget::ICloud << Items { BackupItem::General, BackupItem::Storages } << QString() << -1
+            << Items { BackupItem::Storages } << QStringList(": Finished backup to iCloud") << true;
+    }
+
+    void runs()
+    {
+        QFETCH(BackupTarget::Kind, target);
+        QFETCH(Items, items);
+        QFETCH(QString, prepareError);
+        QFETCH(int, failing);
+        QFETCH(Items, carried);
+        QFETCH(QStringList, alerts);
+        QFETCH(bool, recordsDate);
+        chooseTarget(target);
+        chooseItems(items);
+        m_target.prepareError = prepareError;
+        if (failing >= 0) {
+            m_target.failing = BackupItem::Kind(failing);
+            m_target.failure = "quota 100% used %1";
+        }
+        QSignalSpy dated(m_runner.get(), &BackupRunner::previousBackupDateChanged);
+        m_runner->takebackupNow();
+        QCOMPARE(m_target.carried, carried);
+        QCOMPARE(alertTexts(), alerts);
+        // The sheet is shown once and closed at every end.
+        QCOMPARE(
+            m_sheet.events, QStringList({ "show " + BackupTargetTexts::of(target).sheetTitle, "close" }));
+        QCOMPARE(m_defaults->contains(BackupSchedule::PreviousBackupDateKey), recordsDate);
+        QCOMPARE(dated.size(), recordsDate ? 1 : 0);
+    }
+
+    void oneRunAtATimeUntilTheLastAlertIsDismissed()
+    {
+        m_runner->takebackupNow();
+        QCOMPARE(m_target.readyQuestions, 1);
+        m_runner->takebackupNow(); // the closing alert is still open
+        QCOMPARE(m_target.readyQuestions, 1);
+        QVERIFY(m_alerts->answer(0));
+        m_runner->takebackupNow();
+        QCOMPARE(m_target.readyQuestions, 2);
+    }
+
+    void localRunIntoAChosenFolder()
+    {
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        QTemporaryDir chosen;
+        LocalTarget local;
+        BackupRunner runner(m_coordinator, m_sheet, [&local](BackupTarget::Kind) { return &local; });
+        QDir().mkpath(StorageRegistry::storagesPath());
+        QDir().mkpath(QFileInfo(BackupItem::livePath(BackupItem::General)).path());
+        QFile preferences(BackupItem::livePath(BackupItem::General));
+        QVERIFY(preferences.open(QIODevice::WriteOnly));
+        preferences.close();
+
+        runner.takebackupNow();
+        QCOMPARE(m_panels->shown().size(), 1);
+        QCOMPARE(m_panels->shown().first().title, "Backup Location");
+        QCOMPARE(m_panels->shown().first().prompt, "Save Backup Location");
+        QVERIFY(m_panels->answer(chosen.path()));
+        QTRY_COMPARE(alertTexts(), QStringList(": Finished backup locally"));
+        QCOMPARE(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({ "com.brindlecove.tallowfen.plist", "com.brindlecove.tallowfen.shortcut.plist",
+                "Storages" }));
+        QVERIFY(!m_defaults->contains(BackupSchedule::PreviousBackupDateKey));
+    }
+};
+
+TALLOWFEN_TEST_MAIN(BackupRunnerTest)
+#include "tst_backuprunner.moc"

@@ -110,7 +110,7 @@ QVariant AtspiAccessibility::attributeValue(const AccessibleElementRef &element,
     if (attribute == ParentAttribute) {
         AccessibleElementRef parent
             = AtspiElement::adopt(atspi_accessible_get_parent(question->accessible, nullptr));
-        return parent && answered(*question) ? QVariant::fromValue(parent) : QVariant();
+        return answered(*question) && parent ? QVariant::fromValue(parent) : QVariant();
     }
     if (attribute == FocusedAttribute) {
         const std::optional<bool> focused = hasState(*question, ATSPI_STATE_FOCUSED);
@@ -123,15 +123,15 @@ QVariant AtspiAccessibility::attributeValue(const AccessibleElementRef &element,
 QVariant AtspiAccessibility::textAttribute(Question &question, const QString &attribute)
 {
     GOwned<AtspiText> text(atspi_accessible_get_text_iface(question.accessible));
-    if (!text || !answered(question))
+    if (!answered(question) || !text)
         return {};
     ErrorHolder error;
     if (attribute == ValueAttribute) {
         const int count = atspi_text_get_character_count(text.get(), &error);
-        if (error || !answered(question))
+        if (!answered(question) || error)
             return {};
         const QString value = takeString(atspi_text_get_text(text.get(), 0, count, &error));
-        return error || !answered(question) ? QVariant() : QVariant(value);
+        return !answered(question) || error ? QVariant() : QVariant(value);
     }
     const std::optional<QList<AccessibleTextRange>> ranges = selectedRanges(question, text.get());
     if (!ranges)
@@ -142,7 +142,7 @@ QVariant AtspiAccessibility::textAttribute(Question &question, const QString &at
         if (!ranges->isEmpty())
             return QVariant::fromValue(ranges->first());
         const int caret = atspi_text_get_caret_offset(text.get(), &error);
-        return error || !answered(question) ? QVariant()
+        return !answered(question) || error ? QVariant()
                                             : QVariant::fromValue(AccessibleTextRange { caret, 0 });
     }
     if (attribute == SelectedTextAttribute) {
@@ -150,7 +150,7 @@ QVariant AtspiAccessibility::textAttribute(Question &question, const QString &at
         for (const AccessibleTextRange &range : *ranges) {
             selected += takeString(
                 atspi_text_get_text(text.get(), range.location, range.location + range.length, &error));
-            if (error || !answered(question))
+            if (!answered(question) || error)
                 return {};
         }
         return selected;
@@ -163,12 +163,12 @@ std::optional<QList<AccessibleTextRange>> AtspiAccessibility::selectedRanges(
 {
     ErrorHolder error;
     const int count = atspi_text_get_n_selections(text, &error);
-    if (error || !answered(question))
+    if (!answered(question) || error)
         return std::nullopt;
     QList<AccessibleTextRange> ranges;
     for (int i = 0; i < count; ++i) {
         AtspiRange *range = atspi_text_get_selection(text, i, &error);
-        const bool ok = !error && answered(question);
+        const bool ok = answered(question) && !error;
         if (ok && range && range->end_offset > range->start_offset)
             ranges << AccessibleTextRange { range->start_offset, range->end_offset - range->start_offset };
         g_free(range);
@@ -192,7 +192,7 @@ QString AtspiAccessibility::roleOf(Question &question)
 {
     ErrorHolder error;
     const AtspiRole role = atspi_accessible_get_role(question.accessible, &error);
-    if (error || !answered(question))
+    if (!answered(question) || error)
         return {};
     switch (role) {
     case ATSPI_ROLE_ENTRY:
@@ -262,10 +262,9 @@ AccessibleElementRef AtspiAccessibility::deepestAt(Question &window, const QPoin
         Question question { accessible, window.busName, {} };
         question.call.start();
         GOwned<AtspiComponent> component(atspi_accessible_get_component_iface(accessible));
-        if (!component || !hasState(question, ATSPI_STATE_SHOWING).value_or(false)
-            || !atspi_component_contains(
-                component.get(), position.x(), position.y(), ATSPI_COORD_TYPE_SCREEN, nullptr)
-            || !answered(question))
+        const bool holds = component && hasState(question, ATSPI_STATE_SHOWING).value_or(false)
+            && atspi_component_contains(component.get(), position.x(), position.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
+        if (!answered(question) || !holds)
             break;
         found = current;
         current = AtspiElement::adopt(atspi_component_get_accessible_at_point(

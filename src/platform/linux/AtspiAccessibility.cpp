@@ -263,7 +263,8 @@ AccessibleElementRef AtspiAccessibility::deepestAt(Question &window, const QPoin
         question.call.start();
         GOwned<AtspiComponent> component(atspi_accessible_get_component_iface(accessible));
         const bool holds = component && hasState(question, ATSPI_STATE_SHOWING).value_or(false)
-            && atspi_component_contains(component.get(), position.x(), position.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
+            && atspi_component_contains(
+                component.get(), position.x(), position.y(), ATSPI_COORD_TYPE_SCREEN, nullptr);
         if (!answered(question) || !holds)
             break;
         found = current;

@@ -2,10 +2,9 @@
 
 #include "RecordContext.h"
 #include "SyntheticKeyLedger.h"
+#include "XcbSupport.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <utility>
@@ -143,6 +142,22 @@ void X11InputMonitor::dispatch(const RecordedEvent &event)
     }
 }
 
+// The top-level window under the pointer, by stacking order, belongs to the client whose connection
+// made it: its id carries that connection's base. Our windows are made on Qt's connection.
+bool X11InputMonitor::isOwnWindowUnderPointer() const
+{
+    xcb_connection_t *connection = XcbSupport::qtConnection();
+    if (!connection)
+        return false;
+    XcbSupport::Owned<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, XcbSupport::rootWindow(connection)), nullptr));
+    if (!pointer || pointer->child == XCB_WINDOW_NONE)
+        return false;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return (pointer->child & ~setup->resource_id_mask)
+        == (setup->resource_id_base & ~setup->resource_id_mask);
+}
+
 void X11InputMonitor::dispatchPointer(const RecordedEvent &event)
 {
     PointerEvent pointer;
@@ -163,9 +178,7 @@ void X11InputMonitor::dispatchPointer(const RecordedEvent &event)
     } else {
         pointer.kind = event.type == RecordedEvent::ButtonDown ? PointerEvent::Press : PointerEvent::Release;
     }
-    // Our own windows (the selection popup) lie above the others, so the window of ours at the point
-    // is the one that got the event.
-    pointer.ownWindow = QGuiApplication::topLevelAt(pointer.position) != nullptr;
+    pointer.ownWindow = isOwnWindowUnderPointer();
     emit pointerEvent(pointer);
 }
 

@@ -34,6 +34,7 @@ private:
     void dispatch(const RecordedEvent &event);
     void dispatchKey(const RecordedEvent &event, std::uint16_t state);
     void dispatchPointer(const RecordedEvent &event);
+    bool isOwnWindowUnderPointer() const;
     void makeTranslator();
 
     std::shared_ptr<X11Keymap> m_keymap;

@@ -1,0 +1,211 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "TallowfenProcess.h"
+#include "TargetWindow.h"
+#include "engine/TransparentWindow.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/linux/PlistKeyValueStore.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+
+using Toolkit = TargetWindow::Toolkit;
+
+namespace {
+constexpr int ShowWithinMs = 1000;
+// Longer than the program takes to decide after a release.
+constexpr int QuietMs = 700;
+const QString Line = QStringLiteral("one two three");
+
+bool switchPopup(bool on)
+{
+    PlistKeyValueStore store;
+    return store.setValue(IOSMenuSettingsHolder::IsActiveKey, !on) && store.synchronize();
+}
+
+bool accessibilityBusEnabled()
+{
+    QDBusMessage get
+        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
+    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
+    return reply.isValid() && reply.value().variant().toBool();
+}
+
+// The popup's window while it is on screen; empty otherwise.
+QString popupWindow()
+{
+    const auto found
+        = DesktopTools::xdotool({ "search", "--onlyvisible", "--name", TransparentWindow::Title });
+    return found.ok() ? QString::fromLatin1(found.output).split('\n', Qt::SkipEmptyParts).value(0)
+                      : QString();
+}
+
+QRect geometryOf(const QString &window)
+{
+    const auto shell = DesktopTools::xdotool({ "getwindowgeometry", "--shell", window });
+    QHash<QByteArray, int> values;
+    for (const QByteArray &line : shell.output.split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        values.insert(pair.value(0), pair.value(1).toInt());
+    }
+    return { values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT") };
+}
+
+bool popupStaysAway(int ms)
+{
+    return !DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ms);
+}
+
+QPoint pointerPosition()
+{
+    const auto shell = DesktopTools::xdotool({ "getmouselocation", "--shell" });
+    QPoint position;
+    for (const QByteArray &line : shell.output.split('\n')) {
+        if (line.startsWith("X="))
+            position.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            position.setY(line.mid(2).toInt());
+    }
+    return position;
+}
+} // namespace
+
+// The real program with the popup switched on, and target windows of Qt and GTK that it reads through
+// the accessibility bus, driven with the mouse and keys as a user would.
+class SelectionPopupE2ETest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TallowfenProcess m_tallowfen;
+    std::unique_ptr<TargetWindow> m_target;
+
+    // Puts the pointer over the one-line field, in its coordinates.
+    bool pointAtLine(int x)
+    {
+        return DesktopTools::xdotool(
+            { "mousemove", "--window", m_target->windowId(), QString::number(x), "15" })
+            .ok();
+    }
+
+    bool startTarget(Toolkit toolkit)
+    {
+        m_target = std::make_unique<TargetWindow>(toolkit);
+        if (!m_target->start())
+            return false;
+        // On its first start the program shows its main window, which may lie over the target; and the
+        // row must have room above the field.
+        DesktopTools::xdotool({ "windowmove", "--sync", m_target->windowId(), "200", "300" });
+        DesktopTools::xdotool({ "windowraise", m_target->windowId() });
+        return DesktopTools::xdotool({ "type", Line }).ok() && m_target->waitForLineText(Line);
+    }
+
+    bool dragAcrossLine()
+    {
+        return pointAtLine(20) && DesktopTools::xdotool({ "mousedown", "1" }).ok() && pointAtLine(40)
+            && pointAtLine(90) && DesktopTools::xdotool({ "mouseup", "1" }).ok();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        E2ESession::exportAccessibility();
+        QVERIFY(switchPopup(true));
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        // A Qt program exports its interface only when the bus asks for it at its start.
+        QVERIFY(DesktopTools::waitFor(accessibilityBusEnabled));
+    }
+
+    void cleanup() { m_target.reset(); }
+
+    void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
+
+    void dragShowsTheRowAboveThePointer_data()
+    {
+        QTest::addColumn<Toolkit>("toolkit");
+        QTest::newRow("Qt") << Toolkit::Qt;
+        QTest::newRow("GTK") << Toolkit::Gtk;
+    }
+
+    void dragShowsTheRowAboveThePointer()
+    {
+        QFETCH(Toolkit, toolkit);
+        QVERIFY2(startTarget(toolkit), qPrintable(m_target->error()));
+        QVERIFY(dragAcrossLine());
+        QElapsedTimer shown;
+        shown.start();
+        QVERIFY(DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs));
+        QVERIFY(shown.elapsed() < ShowWithinMs);
+        const QRect row = geometryOf(popupWindow());
+        const QPoint pointer = pointerPosition();
+        QVERIFY2(row.bottom() < pointer.y(),
+            qPrintable(QStringLiteral("row %1,%2 %3x%4, pointer %5,%6")
+                           .arg(row.x())
+                           .arg(row.y())
+                           .arg(row.width())
+                           .arg(row.height())
+                           .arg(pointer.x())
+                           .arg(pointer.y())));
+        QVERIFY(qAbs(row.center().x() - pointer.x()) <= 1 || row.left() == 0);
+        QVERIFY(m_target->isActive()); // the target keeps the keyboard
+
+        // Typing goes on in the target and closes the row.
+        QVERIFY(DesktopTools::xdotool({ "key", "End" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "type", "!" }).ok());
+        QVERIFY(m_target->waitForLineText(Line + "!"));
+        QVERIFY(DesktopTools::waitFor([] { return popupWindow().isEmpty(); }, ShowWithinMs));
+    }
+
+    void keyboardSelectionShowsNothing()
+    {
+        QVERIFY2(startTarget(Toolkit::Qt), qPrintable(m_target->error()));
+        QVERIFY(pointAtLine(150));
+        QVERIFY(DesktopTools::xdotool({ "click", "1" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "key", "End", "shift+Left", "shift+Left", "shift+Left" }).ok());
+        QVERIFY(popupStaysAway(QuietMs));
+    }
+
+    void holdShowsTheRow_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("0.6 s") << 600 << true;
+        QTest::newRow("0.3 s") << 300 << false;
+    }
+
+    void holdShowsTheRow()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, shows);
+        QVERIFY2(startTarget(Toolkit::Qt), qPrintable(m_target->error()));
+        QVERIFY(DesktopTools::writeClipboard("held").ok()); // a hold without selection offers Paste
+        QVERIFY(pointAtLine(150));
+        QVERIFY(DesktopTools::xdotool({ "mousedown", "1" }).ok());
+        QTest::qWait(holdMs);
+        const bool shownWhileHeld
+            = shows && DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
+        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
+        QCOMPARE(shownWhileHeld, shows);
+        if (!shows)
+            QVERIFY(popupStaysAway(QuietMs));
+    }
+
+    // Runs last: it restarts the program with the popup switched off.
+    void switchedOffShowsNothing()
+    {
+        QVERIFY(m_tallowfen.stop());
+        QVERIFY(switchPopup(false));
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        QVERIFY2(startTarget(Toolkit::Gtk), qPrintable(m_target->error()));
+        QVERIFY(dragAcrossLine());
+        QVERIFY(popupStaysAway(QuietMs));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(SelectionPopupE2ETest)
+#include "tst_selectionpopup_e2e.moc"

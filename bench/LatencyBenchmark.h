@@ -9,7 +9,7 @@
 
 // The shared frame of the latency benchmarks: each repetition is one timed
 // try that gives its time in nanoseconds, or nothing with the reason; the
-// report shows the median, mean, spread, minimum and maximum.
+// report shows the median, mean, spread, minimum, maximum and 90th percentile.
 namespace LatencyBenchmark {
 
 using Try = std::function<std::optional<qint64>(QString &error)>;
@@ -22,6 +22,13 @@ inline double minimum(const std::vector<double> &values)
 inline double maximum(const std::vector<double> &values)
 {
     return *std::max_element(values.begin(), values.end());
+}
+
+inline double ninetiethPercentile(const std::vector<double> &values)
+{
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, size_t(0.9 * double(sorted.size())))];
 }
 
 inline void registerTries(const char *name, int repetitions, Try tryOnce)
@@ -44,7 +51,8 @@ inline void registerTries(const char *name, int repetitions, Try tryOnce)
         ->Unit(benchmark::kMillisecond)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", minimum)
-        ->ComputeStatistics("max", maximum);
+        ->ComputeStatistics("max", maximum)
+        ->ComputeStatistics("p90", ninetiethPercentile);
 }
 
 } // namespace LatencyBenchmark

@@ -1,0 +1,170 @@
+// Selection popup latency, in its own Xvfb with the real program and a Qt target window whose field
+// holds a line of text:
+// - from the release of the left button that ends a drag over the text to the popup's row on screen,
+//   over 30 drags (goal: 200 ms);
+// - the main-thread work of the selection watcher for one left press, measured in this process
+//   against the same desktop (goal: 1 ms). The recording side adds one query of the pointer's window.
+//
+// Run it by hand: build/bench/bench_selectionpopup
+#include "DesktopTools.h"
+#include "E2ESession.h"
+#include "LatencyBenchmark.h"
+#include "TallowfenProcess.h"
+#include "TargetWindow.h"
+#include "TestMain.h"
+#include "engine/GlobalTextSelectionObserver.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/linux/PlistKeyValueStore.h"
+
+#include <QElapsedTimer>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+
+namespace {
+constexpr int Drags = 30;
+constexpr int TimeoutMs = 3000;
+
+// Drives the pointer with XTest and sees the popup's override-redirect window map and unmap.
+class Desktop
+{
+public:
+    Desktop()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    }
+    ~Desktop() { XCloseDisplay(m_display); }
+
+    void move(const QPoint &to)
+    {
+        XTestFakeMotionEvent(m_display, -1, to.x(), to.y(), 0);
+        XSync(m_display, False);
+    }
+    void button(bool down)
+    {
+        XTestFakeButtonEvent(m_display, 1, down, 0);
+        XFlush(m_display);
+    }
+    void drain()
+    {
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+        }
+    }
+    // Waits for an override-redirect window to map (or unmap); false at the timeout.
+    bool waitForPopup(bool mapped)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < TimeoutMs) {
+            while (XPending(m_display)) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (mapped && event.type == MapNotify && event.xmap.override_redirect)
+                    return true;
+                if (!mapped && event.type == UnmapNotify)
+                    return true;
+            }
+            pollfd readable { ConnectionNumber(m_display), POLLIN, 0 };
+            poll(&readable, 1, 5);
+        }
+        return false;
+    }
+
+private:
+    Display *m_display;
+};
+
+QPoint fieldPoint(const QString &window, int x)
+{
+    const auto shell = DesktopTools::xdotool({ "getwindowgeometry", "--shell", window });
+    QPoint origin;
+    for (const QByteArray &line : shell.output.split('\n')) {
+        if (line.startsWith("X="))
+            origin.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            origin.setY(line.mid(2).toInt());
+    }
+    return origin + QPoint(x, 15);
+}
+
+std::optional<qint64> releaseToRow(Desktop &desktop, const QString &window, QString &error)
+{
+    desktop.move(fieldPoint(window, 20));
+    desktop.button(true);
+    desktop.move(fieldPoint(window, 60));
+    desktop.move(fieldPoint(window, 90));
+    desktop.drain();
+    QElapsedTimer elapsed;
+    desktop.button(false);
+    elapsed.start();
+    if (!desktop.waitForPopup(true)) {
+        error = QStringLiteral("no popup within %1 ms").arg(TimeoutMs);
+        return std::nullopt;
+    }
+    const qint64 nanoseconds = elapsed.nsecsElapsed();
+    // A click elsewhere in the field closes the row and ends the selection.
+    desktop.move(fieldPoint(window, 150));
+    desktop.button(true);
+    desktop.button(false);
+    desktop.waitForPopup(false);
+    QTest::qWait(200);
+    return nanoseconds;
+}
+
+void BM_LeftPress(benchmark::State &state)
+{
+    FakeInputMonitor *monitor = FakeInputMonitor::install();
+    monitor->enable();
+    GlobalTextSelectionObserver::commonObserver().setup();
+    const PointerEvent press { PointerEvent::Press, MouseButton::Left, QCursor::pos(), false };
+    const PointerEvent release { PointerEvent::Release, MouseButton::Left, QCursor::pos(), false };
+    for (auto _ : state) {
+        monitor->sendPointer(press);
+        state.PauseTiming();
+        monitor->sendPointer(release);
+        state.ResumeTiming();
+    }
+    GlobalTextSelectionObserver::resetForTesting();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TestEnvironment environment;
+    E2ESession session;
+    if (!session.isReady())
+        qFatal("%s", qPrintable(session.error()));
+    E2ESession::exportAccessibility();
+    QApplication app(argc, argv);
+    {
+        PlistKeyValueStore store;
+        store.setValue(IOSMenuSettingsHolder::IsActiveKey, false);
+        store.synchronize();
+    }
+    TallowfenProcess tallowfen;
+    if (!tallowfen.start())
+        qFatal("%s", qPrintable(tallowfen.error()));
+    QTest::qWait(500); // the program switches the accessibility bus on; Qt programs look at start
+    TargetWindow target;
+    if (!target.start())
+        qFatal("%s", qPrintable(target.error()));
+    DesktopTools::xdotool({ "windowmove", "--sync", target.windowId(), "200", "300" });
+    DesktopTools::xdotool({ "windowraise", target.windowId() });
+    DesktopTools::xdotool({ "type", "one two three four" });
+    Desktop desktop;
+    LatencyBenchmark::registerTries("release to row shown", Drags,
+        [&](QString &error) { return releaseToRow(desktop, target.windowId(), error); });
+    benchmark::RegisterBenchmark("main-thread time per left press", BM_LeftPress)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    target.stop();
+    tallowfen.stop();
+    Platform::resetForTesting();
+    return 0;
+}

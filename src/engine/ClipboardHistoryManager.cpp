@@ -1,5 +1,6 @@
 #include "ClipboardHistoryManager.h"
 
+#include "engine/CustomEvent.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -7,6 +8,7 @@
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
 
+#include <QPointer>
 #include <QStringDecoder>
 #include <memory>
 
@@ -104,10 +106,10 @@ void ClipboardHistoryManager::increasePasteboardChangeCounterManually()
 void ClipboardHistoryManager::takeUnseenChange()
 {
     if (isTracking())
-        askClipboard();
+        ask(true);
 }
 
-void ClipboardHistoryManager::askClipboard()
+void ClipboardHistoryManager::ask(bool recordAfterPastes)
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     const qint64 changeCount = pasteboard.changeCount();
@@ -119,7 +121,17 @@ void ClipboardHistoryManager::askClipboard()
         return;
     pasteboard.read(
         QStringList { PasteboardContents::HtmlType } + TextTypes + QStringList { PasswordHintType }, this,
-        [this](const Pasteboard::Read &read) { record(read); });
+        [this, recordAfterPastes](const Pasteboard::Read &read) {
+            if (!recordAfterPastes) {
+                record(read);
+                return;
+            }
+            QPointer<ClipboardHistoryManager> manager(this);
+            CustomEvent::afterPastes([manager, read] {
+                if (manager)
+                    manager->record(read);
+            });
+        });
 }
 
 void ClipboardHistoryManager::record(const Pasteboard::Read &read)

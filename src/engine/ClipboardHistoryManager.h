@@ -22,7 +22,7 @@ class ClipboardHistoryManager : public QObject
 public:
     static constexpr int PollIntervalMs = 1000;
     // Password managers offer this type with the value "secret" beside a password they copy.
-    static inline const QString PasswordHintType = QStringLiteral("x-kde-passwordManagerHint");
+    static inline const QString PasswordHintType = PasteboardContents::PasswordHintType;
     static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
 
     static ClipboardHistoryManager &commonManager();
@@ -34,10 +34,11 @@ public:
     bool isTracking() const { return m_trackingTimer.isActive(); }
     // The engine is about to write the clipboard itself: that change is not a copy.
     void increasePasteboardChangeCounterManually();
-    // Polls now: a change not dealt with yet is taken before the engine saves and replaces it.
+    // Polls now: a change not dealt with yet is taken before the engine saves and replaces it, and
+    // stored once the queued pastes are done, so no file is written on their road.
     void takeUnseenChange();
     // One poll.
-    void askClipboard();
+    void askClipboard() { ask(false); }
 
     qint64 syncingCounter() const { return m_syncingCounter; }
 
@@ -46,6 +47,7 @@ signals:
     void clipRecorded(const QString &count);
 
 private:
+    void ask(bool recordAfterPastes);
     ClipboardHistoryManager() = default;
     void record(const Pasteboard::Read &read);
 

@@ -116,6 +116,9 @@ void CustomEvent::enqueueReplace(
 void CustomEvent::userTyped(const QString &text)
 {
     CustomEvent &events = instance();
+    // A paste soon after saves the clipboard at once when it has been read by then.
+    if (!events.m_savedContents)
+        Platform::get<Pasteboard>().warmUp();
     if (events.m_replacesQueued == 0) {
         events.m_typedStart = events.typingPosition();
         events.m_typed.clear();

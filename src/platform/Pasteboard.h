@@ -43,6 +43,9 @@ public:
     void read(const QStringList &types, QObject *context, ReadCallback done);
     // Reads the data of every offered type: a snapshot to write back later.
     void readAll(QObject *context, ReadCallback done);
+    // Reads every offered type of another program's contents in the background, once per change, so a
+    // read soon after is answered at once; contents that carry a password hint are never kept.
+    virtual void warmUp() { }
 
     // Takes the clipboard with these contents. Raises the change count by one.
     virtual void write(const PasteboardContents &contents) = 0;

@@ -16,6 +16,8 @@ public:
     static inline const QString PlainTextType = QStringLiteral("text/plain");
     static inline const QString HtmlType = QStringLiteral("text/html");
     static inline const QString PngType = QStringLiteral("image/png");
+    // Offered by password managers; "secret" (or no value) marks a password.
+    static inline const QString PasswordHintType = QStringLiteral("x-kde-passwordManagerHint");
 
     PasteboardContents() = default;
 

@@ -141,6 +141,33 @@ private slots:
         QVERIFY(read->contents.data(Utf8) == large);
     }
 
+    // A read after a warm-up gives what a read without one gives, and a copy made after the warm-up
+    // is read from its owner, never answered from the earlier contents.
+    void warmedUpContentsAreReadUntilTheNextCopy()
+    {
+        Pasteboard &pasteboard = Platform::get<Pasteboard>();
+        QVERIFY(DesktopTools::writeClipboard("copied first").ok());
+        QTRY_VERIFY(!pasteboard.ownsContents());
+        const auto unwarmed = readAndWait(std::nullopt);
+        QVERIFY(unwarmed && unwarmed->ok());
+        pasteboard.warmUp();
+        const auto warm = readAndWait(std::nullopt);
+        QVERIFY(warm && warm->ok());
+        QCOMPARE(warm->types, unwarmed->types);
+        QCOMPARE(warm->contents, unwarmed->contents);
+        const auto partial = readAndWait(QStringList { Utf8 });
+        QVERIFY(partial && partial->ok());
+        QCOMPARE(partial->types, unwarmed->types);
+        QCOMPARE(partial->contents.types(), QStringList { Utf8 });
+
+        const qint64 before = pasteboard.changeCount();
+        QVERIFY(DesktopTools::writeClipboard("copied next").ok());
+        QTRY_VERIFY(pasteboard.changeCount() > before);
+        const auto next = readAndWait(std::nullopt);
+        QVERIFY(next && next->ok());
+        QCOMPARE(next->contents.data(Utf8), QByteArray("copied next"));
+    }
+
     void hangingOwnerGivesAnErrorWhileTheEventLoopRuns()
     {
         Pasteboard &pasteboard = Platform::get<Pasteboard>();

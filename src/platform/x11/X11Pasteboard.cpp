@@ -12,12 +12,24 @@ X11Pasteboard::X11Pasteboard()
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &X11Pasteboard::onClipboardChanged);
 }
 
+// The read's list of types with the data of the wanted ones (all when absent).
+Pasteboard::Read X11Pasteboard::only(const Read &read, const std::optional<QStringList> &wanted)
+{
+    Read result { read.error, read.types, {} };
+    for (const QString &type : read.contents.types()) {
+        if (!wanted || wanted->contains(type))
+            result.contents.insert(type, read.contents.data(type));
+    }
+    return result;
+}
+
 void X11Pasteboard::write(const PasteboardContents &contents)
 {
     // Requests of reads still under way would now reach us instead of the
     // program they were meant for.
     m_reader.cancelAll(ChangedWhileReadingError);
     m_pendingWrite.reset();
+    m_warm.reset();
     ++m_changeCount;
     if (takeClipboard(contents))
         return;
@@ -57,15 +69,43 @@ void X11Pasteboard::fetch(const std::optional<QStringList> &wanted, QObject *con
         for (const QString &type : mime ? mime->formats() : QStringList())
             contents.insert(type, mime->data(type));
         answer(contents, wanted, context, std::move(done));
+    } else if (m_warm && m_warmCount == m_changeCount) {
+        deliverLater(context, std::move(done))(only(*m_warm, wanted));
+    } else if (m_warming) {
+        m_waitingForWarmUp.push_back({ wanted, deliverLater(context, std::move(done)) });
     } else {
-        // A change of owner half-way would mix the data of two programs.
-        const qint64 countAtStart = m_changeCount;
-        m_reader.read(
-            wanted, [this, countAtStart, done = deliverLater(context, std::move(done))](const Read &read) {
-                done(read.ok() && m_changeCount != countAtStart ? Read { ChangedWhileReadingError, {}, {} }
-                                                                : read);
-            });
+        readFromOwner(wanted, deliverLater(context, std::move(done)));
     }
+}
+
+// A change of owner half-way would mix the data of two programs.
+void X11Pasteboard::readFromOwner(const std::optional<QStringList> &wanted, ReadCallback done)
+{
+    const qint64 countAtStart = m_changeCount;
+    m_reader.read(wanted, [this, countAtStart, done = std::move(done)](const Read &read) {
+        done(read.ok() && m_changeCount != countAtStart ? Read { ChangedWhileReadingError, {}, {} } : read);
+    });
+}
+
+void X11Pasteboard::warmUp()
+{
+    if (m_warming || (m_warm && m_warmCount == m_changeCount) || ownsContents() || !XcbSupport::qtConnection())
+        return;
+    m_warming = true;
+    m_warm.reset();
+    const qint64 changeCount = m_changeCount;
+    readFromOwner(std::nullopt, [this, changeCount](const Read &read) { warmedUp(changeCount, read); });
+}
+
+void X11Pasteboard::warmedUp(qint64 changeCount, const Read &read)
+{
+    m_warming = false;
+    if (read.ok() && !read.types.contains(PasteboardContents::PasswordHintType)) {
+        m_warm = read;
+        m_warmCount = changeCount;
+    }
+    for (const WaitingRead &waiting : std::exchange(m_waitingForWarmUp, {}))
+        waiting.done(read.ok() ? only(read, waiting.wanted) : read);
 }
 
 bool X11Pasteboard::takeClipboard(const PasteboardContents &contents)
@@ -99,6 +139,7 @@ void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
             qCWarning(lcPlatform) << "the X server refused to give us the clipboard";
         return;
     }
+    m_warm.reset();
     ++m_changeCount;
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QPointer>
 #include <optional>
+#include <vector>
 
 // The X CLIPBOARD selection. Qt's clipboard takes and serves our contents and
 // reports every change of owner; another program's contents are read by a
@@ -22,6 +23,7 @@ public:
     void clear() override;
     qint64 changeCount() const override { return m_changeCount; }
     bool ownsContents() const override;
+    void warmUp() override;
 
 protected:
     void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;
@@ -31,12 +33,27 @@ private:
     bool takeClipboard(const PasteboardContents &contents);
     void onClipboardChanged(QClipboard::Mode mode);
     void onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type);
+    static Read only(const Read &read, const std::optional<QStringList> &wanted);
+    void readFromOwner(const std::optional<QStringList> &wanted, ReadCallback done);
+    void warmedUp(qint64 changeCount, const Read &read);
+
+    // A read that waits for the warm-up under way; `done` delivers later.
+    struct WaitingRead
+    {
+        std::optional<QStringList> wanted;
+        ReadCallback done;
+    };
 
     // What we wrote last; Qt deletes it when another program takes the clipboard.
     QPointer<FetchWatchingMimeData> m_ours;
     // A write the X server refused for now, made again when Qt has caught up.
     std::optional<PasteboardContents> m_pendingWrite;
     qint64 m_changeCount = 0;
+    // Every type of another program's contents, read at change count m_warmCount.
+    std::optional<Read> m_warm;
+    qint64 m_warmCount = -1;
+    bool m_warming = false;
+    std::vector<WaitingRead> m_waitingForWarmUp;
     bool m_writing = false;
     SelectionReader m_reader;
 };

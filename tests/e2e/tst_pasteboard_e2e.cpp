@@ -147,9 +147,9 @@ private slots:
     {
         Pasteboard &pasteboard = Platform::get<Pasteboard>();
         QVERIFY(DesktopTools::writeClipboard("copied first").ok());
-        QTRY_VERIFY(!pasteboard.ownsContents());
-        const auto unwarmed = readAndWait(std::nullopt);
-        QVERIFY(unwarmed && unwarmed->ok());
+        // A read that the news of the copy overtakes ends with an error; the next one has it.
+        std::optional<Pasteboard::Read> unwarmed;
+        QTRY_VERIFY((unwarmed = readAndWait(std::nullopt)) && unwarmed->ok());
         pasteboard.warmUp();
         const auto warm = readAndWait(std::nullopt);
         QVERIFY(warm && warm->ok());

@@ -91,6 +91,15 @@ std::optional<BackupTarget::Kind> BackupRunner::chosenTarget()
     return std::nullopt;
 }
 
+void BackupRunner::setChosenTarget(BackupTarget::Kind kind)
+{
+    MSettings &settings = MSettings::instance();
+    settings.setBlocalBack(kind == BackupTarget::LocalFolder);
+    settings.setBcloudBack(kind == BackupTarget::ICloud);
+    settings.setBdropboxBack(kind == BackupTarget::Dropbox);
+    settings.setBgoogleBack(kind == BackupTarget::GoogleDrive);
+}
+
 bool BackupRunner::isChosen(BackupItem::Kind item)
 {
     const MSettings &settings = MSettings::instance();

@@ -38,6 +38,8 @@ public:
         BackupTarget::Kind target, const QLocale &locale);
     // The target chosen in the settings, tested in the order Google Drive, Dropbox, iCloud, local folder.
     static std::optional<BackupTarget::Kind> chosenTarget();
+    // Stores the target: its switch on, the other three off.
+    static void setChosenTarget(BackupTarget::Kind kind);
     static bool isChosen(BackupItem::Kind item);
 
 signals:

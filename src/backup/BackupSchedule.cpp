@@ -33,6 +33,16 @@ BackupSchedule::Kind BackupSchedule::current()
     return settings.bManual() ? Manual : Off;
 }
 
+void BackupSchedule::setCurrent(Kind kind)
+{
+    MSettings &settings = MSettings::instance();
+    settings.setBOff(kind == Off);
+    settings.setBManual(kind == Manual);
+    settings.setBDaily(kind == Daily);
+    settings.setBWeekly(kind == Weekly);
+    settings.setBMonthly(kind == Monthly);
+}
+
 QDateTime BackupSchedule::nextDate(Kind kind, QTime timeOfDay, const QDateTime &now)
 {
     if (!isPeriodic(kind))

@@ -20,6 +20,8 @@ public:
 
     // The schedule stored in the settings; Off when none is.
     static Kind current();
+    // Stores the schedule: its switch on, the other four off.
+    static void setCurrent(Kind kind);
     static bool isPeriodic(Kind kind) { return kind == Daily || kind == Weekly || kind == Monthly; }
 
     // The next backup when a schedule is chosen or its time of day changes:

@@ -1,10 +1,13 @@
 #include "SettingsTabPage.h"
 
+#include "settings/BackupPane.h"
+
 #include <QVBoxLayout>
 
 SettingsTabPage::SettingsTabPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SettingsTabPage"));
-    new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new BackupPane);
 }

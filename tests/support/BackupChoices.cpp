@@ -1,5 +1,6 @@
 #include "BackupChoices.h"
 
+#include "backup/BackupRunner.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
@@ -17,21 +18,12 @@ void BackupChoices::freshSettings()
 
 void BackupChoices::chooseSchedule(BackupSchedule::Kind kind)
 {
-    MSettings &settings = MSettings::instance();
-    settings.setBOff(kind == BackupSchedule::Off);
-    settings.setBManual(kind == BackupSchedule::Manual);
-    settings.setBDaily(kind == BackupSchedule::Daily);
-    settings.setBWeekly(kind == BackupSchedule::Weekly);
-    settings.setBMonthly(kind == BackupSchedule::Monthly);
+    BackupSchedule::setCurrent(kind);
 }
 
 void BackupChoices::chooseTarget(BackupTarget::Kind kind)
 {
-    MSettings &settings = MSettings::instance();
-    settings.setBlocalBack(kind == BackupTarget::LocalFolder);
-    settings.setBcloudBack(kind == BackupTarget::ICloud);
-    settings.setBdropboxBack(kind == BackupTarget::Dropbox);
-    settings.setBgoogleBack(kind == BackupTarget::GoogleDrive);
+    BackupRunner::setChosenTarget(kind);
 }
 
 void BackupChoices::chooseItems(const QList<BackupItem::Kind> &items)

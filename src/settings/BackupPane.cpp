@@ -1,0 +1,217 @@
+#include "BackupPane.h"
+
+#include "model/MSettings.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "settings/SettingBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+template<class Control>
+Control *named(Control *control, const QString &objectName, const QString &accessibleName)
+{
+    control->setObjectName(objectName);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+QString shownDate(const QVariant &stored)
+{
+    return QLocale().toString(stored.toDateTime().toLocalTime(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+BackupPane::BackupPane(QWidget *parent)
+    : QWidget(parent)
+    , m_sheet(this)
+    , m_runner(BackupCoordinator::instance(), m_sheet,
+          [this](BackupTarget::Kind kind) -> BackupTarget * {
+              return kind == BackupTarget::LocalFolder ? &m_localTarget : nullptr;
+          })
+    // Scheduled runs go only to the cloud targets; this build has none yet.
+    , m_scheduler(BackupCoordinator::instance(), [](const BackupScheduler::Report &) {})
+{
+    setObjectName(QStringLiteral("BackupPane"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(makeContents());
+    layout->addWidget(makeSchedule());
+    layout->addWidget(makeTargets());
+    m_backupnow = named(new QPushButton(tr("&Backup now")), QStringLiteral("backupnow"), tr("Backup now"));
+    layout->addWidget(m_backupnow);
+    layout->addStretch();
+    connect(m_backupnow, &QPushButton::clicked, &m_runner, &BackupRunner::takebackupNow);
+    connect(&m_runner, &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
+    connect(&m_scheduler, &BackupScheduler::datesChanged, this, &BackupPane::showDates);
+
+    // The picker waits for a click on a periodic schedule.
+    m_backupTimePicker->setEnabled(false);
+    reloadAllData();
+    m_scheduler.start();
+}
+
+QAbstractButton *BackupPane::scheduleButton(BackupSchedule::Kind kind) const
+{
+    return m_scheduleButtons[kind];
+}
+
+QAbstractButton *BackupPane::targetButton(BackupTarget::Kind kind) const
+{
+    return m_targetButtons[kind];
+}
+
+QWidget *BackupPane::makeContents()
+{
+    auto *box = new QGroupBox(tr("Contents"));
+    auto *layout = new QVBoxLayout(box);
+    MSettings &settings = MSettings::instance();
+    auto *general = named(
+        new QCheckBox(tr("&General preferences")), QStringLiteral("generalBack"), tr("General preferences"));
+    auto *shortcuts = named(new QCheckBox(tr("&Shortcuts")), QStringLiteral("shortcutBack"), tr("Shortcuts"));
+    auto *storages = named(new QCheckBox(tr("&Clips, notes and scripts")), QStringLiteral("cnsBack"),
+        tr("Clips, notes and scripts"));
+    SettingBinding::bind(general, settings, &MSettings::bgeneralBack, &MSettings::setBgeneralBack);
+    SettingBinding::bind(shortcuts, settings, &MSettings::bshortcutBack, &MSettings::setBshortcutBack);
+    SettingBinding::bind(storages, settings, &MSettings::bcnsBack, &MSettings::setBcnsBack);
+    for (QCheckBox *check : { general, shortcuts, storages })
+        layout->addWidget(check);
+    return box;
+}
+
+QWidget *BackupPane::makeSchedule()
+{
+    auto *box = new QGroupBox(tr("Schedule"));
+    auto *layout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    const std::array<std::pair<QString, QString>, 5> buttons { {
+        { QStringLiteral("offRadioBtn"), tr("Off") },
+        { QStringLiteral("manualRadioBtn"), tr("Manual") },
+        { QStringLiteral("dayRadioBtn"), tr("Daily") },
+        { QStringLiteral("weekRadioBtn"), tr("Weekly") },
+        { QStringLiteral("monthlyRadioBtn"), tr("Monthly") },
+    } };
+    for (int kind = 0; kind < int(buttons.size()); ++kind) {
+        auto *button
+            = named(new QRadioButton(buttons[kind].second), buttons[kind].first, buttons[kind].second);
+        m_scheduleButtons[kind] = button;
+        group->addButton(button, kind);
+        layout->addWidget(button);
+    }
+    connect(group, &QButtonGroup::idClicked, this,
+        [this](int kind) { scheduleClicked(BackupSchedule::Kind(kind)); });
+
+    auto *times = new QFormLayout;
+    m_backupTimePicker
+        = named(new QTimeEdit, QStringLiteral("backupTimePicker"), tr("Time of the scheduled backup"));
+    m_backupTimePicker->setTime(QTime(21, 0));
+    connect(m_backupTimePicker, &QTimeEdit::timeChanged, this, &BackupPane::backupSchedule);
+    m_prevBackupTime = named(new QLabel, QStringLiteral("prevBackupTime"), tr("Previous backup"));
+    m_nextBackupTime = named(new QLabel, QStringLiteral("nextBackupTime"), tr("Next backup"));
+    times->addRow(tr("Time:"), m_backupTimePicker);
+    times->addRow(tr("Previous backup:"), m_prevBackupTime);
+    times->addRow(tr("Next backup:"), m_nextBackupTime);
+    layout->addLayout(times);
+    return box;
+}
+
+QWidget *BackupPane::makeTargets()
+{
+    auto *box = new QGroupBox(tr("Save backup to"));
+    auto *layout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    const std::array<std::pair<QString, QString>, 4> buttons { {
+        { QStringLiteral("localFolderRadioBtn"), tr("Local folder") },
+        { QStringLiteral("iCloudRadioBtn"), tr("iCloud") },
+        { QStringLiteral("dropboxRadioBtn"), tr("Dropbox") },
+        { QStringLiteral("googleRadioBtn"), tr("Google Drive") },
+    } };
+    for (int kind = 0; kind < int(buttons.size()); ++kind) {
+        auto *button
+            = named(new QRadioButton(buttons[kind].second), buttons[kind].first, buttons[kind].second);
+        m_targetButtons[kind] = button;
+        group->addButton(button, kind);
+        layout->addWidget(button);
+    }
+    connect(
+        group, &QButtonGroup::idClicked, this, [this](int kind) { targetClicked(BackupTarget::Kind(kind)); });
+    return box;
+}
+
+void BackupPane::scheduleClicked(BackupSchedule::Kind kind)
+{
+    m_backupnow->setEnabled(kind != BackupSchedule::Off);
+    m_backupTimePicker->setEnabled(BackupSchedule::isPeriodic(kind));
+    backupSchedule();
+}
+
+void BackupPane::targetClicked(BackupTarget::Kind kind)
+{
+    BackupRunner::setChosenTarget(kind);
+    // Scheduled runs never go to a local folder; a periodic choice stays as it was.
+    for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
+        m_scheduleButtons[periodic]->setEnabled(kind != BackupTarget::LocalFolder);
+}
+
+void BackupPane::backupSchedule()
+{
+    const BackupSchedule::Kind kind = checkedSchedule();
+    BackupSchedule::setCurrent(kind);
+    UserDefaults &defaults = Platform::get<UserDefaults>();
+    const QDateTime next
+        = BackupSchedule::nextDate(kind, m_backupTimePicker->time(), Platform::get<Clock>().now());
+    if (next.isValid())
+        defaults.setValue(BackupSchedule::BackupDateKey, next);
+    else
+        defaults.remove(BackupSchedule::BackupDateKey);
+    defaults.synchronize();
+    showDates();
+}
+
+void BackupPane::reloadAllData()
+{
+    const BackupSchedule::Kind schedule = BackupSchedule::current();
+    m_scheduleButtons[schedule]->setChecked(true);
+    m_backupnow->setEnabled(schedule != BackupSchedule::Off);
+    const auto target = BackupRunner::chosenTarget();
+    if (target)
+        m_targetButtons[*target]->setChecked(true);
+    for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
+        m_scheduleButtons[periodic]->setEnabled(target != BackupTarget::LocalFolder);
+    const QDateTime next = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();
+    if (next.isValid()) {
+        // Showing the stored time is no change of the schedule.
+        const QSignalBlocker quiet(m_backupTimePicker);
+        m_backupTimePicker->setTime(next.toLocalTime().time());
+    }
+    showDates();
+}
+
+void BackupPane::showDates()
+{
+    const UserDefaults &defaults = Platform::get<UserDefaults>();
+    const QVariant previous = defaults.value(BackupSchedule::PreviousBackupDateKey);
+    m_prevBackupTime->setText(previous.isValid() ? shownDate(previous) : QString());
+    const QVariant next = defaults.value(BackupSchedule::BackupDateKey);
+    const bool periodic = BackupSchedule::isPeriodic(BackupSchedule::current());
+    m_nextBackupTime->setText(
+        periodic && next.isValid() ? shownDate(next) : BackupSchedule::NotAvailableText);
+}
+
+BackupSchedule::Kind BackupPane::checkedSchedule() const
+{
+    for (int kind = 0; kind < int(m_scheduleButtons.size()); ++kind) {
+        if (m_scheduleButtons[kind]->isChecked())
+            return BackupSchedule::Kind(kind);
+    }
+    return BackupSchedule::current();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "backup/BackupCoordinator.h"
+#include "backup/BackupRunner.h"
+#include "backup/BackupSchedule.h"
+#include "backup/BackupScheduler.h"
+#include "backup/LocalTarget.h"
+#include "settings/ProgressSheet.h"
+
+#include <QWidget>
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimeEdit;
+
+// The Backup pane of the Settings tab: what a backup carries, when it runs
+// and where it goes, the dates of the last and the next scheduled backup, and
+// the "Backup now" button. It starts the scheduler when it is made.
+class BackupPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BackupPane(QWidget *parent = nullptr);
+
+    QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
+    QAbstractButton *targetButton(BackupTarget::Kind kind) const;
+    QTimeEdit *backupTimePicker() const { return m_backupTimePicker; }
+    QPushButton *backupnow() const { return m_backupnow; }
+    QLabel *prevBackupTime() const { return m_prevBackupTime; }
+    QLabel *nextBackupTime() const { return m_nextBackupTime; }
+
+    // Stores the schedule chosen in the pane and the date of its next backup.
+    void backupSchedule();
+
+private:
+    QWidget *makeContents();
+    QWidget *makeSchedule();
+    QWidget *makeTargets();
+    void scheduleClicked(BackupSchedule::Kind kind);
+    void targetClicked(BackupTarget::Kind kind);
+    void reloadAllData();
+    void showDates();
+    BackupSchedule::Kind checkedSchedule() const;
+
+    std::array<QRadioButton *, 5> m_scheduleButtons {};
+    std::array<QRadioButton *, 4> m_targetButtons {};
+    QTimeEdit *m_backupTimePicker = nullptr;
+    QPushButton *m_backupnow = nullptr;
+    QLabel *m_prevBackupTime = nullptr;
+    QLabel *m_nextBackupTime = nullptr;
+
+    LocalTarget m_localTarget;
+    ProgressSheet m_sheet;
+    BackupRunner m_runner;
+    BackupScheduler m_scheduler;
+};

@@ -1,0 +1,135 @@
+#include "BackupChoices.h"
+#include "TestMain.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFilePanels.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "settings/BackupPane.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+
+Q_DECLARE_METATYPE(BackupSchedule::Kind)
+
+class BackupPaneTest : public QObject
+{
+    Q_OBJECT
+
+    FakeClock *m_clock = nullptr;
+    FakeUserDefaults *m_defaults = nullptr;
+    FakeAlerts *m_alerts = nullptr;
+    FakeFilePanels *m_panels = nullptr;
+
+private slots:
+    void init()
+    {
+        BackupChoices::freshSettings();
+        m_clock = FakeClock::install(QDateTime(QDate(2026, 1, 28), QTime(10, 0)));
+        m_defaults = FakeUserDefaults::install();
+        m_alerts = FakeAlerts::install();
+        m_panels = FakeFilePanels::install();
+    }
+
+    void scheduleButtonsStoreTheNextDate_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("kind");
+        QTest::addColumn<QDateTime>("next");
+        QTest::addColumn<bool>("backupEnabled");
+        QTest::newRow("daily") << BackupSchedule::Daily << QDateTime(QDate(2026, 1, 28), QTime(10, 30))
+                               << true;
+        QTest::newRow("weekly") << BackupSchedule::Weekly << QDateTime(QDate(2026, 2, 4), QTime(10, 30))
+                                << true;
+        QTest::newRow("manual") << BackupSchedule::Manual << QDateTime() << true;
+        QTest::newRow("off") << BackupSchedule::Off << QDateTime() << false;
+    }
+
+    void scheduleButtonsStoreTheNextDate()
+    {
+        QFETCH(BackupSchedule::Kind, kind);
+        QFETCH(QDateTime, next);
+        QFETCH(bool, backupEnabled);
+        m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane;
+        pane.backupTimePicker()->setTime(QTime(10, 30));
+        pane.scheduleButton(kind)->click();
+
+        QCOMPARE(BackupSchedule::current(), kind);
+        QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), next);
+        QCOMPARE(pane.nextBackupTime()->text() == "NA", !next.isValid());
+        QCOMPARE(pane.backupTimePicker()->isEnabled(), next.isValid());
+        QCOMPARE(pane.backupnow()->isEnabled(), backupEnabled);
+    }
+
+    void storedScheduleIsShownWithoutBeingCountedAgain()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Weekly);
+        const QDateTime stored(QDate(2026, 2, 2), QTime(21, 15));
+        m_defaults->setValue(BackupSchedule::BackupDateKey, stored);
+        BackupPane pane;
+        QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
+        QCOMPARE(pane.backupTimePicker()->time(), QTime(21, 15));
+        QVERIFY(!pane.backupTimePicker()->isEnabled());
+        QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), stored);
+        QVERIFY(pane.nextBackupTime()->text() != "NA");
+    }
+
+    void localFolderDisablesPeriodicSchedulesButKeepsTheChoice()
+    {
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane;
+        pane.scheduleButton(BackupSchedule::Weekly)->click();
+        pane.targetButton(BackupTarget::LocalFolder)->click();
+        QVERIFY(MSettings::instance().blocalBack());
+        QVERIFY(!MSettings::instance().bdropboxBack());
+        QVERIFY(!pane.scheduleButton(BackupSchedule::Weekly)->isEnabled());
+        QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
+        QVERIFY(pane.scheduleButton(BackupSchedule::Manual)->isEnabled());
+        QCOMPARE(BackupSchedule::current(), BackupSchedule::Weekly);
+    }
+
+    void contentBoxesSave()
+    {
+        BackupChoices::chooseItems({});
+        BackupPane pane;
+        pane.findChild<QCheckBox *>("shortcutBack")->click();
+        QVERIFY(MSettings::instance().bshortcutBack());
+        QVERIFY(!MSettings::instance().bgeneralBack());
+    }
+
+    void backupNowCopiesIntoTheChosenFolder()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Manual);
+        BackupChoices::chooseTarget(BackupTarget::LocalFolder);
+        BackupChoices::chooseItems({ BackupItem::Storages });
+        QDir().mkpath(StorageRegistry::storagesPath() + "/History");
+        QTemporaryDir chosen;
+        BackupPane pane;
+        pane.backupnow()->click();
+        QVERIFY(m_panels->answer(chosen.path()));
+        QTRY_COMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().text, "Finished backup locally");
+        QVERIFY(QFileInfo(chosen.filePath("Storages/History")).isDir());
+        QCOMPARE(pane.prevBackupTime()->text(), QString());
+    }
+
+    void everyControlIsNamed()
+    {
+        BackupPane pane;
+        const QList<QWidget *> controls = pane.findChildren<QWidget *>();
+        for (QWidget *control : controls) {
+            if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QTimeEdit *>(control))
+                continue;
+            QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(pane.backupnow()->text(), "&Backup now");
+    }
+};
+
+TALLOWFEN_TEST_MAIN(BackupPaneTest)
+#include "tst_backuppane.moc"

@@ -175,6 +175,8 @@ void ZimroAppDelegate::applicationWillTerminate()
 {
     // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
     m_engine->starter().stop();
+    // The last clips may still be on their way to the storages archive.
+    StorageRegistry::flushShared();
 }
 
 void ZimroAppDelegate::addDemoShortcuts()

@@ -24,12 +24,13 @@ Result<OrderedDict> KeyedArchiver::archivedPropertyList(const QVariant &rootObje
     };
 }
 
-Result<QByteArray> KeyedArchiver::archivedData(const QVariant &rootObject)
+Result<QByteArray> KeyedArchiver::archivedData(const QVariant &rootObject, Form form)
 {
     auto archive = archivedPropertyList(rootObject);
     if (!archive)
         return Result<QByteArray>::failure(archive.error());
-    return PropertyList::toXml(QVariant::fromValue(*archive));
+    const QVariant plist = QVariant::fromValue(*archive);
+    return form == Form::Binary ? PropertyList::toBinary(plist) : PropertyList::toXml(plist);
 }
 
 void KeyedArchiver::encodeObject(const QString &key, const QVariant &value)

@@ -44,8 +44,10 @@ public:
 
     // The archive as a property-list dictionary, or why the value cannot be archived.
     static Result<OrderedDict> archivedPropertyList(const QVariant &rootObject);
-    // The archive as XML property-list bytes.
-    static Result<QByteArray> archivedData(const QVariant &rootObject);
+    // Binary archives are smaller, and quicker to write and to read.
+    enum class Form { Xml, Binary };
+    // The archive as property-list bytes.
+    static Result<QByteArray> archivedData(const QVariant &rootObject, Form form = Form::Xml);
 
     // The fields of the object being encoded. Keys must not begin with '$'.
     // An object goes into the object table (once, if its type has identity) and

@@ -1,5 +1,6 @@
 #include "PropertyList.h"
 
+#include "foundation/BinaryPlistWriter.h"
 #include "foundation/Logging.h"
 #include "foundation/OrderedDict.h"
 #include "foundation/PlistShapeCheck.h"
@@ -280,6 +281,11 @@ Result<QByteArray> PropertyList::toXml(const QVariant &value)
     QByteArray bytes(xml, qsizetype(length));
     plist_to_xml_free(xml);
     return bytes;
+}
+
+Result<QByteArray> PropertyList::toBinary(const QVariant &value)
+{
+    return BinaryPlistWriter::write(value);
 }
 
 Result<void> PropertyList::writeFile(const QString &path, const QVariant &value)

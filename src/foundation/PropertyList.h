@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-// Property lists through libplist: read XML or binary, write XML.
+// Property lists: read XML or binary through libplist, write XML through
+// libplist or binary through our own BinaryPlistWriter.
 //
 // Values map to Qt types both ways: string QString, integer qint64, real
 // double, boolean bool, date QDateTime (UTC, to the second, as XML holds it),
@@ -41,6 +42,7 @@ ReadResult fromData(const QByteArray &bytes);
 ReadResult readFile(const QString &path);
 
 Result<QByteArray> toXml(const QVariant &value);
+Result<QByteArray> toBinary(const QVariant &value);
 // Replaces the file in one step: a failed write leaves the old file as it was.
 // Creates the folder when needed.
 Result<void> writeFile(const QString &path, const QVariant &value);

@@ -10,6 +10,7 @@ public:
 
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
+    StorageItemPtr copy() const override { return QSharedPointer<NoteDescription>::create(*this); }
     static void registerArchivedClass();
 };
 

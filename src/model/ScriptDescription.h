@@ -31,6 +31,7 @@ public:
     QString descriptionPath() const override;
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
+    StorageItemPtr copy() const override { return QSharedPointer<ScriptDescription>::create(*this); }
     static void registerArchivedClass();
 
 private:

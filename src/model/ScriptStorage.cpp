@@ -9,6 +9,13 @@ QVariant ScriptStorage::toArchivable()
     return QVariant::fromValue(sharedFromThis().staticCast<ScriptStorage>());
 }
 
+StringStoragePtr ScriptStorage::emptyCopy() const
+{
+    auto copy = QSharedPointer<ScriptStorage>::create();
+    copy->m_shouldShowInPopup = m_shouldShowInPopup;
+    return withSettingsCopied(copy);
+}
+
 void ScriptStorage::registerArchivedClass()
 {
     using Ptr = QSharedPointer<ScriptStorage>;

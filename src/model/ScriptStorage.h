@@ -16,6 +16,9 @@ public:
     QVariant toArchivable() override;
     static void registerArchivedClass();
 
+protected:
+    StringStoragePtr emptyCopy() const override;
+
 private:
     bool m_shouldShowInPopup = false;
 };

@@ -55,6 +55,8 @@ public:
     virtual QString className() const = 0;
     // The item as the archive holds it: a shared pointer of its own class.
     virtual QVariant toArchivable() = 0;
+    // A new item of the same class with the same fields.
+    virtual QSharedPointer<StorageItem> copy() const = 0;
     // The item an archived value holds; null when it holds none.
     static QSharedPointer<StorageItem> fromArchivable(const QVariant &value);
 

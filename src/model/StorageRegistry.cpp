@@ -1,7 +1,6 @@
 #include "StorageRegistry.h"
 
 #include "foundation/AppFolders.h"
-#include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
@@ -17,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <memory>
 
 namespace {
@@ -79,6 +77,12 @@ StorageRegistry &StorageRegistry::sharedRegistry()
     return *instance();
 }
 
+void StorageRegistry::flushShared()
+{
+    if (instance())
+        instance()->flush();
+}
+
 void StorageRegistry::resetForTesting()
 {
     instance().reset();
@@ -86,8 +90,13 @@ void StorageRegistry::resetForTesting()
 }
 
 StorageRegistry::StorageRegistry()
+    : m_writer([this] { return snapshot(); })
 {
     registerArchivedClasses();
+    connect(&m_writer, &StorageArchiveWriter::written, this, [](bool ok) {
+        if (ok)
+            qCDebug(lcModel, SynchronizeLog, qUtf8Printable(dataPath()));
+    });
     m_observer = NotificationCenter::defaultCenter().addObserver(
         StringStorage::StorageUpdatedNotification, [this](const Notification &) { synchronize(); });
 }
@@ -95,6 +104,7 @@ StorageRegistry::StorageRegistry()
 StorageRegistry::~StorageRegistry()
 {
     NotificationCenter::defaultCenter().removeObserver(m_observer);
+    flush();
 }
 
 void StorageRegistry::registerArchivedClasses()
@@ -216,21 +226,22 @@ void StorageRegistry::setStorages(const QList<StringStoragePtr> &storages)
 
 void StorageRegistry::synchronize()
 {
+    m_writer.schedule();
+}
+
+void StorageRegistry::flush()
+{
+    m_writer.flush();
+}
+
+StorageArchiveWriter::Snapshot StorageRegistry::snapshot() const
+{
+    QHash<const StorageItem *, StorageItemPtr> itemCopies;
     QVariantList storages;
     storages.reserve(m_storages.size());
     for (const StringStoragePtr &storage : m_storages)
-        storages << storage->toArchivable();
-    const Result<QByteArray> data = KeyedArchiver::archivedData(storages);
-    if (!data) {
-        qCWarning(lcModel) << "the storages could not be archived:" << data.error();
-        return;
-    }
-    QSaveFile file(dataPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
-        qCWarning(lcModel) << "the storages archive could not be written:" << file.errorString();
-        return;
-    }
-    qCDebug(lcModel, SynchronizeLog, qUtf8Printable(dataPath()));
+        storages << storage->archiveCopy(itemCopies)->toArchivable();
+    return { dataPath(), storages };
 }
 
 void StorageRegistry::updateFromDisk()
@@ -242,6 +253,7 @@ void StorageRegistry::updateFromDisk()
 
 void StorageRegistry::readFromDisk()
 {
+    m_writer.flush();
     m_storages.clear();
     const QString path = dataPath();
     QFile file(path);
@@ -276,6 +288,7 @@ void StorageRegistry::rebuildFromItemFiles()
                                         .arg(m_storages.size())
                                         .arg(items)
                                         .arg(storagesPath());
+    fillClipIndex(m_storages);
     synchronize();
 }
 

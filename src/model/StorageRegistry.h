@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.h"
+#include "model/StorageArchiveWriter.h"
 #include "model/StringStorage.h"
 
 #include <QList>
@@ -29,6 +30,8 @@ public:
     static StorageRegistry &sharedRegistry();
     // Drops the registry; the next call reads the archive again.
     static void resetForTesting();
+    // Writes what the archive still lacks, when the registry has been made (at quit).
+    static void flushShared();
 
     static QString storagesPath();
     static QString dataPath();
@@ -52,10 +55,15 @@ public:
     void removeStorageWithName(const QString &name, const QString &type);
     // Gives a held storage another name (its folder stays), posts and writes the archive.
     void renameStorage(const StringStoragePtr &storage, const QString &name);
-    // Writes the archive; a failed write is logged and otherwise ignored.
+    // Has the archive written again, away from the main thread, with the
+    // storages as they are when the write starts; a failed write is logged and
+    // otherwise ignored.
     void synchronize();
-    // Replaces the list by the archive's content. When the archive cannot be
-    // read, the storages are rebuilt from the item files that can.
+    // Writes at once what is not yet written (at quit).
+    void flush();
+    // Replaces the list by the archive's content (written first with what is
+    // due). When the archive cannot be read, the storages are rebuilt from the
+    // item files that can.
     void updateFromDisk();
     // Moves every stored path under the current storages folder (after a restore).
     void updateLocalPath();
@@ -86,7 +94,10 @@ private:
     void readFromDisk();
     void postUpdated();
     void rebuildFromItemFiles();
+    // Copies of the storages to write the archive from.
+    StorageArchiveWriter::Snapshot snapshot() const;
 
     QList<StringStoragePtr> m_storages;
     NotificationCenter::Token m_observer = 0;
+    StorageArchiveWriter m_writer;
 };

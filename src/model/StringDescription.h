@@ -16,6 +16,7 @@ public:
 
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
+    StorageItemPtr copy() const override { return QSharedPointer<StringDescription>::create(*this); }
     static void registerArchivedClass();
 
     // The size as text, e.g. "1.50 KB"; first warns (without waiting for the

@@ -279,6 +279,32 @@ QVariant StringStorage::toArchivable()
     return QVariant::fromValue(sharedFromThis());
 }
 
+StringStoragePtr StringStorage::archiveCopy(QHash<const StorageItem *, StorageItemPtr> &itemCopies) const
+{
+    StringStoragePtr copy = emptyCopy();
+    copy->m_items.reserve(m_items.size());
+    for (const StorageItemPtr &item : m_items) {
+        StorageItemPtr &itemCopy = itemCopies[item.data()];
+        if (!itemCopy)
+            itemCopy = item->copy();
+        copy->m_items.append(itemCopy);
+    }
+    return copy;
+}
+
+StringStoragePtr StringStorage::emptyCopy() const
+{
+    return withSettingsCopied(StringStoragePtr::create());
+}
+
+StringStoragePtr StringStorage::withSettingsCopied(StringStoragePtr copy) const
+{
+    copy->m_storagePath = m_storagePath;
+    copy->m_storageName = m_storageName;
+    copy->m_storageType = m_storageType;
+    return copy;
+}
+
 QSharedPointer<StringStorage> StringStorage::fromArchivable(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<StringStoragePtr>())

@@ -5,6 +5,7 @@
 #include "model/StorageItem.h"
 
 #include <QEnableSharedFromThis>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -104,6 +105,11 @@ public:
     static void registerArchivedClass();
     // The storage an archived value holds; null when it holds none.
     static QSharedPointer<StringStorage> fromArchivable(const QVariant &value);
+    // A copy of the storage and of its items that nothing changes afterwards:
+    // the storages archive is written from such copies away from the main
+    // thread. An item that several storages hold is copied once, through
+    // itemCopies, so the archive still holds it once.
+    QSharedPointer<StringStorage> archiveCopy(QHash<const StorageItem *, StorageItemPtr> &itemCopies) const;
 
 signals:
     // Each change of the list comes between an about-to signal, sent while the
@@ -122,6 +128,10 @@ signals:
     void itemsReset();
 
 protected:
+    // A new storage of the same class and settings, without items.
+    virtual QSharedPointer<StringStorage> emptyCopy() const;
+    // Gives the copy the path, name and type of this storage.
+    QSharedPointer<StringStorage> withSettingsCopied(QSharedPointer<StringStorage> copy) const;
     void encodeFields(KeyedArchiver &archiver) const;
     void decodeFields(KeyedUnarchiver &unarchiver);
 

@@ -158,8 +158,9 @@ private slots:
     {
         QVERIFY(DesktopTools::writeClipboard("plain words").ok());
         QVERIFY2(topClipIs("plain words"), qPrintable(ClipHistory::texts().join('|')));
+        // The archive is written away from the main thread, soon after.
+        QVERIFY(DesktopTools::waitFor([] { return !fileBytes(StorageRegistry::dataPath()).isEmpty(); }));
         const QByteArray archiveBefore = fileBytes(StorageRegistry::dataPath());
-        QVERIFY(!archiveBefore.isEmpty());
 
         const QString html = QString("<p>one <b>bold</b> word<img src=\"%1\"></p>")
                                  .arg(PictureUrls::dataUrl({ png(), "green.png" }));
@@ -181,7 +182,7 @@ private slots:
             QVERIFY(QFile::exists(clip->filePath()));
             QVERIFY(QFile::exists(clip->descriptionPath()));
         }
-        QVERIFY(fileBytes(StorageRegistry::dataPath()) != archiveBefore);
+        QVERIFY(DesktopTools::waitFor([&] { return fileBytes(StorageRegistry::dataPath()) != archiveBefore; }));
     }
 
     void aTextMarkedSecretAddsNoClip()

@@ -250,7 +250,7 @@ private slots:
     void theHistoryIsMadeWhenMissingAndArchived()
     {
         copyAndPoll(PasteboardContents::plainText("kept"));
-        QVERIFY(QFile::exists(StorageRegistry::dataPath()));
+        QTRY_VERIFY(QFile::exists(StorageRegistry::dataPath()));
         StorageRegistry::resetForTesting();
         QCOMPARE(ClipHistory::texts(), QStringList { "kept" });
         QCOMPARE(

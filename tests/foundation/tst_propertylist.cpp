@@ -142,6 +142,19 @@ private slots:
         QTest::newRow("map") << QVariant(QVariantMap { { "b", 2 }, { "a", "x" } })
                              << QVariant::fromValue(OrderedDict { { "a", "x" }, { "b", qint64(2) } });
         QTest::newRow("uid") << QVariant::fromValue(PlistUid { 7 }) << QVariant::fromValue(PlistUid { 7 });
+        QTest::newRow("uid of four bytes")
+            << QVariant::fromValue(PlistUid { 70000 }) << QVariant::fromValue(PlistUid { 70000 });
+        QTest::newRow("integers at every width")
+            << QVariant(QVariantList { 255, 256, 65536, qint64(1) << 32 })
+            << QVariant(QVariantList { qint64(255), qint64(256), qint64(65536), qint64(1) << 32 });
+        const QString longText = QString("fifteen or more characters ").repeated(20);
+        QTest::newRow("long texts and data")
+            << QVariant(QVariantList { longText, longText + "é", QByteArray(40, 'x') })
+            << QVariant(QVariantList { longText, longText + "é", QByteArray(40, 'x') });
+        QVariantList many;
+        for (int i = 0; i < 300; ++i)
+            many << QString::number(i % 7);
+        QTest::newRow("300 items, equal texts among them") << QVariant(many) << QVariant(many);
         QTest::newRow("dictionary holding uids")
             << QVariant::fromValue(OrderedDict { { "root", QVariant::fromValue(PlistUid { 1 }) },
                    { "e", QVariant::fromValue(OrderedDict()) } })
@@ -152,12 +165,13 @@ private slots:
     {
         QFETCH(QVariant, written);
         QFETCH(QVariant, expected);
-        auto xml = PropertyList::toXml(written);
-        QVERIFY2(xml, qPrintable(xml.error()));
-        const auto read = PropertyList::fromData(*xml);
-        QCOMPARE(read.status, PropertyList::Status::Ok);
-        QCOMPARE(read.value, expected);
-        QCOMPARE(typed(read.value), typed(expected));
+        for (const auto &bytes : { PropertyList::toXml(written), PropertyList::toBinary(written) }) {
+            QVERIFY2(bytes, qPrintable(bytes.error()));
+            const auto read = PropertyList::fromData(*bytes);
+            QCOMPARE(read.status, PropertyList::Status::Ok);
+            QCOMPARE(read.value, expected);
+            QCOMPARE(typed(read.value), typed(expected));
+        }
 
         auto normalized = PropertyList::normalized(written);
         QVERIFY(normalized);
@@ -298,9 +312,10 @@ private slots:
     void refusesValuesItCannotHold()
     {
         QFETCH(QVariant, value);
-        auto xml = PropertyList::toXml(value);
-        QVERIFY(!xml);
-        QVERIFY(!xml.error().isEmpty());
+        for (const auto &bytes : { PropertyList::toXml(value), PropertyList::toBinary(value) }) {
+            QVERIFY(!bytes);
+            QVERIFY(!bytes.error().isEmpty());
+        }
         QVERIFY(!PropertyList::normalized(value));
 
         // A refused write leaves the file as it was.

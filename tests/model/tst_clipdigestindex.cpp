@@ -61,10 +61,7 @@ class ClipDigestIndexTest : public QObject
         QVERIFY(file.commit());
     }
 
-    static void waitForTheIndex()
-    {
-        QTRY_VERIFY(!ClipDigestIndex::instance().isRefreshing());
-    }
+    static void waitForTheIndex() { QTRY_VERIFY(!ClipDigestIndex::instance().isRefreshing()); }
 
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
@@ -96,10 +93,10 @@ private slots:
         QTest::newRow("letter case") << StyledText("Hello") << StyledText("hELLO") << true;
         QTest::newRow("style") << StyledText("word") << StyledSamples::bold("word") << true;
         QTest::newRow("other words") << StyledText("one") << StyledText("two") << false;
-        QTest::newRow("the same picture") << pictureA << StyledText::fromPicture({ "picture A", "b.png" })
-                                          << true;
-        QTest::newRow("another picture") << pictureA << StyledText::fromPicture({ "picture B", "pic.png" })
-                                         << false;
+        QTest::newRow("the same picture")
+            << pictureA << StyledText::fromPicture({ "picture A", "b.png" }) << true;
+        QTest::newRow("another picture")
+            << pictureA << StyledText::fromPicture({ "picture B", "pic.png" }) << false;
     }
 
     void theRuleAndTheDigestAgree()
@@ -122,7 +119,8 @@ private slots:
         QTest::newRow("after a remove, the text comes back once")
             << Change::Remove << "b" << QStringList { "b", "c", "a" };
         QTest::newRow("after a move") << Change::Move << "A" << QStringList { "A", "c", "b" };
-        QTest::newRow("the edited text is found") << Change::Edit << "edited" << QStringList { "edited", "c", "a" };
+        QTest::newRow("the edited text is found")
+            << Change::Edit << "edited" << QStringList { "edited", "c", "a" };
         QTest::newRow("the text before the edit is not")
             << Change::Edit << "b" << QStringList { "b", "c", "Edited", "a" };
         QTest::newRow("after a restart") << Change::Restart << "B" << QStringList { "B", "c", "a" };

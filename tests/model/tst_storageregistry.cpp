@@ -1,5 +1,6 @@
 #include "StyledSamples.h"
 #include "TestMain.h"
+#include "foundation/KeyedArchiver.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
@@ -14,6 +15,8 @@
 #include "platform/fake/FakeWorkspace.h"
 
 #include <QDir>
+
+Q_DECLARE_METATYPE(KeyedArchiver::Form)
 
 namespace {
 
@@ -186,8 +189,8 @@ private slots:
 
         QVERIFY(registry().storages().isEmpty());
         registry().createStorageWithName("History", StringStorage::ClippingsType);
+        QTRY_COMPARE(filesBesideTheArchive().size(), 2);
         const QStringList files = filesBesideTheArchive();
-        QCOMPARE(files.size(), 2);
         const QString aside = files.at(0) == "storages.dat" ? files.at(1) : files.at(0);
         QVERIFY(aside.startsWith("storages.dat"));
         QFile kept(storagesFolder(aside));
@@ -253,6 +256,50 @@ private slots:
         QCOMPARE(back.at(2)->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
         QCOMPARE(filesBesideTheArchive().size(), 2); // the rebuilt archive and the damaged one
         QCOMPARE(reloaded().storages().size(), 3);
+
+    void bothArchiveFormsAreRead_data()
+    {
+        QTest::addColumn<KeyedArchiver::Form>("form");
+        QTest::newRow("XML") << KeyedArchiver::Form::Xml;
+        QTest::newRow("binary") << KeyedArchiver::Form::Binary;
+    }
+
+    void bothArchiveFormsAreRead()
+    {
+        QFETCH(KeyedArchiver::Form, form);
+        registry().createStorageWithName("History", StringStorage::ClippingsType)->insertStringData("one", {});
+        registry()
+            .createStorageWithName("Tools", StringStorage::ScriptsType)
+            .staticCast<ScriptStorage>()
+            ->setShouldShowInPopup(true);
+        registry().flush();
+        QVariantList storages;
+        for (const StringStoragePtr &storage : registry().storages())
+            storages << storage->toArchivable();
+        const Result<QByteArray> archive = KeyedArchiver::archivedData(storages, form);
+        QVERIFY(archive);
+        writeFile(StorageRegistry::dataPath(), *archive);
+
+        const QList<StringStoragePtr> read = reloaded().storages();
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0)->storageDescription().first().staticCast<StyledItem>()->string()->string(), "one");
+        QVERIFY(read.at(1).staticCast<ScriptStorage>()->shouldShowInPopup());
+    }
+
+    void aQuitRightAfterABurstOfCopiesKeepsEveryCopy()
+    {
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        QStringList copied;
+        for (int i = 0; i < 30; ++i) {
+            copied.prepend(QString("copy %1").arg(i));
+            history->insertStringData(copied.first().toUtf8(), {});
+            if (i % 10 == 0)
+                QCoreApplication::processEvents(); // some writes start in the middle of the burst
+        }
+        QStringList read;
+        for (const StorageItemPtr &item : reloaded().storages().first()->storageDescription())
+            read << item.staticCast<StyledItem>()->string()->string();
+        QCOMPARE(read, copied);
     }
 
     void anyStorageChangeRewritesTheArchive()
@@ -260,7 +307,7 @@ private slots:
         const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
         QFile::remove(StorageRegistry::dataPath());
         history->insertStringData("text", {});
-        QVERIFY(QFile::exists(StorageRegistry::dataPath()));
+        QTRY_VERIFY(QFile::exists(StorageRegistry::dataPath()));
         QCOMPARE(reloaded().storages().first()->storageDescription().size(), 1);
     }
 
@@ -337,6 +384,7 @@ private slots:
         QDir(StorageRegistry::storagesPath()).removeRecursively();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
         registry().synchronize();
+        registry().flush();
         QCOMPARE(registry().storages().size(), 1);
 
         registry().createStorageWithName("More", StringStorage::NotesType);

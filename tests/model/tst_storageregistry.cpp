@@ -225,10 +225,12 @@ private slots:
             StringsRegistry::createDescriptionWithScript("echo", scripts->storagePath()));
         writeFile(QDir(history->storagePath()).filePath("7.rtfd"), "no styled text");
 
-        QFile archive(StorageRegistry::dataPath());
-        QVERIFY(archive.open(QIODevice::ReadOnly));
-        QByteArray bytes = archive.readAll();
-        archive.close();
+        // Everything written first, so no later write replaces the damaged archive.
+        registry().flush();
+        QVariantList storages;
+        for (const StringStoragePtr &storage : registry().storages())
+            storages << storage->toArchivable();
+        QByteArray bytes = *KeyedArchiver::archivedData(storages, KeyedArchiver::Form::Xml);
         if (oneBadReference) {
             const qsizetype at = bytes.lastIndexOf("<key>CF$UID</key>");
             const qsizetype from = bytes.indexOf("<integer>", at) + 9;
@@ -254,8 +256,9 @@ private slots:
             "a note");
         QCOMPARE(back.at(2)->storageType(), StringStorage::ScriptsType);
         QCOMPARE(back.at(2)->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
-        QCOMPARE(filesBesideTheArchive().size(), 2); // the rebuilt archive and the damaged one
+        QTRY_COMPARE(filesBesideTheArchive().size(), 2); // the rebuilt archive and the damaged one
         QCOMPARE(reloaded().storages().size(), 3);
+    }
 
     void bothArchiveFormsAreRead_data()
     {

@@ -48,9 +48,13 @@ Result<void> BackupItem::saveLiveItem(Kind kind)
         return {};
     case Shortcuts:
         return MDict::instance().saveDictionary(Path::shortcutPath());
-    case Storages:
-        StorageRegistry::sharedRegistry().synchronize();
+    case Storages: {
+        // Written here and now: the archive is otherwise written a moment later, away from this thread.
+        StorageRegistry &registry = StorageRegistry::sharedRegistry();
+        registry.synchronize();
+        registry.flush();
         return {};
+    }
     }
     return {};
 }

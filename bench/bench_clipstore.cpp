@@ -1,7 +1,13 @@
-// Recording one new clip into the clip history, as the clipboard poller does:
-// the duplicate check reads the text of every older clip, the clip's two
-// files are written, and the whole storages archive is written again.
+// The clip history at 100, 1,000 and 10,000 clips:
+// - recordOneClip: the main-thread work of recording one new clip as the
+//   clipboard poller does (goal: at most 20 ms at 10,000 clips): the duplicate
+//   check against the digests in memory, the clip's two files, and the copy of
+//   the storages that the archive is then written from; archive_bytes is the
+//   size of the storages archive (goal: at most 4 MB at 10,000 short clips);
+// - writeArchive: the archive write itself, which runs away from the main thread;
+// - readArchive: reading the archive as a start of the program does.
 #include "foundation/NotificationCenter.h"
+#include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -18,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -27,51 +34,97 @@ QByteArray clipData(qint64 n)
         StyledText(QString("Clip number %1, a copied line of ordinary length.").arg(n)));
 }
 
-// A registry in a fresh data folder whose "History" holds `count` clips.
-StringStoragePtr historyOf(qint64 count)
+// A data folder whose "History" holds `count` clips, kept for the benchmarks of that count.
+class History
 {
-    StorageRegistry::resetForTesting();
-    MSettings::instance().setAllowsClipsDuplicate(false); // filling needs no duplicate check
-    auto history = StringStoragePtr::create(); // not yet registered: no archive per clip while filling
-    history->setStorageName(StorageRegistry::HistoryName);
-    history->setStorageType(StringStorage::ClippingsType);
-    history->setStoragePath(QDir(StorageRegistry::storagesPath()).filePath(StorageRegistry::HistoryName));
-    QDir().mkpath(history->storagePath());
-    for (qint64 n = 0; n < count; ++n)
-        history->insertStringData(clipData(n), QVariantList { "text/plain;charset=utf-8" });
-    StorageRegistry::sharedRegistry().addStorage(history);
-    return history;
-}
+public:
+    explicit History(qint64 count)
+    {
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        StorageRegistry::resetForTesting();
+        MSettings::instance().setAllowsClipsDuplicate(false); // filling needs no duplicate check
+        auto history = StringStoragePtr::create(); // not yet registered: no archive per clip while filling
+        history->setStorageName(StorageRegistry::HistoryName);
+        history->setStorageType(StringStorage::ClippingsType);
+        history->setStoragePath(QDir(StorageRegistry::storagesPath()).filePath(StorageRegistry::HistoryName));
+        QDir().mkpath(history->storagePath());
+        for (qint64 n = 0; n < count; ++n)
+            history->insertStringData(clipData(n), QVariantList { "text/plain;charset=utf-8" });
+        StorageRegistry::sharedRegistry().addStorage(history);
+        StorageRegistry::sharedRegistry().flush();
+        m_count = count;
+    }
 
-void record(benchmark::State &state, bool removeDuplicates)
+    // The registry as a new start reads it, with the clip index filled in the background.
+    static StringStoragePtr reopened()
+    {
+        StorageRegistry::resetForTesting();
+        StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
+            StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        while (ClipDigestIndex::instance().isRefreshing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return history;
+    }
+
+    static std::shared_ptr<History> of(qint64 count)
+    {
+        static std::shared_ptr<History> current;
+        if (!current || current->m_count != count) {
+            current.reset();
+            current = std::make_shared<History>(count);
+        }
+        return current;
+    }
+
+private:
+    QTemporaryDir m_data;
+    qint64 m_count = 0;
+};
+
+void recordOneClip(benchmark::State &state)
 {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    const StringStoragePtr history = historyOf(state.range(0));
-    MSettings::instance().setAllowsClipsDuplicate(removeDuplicates);
+    History::of(state.range(0));
+    const StringStoragePtr history = History::reopened();
+    MSettings::instance().setAllowsClipsDuplicate(true);
     qint64 n = state.range(0);
-    for (auto _ : state)
+    for (auto _ : state) {
         history->insertStringData(clipData(n++), QVariantList { "text/plain;charset=utf-8" });
+        QCoreApplication::processEvents(); // starts the archive write: the copy is taken here
+        state.PauseTiming();
+        StorageRegistry::sharedRegistry().flush(); // the write ends before the next copy, as between polls
+        state.ResumeTiming();
+    }
     state.counters["archive_bytes"] = double(QFileInfo(StorageRegistry::dataPath()).size());
     StorageRegistry::resetForTesting();
 }
 
-// Duplicate removal on, as by default: every older clip's text is read.
-void recordOneClip(benchmark::State &state)
+void writeArchive(benchmark::State &state)
 {
-    record(state, true);
+    History::of(state.range(0));
+    History::reopened();
+    for (auto _ : state) {
+        StorageRegistry::sharedRegistry().synchronize();
+        StorageRegistry::sharedRegistry().flush();
+    }
+    state.counters["archive_bytes"] = double(QFileInfo(StorageRegistry::dataPath()).size());
+    StorageRegistry::resetForTesting();
 }
 
-// The same with duplicates kept, which shows what the duplicate check costs.
-void recordOneClipKeepingDuplicates(benchmark::State &state)
+void readArchive(benchmark::State &state)
 {
-    record(state, false);
+    History::of(state.range(0));
+    for (auto _ : state) {
+        StorageRegistry::resetForTesting();
+        benchmark::DoNotOptimize(StorageRegistry::sharedRegistry().storages().size());
+    }
+    StorageRegistry::resetForTesting();
 }
 
 } // namespace
 
 BENCHMARK(recordOneClip)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(recordOneClipKeepingDuplicates)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeArchive)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readArchive)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

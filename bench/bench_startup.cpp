@@ -1,5 +1,5 @@
 // Start-up of the whole program with a large data set: 1,000 shortcuts and
-// 1,000 clips. Measures the time from starting the process to its engine
+// 100, 1,000 or 10,000 clips (goal at 10,000: at most 90 ms and 45 MiB). Measures the time from starting the process to its engine
 // listening to the keyboard (the program logs "Expansion engine running"),
 // and the resident memory right after.
 //
@@ -8,11 +8,13 @@
 #include "E2ESession.h"
 #include "TestMain.h"
 #include "model/MDict.h"
+#include "model/MSettings.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -24,7 +26,6 @@
 namespace {
 
 constexpr int ShortcutCount = 1000;
-constexpr int ClipCount = 1000;
 constexpr int TimeoutMs = 30000;
 const QByteArray EngineRunning = QByteArrayLiteral("Expansion engine running");
 
@@ -40,16 +41,26 @@ void writeShortcuts()
         qFatal("Cannot write the shortcut file");
 }
 
-void writeClips()
+// Replaces the clip history on disk by one of `count` clips, unless it has that many already.
+void writeClips(qint64 count)
 {
+    static qint64 written = -1;
+    if (written == count)
+        return;
+    written = count;
+    StorageRegistry::resetForTesting();
+    QDir(StorageRegistry::storagesPath()).removeRecursively();
+    MSettings::instance().setAllowsClipsDuplicate(false); // every clip differs: no need to look
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
     StringStoragePtr history
         = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
-    for (int i = 0; i < ClipCount; ++i)
+    for (qint64 i = 0; i < count; ++i)
         history->insertStringData(
             QStringLiteral("Clip number %1, a copied line of text").arg(i).toUtf8(), {});
     std::fprintf(stderr, "Data: %d shortcuts, %lld clips\n", ShortcutCount,
         static_cast<long long>(history->storageDescription().size()));
+    registry.flush();
+    MSettings::resetForTesting();
 }
 
 // Resident memory of the process in KiB, from /proc.
@@ -67,6 +78,7 @@ std::optional<qint64> residentKiB(qint64 pid)
 
 void BM_StartUntilEngineRuns(benchmark::State &state)
 {
+    writeClips(state.range(0));
     for (auto _ : state) {
         QProcess program;
         QByteArray log;
@@ -98,6 +110,9 @@ void BM_StartUntilEngineRuns(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_StartUntilEngineRuns)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()
@@ -115,7 +130,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=false"));
     writeShortcuts();
-    writeClips();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

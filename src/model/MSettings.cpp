@@ -35,6 +35,8 @@ template<class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelt out for compilers without deduction for aggregates (clang before 17).
+template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QString refusalReason(HotKeyCenter::Outcome outcome)
 {

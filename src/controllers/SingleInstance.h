@@ -19,7 +19,10 @@ public:
     explicit SingleInstance(const QString &serverName = defaultServerName(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The user's socket in the runtime folder (the temporary folder when there is none).
+    // The user's socket in the runtime folder. Without one, in a folder of the
+    // temporary folder that only the user can enter, or, when another user has
+    // taken its name, in the preferences folder: never where another user
+    // could make the socket first.
     static QString defaultServerName();
     // The request of a start with these arguments (the program's name first).
     static QString requestForArguments(const QStringList &arguments);
@@ -35,6 +38,8 @@ signals:
     void urlRequested(const QString &url);
 
 private:
+    // Whether the process at the other end of the connected local socket runs as this user.
+    static bool peerIsThisUser(qintptr socketDescriptor);
     void acceptConnection();
     void handleRequest(const QString &request);
 

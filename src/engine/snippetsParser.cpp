@@ -123,9 +123,11 @@ private:
         const QString &name, const QString &tagText, const QStringList &ignore, Collected &collected)
     {
         std::optional<PlainOrStyledText> expansion;
-        if (withinBudget() && !findString::hasStringItem(ignore, name))
+        if (withinBudget() && m_lookups < MaxNestedShortcuts && !findString::hasStringItem(ignore, name)) {
+            ++m_lookups;
             expansion
                 = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), name, m_app);
+        }
         if (!expansion) {
             addMarker(collected, tagText);
             return;
@@ -153,6 +155,7 @@ private:
 
     QString m_app;
     int m_partCount = 0;
+    int m_lookups = 0;
     qsizetype m_characterCount = 0;
     qsizetype m_cursor = -1;
 };
@@ -204,7 +207,8 @@ StyledText joinStyled(const Parts &parts)
 
 } // namespace
 
-Expansion createExpansion(const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys)
+Expansion createExpansion(
+    const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys)
 {
     Splitter splitter(forApp);
     const Parts parts = splitter.split(text, withoutKeys, 0).parts;

@@ -22,6 +22,9 @@ inline const QString FormattedTimeMarker = QStringLiteral("{formated date and ti
 // many times over cannot stall the program.
 constexpr int MaxBuildParts = 10'000;
 constexpr qsizetype MaxBuildCharacters = 1 << 20;
+// Each nested shortcut is looked up in the whole tree and nests the build one level deeper, so their number
+// is bounded on its own: a chain of shortcuts each naming the next stays a few milliseconds of work.
+constexpr int MaxNestedShortcuts = 100;
 
 struct Part;
 using Parts = std::vector<Part>;

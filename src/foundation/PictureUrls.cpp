@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <atomic>
@@ -88,11 +89,13 @@ std::optional<StyledPicture> PictureUrls::fromDataUrl(const QString &url)
 std::optional<StyledPicture> PictureUrls::fromLocalFile(const QString &url)
 {
     const QUrl parsed(url);
-    // Only regular files: reading a pipe or a device named in pasted HTML could block.
-    if (!parsed.isLocalFile() || !QFileInfo(parsed.toLocalFile()).isFile())
+    // Only regular files: reading a pipe or a device named in pasted HTML could block. Only pictures of
+    // a picture's size: copied HTML may name any file, and reading a large one would stall the program.
+    const QFileInfo info(parsed.toLocalFile());
+    if (!parsed.isLocalFile() || !info.isFile() || info.size() > MaximumLocalPictureBytes)
         return std::nullopt;
-    QFile file(parsed.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly) || !QImageReader(&file).canRead() || !file.seek(0))
         return std::nullopt;
     StyledPicture picture { file.readAll(), QFileInfo(file).fileName() };
     if (!isImage(picture.data))

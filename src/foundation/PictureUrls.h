@@ -20,7 +20,11 @@ public:
     // the file name, and readers that don't know it ignore it.
     static QString dataUrl(const StyledPicture &picture);
     static bool isDataUrl(const QString &name);
-    // The picture of a data URL or a local file URL, if it holds a readable image.
+    // A local file larger than this is not read as a picture.
+    static constexpr qint64 MaximumLocalPictureBytes = 32 * 1024 * 1024;
+
+    // The picture of a data URL or a local file URL, if it holds a readable image. A local file is read
+    // only when its start shows a picture format and it is no larger than MaximumLocalPictureBytes.
     static std::optional<StyledPicture> fromDataUrl(const QString &url);
     static std::optional<StyledPicture> fromLocalFile(const QString &url);
 

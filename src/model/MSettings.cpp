@@ -35,6 +35,8 @@ template<class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelt out for compilers without deduction for aggregates (clang before 17).
+template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QString refusalReason(HotKeyCenter::Outcome outcome)
 {
@@ -283,16 +285,17 @@ Result<void> MSettings::addAppToLA(bool add)
 
 std::optional<MSettings::Sound> MSettings::namedSound(const QString &name)
 {
-    if (!Platform::get<SoundPlayer>().hasSound(name))
+    const QString file = Platform::get<SoundPlayer>().fileForName(name);
+    if (file.isEmpty())
         return std::nullopt;
-    return Sound { name, 1.0f };
+    return Sound { name, file, 1.0f };
 }
 
 void MSettings::beep()
 {
     const std::optional<Sound> &sound = instance().m_ssBeep;
     if (sound)
-        Platform::get<SoundPlayer>().play(sound->name, sound->volume);
+        Platform::get<SoundPlayer>().playSoundFile(sound->file, sound->volume);
 }
 
 void MSettings::setSysSoundName(const std::optional<QString> &name, float volume)

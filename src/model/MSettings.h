@@ -243,9 +243,12 @@ signals:
 
 private:
     struct Entry;
+    // The expansion sound, its file found once when it is chosen: the
+    // expansion itself never looks through the sound folders.
     struct Sound
     {
         QString name;
+        QString file;
         float volume = 1;
     };
 

@@ -27,9 +27,12 @@ QString SoundPlayer::fileForName(const QString &name) const
 
 void SoundPlayer::play(const QString &name, float volume)
 {
-    if (!(volume > 0))
-        return;
-    const QString file = fileForName(name);
-    if (!file.isEmpty())
+    if (volume > 0)
+        playSoundFile(fileForName(name), volume);
+}
+
+void SoundPlayer::playSoundFile(const QString &file, float volume)
+{
+    if (volume > 0 && !file.isEmpty())
         playFile(file, std::min(volume, 1.0f));
 }

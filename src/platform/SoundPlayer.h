@@ -29,6 +29,9 @@ public:
     // Starts the named sound at a volume from 0 to 1 and returns at once; a
     // volume of 0 or less, or a name no sound has, plays nothing.
     void play(const QString &name, float volume);
+    // The same for a sound's file found before (by fileForName), without
+    // looking through the sound folders again.
+    void playSoundFile(const QString &file, float volume);
 
 protected:
     // Starts the file at a volume above 0 and at most 1, without waiting.

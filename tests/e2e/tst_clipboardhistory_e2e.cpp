@@ -188,13 +188,17 @@ private slots:
     void aTextMarkedSecretAddsNoClip()
     {
         const int before = ClipHistory::clips().size();
+        const qint64 countBefore = Platform::get<Pasteboard>().changeCount();
         {
             MultiTargetOwner owner(
                 { { "UTF8_STRING", "hunter2" }, { "x-kde-passwordManagerHint", "secret" } });
+            // Until the program has seen the new owner, the old count is already "polled": wait for the
+            // poll of the secret copy itself.
             QVERIFY(DesktopTools::waitFor(
-                [] {
-                    return ClipboardHistoryManager::commonManager().syncingCounter()
-                        == Platform::get<Pasteboard>().changeCount();
+                [countBefore] {
+                    const qint64 count = Platform::get<Pasteboard>().changeCount();
+                    return count > countBefore
+                        && ClipboardHistoryManager::commonManager().syncingCounter() == count;
                 },
                 RecordWithinMs));
             QTest::qWait(300); // a read, had one been made, would have been answered by now
@@ -204,6 +208,7 @@ private slots:
         MultiTargetOwner owner(
             { { "UTF8_STRING", "not secret" }, { "x-kde-passwordManagerHint", "public" } });
         QVERIFY2(topClipIs("not secret"), qPrintable(ClipHistory::texts().join('|')));
+        QVERIFY(!ClipHistory::texts().contains("hunter2"));
     }
 
     void anExpansionAddsNoClip()

@@ -63,10 +63,7 @@ private slots:
         };
     }
 
-    void init()
-    {
-        FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
-    }
+    void init() { FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53))); }
 
     void cleanup() { Platform::resetForTesting(); }
 
@@ -216,12 +213,29 @@ private slots:
         QCOMPARE(result.styled()->attributesAt(result.string().indexOf('%')).foreground, QColor(Qt::red));
     }
 
+    // 10,000 shortcuts each naming the next: every level is a lookup in the whole tree and one more level
+    // of nesting, so only a bounded number of them is expanded.
+    void aLongChainOfNestedShortcutsIsCut()
+    {
+        FakeShortcutSource chain;
+        using S = FakeShortcutSource;
+        auto group = S::group(0, {}, {});
+        for (int n = 0; n < 10'000; ++n)
+            group->appendChild(S::shortcut(QString("c%1").arg(n), QString("c%shortcut:c%1%").arg(n + 1)));
+        chain.roots = { group };
+        const PlainOrStyledText result = createExpansion(QString("%shortcut:c0%"), "TextEdit").text;
+        const QString cut = QString("%shortcut:c%1%").arg(MaxNestedShortcuts);
+        QCOMPARE(result.string(), QString(MaxNestedShortcuts, 'c') + cut);
+        QCOMPARE(result.styled()->attributesAt(result.string().indexOf('%')).foreground, QColor(Qt::red));
+    }
+
     void longNestedTextsAreCapped()
     {
         FakeShortcutSource big;
         const QString block(MaxBuildCharacters / 3 + 1, 'b');
         big.roots = { FakeShortcutSource::shortcut("big", block) };
-        const PlainOrStyledText result = createExpansion(QString("%shortcut:big%").repeated(5), "TextEdit").text;
+        const PlainOrStyledText result
+            = createExpansion(QString("%shortcut:big%").repeated(5), "TextEdit").text;
         QCOMPARE(result.string(), block.repeated(3) + "%shortcut:big%%shortcut:big%");
     }
 

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "foundation/PictureUrls.h"
 #include "foundation/StyledText.h"
 
 #include <QBuffer>
@@ -470,6 +471,10 @@ private slots:
         QTest::newRow("local file") << "file://" + m_pictureFile
                                     << QList<StyledPicture>({ { red.data, "local.png" } });
         QTest::newRow("missing local file") << "file:///nonexistent/none.png" << QList<StyledPicture>();
+        QTest::newRow("local file larger than a picture may be")
+            << "file://" + QDir(m_dir.path()).filePath("huge.png") << QList<StyledPicture>();
+        QTest::newRow("local file that is no picture")
+            << "file://" + QDir(m_dir.path()).filePath("notes.txt") << QList<StyledPicture>();
         QTest::newRow("local folder")
             << QUrl::fromLocalFile(QDir::tempPath()).toString() << QList<StyledPicture>();
         QTest::newRow("remote") << "https://example.org/x.png" << QList<StyledPicture>();
@@ -499,6 +504,14 @@ private slots:
         QFile file(m_pictureFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pngBytes());
+        // A picture followed by more than the limit allows (a sparse file: nothing is written).
+        QFile huge(QDir(m_dir.path()).filePath("huge.png"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(pngBytes());
+        QVERIFY(huge.resize(PictureUrls::MaximumLocalPictureBytes + 1));
+        QFile text(QDir(m_dir.path()).filePath("notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("private words, not a picture");
     }
 
 private:

@@ -309,6 +309,36 @@ private slots:
         QVERIFY(!records->first().withWord());
     }
 
+    // A record of a class this version does not know costs that record alone.
+    void aRecordOfAnUnknownClassIsSkipped()
+    {
+        MKDictRecord::registerArchiveClass();
+        const QVariantList records { QVariant::fromValue(MKDictRecord(QString("a"), QString("first"))),
+            QVariant::fromValue(MKDictRecord(QString("b"), QString("second"))),
+            QVariant::fromValue(MKDictRecord(QString("c"), QString("third"))) };
+        OrderedDict archive = KeyedArchiver::archivedPropertyList(records).value();
+        QVariantList objects = archive.value("$objects").toList();
+        objects.append(QVariant::fromValue(OrderedDict { { "$classname", "MKFutureRecord" },
+            { "$classes", QVariantList { "MKFutureRecord", "NSObject" } } }));
+        for (QVariant &object : objects) {
+            OrderedDict fields = object.value<OrderedDict>();
+            if (fields.value("replaceWord").isValid()
+                && objects.value(qsizetype(fields.value("replaceWord").value<PlistUid>().value)) == "b") {
+                fields.insert("$class", QVariant::fromValue(PlistUid { quint64(objects.size() - 1) }));
+                object = QVariant::fromValue(fields);
+            }
+        }
+        archive.insert("$objects", objects);
+        writeBytes(Path::ZimroPath(), PropertyList::toXml(QVariant::fromValue(archive)).value());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Skipping a record .*MKFutureRecord"));
+        const auto read = MKDictRecord::recordsFromFile(Path::ZimroPath());
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->size(), 2);
+        QCOMPARE(read->at(0).replaceWord(), QString("a"));
+        QCOMPARE(read->at(1).replaceWord(), QString("c"));
+    }
+
     void missingOrUnreadableDictionaryLeavesTheRoots_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -81,6 +81,18 @@ private slots:
         QCOMPARE(m_sounds->played().size(), 2);
     }
 
+    // The sound of an expansion plays without looking through the sound folders again.
+    void theExpansionSoundIsFoundOnceWhenChosen()
+    {
+        SoundController::setSelectedSound("Glass");
+        const int listings = m_sounds->listings();
+        for (int i = 0; i < 3; ++i)
+            MSettings::beep();
+        QCOMPARE(m_sounds->listings(), listings);
+        QCOMPARE(m_sounds->played().size(), 4);
+        QCOMPARE(m_sounds->played().last().file, QString("/themes/Glass.aiff"));
+    }
+
     void volumeAbove1ChangesNothingAnd0Mutes()
     {
         SoundController::setSelectedSound("bell");

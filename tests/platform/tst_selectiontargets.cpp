@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("Latin-1 text alone is not offered")
             << QStringList { "TARGETS", "STRING", "COMPOUND_TEXT" } << QList<Type> {};
         QTest::newRow("nothing offered") << QStringList {} << QList<Type> {};
+        QTest::newRow("the password managers' hint is kept, so a secret copy is known and put back as one")
+            << QStringList { "UTF8_STRING", "x-kde-passwordManagerHint" }
+            << QList<Type> { { utf8, "UTF8_STRING" }, { "text/plain", "UTF8_STRING" },
+                   { "x-kde-passwordManagerHint", "x-kde-passwordManagerHint" } };
     }
 
     void targetsBecomeMimeTypes()

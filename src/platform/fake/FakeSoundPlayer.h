@@ -19,8 +19,18 @@ public:
     // Installs a new fake without sounds in the platform registry and returns it.
     static FakeSoundPlayer *install();
 
-    QStringList systemSoundFiles() const override { return m_systemFiles; }
-    QStringList ownSoundFiles() const override { return m_ownFiles; }
+    QStringList systemSoundFiles() const override
+    {
+        ++m_listings;
+        return m_systemFiles;
+    }
+    QStringList ownSoundFiles() const override
+    {
+        ++m_listings;
+        return m_ownFiles;
+    }
+    // How often the sound folders were listed.
+    int listings() const { return m_listings; }
     void setSystemSoundFiles(const QStringList &files) { m_systemFiles = files; }
     void setOwnSoundFiles(const QStringList &files) { m_ownFiles = files; }
 
@@ -34,4 +44,5 @@ private:
     QStringList m_systemFiles;
     QStringList m_ownFiles;
     QList<Played> m_played;
+    mutable int m_listings = 0;
 };

@@ -13,7 +13,7 @@ QList<SelectionTargets::Type> SelectionTargets::mimeTypes(const QStringList &tar
         types.append({ mimeType, target });
     };
     for (const QString &target : targets) {
-        if (target.contains(QLatin1Char('/'))) {
+        if (target.contains(QLatin1Char('/')) || target == PasteboardContents::PasswordHintType) {
             add(target, target);
         } else if (target == Utf8StringTarget) {
             // An owner that names a plain-text type itself is asked for it by that name.

@@ -8,7 +8,8 @@
 // types the rest of the program uses, and says which target to convert to
 // get each type's data.
 //
-// MIME-named targets ("text/html", "image/png", ...) are taken as they are.
+// MIME-named targets ("text/html", "image/png", ...) are taken as they are,
+// and so is the password managers' hint that marks a copy secret.
 // UTF8_STRING, which many X programs offer as their only text, stands for
 // both plain-text types. Targets that describe the transfer itself (TARGETS,
 // MULTIPLE, TIMESTAMP, ...) and older encodings (STRING, TEXT,

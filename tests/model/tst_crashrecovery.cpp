@@ -1,0 +1,113 @@
+#include "TestMain.h"
+#include "foundation/AppFolders.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "model/MDict.h"
+#include "model/Path.h"
+#include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <csignal>
+
+// The program is killed at random moments while it records clips and saves
+// the shortcut file; every start after must find every file readable and
+// every clip whose write had completed.
+class CrashRecoveryTest : public QObject
+{
+    Q_OBJECT
+
+    static constexpr int Kills = 200;
+
+    // What one run of the writer reported as written before it was killed.
+    struct Reported
+    {
+        QStringList clips;
+        qsizetype shortcuts = 0;
+    };
+
+    static Reported runAndKill(int run, int afterMs)
+    {
+        QProcess writer;
+        writer.start(CRASH_WRITER, { QString::number(run) });
+        if (!writer.waitForStarted())
+            qFatal("the writer did not start");
+        QThread::msleep(ulong(afterMs));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        Reported reported;
+        for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("clip "))
+                reported.clips << QString::fromUtf8(line.mid(5));
+            else if (line.startsWith("shortcuts "))
+                reported.shortcuts = line.mid(10).toLongLong();
+        }
+        return reported;
+    }
+
+    static QStringList clipTexts()
+    {
+        StorageRegistry::resetForTesting();
+        const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
+            StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        QStringList texts;
+        for (const StorageItemPtr &clip : history ? history->storageDescription() : QList<StorageItemPtr>()) {
+            const auto text = clip.dynamicCast<StringDescription>()->string();
+            texts << (text ? text->string() : QString());
+        }
+        return texts;
+    }
+
+    // A file moved aside as unreadable has the time of the move after its name.
+    static QStringList movedAside()
+    {
+        QStringList found;
+        for (const QString &folder : { AppFolders::preferences(), StorageRegistry::storagesPath() }) {
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.contains(QRegularExpression("\\.(plist|dat)\\.\\d{8}-")))
+                    found << path;
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
+        FakeKeyValueStore::install();
+        FakeHotKeyCenter::install();
+        FakeAlerts::install();
+        FakeWorkspace::install();
+    }
+
+    void killedAtAnyMomentLosesNoCompletedWrite()
+    {
+        QStringList recorded;
+        for (int run = 0; run < Kills; ++run) {
+            const Reported reported = runAndKill(run, QRandomGenerator::global()->bounded(5, 60));
+            recorded << reported.clips;
+
+            const QStringList texts = clipTexts();
+            for (const QString &clip : std::as_const(recorded))
+                QVERIFY2(texts.contains(clip), qPrintable(QString("run %1 lost \"%2\"").arg(run).arg(clip)));
+            MDict::resetForTesting();
+            const PropertyList::ReadResult shortcuts = PropertyList::readFile(Path::shortcutPath());
+            QVERIFY(shortcuts.status != PropertyList::Status::Unreadable);
+            QVERIFY(shortcuts.value.toList().size() >= reported.shortcuts);
+            QCOMPARE(movedAside(), QStringList());
+        }
+        QVERIFY(!recorded.isEmpty());
+    }
+};
+
+TALLOWFEN_TEST_MAIN(CrashRecoveryTest)
+#include "tst_crashrecovery.moc"

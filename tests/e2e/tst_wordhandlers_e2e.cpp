@@ -3,52 +3,26 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
 #include "controllers/ZimroAppDelegate.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
-#include "platform/linux/PlistKeyValueStore.h"
 
 #include <QDate>
 
 namespace {
 
-StringStoragePtr storage(const QString &name, const QString &type)
-{
-    return StorageRegistry::sharedRegistry().createStorageWithName(name, type);
-}
-
-void addScript(const StringStoragePtr &scripts, const QString &name, const QString &script)
-{
-    auto item = StringsRegistry::createDescriptionWithScript(script.toUtf8(), scripts->storagePath());
-    item->setName(name);
-    item->setLanguageType("Shell");
-    scripts->insertScriptDescription(item);
-}
-
 // The user's notes and scripts as the program finds them in its storages folder.
 void writeStorages()
 {
-    const StringStoragePtr notes = storage("Notes", StringStorage::NotesType);
+    const StringStoragePtr notes
+        = StorageRegistry::sharedRegistry().createStorageWithName("Notes", StringStorage::NotesType);
     auto note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
         QByteArray("Day %d of %m"), notes->storagePath());
     note->setName(PlainOrStyledText(QString("nday")));
     notes->insertNoteDescription(note);
-    const StringStoragePtr scripts = storage("Shell", StringStorage::ScriptsType);
-    addScript(scripts, "sx", "echo hello");
-    addScript(scripts, "zz", "sleep 60; echo late");
-    StorageRegistry::sharedRegistry().synchronize();
-    // The program owns the storages from here on; this process must not write them again.
-    StorageRegistry::resetForTesting();
-}
-
-// Notes and scripts are off until the user switches them on; the switches store true for off.
-bool switchOnNotesAndScripts()
-{
-    PlistKeyValueStore store;
-    return store.setValue(IOSMenuSettingsHolder::IsNotesActiveKey, false)
-        && store.setValue(IOSMenuSettingsHolder::IsScriptActiveKey, false) && store.synchronize();
+    UserFiles::writeShellScripts({ { "sx", "echo hello" }, { "zz", "sleep 60; echo late" } });
 }
 
 // Types the word and the delimiter into the window as the user would. The window
@@ -76,7 +50,7 @@ private slots:
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
         writeStorages();
-        QVERIFY(switchOnNotesAndScripts());
+        QVERIFY(UserFiles::switchOnNotesAndScripts());
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         // Logged once the launch is done, after the windows of a first start are shown.
         QVERIFY2(DesktopTools::waitFor(

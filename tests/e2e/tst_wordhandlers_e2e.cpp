@@ -5,7 +5,9 @@
 #include "TargetWindow.h"
 #include "UserFiles.h"
 #include "controllers/ZimroAppDelegate.h"
+#include "model/MDict.h"
 #include "model/NoteDescription.h"
+#include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
 
@@ -23,6 +25,18 @@ void writeStorages()
     note->setName(PlainOrStyledText(QString("nday")));
     notes->insertNoteDescription(note);
     UserFiles::writeShellScripts({ { "sx", "echo hello" }, { "zz", "sleep 60; echo late" } });
+}
+
+// The plain text of every expansion in the shortcut tree.
+QStringList expansionsIn(const ShortcutNodeList &nodes)
+{
+    QStringList texts;
+    for (const ShortcutNode::Ptr &node : nodes) {
+        if (const auto &expansion = node->representedObject()->expansion())
+            texts << expansion->convertToString();
+        texts << expansionsIn(node->childNodes());
+    }
+    return texts;
 }
 
 // Types the word and the delimiter into the window as the user would. The window
@@ -62,6 +76,9 @@ private slots:
     {
         // The sleeping script still runs; quitting must not wait for it.
         QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.error() + m_tallowfen.log()));
+        // The shortcut made from a clip was saved at quit.
+        QVERIFY(expansionsIn(MDict::instance().loadDataWithPath(Path::shortcutPath())).contains("oldest"));
+        MDict::resetForTesting();
         // The registry read here goes before the notification centre it observes.
         StorageRegistry::resetForTesting();
     }
@@ -77,6 +94,14 @@ private slots:
         QVERIFY2(target.start(), qPrintable(target.error()));
         QVERIFY(typeWord(target, ";1"));
         QVERIFY2(target.waitForLineText("second newest"), qPrintable(target.lineText()));
+    }
+
+    void clipCodeWithSMakesAShortcutOfTheClip()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(typeWord(target, ";2s"));
+        QVERIFY2(target.waitForLineText("oldest"), qPrintable(target.lineText()));
     }
 
     void noteNamePastesTheNoteWithTodaysDate()

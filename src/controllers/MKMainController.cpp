@@ -222,6 +222,16 @@ void MKMainController::observeNotifications()
     center.addObserver(Paster::HelpNotification, this, [this](const Notification &) { openPrHelp(); });
     center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
         [this](const Notification &) { openAndAddFromClipboard(); });
+    center.addObserver(MSettings::OpenShortcutTabNotification, this,
+        [this](const Notification &) { showTab(ShortcutsTab); });
+    center.addObserver(
+        MSettings::OpenScriptTabNotification, this, [this](const Notification &) { showTab(ScriptsTab); });
+}
+
+void MKMainController::showTab(MainTabIndex tab)
+{
+    showWindow();
+    m_mainTabs->setCurrentIndex(tab);
 }
 
 void MKMainController::changeEvent(QEvent *event)
@@ -372,8 +382,7 @@ void MKMainController::OpenAboutWindow()
 
 void MKMainController::openAndAddFromClipboard()
 {
-    showWindow();
-    m_mainTabs->setCurrentIndex(ShortcutsTab);
+    showTab(ShortcutsTab);
     QTimer::singleShot(PasteFromClipboardDelayMs, this, &MKMainController::pasteFromClipboard);
 }
 

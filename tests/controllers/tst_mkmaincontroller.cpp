@@ -85,6 +85,27 @@ private slots:
         QCOMPARE(MKMainController::mainController(), nullptr);
     }
 
+    void openTabNotificationsShowTheirTab_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("shortcuts") << MSettings::OpenShortcutTabNotification
+                                   << int(MKMainController::ShortcutsTab);
+        QTest::newRow("scripts") << MSettings::OpenScriptTabNotification << int(MKMainController::ScriptsTab);
+    }
+
+    void openTabNotificationsShowTheirTab()
+    {
+        QFETCH(QString, notification);
+        MKMainController controller(*m_engine);
+        QVERIFY(controller.initController());
+        controller.hide();
+        controller.mainTabs()->setCurrentIndex(MKMainController::NotesTab);
+        NotificationCenter::defaultCenter().post(notification);
+        QVERIFY(controller.isVisible());
+        QTEST(controller.mainTabs()->currentIndex(), "tab");
+    }
+
     void featureEntryFollowsItsSwitch_data()
     {
         QTest::addColumn<Switch>("setSwitch");

@@ -304,6 +304,11 @@ void MKMainController::restoreCurrentTabSize()
     const std::optional<QSize> size = sizeFromText(stored.toString());
     if (!size || size->isEmpty())
         return;
+    // A window never shown nor placed has no place that could be kept: the window manager places it.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        resize(*size);
+        return;
+    }
     // The bottom-left corner stays where it is.
     const QRect frame = geometry();
     setGeometry(frame.x(), frame.y() + frame.height() - size->height(), size->width(), size->height());

@@ -106,6 +106,16 @@ private slots:
         QTEST(controller.mainTabs()->currentIndex(), "tab");
     }
 
+    // Restoring the stored size on a window never shown must not move it: it would open above the screen.
+    void storedSizeOfAWindowNeverShownLeavesItsPlace()
+    {
+        m_fakes->store->setValue(MKMainController::TabIndexPrefix + "0", "{900, 700}");
+        MKMainController controller(*m_engine);
+        QCOMPARE(controller.size(), QSize(900, 700));
+        QCOMPARE(controller.testAttribute(Qt::WA_Moved), false);
+        QVERIFY(controller.geometry().top() >= 0);
+    }
+
     void featureEntryFollowsItsSwitch_data()
     {
         QTest::addColumn<Switch>("setSwitch");

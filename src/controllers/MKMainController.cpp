@@ -222,6 +222,16 @@ void MKMainController::observeNotifications()
     center.addObserver(Paster::HelpNotification, this, [this](const Notification &) { openPrHelp(); });
     center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
         [this](const Notification &) { openAndAddFromClipboard(); });
+    center.addObserver(MSettings::OpenShortcutTabNotification, this,
+        [this](const Notification &) { showTab(ShortcutsTab); });
+    center.addObserver(
+        MSettings::OpenScriptTabNotification, this, [this](const Notification &) { showTab(ScriptsTab); });
+}
+
+void MKMainController::showTab(MainTabIndex tab)
+{
+    showWindow();
+    m_mainTabs->setCurrentIndex(tab);
 }
 
 void MKMainController::changeEvent(QEvent *event)
@@ -294,6 +304,11 @@ void MKMainController::restoreCurrentTabSize()
     const std::optional<QSize> size = sizeFromText(stored.toString());
     if (!size || size->isEmpty())
         return;
+    // A window never shown nor placed has no place that could be kept: the window manager places it.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        resize(*size);
+        return;
+    }
     // The bottom-left corner stays where it is.
     const QRect frame = geometry();
     setGeometry(frame.x(), frame.y() + frame.height() - size->height(), size->width(), size->height());
@@ -372,8 +387,7 @@ void MKMainController::OpenAboutWindow()
 
 void MKMainController::openAndAddFromClipboard()
 {
-    showWindow();
-    m_mainTabs->setCurrentIndex(ShortcutsTab);
+    showTab(ShortcutsTab);
     QTimer::singleShot(PasteFromClipboardDelayMs, this, &MKMainController::pasteFromClipboard);
 }
 

@@ -107,6 +107,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Shows the window on the tab.
+    void showTab(MainTabIndex tab);
     void buildTabs();
     void keepSplitInBounds(QSplitter *splitter);
     void tabSelected(int index);

@@ -1,5 +1,6 @@
 #include "StatusItemControl.h"
 
+#include "engine/ScriptsMenuController.h"
 #include "model/IOSMenuSettingsHolder.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,9 @@ void StatusItemControl::setScriptsMenuStatus()
     const qsizetype index = items.indexOf(m_snippetsIconMenu) + 3;
     m_scriptsMenu = new QMenu(tr("Scripts"), m_menu.get());
     m_scriptsMenu->menuAction()->setObjectName(ScriptsEntry);
+    // Filled as it opens, so it lists the scripts as they are then.
+    connect(m_scriptsMenu, &QMenu::aboutToShow, this,
+        [this] { ScriptsMenuController::defaultController().fillScriptsMenu(m_scriptsMenu); });
     m_menu->insertMenu(index < items.size() ? items.at(index) : nullptr, m_scriptsMenu);
 }
 

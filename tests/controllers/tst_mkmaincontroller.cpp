@@ -85,6 +85,37 @@ private slots:
         QCOMPARE(MKMainController::mainController(), nullptr);
     }
 
+    void openTabNotificationsShowTheirTab_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("shortcuts") << MSettings::OpenShortcutTabNotification
+                                   << int(MKMainController::ShortcutsTab);
+        QTest::newRow("scripts") << MSettings::OpenScriptTabNotification << int(MKMainController::ScriptsTab);
+    }
+
+    void openTabNotificationsShowTheirTab()
+    {
+        QFETCH(QString, notification);
+        MKMainController controller(*m_engine);
+        QVERIFY(controller.initController());
+        controller.hide();
+        controller.mainTabs()->setCurrentIndex(MKMainController::NotesTab);
+        NotificationCenter::defaultCenter().post(notification);
+        QVERIFY(controller.isVisible());
+        QTEST(controller.mainTabs()->currentIndex(), "tab");
+    }
+
+    // Restoring the stored size on a window never shown must not move it: it would open above the screen.
+    void storedSizeOfAWindowNeverShownLeavesItsPlace()
+    {
+        m_fakes->store->setValue(MKMainController::TabIndexPrefix + "0", "{900, 700}");
+        MKMainController controller(*m_engine);
+        QCOMPARE(controller.size(), QSize(900, 700));
+        QCOMPARE(controller.testAttribute(Qt::WA_Moved), false);
+        QVERIFY(controller.geometry().top() >= 0);
+    }
+
     void featureEntryFollowsItsSwitch_data()
     {
         QTest::addColumn<Switch>("setSwitch");

@@ -1,6 +1,8 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/StatusItemControl.h"
+#include "engine/ScriptsMenuController.h"
+#include "model/IOSMenuSettingsHolder.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -31,6 +33,17 @@ private slots:
         entry(item, StatusItemControl::AboutEntry)->trigger();
         QCOMPARE(about.size(), 1);
         QVERIFY(entry(item, StatusItemControl::QuitEntry));
+    }
+
+    void scriptsSubmenuIsFilledWhenItOpens()
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
+        StatusItemControl item;
+        QMenu *scripts = entry(item, StatusItemControl::ScriptsEntry)->menu();
+        QVERIFY(scripts->actions().isEmpty());
+        emit scripts->aboutToShow();
+        QVERIFY(!scripts->actions().isEmpty());
+        QCOMPARE(scripts->actions().value(0)->text(), ScriptsMenuController::ManagerTitle);
     }
 
     void theClipCountSizesTheItemAndShowsWhileAskedFor()

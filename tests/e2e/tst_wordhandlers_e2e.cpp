@@ -3,52 +3,40 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
 #include "controllers/ZimroAppDelegate.h"
-#include "model/IOSMenuSettingsHolder.h"
+#include "model/MDict.h"
 #include "model/NoteDescription.h"
+#include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
-#include "platform/linux/PlistKeyValueStore.h"
 
 #include <QDate>
 
 namespace {
 
-StringStoragePtr storage(const QString &name, const QString &type)
-{
-    return StorageRegistry::sharedRegistry().createStorageWithName(name, type);
-}
-
-void addScript(const StringStoragePtr &scripts, const QString &name, const QString &script)
-{
-    auto item = StringsRegistry::createDescriptionWithScript(script.toUtf8(), scripts->storagePath());
-    item->setName(name);
-    item->setLanguageType("Shell");
-    scripts->insertScriptDescription(item);
-}
-
 // The user's notes and scripts as the program finds them in its storages folder.
 void writeStorages()
 {
-    const StringStoragePtr notes = storage("Notes", StringStorage::NotesType);
+    const StringStoragePtr notes
+        = StorageRegistry::sharedRegistry().createStorageWithName("Notes", StringStorage::NotesType);
     auto note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
         QByteArray("Day %d of %m"), notes->storagePath());
     note->setName(PlainOrStyledText(QString("nday")));
     notes->insertNoteDescription(note);
-    const StringStoragePtr scripts = storage("Shell", StringStorage::ScriptsType);
-    addScript(scripts, "sx", "echo hello");
-    addScript(scripts, "zz", "sleep 60; echo late");
-    StorageRegistry::sharedRegistry().synchronize();
-    // The program owns the storages from here on; this process must not write them again.
-    StorageRegistry::resetForTesting();
+    UserFiles::writeShellScripts({ { "sx", "echo hello" }, { "zz", "sleep 60; echo late" } });
 }
 
-// Notes and scripts are off until the user switches them on; the switches store true for off.
-bool switchOnNotesAndScripts()
+// The plain text of every expansion in the shortcut tree.
+QStringList expansionsIn(const ShortcutNodeList &nodes)
 {
-    PlistKeyValueStore store;
-    return store.setValue(IOSMenuSettingsHolder::IsNotesActiveKey, false)
-        && store.setValue(IOSMenuSettingsHolder::IsScriptActiveKey, false) && store.synchronize();
+    QStringList texts;
+    for (const ShortcutNode::Ptr &node : nodes) {
+        if (const auto &expansion = node->representedObject()->expansion())
+            texts << expansion->convertToString();
+        texts << expansionsIn(node->childNodes());
+    }
+    return texts;
 }
 
 // Types the word and the delimiter into the window as the user would. The window
@@ -76,7 +64,7 @@ private slots:
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
         writeStorages();
-        QVERIFY(switchOnNotesAndScripts());
+        QVERIFY(UserFiles::switchOnNotesAndScripts());
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         // Logged once the launch is done, after the windows of a first start are shown.
         QVERIFY2(DesktopTools::waitFor(
@@ -88,6 +76,9 @@ private slots:
     {
         // The sleeping script still runs; quitting must not wait for it.
         QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.error() + m_tallowfen.log()));
+        // The shortcut made from a clip was saved at quit.
+        QVERIFY(expansionsIn(MDict::instance().loadDataWithPath(Path::shortcutPath())).contains("oldest"));
+        MDict::resetForTesting();
         // The registry read here goes before the notification centre it observes.
         StorageRegistry::resetForTesting();
     }
@@ -103,6 +94,14 @@ private slots:
         QVERIFY2(target.start(), qPrintable(target.error()));
         QVERIFY(typeWord(target, ";1"));
         QVERIFY2(target.waitForLineText("second newest"), qPrintable(target.lineText()));
+    }
+
+    void clipCodeWithSMakesAShortcutOfTheClip()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(typeWord(target, ";2s"));
+        QVERIFY2(target.waitForLineText("oldest"), qPrintable(target.lineText()));
     }
 
     void noteNamePastesTheNoteWithTodaysDate()

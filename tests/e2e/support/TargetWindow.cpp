@@ -140,6 +140,15 @@ void TargetWindow::stop()
     m_windowId.clear();
 }
 
+bool TargetWindow::clear(Field field)
+{
+    // Tk binds Ctrl+A to the start of the line and selects all with Ctrl+/.
+    const QStringList keys = m_toolkit == Toolkit::Terminal ? QStringList { "ctrl+u" }
+        : m_toolkit == Toolkit::Tk                          ? QStringList { "ctrl+slash", "BackSpace" }
+                                                            : QStringList { "ctrl+a", "BackSpace" };
+    return DesktopTools::xdotool(QStringList { "key" } + keys).ok() && waitForText(field, QString());
+}
+
 QJsonObject TargetWindow::contents() const
 {
     QFile file(m_dir.filePath(QStringLiteral("contents.json")));

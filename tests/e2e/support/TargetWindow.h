@@ -35,6 +35,10 @@ public:
     bool focus();
     void stop();
 
+    // Empties the focused field as a user would (select all and erase; Ctrl+U in the terminal) and waits
+    // until it is empty.
+    bool clear(Field field);
+
     QString error() const { return m_error; }
     // The X window id, in decimal as xdotool prints it.
     QString windowId() const { return m_windowId; }

@@ -20,6 +20,7 @@ FOCUS_IN, FOCUS_OUT = "\x1b[I", "\x1b[O"
 LEFT, RIGHT = ("\x1b[D", "\x1bOD"), ("\x1b[C", "\x1bOC")
 HOME, END = ("\x1b[H", "\x1bOH", "\x1b[1~"), ("\x1b[F", "\x1bOF", "\x1b[4~")
 ERASE = ("\x7f", "\x08")
+KILL_LINE = "\x15"  # Ctrl+U empties the text, as in a shell
 
 
 class Line:
@@ -50,6 +51,8 @@ class Line:
             self.caret = len(self.text)
         elif sequence in ERASE:
             self.erase()
+        elif sequence == KILL_LINE:
+            self.text, self.caret = "", 0
         elif not sequence.startswith("\x1b"):
             self.insert(sequence)
 

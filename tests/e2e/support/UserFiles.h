@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/ShortcutSource.h"
+
+#include <QString>
+
+// What a user's folders hold before the program starts: the shortcut file,
+// stored scripts and the switches of the key-value store. Call these before
+// starting the program; it owns the files from then on.
+namespace UserFiles {
+
+// The shortcut file with the one group.
+bool writeShortcutFile(const ShortcutNode::Ptr &group);
+// Shell scripts in the scripts type "Shell", by name.
+void writeShellScripts(const QList<std::pair<QString, QString>> &scripts);
+// Notes and scripts are off until the user switches them on.
+bool switchOnNotesAndScripts();
+
+} // namespace UserFiles

@@ -1,0 +1,106 @@
+#include "ClipHistory.h"
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "FakeShortcutSource.h"
+#include "TallowfenProcess.h"
+#include "TargetWindow.h"
+#include "UserFiles.h"
+#include "controllers/ZimroAppDelegate.h"
+#include "model/StorageRegistry.h"
+
+Q_DECLARE_METATYPE(TargetWindow::Toolkit)
+Q_DECLARE_METATYPE(TargetWindow::Field)
+
+namespace {
+
+using S = FakeShortcutSource;
+
+// The user's clipboard, which is also the newest clip.
+const QByteArray Clip = "(clip) ";
+// Three abbreviations, a clip code and a script name; the script's word is
+// followed by another, typed while the script runs.
+const QString Typed = QStringLiteral("ty all, brb then ;0 omw and sx now");
+const QString Expected = QStringLiteral("thank you all, be right back then (clip) on my way and hello now");
+
+void writeUserFiles()
+{
+    QVERIFY(UserFiles::writeShortcutFile(S::group(0, {},
+        { S::shortcut("brb", QString("be right back"), true), S::shortcut("ty", QString("thank you"), true),
+            S::shortcut("omw", QString("on my way"), true) })));
+    UserFiles::writeShellScripts({ { "sx", "printf 'hello '" } });
+    QVERIFY(UserFiles::switchOnNotesAndScripts());
+}
+
+} // namespace
+
+// A sentence typed as a person would, with xdotool at speeds from 2 to 100 ms
+// a key, into fields of toolkits other than Qt: what it shows is exactly what
+// the person meant. Each row types the sentence several times into the same
+// field, emptied in between; every run that comes out wrong is reported.
+class SentencesE2ETest : public QObject
+{
+    Q_OBJECT
+
+    TallowfenProcess m_tallowfen;
+
+private slots:
+    void initTestCase()
+    {
+        writeUserFiles();
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        QVERIFY2(DesktopTools::waitFor(
+                     [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
+            qPrintable(m_tallowfen.log()));
+        QVERIFY(DesktopTools::writeClipboard(Clip).ok());
+        QVERIFY2(DesktopTools::waitFor([] { return ClipHistory::textsOnDisk().value(0) == Clip; }),
+            qPrintable(ClipHistory::textsOnDisk().value(0)));
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.error() + m_tallowfen.log()));
+        StorageRegistry::resetForTesting();
+    }
+
+    // Fast speeds are where keys and pastes race, so they run most often; a run at 100 ms a key takes
+    // seconds and shows the slow path (the script ends long before the next word).
+    void sentenceComesOutAsTyped_data()
+    {
+        using T = TargetWindow::Toolkit;
+        using F = TargetWindow::Field;
+        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        QTest::addColumn<TargetWindow::Field>("field");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("runs");
+        const QList<std::pair<int, int>> speeds { { 2, 20 }, { 5, 20 }, { 12, 10 }, { 40, 3 }, { 100, 2 } };
+        for (const auto &[toolkit, field] : { std::pair { T::Gtk, F::LineEdit },
+                 std::pair { T::Tk, F::LineEdit }, std::pair { T::Terminal, F::TextEdit } }) {
+            for (const auto &[delayMs, runs] : speeds)
+                QTest::addRow("%s %d ms", qPrintable(TargetWindow::toolkitName(toolkit)), delayMs)
+                    << toolkit << field << delayMs << runs;
+        }
+    }
+
+    void sentenceComesOutAsTyped()
+    {
+        QFETCH(TargetWindow::Toolkit, toolkit);
+        QFETCH(TargetWindow::Field, field);
+        QFETCH(int, delayMs);
+        QFETCH(int, runs);
+        TargetWindow target(toolkit);
+        QVERIFY2(target.start(field), qPrintable(target.error()));
+        QStringList wrong;
+        for (int run = 1; run <= runs; ++run) {
+            QVERIFY(DesktopTools::xdotool({ "type", "--delay", QString::number(delayMs), Typed }).ok());
+            if (!target.waitForText(field, Expected))
+                wrong << QString("run %1: \"%2\"").arg(run).arg(target.text(field));
+            // The next run starts once the user's clipboard is back.
+            QVERIFY(DesktopTools::waitFor([] { return DesktopTools::readClipboard().output == Clip; }));
+            QVERIFY(target.clear(field));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(SentencesE2ETest)
+#include "tst_sentences_e2e.moc"

@@ -125,17 +125,28 @@ private slots:
 
     void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
 
+    // Qt and GTK tell the selection through the accessibility bus; Tk, and Qt without its bus, through
+    // the PRIMARY selection.
     void dragShowsTheRowAboveThePointer_data()
     {
         QTest::addColumn<Toolkit>("toolkit");
-        QTest::newRow("Qt") << Toolkit::Qt;
-        QTest::newRow("GTK") << Toolkit::Gtk;
+        QTest::addColumn<bool>("accessibilityBus");
+        QTest::newRow("Qt") << Toolkit::Qt << true;
+        QTest::newRow("GTK") << Toolkit::Gtk << true;
+        QTest::newRow("Tk") << Toolkit::Tk << true;
+        QTest::newRow("Qt without accessibility") << Toolkit::Qt << false;
     }
 
     void dragShowsTheRowAboveThePointer()
     {
         QFETCH(Toolkit, toolkit);
-        QVERIFY2(startTarget(toolkit), qPrintable(m_target->error()));
+        QFETCH(bool, accessibilityBus);
+        const QByteArray sessionBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!accessibilityBus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        const bool started = startTarget(toolkit);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus);
+        QVERIFY2(started, qPrintable(m_target->error()));
         QVERIFY(dragAcrossLine());
         QElapsedTimer shown;
         shown.start();

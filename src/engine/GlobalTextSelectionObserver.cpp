@@ -53,6 +53,11 @@ void GlobalTextSelectionObserver::setup()
     connect(&Platform::get<Accessibility>(), &Accessibility::selectedTextChanged, this,
         &GlobalTextSelectionObserver::onSelectedTextChanged);
     followSwitch();
+    connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, this,
+        [this](const QString &key) {
+            if (key == IOSMenuSettingsHolder::IsActiveKey)
+                followSwitch();
+        });
     MouseHoldRegistrator::registrator().startRegistrationForDelegate(this);
     MouseHoldRegistrator::registrator().setTriggerTime(HoldSeconds);
 }
@@ -71,7 +76,6 @@ void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)
     if (event.button != MouseButton::Left)
         return;
     if (event.kind == PointerEvent::Press) {
-        followSwitch();
         const ActiveApplication pressed = Platform::get<Workspace>().applicationUnderPointer();
         m_pressedPid = pressed.pid;
         m_pressedClient = pressed.client;

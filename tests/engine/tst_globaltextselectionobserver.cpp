@@ -85,8 +85,9 @@ private slots:
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
         QCOMPARE(MouseHoldRegistrator::registrator().triggerTime(), 0.5);
         IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
-        press();
         QVERIFY(!m_fakes->accessibility->isWatchingSelections());
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(false);
+        QVERIFY(m_fakes->accessibility->isWatchingSelections());
     }
 
     void mouseSelectionOverFocusedTextOpens_data()

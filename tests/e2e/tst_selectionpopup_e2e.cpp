@@ -196,14 +196,19 @@ private slots:
         QVERIFY2(startTarget(Toolkit::Qt), qPrintable(m_target->error()));
         QVERIFY(DesktopTools::writeClipboard("held").ok()); // a hold without selection offers Paste
         QVERIFY(pointAtLine(150));
-        QVERIFY(DesktopTools::xdotool({ "mousedown", "1" }).ok());
-        QTest::qWait(holdMs);
-        const bool shownWhileHeld
-            = shows && DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
-        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
-        QCOMPARE(shownWhileHeld, shows);
-        if (!shows)
+        // One xdotool run holds and releases the button, so the hold lasts what it says even on a busy
+        // machine; the long hold is looked at while the button is still down.
+        const QString seconds = QString::number(holdMs / 1000.0);
+        if (!shows) {
+            QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "sleep", seconds, "mouseup", "1" }).ok());
             QVERIFY(popupStaysAway(QuietMs));
+            return;
+        }
+        QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "sleep", seconds }).ok());
+        const bool shownWhileHeld
+            = DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
+        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
+        QVERIFY(shownWhileHeld);
     }
 
     // Runs last: it restarts the program with the popup switched off.

@@ -6,7 +6,11 @@
 #include "engine/UIElementUtilities.h"
 #include "foundation/Singletons.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "platform/PrimarySelection.h"
 #include "platform/Workspace.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace {
 std::unique_ptr<GlobalTextSelectionObserver> &instance()
@@ -49,6 +53,11 @@ void GlobalTextSelectionObserver::setup()
     connect(&Platform::get<Accessibility>(), &Accessibility::selectedTextChanged, this,
         &GlobalTextSelectionObserver::onSelectedTextChanged);
     followSwitch();
+    connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, this,
+        [this](const QString &key) {
+            if (key == IOSMenuSettingsHolder::IsActiveKey)
+                followSwitch();
+        });
     MouseHoldRegistrator::registrator().startRegistrationForDelegate(this);
     MouseHoldRegistrator::registrator().setTriggerTime(HoldSeconds);
 }
@@ -67,11 +76,16 @@ void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)
     if (event.button != MouseButton::Left)
         return;
     if (event.kind == PointerEvent::Press) {
-        followSwitch();
-        m_pressedPid = Platform::get<Workspace>().applicationUnderPointer().pid;
+        const ActiveApplication pressed = Platform::get<Workspace>().applicationUnderPointer();
+        m_pressedPid = pressed.pid;
+        m_pressedClient = pressed.client;
         m_changed.reset();
         m_decided = false;
+        m_dragged = false;
+        countClick(event.position);
         m_settle.stop();
+    } else if (event.kind == PointerEvent::Drag) {
+        m_dragged = true;
     } else if (event.kind == PointerEvent::Release) {
         m_decided = false;
         m_settle.start(SettleMs);
@@ -93,17 +107,47 @@ void GlobalTextSelectionObserver::onSelectedTextChanged(const AccessibleElementR
         evaluate();
 }
 
+void GlobalTextSelectionObserver::countClick(const QPoint &position)
+{
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const bool again = m_lastPress.isValid() && m_lastPress.elapsed() < hints->mouseDoubleClickInterval()
+        && (position - m_lastPressPosition).manhattanLength() <= hints->mouseDoubleClickDistance();
+    m_clicks = again ? m_clicks + 1 : 1;
+    m_lastPress.start();
+    m_lastPressPosition = position;
+}
+
 void GlobalTextSelectionObserver::evaluate()
 {
     m_decided = true;
-    if (!m_changed || !m_lastEvent.isLeftRelease())
+    if (!m_lastEvent.isLeftRelease())
         return;
+    if (!m_changed) {
+        if ((m_dragged || m_clicks >= 2) && !hasFocusedAccessibleText())
+            readPrimary();
+        return;
+    }
     if (UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextAttribute, m_changed)
             .toString()
             .isEmpty())
         return;
     if (cursorTest() && processWithElement(m_changed))
         m_changed.reset(); // opened once per selection
+}
+
+bool GlobalTextSelectionObserver::hasFocusedAccessibleText() const
+{
+    return AXUIElementHelper::isTextualElement(Platform::get<Accessibility>().focusedElement(m_pressedPid));
+}
+
+void GlobalTextSelectionObserver::readPrimary()
+{
+    const quint32 pressedClient = m_pressedClient;
+    Platform::get<PrimarySelection>().read(this, [this, pressedClient](const QString &text, quint32 owner) {
+        if (owner != 0 && owner == pressedClient && !text.isEmpty() && m_lastEvent.isLeftRelease()
+            && cursorTest())
+            IOSTextMenuViewController::menuForElement(nullptr, text);
+    });
 }
 
 bool GlobalTextSelectionObserver::cursorTest()

@@ -4,6 +4,7 @@
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -17,6 +18,11 @@
 // release come in either order, and the selection changes all through a drag,
 // so the decision waits a moment after the release, or for a notice that comes
 // later still. Events on this program's own windows (the popup) count for nothing.
+//
+// A program that shows no focused text through accessibility (Tk, or Qt with its accessibility off) is
+// read through the PRIMARY selection instead, after a release that ended a drag or a double or triple
+// click: the row opens, without element, when the program pressed holds a selection that is not empty.
+// (Such a program may take PRIMARY once and keep it, so a change of owner alone would miss selections.)
 class GlobalTextSelectionObserver : public QObject, public MouseHoldRegistratorDelegate
 {
     Q_OBJECT
@@ -48,6 +54,9 @@ private:
     void onKey();
     void onSelectedTextChanged(const AccessibleElementRef &element, qint64 pid);
     void evaluate();
+    void countClick(const QPoint &position);
+    bool hasFocusedAccessibleText() const;
+    void readPrimary();
     // Attaches the accessibility watching while the popup is switched on, and detaches it when off.
     void followSwitch();
     static bool cursorTest();
@@ -55,6 +64,11 @@ private:
 
     LastEvent m_lastEvent;
     qint64 m_pressedPid = 0;
+    quint32 m_pressedClient = 0;
+    bool m_dragged = false; // since the press
+    int m_clicks = 0; // presses in quick succession at one place, this one included
+    QElapsedTimer m_lastPress;
+    QPoint m_lastPressPosition;
     AccessibleElementRef m_changed; // the last element whose selection changed since the press
     bool m_decided = false; // the release since the press has been looked at
     QTimer m_settle;

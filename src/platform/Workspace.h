@@ -14,6 +14,8 @@ struct ActiveApplication
     QString windowClass; // the class part of the window's WM_CLASS
     qint64 pid = 0; // 0 when the window does not tell
     bool isSelf = false; // the window is one of this program's own
+    // The display connection that made the window: every window of one program shares it. 0 when unknown.
+    quint32 client = 0;
 
     bool operator==(const ActiveApplication &) const = default;
 };

@@ -125,17 +125,28 @@ private slots:
 
     void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
 
+    // Qt and GTK tell the selection through the accessibility bus; Tk, and Qt without its bus, through
+    // the PRIMARY selection.
     void dragShowsTheRowAboveThePointer_data()
     {
         QTest::addColumn<Toolkit>("toolkit");
-        QTest::newRow("Qt") << Toolkit::Qt;
-        QTest::newRow("GTK") << Toolkit::Gtk;
+        QTest::addColumn<bool>("accessibilityBus");
+        QTest::newRow("Qt") << Toolkit::Qt << true;
+        QTest::newRow("GTK") << Toolkit::Gtk << true;
+        QTest::newRow("Tk") << Toolkit::Tk << true;
+        QTest::newRow("Qt without accessibility") << Toolkit::Qt << false;
     }
 
     void dragShowsTheRowAboveThePointer()
     {
         QFETCH(Toolkit, toolkit);
-        QVERIFY2(startTarget(toolkit), qPrintable(m_target->error()));
+        QFETCH(bool, accessibilityBus);
+        const QByteArray sessionBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!accessibilityBus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        const bool started = startTarget(toolkit);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus);
+        QVERIFY2(started, qPrintable(m_target->error()));
         QVERIFY(dragAcrossLine());
         QElapsedTimer shown;
         shown.start();
@@ -185,14 +196,19 @@ private slots:
         QVERIFY2(startTarget(Toolkit::Qt), qPrintable(m_target->error()));
         QVERIFY(DesktopTools::writeClipboard("held").ok()); // a hold without selection offers Paste
         QVERIFY(pointAtLine(150));
-        QVERIFY(DesktopTools::xdotool({ "mousedown", "1" }).ok());
-        QTest::qWait(holdMs);
-        const bool shownWhileHeld
-            = shows && DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
-        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
-        QCOMPARE(shownWhileHeld, shows);
-        if (!shows)
+        // One xdotool run holds and releases the button, so the hold lasts what it says even on a busy
+        // machine; the long hold is looked at while the button is still down.
+        const QString seconds = QString::number(holdMs / 1000.0);
+        if (!shows) {
+            QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "sleep", seconds, "mouseup", "1" }).ok());
             QVERIFY(popupStaysAway(QuietMs));
+            return;
+        }
+        QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "sleep", seconds }).ok());
+        const bool shownWhileHeld
+            = DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
+        QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
+        QVERIFY(shownWhileHeld);
     }
 
     // Runs last: it restarts the program with the popup switched off.

@@ -7,6 +7,7 @@
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePrimarySelection.h"
 #include "platform/fake/FakeWorkspace.h"
 
 using Menu = IOSTextMenuViewController;
@@ -14,6 +15,7 @@ using Element = FakeAccessibleElement::Ref;
 
 namespace {
 constexpr qint64 AppPid = 42;
+constexpr quint32 AppClient = 0x400000;
 const QPoint Pointer(400, 300);
 // Long enough for the settling after a release; a hold needs more.
 constexpr int AfterRelease = GlobalTextSelectionObserver::SettleMs + 50;
@@ -83,8 +85,9 @@ private slots:
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
         QCOMPARE(MouseHoldRegistrator::registrator().triggerTime(), 0.5);
         IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
-        press();
         QVERIFY(!m_fakes->accessibility->isWatchingSelections());
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(false);
+        QVERIFY(m_fakes->accessibility->isWatchingSelections());
     }
 
     void mouseSelectionOverFocusedTextOpens_data()
@@ -231,6 +234,56 @@ private slots:
         SelectionPopupFakes::settle();
         press(true);
         QVERIFY(!opened(AfterHold));
+    }
+
+    // A program without accessible text: its PRIMARY selection serves, when the program pressed holds it.
+    void primarySelectionServes_data()
+    {
+        QTest::addColumn<bool>("doubleClick"); // else a drag
+        QTest::addColumn<quint32>("owner");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("accessibleFocus");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("drag") << false << AppClient << "two" << false << true;
+        QTest::newRow("double click") << true << AppClient << "two" << false << true;
+        QTest::newRow("held by another program") << false << quint32(0x800000) << "two" << false << false;
+        QTest::newRow("nothing selected") << false << AppClient << "" << false << false;
+        QTest::newRow("program with accessible text") << false << AppClient << "two" << true << false;
+    }
+
+    void primarySelectionServes()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(quint32, owner);
+        QFETCH(QString, selected);
+        QFETCH(bool, accessibleFocus);
+        QFETCH(bool, opens);
+        m_fakes->workspace->setApplicationUnderPointer({ "Tk", "Tk", AppPid, false, AppClient });
+        m_fakes->primary->setSelection(selected, owner);
+        if (accessibleFocus)
+            m_fakes->accessibility->setFocusedElement(AppPid, m_field);
+        press();
+        if (doubleClick) {
+            release();
+            press();
+        } else {
+            drag();
+        }
+        release();
+        QCOMPARE(opened(AfterRelease), opens);
+        if (opens) {
+            QVERIFY(!Menu::shownMenu()->element());
+            QCOMPARE(Menu::shownMenu()->text(), selected);
+        }
+    }
+
+    void singleClickReadsNoPrimary()
+    {
+        m_fakes->primary->setSelection("two", AppClient);
+        press();
+        release();
+        QVERIFY(!opened(AfterRelease));
+        QCOMPARE(m_fakes->primary->readCount(), 0);
     }
 
     void switchedOffNothingOpens()

@@ -10,6 +10,7 @@
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePrimarySelection.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -35,6 +36,7 @@ AppFakes::AppFakes()
         folder.mkpath(QStringLiteral("."));
     }
     FakeAccessibility::install();
+    FakePrimarySelection::install();
     FakeHotKeyCenter::install();
     FakeInputMonitor::install();
     FakeKeySender::install();

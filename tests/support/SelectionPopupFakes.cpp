@@ -8,6 +8,7 @@
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePrimarySelection.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ SelectionPopupFakes::SelectionPopupFakes()
     , workspace(FakeWorkspace::install())
     , accessibility(FakeAccessibility::install())
     , pasteboard(FakePasteboard::install())
+    , primary(FakePrimarySelection::install())
 {
     monitor->enable();
     workspace->setCursorName(QStringLiteral("text"));

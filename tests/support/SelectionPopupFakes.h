@@ -4,11 +4,12 @@ class FakeAccessibility;
 class FakeInputMonitor;
 class FakeKeyValueStore;
 class FakePasteboard;
+class FakePrimarySelection;
 class FakeWorkspace;
 
 // The desktop the selection popup sees, as fakes: an enabled input monitor, a
 // workspace whose pointer shows the text cursor, an accessibility tree, a
-// clipboard, and the popup switched on.
+// clipboard and PRIMARY selection, and the popup switched on.
 struct SelectionPopupFakes
 {
     SelectionPopupFakes();
@@ -24,4 +25,5 @@ struct SelectionPopupFakes
     FakeWorkspace *workspace;
     FakeAccessibility *accessibility;
     FakePasteboard *pasteboard;
+    FakePrimarySelection *primary;
 };

@@ -7,8 +7,9 @@
 
 using XcbSupport::Owned;
 
-SelectionReader::SelectionReader(QObject *parent)
+SelectionReader::SelectionReader(const QByteArray &selection, QObject *parent)
     : QObject(parent)
+    , m_selection(selection)
 {
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(StepTimeoutMs);
@@ -53,7 +54,7 @@ bool SelectionReader::connectToDisplay()
         return false;
     }
     xcb_connection_t *c = m_connection.get();
-    m_clipboardAtom = XcbSupport::internAtom(c, "CLIPBOARD");
+    m_selectionAtom = XcbSupport::internAtom(c, m_selection.constData());
     m_targetsAtom = XcbSupport::internAtom(c, "TARGETS");
     m_incrAtom = XcbSupport::internAtom(c, "INCR");
     m_propertyAtom = XcbSupport::internAtom(c, PropertyName.constData());
@@ -89,7 +90,7 @@ void SelectionReader::convert(xcb_atom_t target)
     Job &job = m_jobs.front();
     job.awaitedTarget = target;
     xcb_convert_selection(
-        m_connection.get(), job.window, m_clipboardAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
+        m_connection.get(), job.window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
     xcb_flush(m_connection.get());
     m_stepTimer.start();
 }

@@ -11,7 +11,7 @@
 
 class QSocketNotifier;
 
-// Reads the CLIPBOARD selection of another program without ever waiting for it.
+// Reads a selection (CLIPBOARD unless told otherwise) of another program without ever waiting for it.
 //
 // The reader has an X connection of its own, watched by a socket notifier on
 // the main thread. A read sends its request and returns; each answer of the
@@ -35,7 +35,8 @@ public:
     // The property on our window that owners write the converted data into.
     static inline const QByteArray PropertyName = QByteArrayLiteral("TALLOWFEN_SELECTION");
 
-    explicit SelectionReader(QObject *parent = nullptr);
+    explicit SelectionReader(
+        const QByteArray &selection = QByteArrayLiteral("CLIPBOARD"), QObject *parent = nullptr);
     ~SelectionReader() override;
 
     // Reads the list of types and the data of `wanted` (of every type when
@@ -83,7 +84,8 @@ private:
     QTimer m_stepTimer;
     QTimer m_readTimer;
     std::deque<Job> m_jobs; // the first one is running
-    xcb_atom_t m_clipboardAtom = XCB_ATOM_NONE;
+    QByteArray m_selection;
+    xcb_atom_t m_selectionAtom = XCB_ATOM_NONE;
     xcb_atom_t m_targetsAtom = XCB_ATOM_NONE;
     xcb_atom_t m_incrAtom = XCB_ATOM_NONE;
     xcb_atom_t m_propertyAtom = XCB_ATOM_NONE;

@@ -50,6 +50,7 @@ ActiveApplication X11Workspace::applicationOf(xcb_window_t window)
     application.windowClass = windowClass.className;
     application.pid = pidOf(client);
     application.isSelf = application.pid == QCoreApplication::applicationPid();
+    application.client = client & ~xcb_get_setup(m_connection)->resource_id_mask;
     application.name = m_names.nameFor(windowClass.instance, windowClass.className, application.pid);
     return application;
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class StorageTabModels;
+
 // The page of the main window's Clips tab, which shows the clip history.
 class ClipsTabPage : public QWidget
 {
@@ -9,4 +11,9 @@ class ClipsTabPage : public QWidget
 
 public:
     explicit ClipsTabPage(QWidget *parent = nullptr);
+
+    StorageTabModels &models() const { return *m_models; }
+
+private:
+    StorageTabModels *m_models;
 };

@@ -1,9 +1,13 @@
 #include "NotesTabPage.h"
 
+#include "controllers/StorageTabModels.h"
+#include "model/StringStorage.h"
+
 #include <QVBoxLayout>
 
 NotesTabPage::NotesTabPage(QWidget *parent)
     : QWidget(parent)
+    , m_models(new StorageTabModels(StringStorage::NotesType, this))
 {
     setObjectName(QStringLiteral("NotesTabPage"));
     new QVBoxLayout(this);

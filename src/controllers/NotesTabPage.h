@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class StorageTabModels;
+
 // The page of the main window's Notes tab, which shows the notes.
 class NotesTabPage : public QWidget
 {
@@ -9,4 +11,9 @@ class NotesTabPage : public QWidget
 
 public:
     explicit NotesTabPage(QWidget *parent = nullptr);
+
+    StorageTabModels &models() const { return *m_models; }
+
+private:
+    StorageTabModels *m_models;
 };

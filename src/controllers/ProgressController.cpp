@@ -19,7 +19,9 @@ void ProgressController::loadWindow()
     m_window->setObjectName(QStringLiteral("Progress"));
     auto *layout = new QVBoxLayout(m_window);
     m_titleField = new QLabel;
+    m_titleField->setObjectName(QStringLiteral("titleField"));
     m_progBar = new QProgressBar;
+    m_progBar->setObjectName(QStringLiteral("progBar"));
     m_progBar->setTextVisible(false);
     m_progBar->setRange(0, 1);
     layout->addWidget(m_titleField);

@@ -1,9 +1,13 @@
 #include "ScriptsTabPage.h"
 
+#include "controllers/StorageTabModels.h"
+#include "model/StringStorage.h"
+
 #include <QVBoxLayout>
 
 ScriptsTabPage::ScriptsTabPage(QWidget *parent)
     : QWidget(parent)
+    , m_models(new StorageTabModels(StringStorage::ScriptsType, this))
 {
     setObjectName(QStringLiteral("ScriptsTabPage"));
     new QVBoxLayout(this);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class StorageTabModels;
+
 // The page of the main window's Scripts tab, which shows the scripts.
 class ScriptsTabPage : public QWidget
 {
@@ -9,4 +11,9 @@ class ScriptsTabPage : public QWidget
 
 public:
     explicit ScriptsTabPage(QWidget *parent = nullptr);
+
+    StorageTabModels &models() const { return *m_models; }
+
+private:
+    StorageTabModels *m_models;
 };

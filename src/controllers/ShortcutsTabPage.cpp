@@ -1,10 +1,12 @@
 #include "ShortcutsTabPage.h"
 
 #include "model/MDict.h"
+#include "model/ShortcutTreeModel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -25,6 +27,27 @@ ShortcutsTabPage::ShortcutsTabPage(QWidget *parent)
     // The editor side takes what the window gains.
     m_primary->setStretchFactor(1, 1);
     m_secondary->setStretchFactor(1, 1);
+}
+
+ShortcutsTabPage::~ShortcutsTabPage() = default;
+
+ShortcutTreeModel &ShortcutsTabPage::model()
+{
+    proxy();
+    return *m_model;
+}
+
+QSortFilterProxyModel &ShortcutsTabPage::proxy()
+{
+    if (!m_proxy) {
+        m_model = std::make_unique<ShortcutTreeModel>(MDict::instance());
+        m_proxy = std::make_unique<QSortFilterProxyModel>();
+        m_proxy->setSourceModel(m_model.get());
+        // A group stays while one of its shortcuts matches.
+        m_proxy->setRecursiveFilteringEnabled(true);
+        m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return *m_proxy;
 }
 
 QWidget *ShortcutsTabPage::leftView() const

@@ -3,9 +3,12 @@
 #include "model/ShortcutTreeNode.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QRadioButton;
+class QSortFilterProxyModel;
+class ShortcutTreeModel;
 class QSplitter;
 class QTextEdit;
 
@@ -18,6 +21,12 @@ class ShortcutsTabPage : public QWidget
 
 public:
     explicit ShortcutsTabPage(QWidget *parent = nullptr);
+    ~ShortcutsTabPage() override;
+
+    // The shortcut tree and the proxy the tab's lists show it through; made on first use, so the shortcuts
+    // are read only once the tab needs them.
+    ShortcutTreeModel &model();
+    QSortFilterProxyModel &proxy();
 
     // The side-by-side split (groups | shortcuts and editor) and the
     // top-and-bottom split (shortcuts over the editor).
@@ -48,4 +57,6 @@ private:
     QRadioButton *m_rtfRadioBtn = nullptr;
     QTextEdit *m_withRTFTextView = nullptr;
     QTextEdit *m_withPlainTextView = nullptr;
+    std::unique_ptr<ShortcutTreeModel> m_model;
+    std::unique_ptr<QSortFilterProxyModel> m_proxy;
 };

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->parentWidget(), &main);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-        QCOMPARE(progress.titleField()->text(), QString("Backing up"));
+        QCOMPARE(sheet->findChild<QLabel *>("titleField")->text(), QString("Backing up"));
         QVERIFY(progress.isAnimating());
 
         progress.close();
@@ -92,7 +92,7 @@ private slots:
         progress.startWithTitle("Restoring", &main);
         QCOMPARE(progress.modalWindow(), sheet);
         QVERIFY(sheet->isVisible());
-        QCOMPARE(progress.titleField()->text(), QString("Restoring"));
+        QCOMPARE(sheet->findChild<QLabel *>("titleField")->text(), QString("Restoring"));
         progress.close();
     }
 

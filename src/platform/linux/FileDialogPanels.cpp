@@ -9,6 +9,9 @@ void FileDialogPanels::chooseFolder(const FolderPanel &panel, Answer answer)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog honours the title and the accept button's text on every
+    // desktop, and keeps the panel answering through the callback.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, panel.prompt);
     dialog->setWindowModality(Qt::ApplicationModal);

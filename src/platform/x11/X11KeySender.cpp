@@ -120,9 +120,9 @@ void X11KeySender::releaseOtherInput()
 }
 
 // A keyboard grab that freezes the keyboard: the server queues the key events of every device, XTEST's
-// included, and delivers them in order once the grab ends. Grabbing on the focus window itself sends no
-// focus events, so the application keeps its caret and input state; without a focus window the root
-// serves.
+// included, and delivers them in order once the grab ends. A grab on the focus window itself tells that
+// window it lost the focus and got it back at once (and the same when the grab ends), so the application
+// keeps its caret and input state while it waits; without a focus window the root serves.
 bool X11KeySender::holdTypedKeys()
 {
     if (m_holdingTypedKeys || !connectOnce())

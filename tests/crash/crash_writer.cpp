@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     for (int n = 0;; ++n) {
         const QString text = QStringLiteral("run %1 clip %2").arg(run).arg(n);
         history->insertStringData(*StyledItem::archivedText(StyledText(text)), QVariantList { "text/plain" });
+        registry.flush();
         std::printf("clip %s\n", qPrintable(text));
         std::fflush(stdout);
         ShortcutNodeList roots = dict.myShortcuts();

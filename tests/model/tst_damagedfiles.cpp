@@ -117,6 +117,7 @@ private slots:
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut("gm", QString("Good morning"))) });
         QVERIFY(MDict::instance().saveDictionary(Path::shortcutPath()).ok());
         StorageRegistry::sharedRegistry().createStorageWithName("Ideas", StringStorage::NotesType);
+        StorageRegistry::sharedRegistry().flush();
     }
 
     void cleanup()
@@ -186,6 +187,7 @@ private slots:
         // Later writes make a new file and leave the damaged one alone.
         QVERIFY(MDict::instance().saveDictionary(Path::shortcutPath()).ok());
         StorageRegistry::sharedRegistry().createStorageWithName("More", StringStorage::NotesType);
+        StorageRegistry::sharedRegistry().flush();
         QVERIFY(PropertyList::readFile(path).ok());
         if (!bytes.isEmpty())
             QCOMPARE(readBytes(keptPath), bytes);

@@ -57,8 +57,10 @@ public:
 
     void removeFromParent()
     {
+        // The parent may hold the only reference: keep this node alive until it is detached.
+        const Ptr self = this->shared_from_this();
         if (Ptr parent = parentNode())
-            parent->removeChild(parent->m_children.indexOf(this->shared_from_this()));
+            parent->removeChild(parent->m_children.indexOf(self));
         m_parent.reset();
     }
 

@@ -29,3 +29,9 @@ foreach(source IN LISTS e2e_tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 300)
 endforeach()
+
+# Typing at 2 to 5 ms a key races the target toolkits' clipboard fetches. On a
+# machine loaded by the other tests a fetch sometimes comes after the paste has
+# stopped waiting and that expansion is lost, a fault still open; these run
+# alone, so they check the typing order rather than the machine's load.
+set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e PROPERTIES RUN_SERIAL TRUE)

@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <csignal>
 
 namespace {
@@ -173,6 +174,8 @@ private slots:
         const AccessibleElementRef focused = accessibility().focusedElement(m_pid);
         QVERIFY(focused);
         kill(pid_t(m_pid), SIGSTOP);
+        // A failed check must not leave the target stopped, or its clean-up waits forever.
+        const auto resume = qScopeGuard([this] { kill(pid_t(m_pid), SIGCONT); });
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!askCaret());
@@ -182,7 +185,6 @@ private slots:
         QVERIFY(!accessibility().attributeValue(focused, Accessibility::RoleAttribute).isValid());
         QVERIFY(!accessibility().attributeNames(focused));
         const qint64 elapsed = timer.elapsed();
-        kill(pid_t(m_pid), SIGCONT);
         QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
     }
 };

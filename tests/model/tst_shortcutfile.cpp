@@ -131,7 +131,8 @@ private slots:
         FakeModelHooks hooks;
         hooks.insertSpace = true;
         const OrderedDict shortcut { { "name", "hand made" }, { "expansion", "text" } };
-        const ShortcutTreeNode &data = *toNode::shortcutNodeFromDict(shortcut)->representedObject();
+        const auto node = toNode::shortcutNodeFromDict(shortcut);
+        const ShortcutTreeNode &data = *node->representedObject();
         QVERIFY(!data.isContainer());
         QVERIFY(!data.isSelectable());
         QVERIFY(!data.isExpandable());

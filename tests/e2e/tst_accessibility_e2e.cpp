@@ -14,16 +14,6 @@
 namespace {
 constexpr int CaretTimeoutMs = 50;
 
-bool accessibilityBusEnabled()
-{
-    QDBusMessage get
-        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
-    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
-    return reply.isValid() && reply.value().variant().toBool();
-}
-
 qint64 pidOfWindow(const QString &windowId)
 {
     return DesktopTools::xdotool({ "getwindowpid", windowId }).output.trimmed().toLongLong();
@@ -73,7 +63,7 @@ private slots:
     {
         E2ESession::exportAccessibility();
         accessibility().setSelectionWatching(true);
-        QVERIFY(DesktopTools::waitFor(accessibilityBusEnabled));
+        QVERIFY(DesktopTools::waitFor(E2ESession::accessibilityBusEnabled));
     }
 
     void init()

@@ -26,16 +26,6 @@ bool switchPopup(bool on)
     return store.setValue(IOSMenuSettingsHolder::IsActiveKey, !on) && store.synchronize();
 }
 
-bool accessibilityBusEnabled()
-{
-    QDBusMessage get
-        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
-    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
-    return reply.isValid() && reply.value().variant().toBool();
-}
-
 // The popup's window while it is on screen; empty otherwise.
 QString popupWindow()
 {
@@ -118,7 +108,7 @@ private slots:
         QVERIFY(switchPopup(true));
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         // A Qt program exports its interface only when the bus asks for it at its start.
-        QVERIFY(DesktopTools::waitFor(accessibilityBusEnabled));
+        QVERIFY(DesktopTools::waitFor(E2ESession::accessibilityBusEnabled));
     }
 
     void cleanup() { m_target.reset(); }

@@ -1,5 +1,9 @@
 #include "E2ESession.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QFile>
 
 E2ESession::E2ESession()
@@ -27,4 +31,14 @@ QString E2ESession::error() const
 void E2ESession::exportAccessibility()
 {
     qunsetenv("NO_AT_BRIDGE");
+}
+
+bool E2ESession::accessibilityBusEnabled()
+{
+    QDBusMessage get
+        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
+    const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
+    return reply.isValid() && reply.value().variant().toBool();
 }

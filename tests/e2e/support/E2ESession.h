@@ -25,6 +25,8 @@ public:
     // GTK programs started from now on join the accessibility bus; by default they stay off it,
     // which spares tests that do not need it the bus's start-up.
     static void exportAccessibility();
+    // Whether the accessibility bus tells toolkits to export their interfaces.
+    static bool accessibilityBusEnabled();
 
 private:
     QTemporaryDir m_runtimeDir;

@@ -13,6 +13,8 @@
 #include "platform/fake/FakeUserDefaults.h"
 
 #include <QDir>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -49,25 +51,18 @@ QString livePath(BackupItem::Kind kind)
     return BackupItem::livePath(kind);
 }
 
-// Runs a backup and waits for its completion, which must come after the call returned.
-Result<void> backUp(BackupItem::Kind kind, const QString &folder)
+using Completion = std::function<void(bool, const QString &)>;
+
+// Starts one operation and returns what its completion answered. A backup must
+// answer after the call returned (then it is waited for); a restore answers before.
+Result<void> answerOf(const std::function<void(const Completion &)> &start, bool answersLater)
 {
-    LocalTarget target;
     std::optional<Result<void>> answer;
-    auto completion = [&answer](bool success, const QString &error) {
+    start([&answer](bool success, const QString &error) {
         answer = success ? Result<void>() : Result<void>::failure(error);
-    };
-    switch (kind) {
-    case BackupItem::General:
-        target.backupGeneralPreferencesLocally(folder, completion);
-        break;
-    case BackupItem::Shortcuts:
-        target.backupShortcutsLocally(folder, completion);
-        break;
-    case BackupItem::Storages:
-        target.backupStoragesLocally(folder, completion);
-        break;
-    }
+    });
+    if (!answersLater)
+        return answer ? *answer : Result<void>::failure("did not complete before returning");
     if (answer)
         return Result<void>::failure("completed before the call returned");
     if (!QTest::qWaitFor([&answer] { return answer.has_value(); }))
@@ -75,25 +70,38 @@ Result<void> backUp(BackupItem::Kind kind, const QString &folder)
     return *answer;
 }
 
+Result<void> backUp(BackupItem::Kind kind, const QString &folder)
+{
+    LocalTarget target;
+    return answerOf(
+        [&](const Completion &completion) {
+            switch (kind) {
+            case BackupItem::General:
+                return target.backupGeneralPreferencesLocally(folder, completion);
+            case BackupItem::Shortcuts:
+                return target.backupShortcutsLocally(folder, completion);
+            case BackupItem::Storages:
+                return target.backupStoragesLocally(folder, completion);
+            }
+        },
+        true);
+}
+
 Result<void> restore(BackupItem::Kind kind, const QString &folder)
 {
     LocalTarget target;
-    std::optional<Result<void>> answer;
-    auto completion = [&answer](bool success, const QString &error) {
-        answer = success ? Result<void>() : Result<void>::failure(error);
-    };
-    switch (kind) {
-    case BackupItem::General:
-        target.restoreGeneralPreferencesFromLocalPath(folder, completion);
-        break;
-    case BackupItem::Shortcuts:
-        target.restoreShortcutsFromLocalPath(folder, completion);
-        break;
-    case BackupItem::Storages:
-        target.restoreStoragesFromLocalPath(folder, completion);
-        break;
-    }
-    return answer ? *answer : Result<void>::failure("did not complete before returning");
+    return answerOf(
+        [&](const Completion &completion) {
+            switch (kind) {
+            case BackupItem::General:
+                return target.restoreGeneralPreferencesFromLocalPath(folder, completion);
+            case BackupItem::Shortcuts:
+                return target.restoreShortcutsFromLocalPath(folder, completion);
+            case BackupItem::Storages:
+                return target.restoreStoragesFromLocalPath(folder, completion);
+            }
+        },
+        false);
 }
 
 void addShortcut(const QString &name)

@@ -22,7 +22,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
-#include "settings/SettingsTabPage.h"
+#include "settings/SettingsTabController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -125,7 +125,7 @@ void MKMainController::buildTabs()
     m_mainTabs->addTab(new NotesTabPage, QString());
     m_mainTabs->addTab(new ScriptsTabPage, QString());
     m_mainTabs->addTab(new RemindersTabPage, QString());
-    m_mainTabs->addTab(new SettingsTabPage, QString());
+    m_mainTabs->addTab(new SettingsTabController, QString());
     setCentralWidget(m_mainTabs);
     resize(820, 560);
     connect(m_mainTabs, &QTabWidget::currentChanged, this, &MKMainController::tabSelected);
@@ -222,10 +222,6 @@ void MKMainController::observeNotifications()
     center.addObserver(Paster::HelpNotification, this, [this](const Notification &) { openPrHelp(); });
     center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
         [this](const Notification &) { openAndAddFromClipboard(); });
-    center.addObserver(MSettings::OpenShortcutTabNotification, this,
-        [this](const Notification &) { showTab(ShortcutsTab); });
-    center.addObserver(
-        MSettings::OpenScriptTabNotification, this, [this](const Notification &) { showTab(ScriptsTab); });
 }
 
 void MKMainController::showTab(MainTabIndex tab)

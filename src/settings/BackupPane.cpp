@@ -3,6 +3,7 @@
 #include "model/MSettings.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "settings/NamedControl.h"
 #include "settings/SettingBinding.h"
 
 #include <QButtonGroup>
@@ -16,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template<class Control>
-Control *named(Control *control, const QString &objectName, const QString &accessibleName)
-{
-    control->setObjectName(objectName);
-    control->setAccessibleName(accessibleName);
-    return control;
-}
 
 QString shownDate(const QVariant &stored)
 {
@@ -57,6 +50,10 @@ BackupPane::BackupPane(QWidget *parent)
     // The picker waits for a click on a periodic schedule.
     m_backupTimePicker->setEnabled(false);
     reloadAllData();
+}
+
+void BackupPane::startScheduler()
+{
     m_scheduler.start();
 }
 

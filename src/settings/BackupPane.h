@@ -20,7 +20,7 @@ class QTimeEdit;
 
 // The Backup pane of the Settings tab: what a backup carries, when it runs
 // and where it goes, the dates of the last and the next scheduled backup, and
-// the "Backup now" button. It starts the scheduler when it is made.
+// the "Backup now" button.
 class BackupPane : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,10 @@ public:
 
     // Stores the schedule chosen in the pane and the date of its next backup.
     void backupSchedule();
+    // Shows the settings and the stored dates.
+    void reloadAllData();
+    // Runs a backup that is due now and then looks every 30 seconds.
+    void startScheduler();
 
 private:
     QWidget *makeContents();
@@ -44,7 +48,6 @@ private:
     QWidget *makeTargets();
     void scheduleClicked(BackupSchedule::Kind kind);
     void targetClicked(BackupTarget::Kind kind);
-    void reloadAllData();
     void showDates();
     BackupSchedule::Kind checkedSchedule() const;
 

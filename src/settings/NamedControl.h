@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Gives a control the object name tests and code find it by and the name
+// screen readers announce; returns the control, so it names it where it is made.
+template<class Control>
+Control *named(Control *control, const QString &objectName, const QString &accessibleName)
+{
+    control->setObjectName(objectName);
+    control->setAccessibleName(accessibleName);
+    return control;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class BackupPane;
+class GeneralPane;
+class QListWidget;
+class QStackedWidget;
+
+// The main window's Settings tab: a list of panes on one side and the pane of
+// the selected row beside it. Made once with the main window, it lives until
+// the process ends and is reached through settingsController().
+//
+// Putting a pane into its row: make the pane in installPanes() (one line,
+// `setPane(PaneType::Sound, new SoundPane);`) or call setPane() on the
+// controller from outside. A row without a pane shows an empty placeholder.
+class SettingsTabController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The rows of the pane list, in their order.
+    enum class PaneType {
+        General,
+        HotKeys,
+        Sound,
+        Shortcuts,
+        Clips,
+        Notes,
+        Scripts,
+        Reminders,
+        Advanced,
+        Backup,
+        SelectionPopup,
+    };
+    static constexpr int PaneCount = int(PaneType::SelectionPopup) + 1;
+    // The row titles; fixed texts, not translated.
+    static inline const std::array<QString, PaneCount> PaneTitles { QStringLiteral("General"),
+        QStringLiteral("Hot Keys"), QStringLiteral("Sound"), QStringLiteral("Shortcuts"),
+        QStringLiteral("Clips"), QStringLiteral("Notes"), QStringLiteral("Scripts"),
+        QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
+        QStringLiteral("Selection Popup") };
+
+    // Builds the tab and wakes it: fills every pane, observes the notifications
+    // it answers and starts the backup scheduler.
+    explicit SettingsTabController(QWidget *parent = nullptr);
+    ~SettingsTabController() override;
+
+    // The controller made last; null before one is made and after it is gone.
+    static SettingsTabController *settingsController();
+
+    // Puts `pane` into the row in place of what it showed, which is deleted;
+    // the controller owns the pane. `reload`, when given, refreshes the pane's
+    // controls from the settings and runs with every reloadAllData(), in row order.
+    void setPane(PaneType type, QWidget *pane, std::function<void()> reload = {});
+    QWidget *pane(PaneType type) const;
+    GeneralPane *generalPane() const { return m_generalPane; }
+    BackupPane *backupPane() const { return m_backupPane; }
+    QListWidget *tableView() const { return m_tableView; }
+
+    // Shows the pane of the row; any other number (-1 for no selection) hides them all.
+    void showSettingsWithType(int row);
+    // Refreshes every pane's controls from the settings.
+    void reloadAllData();
+    // Colours the row titles for the palette's appearance: white on dark, black on light.
+    void darkModeChanged();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTableView();
+    void installPanes();
+    void observeNotifications();
+    // Moves the focus to the first control of the shown pane; false when it has none.
+    bool focusShownPane();
+
+    QListWidget *m_tableView = nullptr;
+    QStackedWidget *m_panes = nullptr;
+    // Shown when no row is selected.
+    QWidget *m_noPane = nullptr;
+    std::array<std::function<void()>, PaneCount> m_reloads;
+    GeneralPane *m_generalPane = nullptr;
+    BackupPane *m_backupPane = nullptr;
+};

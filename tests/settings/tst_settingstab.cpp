@@ -1,0 +1,276 @@
+#include "AppFakes.h"
+#include "TestMain.h"
+#include "controllers/MKMainController.h"
+#include "engine/Engine.h"
+#include "engine/EventTap.h"
+#include "engine/SettingsEngineEnvironment.h"
+#include "foundation/NotificationCenter.h"
+#include "model/MSettings.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeLoginItems.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "settings/GeneralPane.h"
+#include "settings/SettingsTabController.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using Pane = SettingsTabController::PaneType;
+using Getter = bool (MSettings::*)() const;
+using BoxOf = QCheckBox *(GeneralPane::*)() const;
+Q_DECLARE_METATYPE(Getter)
+Q_DECLARE_METATYPE(BoxOf)
+
+class SettingsTabTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFakes> m_fakes;
+    FakeLoginItems *m_loginItems = nullptr;
+
+    // The panes of the tab that are shown.
+    static QList<QWidget *> shownPanes(const SettingsTabController &tab)
+    {
+        QList<QWidget *> shown;
+        for (int row = 0; row < SettingsTabController::PaneCount; ++row) {
+            QWidget *pane = tab.pane(Pane(row));
+            if (pane->isVisibleTo(&tab))
+                shown << pane;
+        }
+        return shown;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
+    }
+
+    void init()
+    {
+        m_fakes = std::make_unique<AppFakes>();
+        m_loginItems = FakeLoginItems::install();
+    }
+
+    void cleanup() { m_fakes.reset(); }
+
+    void eachRowShowsItsPaneAlone_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("title");
+        for (int row = 0; row < SettingsTabController::PaneCount; ++row)
+            QTest::addRow("%d", row) << row << SettingsTabController::PaneTitles[row];
+    }
+
+    void eachRowShowsItsPaneAlone()
+    {
+        QFETCH(int, row);
+        SettingsTabController tab;
+        tab.show();
+        QTEST(tab.tableView()->item(row)->text(), "title");
+        tab.tableView()->setCurrentRow(row);
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane(row)) });
+    }
+
+    void rowsOutsideTheListHideEveryPane_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("no selection") << -1;
+        QTest::newRow("one past the last") << SettingsTabController::PaneCount;
+    }
+
+    void rowsOutsideTheListHideEveryPane()
+    {
+        QFETCH(int, row);
+        SettingsTabController tab;
+        tab.show();
+        tab.showSettingsWithType(row);
+        QVERIFY(shownPanes(tab).isEmpty());
+        tab.showSettingsWithType(int(Pane::Backup));
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::Backup) });
+    }
+
+    void clearingTheSelectionHidesEveryPane()
+    {
+        SettingsTabController tab;
+        tab.show();
+        tab.tableView()->setCurrentRow(int(Pane::Sound));
+        tab.tableView()->clearSelection();
+        QVERIFY(shownPanes(tab).isEmpty());
+    }
+
+    void theGeneralPaneIsShownAfterTheWakeUp()
+    {
+        SettingsTabController tab;
+        tab.show();
+        QCOMPARE(SettingsTabController::settingsController(), &tab);
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.generalPane() });
+        QCOMPARE(
+            tab.generalPane()->txtVersion()->text(), "Version " + QCoreApplication::applicationVersion());
+    }
+
+    // Another pane put into a row replaces its placeholder and is refreshed with the others.
+    void aPanePutIntoItsRowIsShownAndReloaded()
+    {
+        SettingsTabController tab;
+        tab.show();
+        tab.showSettingsWithType(int(Pane::Sound));
+        auto *sound = new QWidget;
+        int reloads = 0;
+        tab.setPane(Pane::Sound, sound, [&reloads] { ++reloads; });
+        QCOMPARE(tab.pane(Pane::Sound), sound);
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { sound });
+        tab.reloadAllData();
+        NotificationCenter::defaultCenter().post(EventTap::ReloadAllDataNotification);
+        QCOMPARE(reloads, 2);
+    }
+
+    void generalBoxesSaveAtOnce_data()
+    {
+        QTest::addColumn<BoxOf>("box");
+        QTest::addColumn<Getter>("getter");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("space after expansion")
+            << &GeneralPane::switchSpaceAfterExpansionBtn << &MSettings::isInsertSpace << "InsertSpace";
+        QTest::newRow("hide main window")
+            << &GeneralPane::switchShowMainatLaunchBtn << &MSettings::isShowatStart << "ShowatStart";
+        QTest::newRow("hide manual") << &GeneralPane::switchFirstLaunchSettingBtn << &MSettings::isFirstLaunch
+                                     << "FirstLaunch";
+    }
+
+    void generalBoxesSaveAtOnce()
+    {
+        QFETCH(BoxOf, box);
+        QFETCH(Getter, getter);
+        QFETCH(QString, key);
+        SettingsTabController tab;
+        QCheckBox *check = (tab.generalPane()->*box)();
+        const bool before = (MSettings::instance().*getter)();
+        QCOMPARE(check->isChecked(), before);
+        check->click();
+        QCOMPARE((MSettings::instance().*getter)(), !before);
+        QCOMPARE(m_fakes->store->value(key), QVariant(!before));
+        check->click();
+        QCOMPARE(m_fakes->store->value(key), QVariant(before));
+    }
+
+    void loginBoxFollowsTheDesktop()
+    {
+        SettingsTabController tab;
+        QCheckBox *box = tab.generalPane()->switchLABtn();
+        QCOMPARE(box->text(), "Start Tallowfen at Login");
+        QVERIFY(!box->isChecked());
+        box->click();
+        QVERIFY(m_loginItems->isLoginItem());
+        QVERIFY(box->isChecked());
+
+        // Removed outside the program: the box shows it again when the tab is refreshed.
+        QVERIFY(m_loginItems->setLoginItem(false).ok());
+        tab.reloadAllData();
+        QVERIFY(!box->isChecked());
+
+        // A click turns the entry round from what the desktop holds, whatever the box shows.
+        QVERIFY(m_loginItems->setLoginItem(true).ok());
+        box->click();
+        QVERIFY(!m_loginItems->isLoginItem());
+        QVERIFY(!box->isChecked());
+        QVERIFY(m_fakes->alerts->shown().isEmpty());
+    }
+
+    void aRefusedLoginChangeSaysWhyAndShowsTheRealState()
+    {
+        SettingsTabController tab;
+        m_loginItems->setFailure("The autostart folder is read-only");
+        tab.generalPane()->switchLABtn()->click();
+        QVERIFY(!tab.generalPane()->switchLABtn()->isChecked());
+        QCOMPARE(m_fakes->alerts->shown().size(), 1);
+        QCOMPARE(m_fakes->alerts->shown().first().text, "The autostart folder is read-only");
+    }
+
+    void generalButtonsOpenTheirPages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<QUrl>>("pages");
+        QTest::newRow("updates") << "checkForUpdates" << QList<QUrl> { GeneralPane::DownloadPage };
+        QTest::newRow("rate") << "rateApplication"
+                              << QList<QUrl>(GeneralPane::RatePages.begin(), GeneralPane::RatePages.end());
+        QTest::newRow("help") << "openHelp" << QList<QUrl> { MKMainController::manualUrl(QString(), true) };
+    }
+
+    void generalButtonsOpenTheirPages()
+    {
+        QFETCH(QString, button);
+        SettingsTabController tab;
+        tab.generalPane()->findChild<QPushButton *>(button)->click();
+        QTEST(m_fakes->workspace->openedUrls(), "pages");
+    }
+
+    void rowTitlesFollowTheAppearance()
+    {
+        SettingsTabController tab;
+        QPalette dark = tab.palette();
+        dark.setColor(QPalette::Window, Qt::black);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        tab.setPalette(dark);
+        QCOMPARE(tab.tableView()->item(0)->foreground().color(), QColor(Qt::white));
+        QPalette light = dark;
+        light.setColor(QPalette::Window, Qt::white);
+        light.setColor(QPalette::WindowText, Qt::black);
+        tab.setPalette(light);
+        QCOMPARE(tab.tableView()->item(int(Pane::Backup))->foreground().color(), QColor(Qt::black));
+    }
+
+    void typingARowsStartSelectsItAndTabEntersItsPane()
+    {
+        SettingsTabController tab;
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tab));
+        QCOMPARE(QApplication::focusWidget(), tab.tableView());
+        QTest::keyClicks(tab.tableView(), "adv");
+        QCOMPARE(tab.tableView()->currentRow(), int(Pane::Advanced));
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(tab.tableView(), "Ge");
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.generalPane() });
+        QTest::keyClick(tab.tableView(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab.generalPane()->switchLABtn());
+    }
+
+    void openTabNotificationsShowTheirTab_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("shortcuts") << MSettings::OpenShortcutTabNotification
+                                   << int(MKMainController::ShortcutsTab);
+        QTest::newRow("clips") << MSettings::OpenClipTabNotification << int(MKMainController::ClipsTab);
+        QTest::newRow("notes") << MSettings::OpenNoteTabNotification << int(MKMainController::NotesTab);
+        QTest::newRow("scripts") << MSettings::OpenScriptTabNotification << int(MKMainController::ScriptsTab);
+        QTest::newRow("reminders") << MSettings::OpenReminderTabNotification
+                                   << int(MKMainController::RemindersTab);
+        QTest::newRow("settings") << MSettings::OpenPreferencesTabNotification
+                                  << int(MKMainController::SettingsTab);
+    }
+
+    void openTabNotificationsShowTheirTab()
+    {
+        QFETCH(QString, notification);
+        QFETCH(int, tab);
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController main(engine);
+        main.mainTabs()->setCurrentIndex(
+            tab == MKMainController::NotesTab ? MKMainController::ClipsTab : MKMainController::NotesTab);
+        NotificationCenter::defaultCenter().post(notification);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.mainTabs()->currentIndex(), tab);
+        auto *settings = SettingsTabController::settingsController();
+        QCOMPARE(settings->tableView()->hasFocus() || main.focusWidget() == settings->tableView(),
+            tab == MKMainController::SettingsTab);
+    }
+};
+
+TALLOWFEN_TEST_MAIN(SettingsTabTest)
+#include "tst_settingstab.moc"

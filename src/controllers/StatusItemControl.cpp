@@ -13,6 +13,7 @@
 StatusItemControl::StatusItemControl(QObject *parent)
     : QObject(parent)
     , m_menu(std::make_unique<QMenu>())
+    , m_statusImage(StatusImageResource)
 {
     m_menu->setObjectName(QStringLiteral("statusMenu"));
     m_snippetsIconMenu = addFeatureMenu(new QMenu(m_menu.get()), ShortcutsEntry);
@@ -49,7 +50,7 @@ void StatusItemControl::show()
 {
     if (m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_trayIcon = new QSystemTrayIcon(QIcon(TrayIconResource), this);
+    m_trayIcon = new QSystemTrayIcon(QIcon(m_statusImage), this);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Context)
             emit windowRequested();
@@ -57,6 +58,13 @@ void StatusItemControl::show()
             m_menu->popup(QCursor::pos());
     });
     m_trayIcon->show();
+}
+
+void StatusItemControl::setStatusImage(const QPixmap &image)
+{
+    m_statusImage = image;
+    if (m_trayIcon)
+        m_trayIcon->setIcon(QIcon(m_statusImage));
 }
 
 void StatusItemControl::reloadLocalization()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -19,7 +20,9 @@ class StatusItemControl : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString TrayIconResource = QStringLiteral(":/images/tallowfenicon.png");
+    // The icon, and the black-and-white one shown while the program is switched off.
+    static inline const QString StatusImageResource = QStringLiteral(":/images/tallowfenicon.png");
+    static inline const QString OffStatusImageResource = QStringLiteral(":/images/bwtallowfenicon.png");
     static inline const QString CountFontFamily = QStringLiteral("Lucida Grande");
     static constexpr int CountFontPointSize = 14;
     // The item's length without the count, and what the count's width adds to it.
@@ -61,12 +64,17 @@ public:
     // its icon's length.
     void addClipTextView();
     void removeClipTextView();
+    void setClipTextShown(bool shown) { shown ? addClipTextView() : removeClipTextView(); }
     bool isClipTextShown() const { return m_clipTextShown; }
     // The length of the newest clip: the text is kept while the count is shown, and the item's length
     // follows the text's width in the count font either way.
     void setClipCount(const QString &count);
     const QString &clipCount() const { return m_clipCount; }
     int length() const { return m_length; }
+
+    // Replaces the icon's picture (one of the two resources above).
+    void setStatusImage(const QPixmap &image);
+    const QPixmap &statusImage() const { return m_statusImage; }
 
 signals:
     // The icon was right-clicked, or Open was chosen.
@@ -85,6 +93,7 @@ private:
     QMenu *m_notesMenu = nullptr;
     QMenu *m_scriptsMenu = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
+    QPixmap m_statusImage;
     bool m_clipTextShown = false;
     QString m_clipCount;
     int m_length = IconLength;

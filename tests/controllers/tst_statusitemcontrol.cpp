@@ -65,6 +65,16 @@ private slots:
         QCOMPARE(item.clipCount(), QString());
         QCOMPARE(item.length(), StatusItemControl::IconLength);
     }
+
+    void theIconSwapsToTheSwitchedOffPicture()
+    {
+        StatusItemControl item;
+        const QPixmap off(StatusItemControl::OffStatusImageResource);
+        QVERIFY(!off.isNull());
+        QVERIFY(!item.statusImage().isNull());
+        item.setStatusImage(off);
+        QCOMPARE(item.statusImage().toImage(), off.toImage());
+    }
 };
 
 TALLOWFEN_TEST_MAIN(StatusItemControlTest)

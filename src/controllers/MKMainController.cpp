@@ -85,6 +85,8 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
     connect(m_statusItem, &StatusItemControl::aboutRequested, this, &MKMainController::OpenAboutWindow);
+    auto *settingsTab = qobject_cast<SettingsTabController *>(m_mainTabs->widget(SettingsTab));
+    settingsTab->installStatusMenuEntries(*m_statusItem);
     restoreCurrentTabSize();
     reloadLocalization();
 }

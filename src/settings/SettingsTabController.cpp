@@ -1,7 +1,10 @@
 #include "SettingsTabController.h"
 
 #include "controllers/MKMainController.h"
+#include "controllers/StatusItemControl.h"
 #include "engine/EventTap.h"
+#include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
 #include "settings/BackupPane.h"
@@ -12,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -142,13 +146,52 @@ void SettingsTabController::observeNotifications()
     };
     for (const auto &[name, tab] : tabs)
         center.addObserver(name, this, [tab](const Notification &) { showMainTab(tab); });
-    center.addObserver(MSettings::OpenPreferencesTabNotification, this, [this](const Notification &) {
-        showMainTab(MKMainController::SettingsTab);
-        // Also when the tab was already the current one: the keyboard starts in the pane list.
-        m_tableView->setFocus();
-    });
+    center.addObserver(MSettings::OpenPreferencesTabNotification, this,
+        [this](const Notification &) { systemMenuPreference(); });
     center.addObserver(
         EventTap::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
+}
+
+void SettingsTabController::installStatusMenuEntries(StatusItemControl &statusItem)
+{
+    m_statusItem = &statusItem;
+    QMenu *menu = statusItem.menu();
+    QAction *open = menu->findChild<QAction *>(StatusItemControl::OpenEntry);
+    m_onOffItem = new QAction(OnTitle, menu);
+    m_onOffItem->setObjectName(OnOffEntry);
+    m_onOffItem->setCheckable(true);
+    m_onOffItem->setChecked(true);
+    connect(m_onOffItem, &QAction::triggered, this, &SettingsTabController::systemMenuStart);
+    auto *preferences = new QAction(tr("Preferences..."), menu);
+    preferences->setObjectName(PreferencesEntry);
+    connect(preferences, &QAction::triggered, this, &SettingsTabController::systemMenuPreference);
+    menu->insertActions(open, { m_onOffItem, preferences });
+}
+
+void SettingsTabController::systemMenuStart(bool on)
+{
+    if (m_onOffItem) {
+        m_onOffItem->setChecked(on);
+        m_onOffItem->setText(on ? OnTitle : OffTitle);
+    }
+    if (m_statusItem)
+        m_statusItem->setStatusImage(
+            QPixmap(on ? StatusItemControl::StatusImageResource : StatusItemControl::OffStatusImageResource));
+    MKMainController *main = MKMainController::mainController();
+    Paster *paster = main && main->mainReplaceThread() ? main->mainReplaceThread()->paster() : nullptr;
+    if (!paster)
+        return;
+    if (on)
+        paster->enable();
+    else
+        paster->disable();
+}
+
+void SettingsTabController::systemMenuPreference()
+{
+    showMainTab(MKMainController::SettingsTab);
+    // Also when the tab was already the current one: the keyboard starts in the pane list.
+    m_tableView->setFocus();
 }
 
 void SettingsTabController::changeEvent(QEvent *event)

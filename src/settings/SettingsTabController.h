@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 class BackupPane;
 class GeneralPane;
+class QAction;
 class QListWidget;
 class QStackedWidget;
+class StatusItemControl;
 
 // The main window's Settings tab: a list of panes on one side and the pane of
 // the selected row beside it. Made once with the main window, it lives until
@@ -42,6 +45,11 @@ public:
         QStringLiteral("Clips"), QStringLiteral("Notes"), QStringLiteral("Scripts"),
         QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
         QStringLiteral("Selection Popup") };
+    // The status menu's entries this tab carries, by object name, and the on/off entry's titles.
+    static inline const QString OnOffEntry = QStringLiteral("onOffAction");
+    static inline const QString PreferencesEntry = QStringLiteral("preferencesAction");
+    static inline const QString OnTitle = QStringLiteral("Tallowfen On");
+    static inline const QString OffTitle = QStringLiteral("Tallowfen Off");
 
     // Builds the tab and wakes it: fills every pane, observes the notifications
     // it answers and starts the backup scheduler.
@@ -67,6 +75,14 @@ public:
     // Colours the row titles for the palette's appearance: white on dark, black on light.
     void darkModeChanged();
 
+    // Puts the on/off and Preferences entries into the status menu, above its Open entry.
+    void installStatusMenuEntries(StatusItemControl &statusItem);
+    // Expansion on or off, as the on/off entry shows it and with the icon to match. Nothing is
+    // stored: the next start runs with expansion on.
+    void systemMenuStart(bool on);
+    // The main window on this tab.
+    void systemMenuPreference();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -86,4 +102,6 @@ private:
     std::array<std::function<void()>, PaneCount> m_reloads;
     GeneralPane *m_generalPane = nullptr;
     BackupPane *m_backupPane = nullptr;
+    QPointer<StatusItemControl> m_statusItem;
+    QPointer<QAction> m_onOffItem;
 };

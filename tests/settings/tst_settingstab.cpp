@@ -1,8 +1,11 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
+#include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/EventTap.h"
+#include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -16,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -269,6 +273,50 @@ private slots:
         auto *settings = SettingsTabController::settingsController();
         QCOMPARE(settings->tableView()->hasFocus() || main.focusWidget() == settings->tableView(),
             tab == MKMainController::SettingsTab);
+    }
+
+    void onOffEntryStopsAndResumesExpansion()
+    {
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController main(engine);
+        QVERIFY(main.initController());
+        QTRY_VERIFY(main.mainReplaceThread()->paster());
+        Paster *paster = main.mainReplaceThread()->paster();
+        QVERIFY(paster->isEnabled());
+        QMenu *menu = main.statusItem()->menu();
+        auto *item = menu->findChild<QAction *>(SettingsTabController::OnOffEntry);
+        QCOMPARE(item->text(), "Tallowfen On");
+        QVERIFY(item->isChecked());
+        QVERIFY(menu->actions().indexOf(item)
+            < menu->actions().indexOf(menu->findChild<QAction *>(StatusItemControl::OpenEntry)));
+
+        item->trigger();
+        QCOMPARE(item->text(), "Tallowfen Off");
+        QVERIFY(!item->isChecked());
+        QVERIFY(!paster->isEnabled());
+        QCOMPARE(main.statusItem()->statusImage().toImage(),
+            QPixmap(StatusItemControl::OffStatusImageResource).toImage());
+
+        item->trigger();
+        QCOMPARE(item->text(), "Tallowfen On");
+        QVERIFY(item->isChecked());
+        QVERIFY(paster->isEnabled());
+        QCOMPARE(main.statusItem()->statusImage().toImage(),
+            QPixmap(StatusItemControl::StatusImageResource).toImage());
+    }
+
+    void preferencesEntryShowsThisTabWithThePaneListFocused()
+    {
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController main(engine);
+        auto *settings = SettingsTabController::settingsController();
+        settings->showSettingsWithType(int(Pane::Backup));
+        main.statusItem()->menu()->findChild<QAction *>(SettingsTabController::PreferencesEntry)->trigger();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.mainTabs()->currentIndex(), int(MKMainController::SettingsTab));
+        QCOMPARE(main.focusWidget(), settings->tableView());
+        // Coming back to the tab keeps the pane that was shown.
+        QCOMPARE(settings->pane(Pane::Backup)->isVisibleTo(settings), true);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "CustomEvent.h"
 
+#include "engine/DelimiterCheck.h"
 #include "engine/PasteboardClearer.h"
 #include "engine/TextCounts.h"
 #include "foundation/ExpansionTrace.h"
@@ -73,16 +74,16 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
     });
 }
 
-void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft)
+void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter)
 {
     CustomEvent &events = instance();
     ++events.m_replacesQueued;
-    events.enqueueReplace(erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret);
+    events.enqueueReplace(erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter);
 }
 
-void CustomEvent::toErase(int erase)
+void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
 {
-    toReplace(erase, QString(), -1);
+    toReplace(erase, QString(), -1, delimiter);
 }
 
 qint64 CustomEvent::keepPlace()
@@ -103,14 +104,38 @@ void CustomEvent::forgetPlace()
     events.m_replacesQueued = std::max(0, events.m_replacesQueued - 1);
 }
 
-void CustomEvent::enqueueReplace(
-    int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost)
+void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
+    PlaceLost lost, const TypedDelimiter &delimiter)
 {
     m_pastePending = true;
-    enqueue([this, erase, text, caretLeft, since, lost] {
-        saveThen(
-            [this, erase, text, caretLeft, since, lost] { replace(erase, text, caretLeft, since, lost); });
+    enqueue([this, erase, text, caretLeft, since, lost, delimiter] {
+        m_state = State::Waiting;
+        DelimiterCheck::ask(delimiter.typed, [=, this](DelimiterCheck::Fate fate) {
+            if (fate == DelimiterCheck::Fate::FocusLeft) {
+                leaveWordAsTyped();
+                return;
+            }
+            const bool taken = fate == DelimiterCheck::Fate::Inserted;
+            PlainOrStyledText replacement = text;
+            int left = caretLeft;
+            if (taken && delimiter.typedAgain) {
+                replacement.append(delimiter.typed == "\r" ? QStringLiteral("\n") : delimiter.typed);
+                left += left >= 0 ? 1 : 0;
+            }
+            const int erased = taken || delimiter.typed.isEmpty() ? erase : std::max(0, erase - 1);
+            saveThen([=, this] { replace(erased, replacement, left, since, lost); });
+        });
     });
+}
+
+// The focus left the field with the key that ended the word. What the user types from here goes
+// elsewhere, so a place kept for a later paste is gone too.
+void CustomEvent::leaveWordAsTyped()
+{
+    qCInfo(lcEngine) << "The focus left the field with the key that ended the word; the word is left as typed";
+    forgetPlace();
+    userMovedCaret();
+    stepDone();
 }
 
 void CustomEvent::userTyped(const QString &text)

@@ -10,6 +10,14 @@
 #include <functional>
 #include <optional>
 
+// The key that ended a typed word. The application received it before the word is replaced, so it is
+// erased with the word; for Return and Tab the application is asked first whether it really took it.
+struct TypedDelimiter
+{
+    QString typed; // as the event tap reports it: "\r" for Return
+    bool typedAgain = false; // the replacement ends with it (Return as "\n"), where the application took it
+};
+
 // Everything the engine puts into the front application: key presses, and
 // text pasted through the clipboard.
 //
@@ -49,11 +57,12 @@ public:
     static void toPrint(const std::optional<PlainOrStyledText> &text);
     // Erases `erase` characters (code points) before the caret and pastes the text in their place, after
     // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
-    // of the text.
-    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft);
+    // of the text. When `erase` ends with the delimiter and the application did not take it, one
+    // character less is erased; when the focus left the field with it, nothing is erased or pasted.
+    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter = {});
     // Erases `erase` characters (code points) before the caret, after what is queued. What the user typed
     // behind them meanwhile is erased too and typed again.
-    static void toErase(int erase);
+    static void toErase(int erase, const TypedDelimiter &delimiter = {});
     // Keeps what the user types from here on for a text that is pasted here later (a script's output),
     // and returns the place. Each place is handed to toPasteAt() or forgetPlace() once.
     static qint64 keepPlace();
@@ -97,10 +106,11 @@ private:
     void saveThen(Step pasteStep);
     // Where the text goes when the caret has moved since the place a replacement starts from.
     enum class PlaceLost { PasteAtCaret, KeepOnClipboard };
-    void enqueueReplace(
-        int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
+    void enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
+        const TypedDelimiter &delimiter = {});
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
     void keepOnClipboard(const PlainOrStyledText &text);
+    void leaveWordAsTyped();
     void pasteOver(int erase, const PlainOrStyledText &replacement);
     void sendPaste(int erase);
     void releaseTypedKeys();

@@ -5,6 +5,7 @@
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
+#include "platform/Accessibility.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Workspace.h"
 
@@ -33,6 +34,8 @@ bool EngineStarter::start()
         m_modelHooks.reset();
         return false;
     }
+    // A word ended by Return or Tab asks the focused field whether the key went into its text.
+    Platform::get<Accessibility>().startFocusTracking();
     m_running = true;
     m_thread.initWithThreadAndModel(MKModel::getModel());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &EngineStarter::stop);

@@ -101,9 +101,9 @@ int Paster::erasureOf(const QString &word)
     return TextCounts::codePoints(word) + 1;
 }
 
-void Paster::eraseWord(const QString &word)
+void Paster::eraseWord(const QString &word, const QString &delimiter)
 {
-    CustomEvent::toErase(erasureOf(word));
+    CustomEvent::toErase(erasureOf(word), { delimiter });
 }
 
 void Paster::beepAfterPaste(Engine &engine)
@@ -119,7 +119,7 @@ void Paster::expand(
 {
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
-        eraseWord(word);
+        eraseWord(word, delimiter);
         NotificationCenter::defaultCenter().post(
             plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
         beepAfterPaste(engine());
@@ -133,9 +133,8 @@ void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrSt
 {
     snippetsParser::Expansion pasted = snippetsParser::createExpansion(expansion, app);
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
-    if (node && node->shouldInsertSpace())
-        pasted.text.append(delimiter == "\r" ? QStringLiteral("\n") : delimiter);
+    const bool typedAgain = node && node->shouldInsertSpace();
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
-    CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted));
+    CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted), { delimiter, typedAgain });
     beepAfterPaste(engine);
 }

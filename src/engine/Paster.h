@@ -34,10 +34,11 @@ public:
     // The steps of a paste in place of a typed word, for the handlers of words without a shortcut too.
     // The Delete presses that erase the word and the delimiter the application has already received.
     static int erasureOf(const QString &word);
-    static void eraseWord(const QString &word);
+    // Erases the word and the delimiter that ended it, where the application took the delimiter.
+    static void eraseWord(const QString &word, const QString &delimiter);
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
-    // word's shortcut asks for it (Return as the line break "\n" that Linux applications insert), puts the
-    // caret at its cursor mark and plays the sound.
+    // word's shortcut asks for it and the application took it (Return as the line break "\n" that Linux
+    // applications insert), puts the caret at its cursor mark and plays the sound.
     static void pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
         const QString &delimiter, const QString &app);
     // Plays the expansion sound once the queued pastes have run.

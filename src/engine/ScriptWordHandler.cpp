@@ -17,7 +17,8 @@ ScriptWordHandler::ScriptWordHandler(std::shared_ptr<StoredItems> items)
 
 // The script runs without holding up the engine. The word is erased at once; what the script prints is
 // pasted where the word was when it ends, with whatever the user typed meanwhile typed again behind it.
-bool ScriptWordHandler::handleWord(Engine &engine, const QString &word, const QString &, const QString &)
+bool ScriptWordHandler::handleWord(
+    Engine &engine, const QString &word, const QString &delimiter, const QString &)
 {
     if (!IOSMenuSettingsHolder::commonHolder().scriptsEnabled())
         return false;
@@ -30,7 +31,7 @@ bool ScriptWordHandler::handleWord(Engine &engine, const QString &word, const QS
         qCWarning(lcEngine).noquote() << refusal;
         return true;
     }
-    Paster::eraseWord(word);
+    Paster::eraseWord(word, delimiter);
     const qint64 place = CustomEvent::keepPlace();
     const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,

@@ -6,6 +6,7 @@
 #include "engine/Paster.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
@@ -31,6 +32,7 @@ class PasterTest : public QObject
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
     FakeWorkspace *m_workspace = nullptr;
+    FakeAccessibility *m_accessibility = nullptr;
     std::optional<Paster> m_paster;
 
     // Each code point is one key press.
@@ -102,6 +104,7 @@ private slots:
         m_keys = FakeKeySender::install();
         m_workspace = FakeWorkspace::install();
         m_workspace->setActiveApplication({ "TextEdit", "textedit", 42, false });
+        m_accessibility = FakeAccessibility::install();
         m_hooks.emplace();
         m_paster.emplace(m_hooks->engine);
     }
@@ -182,6 +185,50 @@ private slots:
         // The clipboard was empty before the paste, and is emptied again after it.
         QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
         QCOMPARE(m_pasteboard->clearCount(), pasted.isEmpty() ? 0 : 1);
+    }
+
+    // Return and Tab are erased with the word, and typed again, only where the focused field took them.
+    void delimiterTheFieldMayNotTake_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("singleLine");
+        QTest::addColumn<QString>("characterBefore");
+        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("pasted"); // empty: nothing is pasted
+        QTest::newRow("return in a one-line field") << "sigs\r" << true << "s" << 0 << "Delete×4, Paste"
+                                                    << "Best, Ann";
+        QTest::newRow("return in a text area") << "sigs\r" << false << "\n" << 0 << "Delete×5, Paste"
+                                               << "Best, Ann\n";
+        QTest::newRow("return after indentation") << "sigs\r" << false << " " << 0 << "Delete×5, Paste"
+                                                  << "Best, Ann\n";
+        QTest::newRow("cursor mark, return not taken") << "dear\r" << true << "r" << 0 << "Delete×4, Paste, Left"
+                                                       << "Dear ,";
+        QTest::newRow("tab into the text") << "sigs\t" << false << "\t" << 0 << "Delete×5, Paste"
+                                           << "Best, Ann\t";
+        QTest::newRow("tab to the next one-line field") << "sigs\t" << true << "" << 0 << "" << "";
+        QTest::newRow("tab to the next text area") << "sig\t" << false << "x" << 0 << "" << "";
+        QTest::newRow("no answer in time") << "sigs\r" << true << "s" << 200 << "Delete×5, Paste"
+                                           << "Best, Ann\n";
+    }
+
+    void delimiterTheFieldMayNotTake()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, singleLine);
+        QFETCH(QString, characterBefore);
+        QFETCH(int, answerMs);
+        QFETCH(QString, pasted);
+        m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, singleLine }, answerMs);
+        type(typed);
+        if (!pasted.isEmpty()) {
+            QVERIFY(fetchPaste(0));
+            QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
+        }
+        QVERIFY(sequenceEnded());
+        QTEST(keys(), "pressed");
+        QCOMPARE(m_accessibility->caretQueries(), QList<qint64> { 42 });
+        QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
     }
 
     void emojiWordOpensThePalette()

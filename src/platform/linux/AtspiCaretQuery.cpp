@@ -64,6 +64,10 @@ void AtspiCaretQuery::askRoleStateAndOffset()
         auto *watcher = new QDBusPendingCallWatcher(pending, this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
             watcher->deleteLater();
+            // Answers that came in together are all finished at the first one's notice; the notices of
+            // the others then find the questions already looked at.
+            if (m_pending.isEmpty())
+                return;
             for (const QDBusPendingCall &each : m_pending) {
                 if (!each.isFinished())
                     return;

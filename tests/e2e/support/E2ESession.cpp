@@ -33,12 +33,29 @@ void E2ESession::exportAccessibility()
     qunsetenv("NO_AT_BRIDGE");
 }
 
+namespace {
+
+QDBusMessage busStatusCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), method);
+}
+
+} // namespace
+
 bool E2ESession::accessibilityBusEnabled()
 {
-    QDBusMessage get
-        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = busStatusCall(QStringLiteral("Get"));
     get.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled") });
     const QDBusReply<QDBusVariant> reply = QDBusConnection::sessionBus().call(get);
     return reply.isValid() && reply.value().variant().toBool();
+}
+
+bool E2ESession::enableAccessibilityBus()
+{
+    QDBusMessage set = busStatusCall(QStringLiteral("Set"));
+    set.setArguments({ QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
+        QVariant::fromValue(QDBusVariant(true)) });
+    return QDBusConnection::sessionBus().call(set).type() == QDBusMessage::ReplyMessage
+        && accessibilityBusEnabled();
 }

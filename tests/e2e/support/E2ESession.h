@@ -27,6 +27,9 @@ public:
     static void exportAccessibility();
     // Whether the accessibility bus tells toolkits to export their interfaces.
     static bool accessibilityBusEnabled();
+    // Tells toolkits to export their interfaces, as a desktop with a screen reader does; Qt programs
+    // started from now on export theirs. False when the bus did not take it.
+    static bool enableAccessibilityBus();
 
 private:
     QTemporaryDir m_runtimeDir;

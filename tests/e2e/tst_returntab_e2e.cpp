@@ -1,0 +1,108 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "FakeShortcutSource.h"
+#include "TallowfenProcess.h"
+#include "TargetWindow.h"
+#include "UserFiles.h"
+#include "controllers/ZimroAppDelegate.h"
+
+Q_DECLARE_METATYPE(TargetWindow::Toolkit)
+Q_DECLARE_METATYPE(TargetWindow::Field)
+
+using Toolkit = TargetWindow::Toolkit;
+using Field = TargetWindow::Field;
+using S = FakeShortcutSource;
+
+// An abbreviation ended by Return or Tab, in fields that take the key as text
+// and in fields that do not (a one-line field ignores Return; Tab moves the
+// focus from it): the word is replaced in the field it was typed in, with
+// nothing erased before it and nothing erased in the next field.
+class ReturnTabE2ETest : public QObject
+{
+    Q_OBJECT
+
+    TallowfenProcess m_tallowfen;
+    std::optional<TargetWindow> m_target;
+
+private slots:
+    void initTestCase()
+    {
+        E2ESession::exportAccessibility();
+        // GTK programs export their interfaces in any case, Qt programs only where the desktop asks.
+        QVERIFY(E2ESession::enableAccessibilityBus());
+        QVERIFY(UserFiles::writeShortcutFile(S::group(0, {},
+            { S::shortcut("sig", QString("Best regards")), S::shortcut("brb", QString("be right back"), true) })));
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        QVERIFY2(DesktopTools::waitFor(
+                     [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
+            qPrintable(m_tallowfen.log()));
+    }
+
+    void cleanup() { m_target.reset(); }
+
+    void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
+
+    void delimiterKeyIsErasedOnlyWhereTheFieldTookIt_data()
+    {
+        QTest::addColumn<Toolkit>("toolkit");
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("lineText");
+        QTest::addColumn<QString>("editText");
+        for (Toolkit toolkit : { Toolkit::Gtk, Toolkit::Qt }) {
+            const QByteArray name = TargetWindow::toolkitName(toolkit).toUtf8();
+            QTest::newRow(name + ": return in a one-line field")
+                << toolkit << Field::LineEdit << "sig"
+                << "Return"
+                << "hello Best regards"
+                << "";
+            QTest::newRow(name + ": return typed again in a text area")
+                << toolkit << Field::TextEdit << "brb"
+                << "Return"
+                << ""
+                << "hello be right back\n";
+            QTest::newRow(name + ": tab typed again in a text area")
+                << toolkit << Field::TextEdit << "brb"
+                << "Tab"
+                << ""
+                << "hello be right back\t";
+        }
+    }
+
+    void delimiterKeyIsErasedOnlyWhereTheFieldTookIt()
+    {
+        QFETCH(Toolkit, toolkit);
+        QFETCH(Field, field);
+        QFETCH(QString, word);
+        QFETCH(QString, key);
+        QFETCH(QString, lineText);
+        QFETCH(QString, editText);
+        m_target.emplace(toolkit);
+        QVERIFY2(m_target->start(field), qPrintable(m_target->error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", "hello " + word }).ok());
+        QVERIFY(m_target->waitForText(field, "hello " + word));
+        QVERIFY(DesktopTools::xdotool({ "key", key }).ok());
+        QVERIFY2(m_target->waitForLineText(lineText), qPrintable(m_target->lineText()));
+        QVERIFY2(m_target->waitForEditText(editText), qPrintable(m_target->editText()));
+    }
+
+    // The word stays as typed: it cannot be reached from the next field, and nothing there is erased.
+    void tabThatMovesTheFocusLeavesTheWord()
+    {
+        m_target.emplace(Toolkit::Gtk);
+        QVERIFY2(m_target->start(Field::LineEdit), qPrintable(m_target->error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", "hello sig" }).ok());
+        QVERIFY(m_target->waitForLineText("hello sig"));
+        QVERIFY(DesktopTools::xdotool({ "key", "Tab" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", "next" }).ok());
+        QVERIFY2(m_target->waitForEditText("next"), qPrintable(m_target->editText()));
+        // Nothing can show that the engine is done with a word it leaves alone, so give it time to act.
+        QTest::qWait(1000);
+        QCOMPARE(m_target->lineText(), QString("hello sig"));
+        QCOMPARE(m_target->editText(), QString("next"));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(ReturnTabE2ETest)
+#include "tst_returntab_e2e.moc"

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +42,15 @@ BackupPane::BackupPane(QWidget *parent)
     layout->addWidget(makeSchedule());
     layout->addWidget(makeTargets());
     m_backupnow = named(new QPushButton(tr("&Backup now")), QStringLiteral("backupnow"), tr("Backup now"));
-    layout->addWidget(m_backupnow);
+    // Restoring comes with a later change; until then its button is there but cannot be pressed.
+    m_restorenow
+        = named(new QPushButton(tr("&Restore now")), QStringLiteral("restorenow"), tr("Restore now"));
+    m_restorenow->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_backupnow);
+    buttons->addWidget(m_restorenow);
+    buttons->addStretch();
+    layout->addLayout(buttons);
     layout->addStretch();
     connect(m_backupnow, &QPushButton::clicked, &m_runner, &BackupRunner::takebackupNow);
     connect(&m_runner, &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
@@ -141,7 +150,34 @@ QWidget *BackupPane::makeTargets()
     }
     connect(
         group, &QButtonGroup::idClicked, this, [this](int kind) { targetClicked(BackupTarget::Kind(kind)); });
+    m_googleSignIn = makeSignInRow(QStringLiteral("loginLogoutBtn"), QStringLiteral("loggedInUser"),
+        GoogleSignedOutText, tr("Google Drive account"));
+    m_dropboxSignIn = makeSignInRow(QStringLiteral("dboxLoginLogoutBtn"), QStringLiteral("dboxLoggedInUser"),
+        DropboxSignedOutText, tr("Dropbox account"));
+    layout->addWidget(m_googleSignIn);
+    layout->addWidget(m_dropboxSignIn);
     return box;
+}
+
+// Signing in comes with the cloud targets: until then a row says that no one is signed in.
+QWidget *BackupPane::makeSignInRow(
+    const QString &buttonName, const QString &labelName, const QString &signedOut, const QString &account)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = named(new QPushButton(SignInTitle), buttonName, account + QLatin1Char(' ') + SignInTitle);
+    button->setEnabled(false);
+    layout->addWidget(button);
+    layout->addWidget(named(new QLabel(signedOut), labelName, account));
+    layout->addStretch();
+    return row;
+}
+
+void BackupPane::showSignInRows(std::optional<BackupTarget::Kind> target)
+{
+    m_googleSignIn->setVisible(target == BackupTarget::GoogleDrive);
+    m_dropboxSignIn->setVisible(target == BackupTarget::Dropbox);
 }
 
 void BackupPane::scheduleClicked(BackupSchedule::Kind kind)
@@ -154,6 +190,7 @@ void BackupPane::scheduleClicked(BackupSchedule::Kind kind)
 void BackupPane::targetClicked(BackupTarget::Kind kind)
 {
     BackupRunner::setChosenTarget(kind);
+    showSignInRows(kind);
     // Scheduled runs never go to a local folder; a periodic choice stays as it was.
     for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
         m_scheduleButtons[periodic]->setEnabled(kind != BackupTarget::LocalFolder);
@@ -182,6 +219,7 @@ void BackupPane::reloadAllData()
     const auto target = BackupRunner::chosenTarget();
     if (target)
         m_targetButtons[*target]->setChecked(true);
+    showSignInRows(target);
     for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
         m_scheduleButtons[periodic]->setEnabled(target != BackupTarget::LocalFolder);
     const QDateTime next = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -26,12 +27,17 @@ class BackupPane : public QWidget
     Q_OBJECT
 
 public:
+    static inline const QString SignInTitle = QStringLiteral("Login");
+    static inline const QString GoogleSignedOutText = QStringLiteral("Please login to google");
+    static inline const QString DropboxSignedOutText = QStringLiteral("Please login to dropbox");
+
     explicit BackupPane(QWidget *parent = nullptr);
 
     QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
     QAbstractButton *targetButton(BackupTarget::Kind kind) const;
     QTimeEdit *backupTimePicker() const { return m_backupTimePicker; }
     QPushButton *backupnow() const { return m_backupnow; }
+    QPushButton *restorenow() const { return m_restorenow; }
     QLabel *prevBackupTime() const { return m_prevBackupTime; }
     QLabel *nextBackupTime() const { return m_nextBackupTime; }
 
@@ -46,6 +52,10 @@ private:
     QWidget *makeContents();
     QWidget *makeSchedule();
     QWidget *makeTargets();
+    QWidget *makeSignInRow(const QString &buttonName, const QString &labelName, const QString &signedOut,
+        const QString &account);
+    // Each cloud service's sign-in row is seen while it is the target.
+    void showSignInRows(std::optional<BackupTarget::Kind> target);
     void scheduleClicked(BackupSchedule::Kind kind);
     void targetClicked(BackupTarget::Kind kind);
     void showDates();
@@ -55,6 +65,9 @@ private:
     std::array<QRadioButton *, 4> m_targetButtons {};
     QTimeEdit *m_backupTimePicker = nullptr;
     QPushButton *m_backupnow = nullptr;
+    QPushButton *m_restorenow = nullptr;
+    QWidget *m_googleSignIn = nullptr;
+    QWidget *m_dropboxSignIn = nullptr;
     QLabel *m_prevBackupTime = nullptr;
     QLabel *m_nextBackupTime = nullptr;
 

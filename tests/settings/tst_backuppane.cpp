@@ -14,6 +14,7 @@
 #include <QTimeEdit>
 
 Q_DECLARE_METATYPE(BackupSchedule::Kind)
+Q_DECLARE_METATYPE(BackupTarget::Kind)
 
 class BackupPaneTest : public QObject
 {
@@ -128,6 +129,42 @@ private slots:
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         }
         QCOMPARE(pane.backupnow()->text(), "&Backup now");
+        QCOMPARE(pane.restorenow()->text(), "&Restore now");
+        QVERIFY(!pane.restorenow()->isEnabled());
+    }
+
+    void signInRowsShowTheChosenCloudSignedOut_data()
+    {
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<bool>("google");
+        QTest::addColumn<bool>("dropbox");
+        QTest::newRow("local folder") << BackupTarget::LocalFolder << false << false;
+        QTest::newRow("iCloud") << BackupTarget::ICloud << false << false;
+        QTest::newRow("Dropbox") << BackupTarget::Dropbox << false << true;
+        QTest::newRow("Google Drive") << BackupTarget::GoogleDrive << true << false;
+    }
+
+    void signInRowsShowTheChosenCloudSignedOut()
+    {
+        QFETCH(BackupTarget::Kind, target);
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        BackupPane pane;
+        pane.show();
+        pane.targetButton(target)->click();
+        auto *googleUser = pane.findChild<QLabel *>("loggedInUser");
+        auto *dropboxUser = pane.findChild<QLabel *>("dboxLoggedInUser");
+        QTEST(googleUser->isVisible(), "google");
+        QTEST(dropboxUser->isVisible(), "dropbox");
+        QCOMPARE(googleUser->text(), "Please login to google");
+        QCOMPARE(dropboxUser->text(), "Please login to dropbox");
+        QCOMPARE(pane.findChild<QPushButton *>("loginLogoutBtn")->text(), "Login");
+        QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Login");
+
+        // The stored choice shows its row in a pane made afresh.
+        BackupPane again;
+        again.show();
+        QTEST(again.findChild<QLabel *>("loggedInUser")->isVisible(), "google");
+        QTEST(again.findChild<QLabel *>("dboxLoggedInUser")->isVisible(), "dropbox");
     }
 };
 

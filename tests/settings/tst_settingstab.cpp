@@ -244,6 +244,18 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tab.generalPane()->switchLABtn());
     }
 
+    // Every control the keyboard reaches tells a screen reader what it is.
+    void everyControlIsNamed()
+    {
+        SettingsTabController tab;
+        const QList<QWidget *> widgets = tab.findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            // Qt's own inner parts (a time editor's line edit) speak for their control.
+            if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().startsWith("qt_"))
+                QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+        }
+    }
+
     void openTabNotificationsShowTheirTab_data()
     {
         QTest::addColumn<QString>("notification");

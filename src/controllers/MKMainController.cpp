@@ -1,6 +1,7 @@
 #include "MKMainController.h"
 
 #include "controllers/AboutWindow.h"
+#include "controllers/ClipboardsTabController.h"
 #include "controllers/ClipsTabPage.h"
 #include "controllers/CustomWindow.h"
 #include "controllers/NotesTabPage.h"
@@ -123,7 +124,10 @@ void MKMainController::buildTabs()
     m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
     m_shortcutsTab = new ShortcutsTabPage;
     m_mainTabs->addTab(m_shortcutsTab, QString());
-    m_mainTabs->addTab(new ClipsTabPage, QString());
+    auto *clipsTab = new ClipsTabPage;
+    m_mainTabs->addTab(clipsTab, QString());
+    connect(&clipsTab->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
+        &ShortcutsTabPage::insertShortcutCreated);
     m_mainTabs->addTab(new NotesTabPage, QString());
     m_mainTabs->addTab(new ScriptsTabPage, QString());
     m_mainTabs->addTab(new RemindersTabPage, QString());

@@ -62,7 +62,9 @@ std::optional<ChosenText> chooseText(const PasteboardContents &contents)
     return std::nullopt;
 }
 
-StringStoragePtr historyStorage()
+} // namespace
+
+StringStoragePtr ClipboardHistoryManager::historyStorage()
 {
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
     StringStoragePtr history
@@ -73,8 +75,6 @@ StringStoragePtr historyStorage()
     }
     return history;
 }
-
-} // namespace
 
 ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
 {

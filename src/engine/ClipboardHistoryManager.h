@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StringStorage.h"
 #include "platform/Pasteboard.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
 
     static ClipboardHistoryManager &commonManager();
+    // The clippings storage "History" that copies go into, made when missing.
+    static StringStoragePtr historyStorage();
     // Stops the poll and drops the poller; the next use makes a new one.
     static void resetForTesting();
 

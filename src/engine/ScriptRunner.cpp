@@ -173,16 +173,27 @@ QString ScriptRunner::refusal(const QString &languageType, const QString &name)
     return {};
 }
 
+namespace {
+
+// Answers a script that cannot run here with the reason, after the caller has returned; true when it did.
+bool answeredRefusal(ScriptRun *run, const QString &languageType, const QString &name)
+{
+    const QString refusal = ScriptRunner::refusal(languageType, name);
+    if (refusal.isEmpty())
+        return false;
+    qCWarning(lcEngine).noquote() << refusal;
+    QTimer::singleShot(0, run, [run, refusal] { run->answer({ {}, refusal }); });
+    return true;
+}
+
+} // namespace
+
 void ScriptRunner::run(
     const QString &languageType, const QString &script, const QString &name, Done done, int timeLimitMs)
 {
     auto *run = new ScriptRun(name, std::move(done), timeLimitMs);
-    const QString refusal = ScriptRunner::refusal(languageType, name);
-    if (!refusal.isEmpty()) {
-        qCWarning(lcEngine).noquote() << refusal;
-        QTimer::singleShot(0, run, [run, refusal] { run->answer({ {}, refusal }); });
+    if (answeredRefusal(run, languageType, name))
         return;
-    }
     const Interpreter interpreter = *interpreterFor(languageType);
     QStringList arguments;
     if (interpreter.fileSuffix.isEmpty()) {
@@ -194,4 +205,12 @@ void ScriptRunner::run(
         return;
     }
     run->start(interpreter.program, arguments);
+}
+
+void ScriptRunner::runWithArguments(const QString &languageType, const QStringList &arguments,
+    const QString &name, Done done, int timeLimitMs)
+{
+    auto *run = new ScriptRun(name, std::move(done), timeLimitMs);
+    if (!answeredRefusal(run, languageType, name))
+        run->start(interpreterFor(languageType)->program, arguments);
 }

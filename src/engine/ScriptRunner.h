@@ -60,4 +60,8 @@ public:
     // returned, also for a refused script.
     static void run(const QString &languageType, const QString &script, const QString &name, Done done,
         int timeLimitMs = TimeLimitMs);
+    // As run(), but the interpreter gets these arguments instead of the script (the caller has put the
+    // script where the arguments point).
+    static void runWithArguments(const QString &languageType, const QStringList &arguments,
+        const QString &name, Done done, int timeLimitMs = TimeLimitMs);
 };

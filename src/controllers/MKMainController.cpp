@@ -4,14 +4,19 @@
 #include "controllers/ClipboardsTabController.h"
 #include "controllers/ClipsTabPage.h"
 #include "controllers/CustomWindow.h"
+#include "controllers/MKTextFieldFormatter.h"
 #include "controllers/NotesTabPage.h"
 #include "controllers/RemindersTabPage.h"
 #include "controllers/ScriptsTabPage.h"
+#include "controllers/ShortcutSearchField.h"
+#include "controllers/ShortcutsMenuController.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "controllers/SnippetInsertMenu.h"
 #include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/MKModel.h"
 #include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/StyledTextDocument.h"
@@ -19,12 +24,14 @@
 #include "model/MSettings.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
+#include "platform/CharacterPalette.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "settings/SettingsTabController.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -88,6 +95,7 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     connect(m_statusItem, &StatusItemControl::aboutRequested, this, &MKMainController::OpenAboutWindow);
     auto *settingsTab = qobject_cast<SettingsTabController *>(m_mainTabs->widget(SettingsTab));
     settingsTab->installStatusMenuEntries(*m_statusItem);
+    buildEditorControls();
     restoreCurrentTabSize();
     reloadLocalization();
 }
@@ -139,6 +147,38 @@ void MKMainController::buildTabs()
     keepSplitInBounds(m_shortcutsTab->secondary());
 }
 
+void MKMainController::buildEditorControls()
+{
+    // Abbreviations never hold white space: space and Return end a typed word.
+    replaceTextField()->setValidator(new MKTextFieldFormatter(replaceTextField()));
+    m_insertMenu = new SnippetInsertMenu([this](const QString &text) { insertTextIntoTextView(text); }, this);
+    m_searchField = new ShortcutSearchField;
+    // The search field stands over the lists, the insert button under the expansion editors.
+    if (auto *page = qobject_cast<QBoxLayout *>(m_shortcutsTab->layout()))
+        page->insertWidget(0, m_searchField);
+    if (auto *editor = qobject_cast<QBoxLayout *>(m_shortcutsTab->bottomView()->layout()))
+        editor->addWidget(m_insertMenu->button(), 0, Qt::AlignLeft);
+    ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
+    const QPointer<MKMainController> window = this;
+    shortcutsMenu.setMenuPick([window](const std::optional<PlainOrStyledText> &expansion) {
+        ReplaceThrade *engine = window ? window->mainReplaceThread() : nullptr;
+        if (engine && engine->paster())
+            engine->paster()->OnMenuClickPateClipShortcutNotes(expansion);
+    });
+    shortcutsMenu.attachToStatusMenu(
+        m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
+    connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, this,
+        &MKMainController::setShortcutsMenuStatus);
+}
+
+void MKMainController::insertTextIntoTextView(const QString &text)
+{
+    const bool styled
+        = m_shortcutsTab->rtfRadioBtn()->isChecked() && !m_shortcutsTab->ptRadioBtn()->isChecked();
+    QTextEdit *editor = styled ? m_shortcutsTab->withRTFTextView() : m_shortcutsTab->withPlainTextView();
+    editor->insertPlainText(text);
+}
+
 void MKMainController::reloadLocalization()
 {
     const QStringList labels
@@ -149,6 +189,8 @@ void MKMainController::reloadLocalization()
         m_statusItem->reloadLocalization();
     m_shortcutsTab->ptRadioBtn()->setText(tr("Plain Text"));
     m_shortcutsTab->rtfRadioBtn()->setText(tr("Picture/Styled Text"));
+    m_insertMenu->reloadLocalization();
+    m_searchField->reloadLocalization();
 }
 
 void MKMainController::setShortcutsMenuStatus()
@@ -202,6 +244,7 @@ bool MKMainController::initController()
     }
     if (!m_engine || !m_engine->starter().start())
         return refuseToRun(); // trust went away since the question above
+    m_searchField->snippetsFilter();
     observeNotifications();
     return true;
 }
@@ -385,6 +428,15 @@ void MKMainController::openShHelp()
 void MKMainController::OpenAboutWindow()
 {
     m_aboutWindow = AboutWindow::open();
+}
+
+void MKMainController::emojiButtonClicked()
+{
+    const Result<void> opened = Platform::get<CharacterPalette>().open();
+    if (opened.ok())
+        return;
+    Platform::get<Alerts>().show({ EmojiErrorTitle, opened.error() });
+    qCWarning(lcUi, "Error: %s", qUtf8Printable(opened.error()));
 }
 
 void MKMainController::openAndAddFromClipboard()

@@ -12,7 +12,9 @@ class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class ShortcutSearchField;
 class ShortcutsTabPage;
+class SnippetInsertMenu;
 class StatusItemControl;
 
 // The main window: its six tab pages, the status item it puts into the tray,
@@ -37,6 +39,7 @@ public:
         "Tallowfen needs an X11 desktop whose X server offers the RECORD and XTEST extensions: it uses them "
         "to see what you type and to type the expansions for you. This desktop does not offer them (a "
         "Wayland session without X11, for example), so Tallowfen will quit now.");
+    static inline const QString EmojiErrorTitle = QStringLiteral("Permission ERROR");
     // How long the new shortcut from the clipboard waits for the window to come up.
     static constexpr int PasteFromClipboardDelayMs = 400;
 
@@ -94,6 +97,17 @@ public:
     // The About window opened last, while it is open.
     QWidget *aboutWindow() const { return m_aboutWindow; }
 
+    // The insert button and menu of the expansion editors, and the search field over the shortcut lists.
+    SnippetInsertMenu *insertMenu() const { return m_insertMenu; }
+    ShortcutSearchField *searchField() const { return m_searchField; }
+    // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
+    // is on and the plain one's is off, else the plain one.
+    void insertTextIntoTextView(const QString &text);
+
+    // Opens the desktop's character map; an alert says what to install when there is none.
+    void emojiButtonClicked();
+    void runEmojiScript() { emojiButtonClicked(); }
+
     // Shows the Shortcuts tab and, a moment later, makes a shortcut of the clipboard.
     void openAndAddFromClipboard();
     void pasteFromClipboard();
@@ -117,6 +131,7 @@ private:
     void openFirstRun();
     void observeNotifications();
     void openManual(const QString &anchor, bool secure);
+    void buildEditorControls();
 
     QTabWidget *m_mainTabs = nullptr;
     ShortcutsTabPage *m_shortcutsTab = nullptr;
@@ -125,4 +140,6 @@ private:
     QPointer<StatusItemControl> m_statusItem;
     QPointer<QWidget> m_aboutWindow;
     QPointer<Engine> m_engine;
+    SnippetInsertMenu *m_insertMenu = nullptr;
+    ShortcutSearchField *m_searchField = nullptr;
 };

@@ -91,6 +91,7 @@ void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
     connect(
         &engine, &Engine::shortcutCreated, window.shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
     connect(&engine, &Engine::clipRecorded, window.statusItem(), &StatusItemControl::setClipCount);
+    connect(&engine, &Engine::emojiPaletteRequested, &window, &MKMainController::runEmojiScript);
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()

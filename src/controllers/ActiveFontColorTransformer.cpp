@@ -1,0 +1,6 @@
+#include "ActiveFontColorTransformer.h"
+
+QColor ActiveFontColorTransformer::transformedValue(const QVariant &active)
+{
+    return active.toBool() ? QColor(Qt::black) : QColor(Qt::red);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/SearchPredicate.h"
+
+#include <QWidget>
+
+class QActionGroup;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+// The search field over the shortcut lists and its filter menu: what is typed filters the shortcuts by
+// abbreviation, expansion or both, as the checked filter says. The filter's tag, 1 to 4, is kept here
+// for the life of the window.
+class ShortcutSearchField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum FilterTag { NameOrExpansion = 1, NameOnly, ExpansionOnly, NameAndExpansion };
+
+    explicit ShortcutSearchField(QWidget *parent = nullptr);
+
+    QLineEdit *searchField() const { return m_searchField; }
+    QMenu *filtersMenu() const { return m_filtersMenu; }
+    QToolButton *filterButton() const { return m_filterButton; }
+    int filterTag() const { return m_tag; }
+
+    // The predicate of a search text under a filter tag; the empty text lets everything through.
+    static SearchPredicate predicateFor(const QString &text, int tag);
+    // Checks the filter's item alone and applies it to the search text at once.
+    void setFilterTag(int tag);
+    // Hands the shortcut tree the predicate of the field's text and tag.
+    void snippetsFilter();
+    void reloadLocalization();
+
+private:
+    QLineEdit *m_searchField;
+    QToolButton *m_filterButton;
+    QMenu *m_filtersMenu;
+    QActionGroup *m_filters;
+    int m_tag = NameOrExpansion;
+};

@@ -1,0 +1,6 @@
+#include "boolNumberTransformer.h"
+
+bool boolNumberTransformer::transformedValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}

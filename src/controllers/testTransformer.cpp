@@ -1,0 +1,6 @@
+#include "testTransformer.h"
+
+QColor testTransformer::transformedValue(const QVariant &flag)
+{
+    return flag.toBool() ? QColor(Qt::lightGray) : QColor(Qt::black);
+}

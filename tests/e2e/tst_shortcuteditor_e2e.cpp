@@ -1,0 +1,148 @@
+#include "AppFakes.h"
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "WidgetPixels.h"
+#include "controllers/LinkController.h"
+#include "controllers/MKMainController.h"
+#include "controllers/MyFontManager.h"
+#include "controllers/ShortcutsTabPage.h"
+#include "controllers/SnippetInsertMenu.h"
+#include "controllers/TextViewWithPlaceHolder.h"
+#include "engine/Engine.h"
+#include "engine/SettingsEngineEnvironment.h"
+#include "foundation/StyledTextDocument.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The expansion editor's controls in windows on a real X server, used with the pointer and the keyboard.
+class ShortcutEditorE2ETest : public QObject
+{
+    Q_OBJECT
+
+    // The styled editor under its toolbar, beside a field that can take the focus from it.
+    struct EditorWindow
+    {
+        QWidget window;
+        QLineEdit *other = new QLineEdit;
+        TextViewWithPlaceHolder *editor = new TextViewWithPlaceHolder;
+        MyFontManager *toolbar = new MyFontManager(editor);
+
+        EditorWindow()
+        {
+            auto *layout = new QVBoxLayout(&window);
+            layout->addWidget(other);
+            layout->addWidget(toolbar);
+            layout->addWidget(editor);
+            window.resize(600, 300);
+            editor->setNullPlaceHolderText(QStringLiteral("The expansion"));
+        }
+    };
+
+    static bool show(QWidget &window)
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+            && DesktopTools::xdotool({ "windowfocus", "--sync", QString::number(window.winId()) }).ok()
+            && QTest::qWaitForWindowActive(&window);
+    }
+
+    static bool click(QWidget *widget, QPoint at = {})
+    {
+        const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
+        return DesktopTools::xdotool(
+            { "mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1" })
+            .ok();
+    }
+
+    static bool keys(const QStringList &names)
+    {
+        return DesktopTools::xdotool(QStringList { "key", "--delay", "30" } + names).ok();
+    }
+
+    static bool typeText(const QString &text)
+    {
+        return DesktopTools::xdotool({ "type", "--delay", "30", text }).ok();
+    }
+
+    static StyledText styled(const QTextEdit *editor)
+    {
+        return StyledTextDocument::read(
+            *editor->document(), StyledTextDocument::PictureSources::WithDocumentResources);
+    }
+
+private slots:
+    void placeholderHidesWhileTheEditorHasTheFocus()
+    {
+        EditorWindow w;
+        QVERIFY(show(w.window));
+        QVERIFY(click(w.other));
+        QTRY_VERIFY(w.other->hasFocus());
+        QTRY_VERIFY(WidgetPixels::showsSomething(w.editor->viewport()));
+        QVERIFY(click(w.editor));
+        QTRY_VERIFY(w.editor->hasFocus());
+        QTRY_VERIFY(!WidgetPixels::showsSomething(w.editor->viewport()));
+        QVERIFY(click(w.other));
+        QTRY_VERIFY(WidgetPixels::showsSomething(w.editor->viewport()));
+    }
+
+    void toolbarBoldsTheSelectionAndTheLinkWindowLinksIt()
+    {
+        EditorWindow w;
+        QVERIFY(show(w.window));
+        QVERIFY(click(w.editor));
+        QTRY_VERIFY(w.editor->hasFocus());
+        QVERIFY(typeText(QStringLiteral("see here")));
+        QTRY_COMPARE(w.editor->toPlainText(), QStringLiteral("see here"));
+        QVERIFY(keys({ "shift+Left", "shift+Left", "shift+Left", "shift+Left" }));
+        QTRY_COMPARE(w.editor->textCursor().selectedText(), QStringLiteral("here"));
+
+        QVERIFY(click(w.toolbar->boldButton()));
+        QTRY_VERIFY(styled(w.editor).attributesAt(5).bold);
+        QVERIFY(!styled(w.editor).attributesAt(1).bold);
+        QVERIFY(w.toolbar->boldButton()->isChecked());
+
+        w.toolbar->linkMenuItem()->trigger();
+        LinkController *links = w.editor->linkController();
+        QVERIFY(links);
+        // Without a window manager the new window gets the keyboard only when it is given it.
+        QVERIFY(show(*links));
+        QCOMPARE(links->text()->toPlainText(), QStringLiteral("here"));
+        QVERIFY(click(links->url()));
+        QTRY_VERIFY(links->url()->hasFocus());
+        QVERIFY(typeText(QStringLiteral("example.com")));
+        QTRY_COMPARE(links->url()->text(), QStringLiteral("example.com"));
+        QVERIFY(keys({ "Return" }));
+        QTRY_COMPARE(styled(w.editor).attributesAt(5).link, QStringLiteral("http://example.com"));
+        QCOMPARE(w.editor->toPlainText(), QStringLiteral("see here"));
+        QVERIFY(styled(w.editor).attributesAt(5).bold);
+    }
+
+    void cursorMarkGoesToTheCaretOfTheEditorInUse()
+    {
+        AppFakes fakes;
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController window(engine);
+        QVERIFY(show(window));
+        ShortcutsTabPage *tab = window.shortcutsTab();
+        QVERIFY(click(tab->rtfRadioBtn()));
+        QTRY_VERIFY(tab->rtfRadioBtn()->isChecked());
+        QTRY_VERIFY(tab->withRTFTextView()->isVisible());
+        QVERIFY(click(tab->withRTFTextView()));
+        QVERIFY(typeText(QStringLiteral("ab")));
+        QVERIFY(keys({ "Left" }));
+        QTRY_COMPARE(tab->withRTFTextView()->textCursor().position(), 1);
+
+        QVERIFY(click(window.insertMenu()->button()));
+        QTRY_VERIFY(window.insertMenu()->autoPrintMenu()->isVisible());
+        QVERIFY(keys({ "Down", "Down", "Return" }));
+        QTRY_COMPARE(tab->withRTFTextView()->toPlainText(), QStringLiteral("a%|b"));
+        QVERIFY(tab->withPlainTextView()->toPlainText().isEmpty());
+    }
+};
+
+TALLOWFEN_E2E_MAIN(ShortcutEditorE2ETest)
+#include "tst_shortcuteditor_e2e.moc"

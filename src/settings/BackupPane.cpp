@@ -100,15 +100,15 @@ QWidget *BackupPane::makeSchedule()
     auto *layout = new QVBoxLayout(box);
     auto *group = new QButtonGroup(box);
     const std::array<std::pair<QString, QString>, 5> buttons { {
-        { QStringLiteral("offRadioBtn"), tr("Off") },
-        { QStringLiteral("manualRadioBtn"), tr("Manual") },
-        { QStringLiteral("dayRadioBtn"), tr("Daily") },
-        { QStringLiteral("weekRadioBtn"), tr("Weekly") },
-        { QStringLiteral("monthlyRadioBtn"), tr("Monthly") },
+        { QStringLiteral("offRadioBtn"), tr("O&ff") },
+        { QStringLiteral("manualRadioBtn"), tr("&Manual") },
+        { QStringLiteral("dayRadioBtn"), tr("&Daily") },
+        { QStringLiteral("weekRadioBtn"), tr("&Weekly") },
+        { QStringLiteral("monthlyRadioBtn"), tr("M&onthly") },
     } };
     for (int kind = 0; kind < int(buttons.size()); ++kind) {
-        auto *button
-            = named(new QRadioButton(buttons[kind].second), buttons[kind].first, buttons[kind].second);
+        auto *button = named(new QRadioButton(buttons[kind].second), buttons[kind].first,
+            withoutMnemonic(buttons[kind].second));
         m_scheduleButtons[kind] = button;
         group->addButton(button, kind);
         layout->addWidget(button);
@@ -136,14 +136,14 @@ QWidget *BackupPane::makeTargets()
     auto *layout = new QVBoxLayout(box);
     auto *group = new QButtonGroup(box);
     const std::array<std::pair<QString, QString>, 4> buttons { {
-        { QStringLiteral("localFolderRadioBtn"), tr("Local folder") },
-        { QStringLiteral("iCloudRadioBtn"), tr("iCloud") },
-        { QStringLiteral("dropboxRadioBtn"), tr("Dropbox") },
-        { QStringLiteral("googleRadioBtn"), tr("Google Drive") },
+        { QStringLiteral("localFolderRadioBtn"), tr("&Local folder") },
+        { QStringLiteral("iCloudRadioBtn"), tr("&iCloud") },
+        { QStringLiteral("dropboxRadioBtn"), tr("Dro&pbox") },
+        { QStringLiteral("googleRadioBtn"), tr("Google Dri&ve") },
     } };
     for (int kind = 0; kind < int(buttons.size()); ++kind) {
-        auto *button
-            = named(new QRadioButton(buttons[kind].second), buttons[kind].first, buttons[kind].second);
+        auto *button = named(new QRadioButton(buttons[kind].second), buttons[kind].first,
+            withoutMnemonic(buttons[kind].second));
         m_targetButtons[kind] = button;
         group->addButton(button, kind);
         layout->addWidget(button);

@@ -62,7 +62,7 @@ QWidget *GeneralPane::makeButtons()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto addButton = [layout](const QString &objectName, const QString &title, auto action) {
-        auto *button = named(new QPushButton(title), objectName, QString(title).remove(QLatin1Char('&')));
+        auto *button = named(new QPushButton(title), objectName, withoutMnemonic(title));
         QObject::connect(button, &QPushButton::clicked, button, action);
         layout->addWidget(button);
     };

@@ -11,3 +11,9 @@ Control *named(Control *control, const QString &objectName, const QString &acces
     control->setAccessibleName(accessibleName);
     return control;
 }
+
+// A title as a screen reader says it: without the marks of its keyboard mnemonic.
+inline QString withoutMnemonic(const QString &title)
+{
+    return QString(title).remove(QLatin1Char('&'));
+}

@@ -148,6 +148,10 @@ void SettingsTabController::observeNotifications()
         center.addObserver(name, this, [tab](const Notification &) { showMainTab(tab); });
     center.addObserver(MSettings::OpenPreferencesTabNotification, this,
         [this](const Notification &) { systemMenuPreference(); });
+    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this, [](const Notification &) {
+        if (MKMainController *main = MKMainController::mainController())
+            main->runEmojiScript();
+    });
     center.addObserver(
         EventTap::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
 }

@@ -10,6 +10,7 @@
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeCharacterPalette.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -285,6 +286,15 @@ private slots:
         auto *settings = SettingsTabController::settingsController();
         QCOMPARE(settings->tableView()->hasFocus() || main.focusWidget() == settings->tableView(),
             tab == MKMainController::SettingsTab);
+    }
+
+    void emojiKeyOpensTheCharacterPalette()
+    {
+        FakeCharacterPalette *palette = FakeCharacterPalette::install();
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController main(engine);
+        NotificationCenter::defaultCenter().post(MSettings::OpenEmojiCharacterViewNotification);
+        QCOMPARE(palette->openings(), 1);
     }
 
     void onOffEntryStopsAndResumesExpansion()

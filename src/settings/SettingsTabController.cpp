@@ -48,11 +48,12 @@ SettingsTabController::SettingsTabController(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_tableView);
     layout->addWidget(m_panes, 1);
-    installPanes();
 
     // The wake-up. Whatever the list's selection shows, the General pane is the one seen first.
     showSettingsWithType(int(PaneType::General));
+    // Published before the panes are made, so a pane may reach the controller while it fills itself.
     theController = this;
+    installPanes();
     reloadAllData();
     observeNotifications();
     darkModeChanged();

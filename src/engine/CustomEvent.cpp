@@ -74,11 +74,13 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
     });
 }
 
-void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter)
+void CustomEvent::toReplace(
+    int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter)
 {
     CustomEvent &events = instance();
     ++events.m_replacesQueued;
-    events.enqueueReplace(erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter);
+    events.enqueueReplace(
+        erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter);
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -132,7 +134,8 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
 // elsewhere, so a place kept for a later paste is gone too.
 void CustomEvent::leaveWordAsTyped()
 {
-    qCInfo(lcEngine) << "The focus left the field with the key that ended the word; the word is left as typed";
+    qCInfo(lcEngine)
+        << "The focus left the field with the key that ended the word; the word is left as typed";
     forgetPlace();
     userMovedCaret();
     stepDone();

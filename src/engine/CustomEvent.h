@@ -59,7 +59,8 @@ public:
     // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
     // of the text. When `erase` ends with the delimiter and the application did not take it, one
     // character less is erased; when the focus left the field with it, nothing is erased or pasted.
-    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter = {});
+    static void toReplace(
+        int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter = {});
     // Erases `erase` characters (code points) before the caret, after what is queued. What the user typed
     // behind them meanwhile is erased too and typed again.
     static void toErase(int erase, const TypedDelimiter &delimiter = {});

@@ -29,7 +29,8 @@ void DelimiterCheck::ask(const QString &delimiter, std::function<void(Fate)> rep
         return;
     }
     const qint64 pid = Platform::get<Workspace>().activeApplication().pid;
-    Platform::get<Accessibility>().queryCaret(pid, AnswerTimeoutMs,
-        [delimiter, reply = std::move(reply)](
-            const std::optional<TextCaret> &caret) { reply(fateOf(delimiter, caret)); });
+    Platform::get<Accessibility>().queryCaret(
+        pid, AnswerTimeoutMs, [delimiter, reply = std::move(reply)](const std::optional<TextCaret> &caret) {
+            reply(fateOf(delimiter, caret));
+        });
 }

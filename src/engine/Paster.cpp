@@ -135,6 +135,7 @@ void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrSt
     const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
     const bool typedAgain = node && node->shouldInsertSpace();
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
-    CustomEvent::toReplace(erasureOf(word), pasted.text, caretMovesToCursorMark(pasted), { delimiter, typedAgain });
+    CustomEvent::toReplace(
+        erasureOf(word), pasted.text, caretMovesToCursorMark(pasted), { delimiter, typedAgain });
     beepAfterPaste(engine);
 }

@@ -3,6 +3,8 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "foundation/PropertyList.h"
+#include "model/Path.h"
 #include "model/StorageRegistry.h"
 
 #include <QProcess>
@@ -55,6 +57,27 @@ private slots:
         QVERIFY2(expandsDemoShortcut(target), qPrintable(target.lineText()));
         QVERIFY(ClipHistory::textsOnDisk().contains("Copied for the history"));
         QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
+    // A NUL character (a copy from a terminal or a binary tool) never enters the shortcut tree, where it
+    // would make every later save of the shortcut file fail.
+    void copyWithANulBecomesAShortcutWithoutIt()
+    {
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::writeClipboard(QByteArray("before\0after", 12)).ok());
+        // The hot key copies the selection of the window in front (there is none) and makes a shortcut of
+        // what the clipboard holds.
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+alt+t" }).ok());
+        // The copy is waited for up to a second, the window opens and the clipboard is read.
+        QTest::qWait(3000);
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+        QVERIFY(PropertyList::readFile(Path::shortcutPath()).ok());
+        QFile saved(Path::shortcutPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY2(saved.readAll().contains("<string>beforeafter</string>"), qPrintable(program.log()));
     }
 };
 

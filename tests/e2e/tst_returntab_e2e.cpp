@@ -31,7 +31,8 @@ private slots:
         // GTK programs export their interfaces in any case, Qt programs only where the desktop asks.
         QVERIFY(E2ESession::enableAccessibilityBus());
         QVERIFY(UserFiles::writeShortcutFile(S::group(0, {},
-            { S::shortcut("sig", QString("Best regards")), S::shortcut("brb", QString("be right back"), true) })));
+            { S::shortcut("sig", QString("Best regards")),
+                S::shortcut("brb", QString("be right back"), true) })));
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         QVERIFY2(DesktopTools::waitFor(
                      [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
@@ -52,21 +53,18 @@ private slots:
         QTest::addColumn<QString>("editText");
         for (Toolkit toolkit : { Toolkit::Gtk, Toolkit::Qt }) {
             const QByteArray name = TargetWindow::toolkitName(toolkit).toUtf8();
-            QTest::newRow(name + ": return in a one-line field")
-                << toolkit << Field::LineEdit << "sig"
-                << "Return"
-                << "hello Best regards"
-                << "";
-            QTest::newRow(name + ": return typed again in a text area")
-                << toolkit << Field::TextEdit << "brb"
-                << "Return"
-                << ""
-                << "hello be right back\n";
-            QTest::newRow(name + ": tab typed again in a text area")
-                << toolkit << Field::TextEdit << "brb"
-                << "Tab"
-                << ""
-                << "hello be right back\t";
+            QTest::newRow(name + ": return in a one-line field") << toolkit << Field::LineEdit << "sig"
+                                                                 << "Return"
+                                                                 << "hello Best regards"
+                                                                 << "";
+            QTest::newRow(name + ": return typed again in a text area") << toolkit << Field::TextEdit << "brb"
+                                                                        << "Return"
+                                                                        << ""
+                                                                        << "hello be right back\n";
+            QTest::newRow(name + ": tab typed again in a text area") << toolkit << Field::TextEdit << "brb"
+                                                                     << "Tab"
+                                                                     << ""
+                                                                     << "hello be right back\t";
         }
     }
 

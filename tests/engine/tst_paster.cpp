@@ -198,16 +198,20 @@ private slots:
         QTest::addColumn<QString>("pasted"); // empty: nothing is pasted
         QTest::newRow("return in a one-line field") << "sigs\r" << true << "s" << 0 << "Delete×4, Paste"
                                                     << "Best, Ann";
-        QTest::newRow("return in a text area") << "sigs\r" << false << "\n" << 0 << "Delete×5, Paste"
+        QTest::newRow("return in a text area") << "sigs\r" << false << "\n"
+                                               << 0 << "Delete×5, Paste"
                                                << "Best, Ann\n";
         QTest::newRow("return after indentation") << "sigs\r" << false << " " << 0 << "Delete×5, Paste"
                                                   << "Best, Ann\n";
-        QTest::newRow("cursor mark, return not taken") << "dear\r" << true << "r" << 0 << "Delete×4, Paste, Left"
-                                                       << "Dear ,";
+        QTest::newRow("cursor mark, return not taken")
+            << "dear\r" << true << "r" << 0 << "Delete×4, Paste, Left"
+            << "Dear ,";
         QTest::newRow("tab into the text") << "sigs\t" << false << "\t" << 0 << "Delete×5, Paste"
                                            << "Best, Ann\t";
-        QTest::newRow("tab to the next one-line field") << "sigs\t" << true << "" << 0 << "" << "";
-        QTest::newRow("tab to the next text area") << "sig\t" << false << "x" << 0 << "" << "";
+        QTest::newRow("tab to the next one-line field") << "sigs\t" << true << "" << 0 << ""
+                                                        << "";
+        QTest::newRow("tab to the next text area") << "sig\t" << false << "x" << 0 << ""
+                                                   << "";
         QTest::newRow("no answer in time") << "sigs\r" << true << "s" << 200 << "Delete×5, Paste"
                                            << "Best, Ann\n";
     }

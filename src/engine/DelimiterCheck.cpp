@@ -2,6 +2,8 @@
 
 #include "platform/Workspace.h"
 
+#include <QTimer>
+
 bool DelimiterCheck::needsAsking(const QString &delimiter)
 {
     return delimiter == QStringLiteral("\r") || delimiter == QStringLiteral("\t");
@@ -28,9 +30,22 @@ void DelimiterCheck::ask(const QString &delimiter, std::function<void(Fate)> rep
         reply(Fate::Inserted);
         return;
     }
+    askCaret(delimiter, std::move(reply), TabRetries);
+}
+
+// An application may answer before it has handled the key itself (a busy one reads its accessibility
+// questions and its keys from different queues), so a multi-line field that shows no tab yet is asked
+// again a moment later before the word is given up.
+void DelimiterCheck::askCaret(const QString &delimiter, std::function<void(Fate)> reply, int retries)
+{
     const qint64 pid = Platform::get<Workspace>().activeApplication().pid;
-    Platform::get<Accessibility>().queryCaret(
-        pid, AnswerTimeoutMs, [delimiter, reply = std::move(reply)](const std::optional<TextCaret> &caret) {
-            reply(fateOf(delimiter, caret));
+    Platform::get<Accessibility>().queryCaret(pid, AnswerTimeoutMs,
+        [delimiter, reply = std::move(reply), retries](const std::optional<TextCaret> &caret) {
+            const Fate fate = fateOf(delimiter, caret);
+            if (fate == Fate::FocusLeft && !caret->singleLine && retries > 0) {
+                QTimer::singleShot(RetryDelayMs, [=] { askCaret(delimiter, reply, retries - 1); });
+                return;
+            }
+            reply(fate);
         });
 }

@@ -24,6 +24,9 @@ public:
     // A responsive application answers within a millisecond or two; one that takes longer is treated
     // as if it could not tell.
     static constexpr int AnswerTimeoutMs = 25;
+    // How often, and after how long, a multi-line field that shows no tab after a Tab is asked again.
+    static constexpr int TabRetries = 3;
+    static constexpr int RetryDelayMs = 15;
 
     static bool needsAsking(const QString &delimiter);
     // What the caret of the focused text tells about the delimiter; no caret tells nothing.
@@ -31,4 +34,7 @@ public:
     // Asks the application in front through its accessibility interface. The reply runs once, on the
     // main thread; at once, before this returns, when the delimiter needs no asking.
     static void ask(const QString &delimiter, std::function<void(Fate)> reply);
+
+private:
+    static void askCaret(const QString &delimiter, std::function<void(Fate)> reply, int retries);
 };

@@ -3,6 +3,7 @@
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
+#include "engine/DelimiterCheck.h"
 #include "engine/Paster.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -231,7 +232,9 @@ private slots:
         }
         QVERIFY(sequenceEnded());
         QTEST(keys(), "pressed");
-        QCOMPARE(m_accessibility->caretQueries(), QList<qint64> { 42 });
+        // A multi-line field that shows no tab may not have handled the Tab yet: it is asked again.
+        const int questions = pasted.isEmpty() && !singleLine ? 1 + DelimiterCheck::TabRetries : 1;
+        QCOMPARE(m_accessibility->caretQueries(), QList<qint64>(questions, 42));
         QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
     }
 

@@ -34,4 +34,7 @@ endforeach()
 # machine loaded by the other tests a fetch sometimes comes after the paste has
 # stopped waiting and that expansion is lost, a fault still open; these run
 # alone, so they check the typing order rather than the machine's load.
-set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e PROPERTIES RUN_SERIAL TRUE)
+# A field's answer about a Return or Tab is waited for only briefly, as the
+# key path must be; a loaded machine makes it come too late.
+set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst_returntab_e2e
+  PROPERTIES RUN_SERIAL TRUE)

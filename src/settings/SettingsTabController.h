@@ -16,9 +16,10 @@ class StatusItemControl;
 // the selected row beside it. Made once with the main window, it lives until
 // the process ends and is reached through settingsController().
 //
-// Putting a pane into its row: make the pane in installPanes() (one line,
-// `setPane(PaneType::Sound, new SoundPane);`) or call setPane() on the
-// controller from outside. A row without a pane shows an empty placeholder.
+// Putting a pane into its row: make the pane in installPanes(), one line,
+// `setPane(PaneType::Sound, new SoundPane);`, with a third argument when the
+// pane refreshes with reloadAllData(), or call setPane() on the controller from
+// outside. A row without a pane shows an empty placeholder.
 class SettingsTabController : public QWidget
 {
     Q_OBJECT

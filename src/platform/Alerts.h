@@ -11,6 +11,8 @@ struct Alert
     QString title;
     QString text;
     QStringList buttons { QStringLiteral("Ok") };
+    // Shown with the sign of a grave question, for answers that destroy data.
+    bool critical = false;
 };
 
 // Shows alerts without blocking the caller: the answer, the index of the

@@ -26,6 +26,10 @@ public:
     virtual bool synchronize() = 0;
     // Values that value() gives for keys without a stored value; never written.
     virtual void registerDefaults(const OrderedDict &defaults) = 0;
+    // Forgets the values held in memory, changes not yet written included, and
+    // reads the stored ones again at the next use; for after the file was
+    // replaced or removed behind the program's back.
+    virtual void reload() = 0;
 };
 
 template<> std::unique_ptr<UserDefaults> Platform::createDefault<UserDefaults>();

@@ -14,7 +14,11 @@ public:
     QVariant value(const QString &key) const override;
     bool contains(const QString &key) const override { return value(key).isValid(); }
     void registerDefaults(const OrderedDict &defaults) override;
+    // The fake has no file to read again: it only counts the calls.
+    void reload() override { ++m_reloads; }
+    int reloads() const { return m_reloads; }
 
 private:
     OrderedDict m_defaults;
+    int m_reloads = 0;
 };

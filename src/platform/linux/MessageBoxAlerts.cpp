@@ -5,7 +5,8 @@
 
 void MessageBoxAlerts::show(const Alert &alert, Answer answer)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, alert.title, alert.text);
+    auto *box = new QMessageBox(
+        alert.critical ? QMessageBox::Critical : QMessageBox::Warning, alert.title, alert.text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;

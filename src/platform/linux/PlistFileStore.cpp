@@ -68,6 +68,14 @@ bool PlistFileStore::synchronize()
     return true;
 }
 
+void PlistFileStore::reload()
+{
+    m_saveTimer.stop();
+    m_dirty = false;
+    m_writable = true;
+    m_values.reset();
+}
+
 OrderedDict &PlistFileStore::values() const
 {
     if (!m_values)

@@ -30,6 +30,8 @@ public:
     bool setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
     bool synchronize();
+    // Drops the values in memory and the changes not yet written; the file is read again at the next use.
+    void reload();
 
 private:
     OrderedDict &values() const;

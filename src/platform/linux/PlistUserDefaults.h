@@ -19,6 +19,7 @@ public:
     bool contains(const QString &key) const override { return value(key).isValid(); }
     bool synchronize() override { return m_store.synchronize(); }
     void registerDefaults(const OrderedDict &defaults) override;
+    void reload() override { m_store.reload(); }
 
 private:
     PlistFileStore m_store;

@@ -7,9 +7,14 @@
 #include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
+#include "settings/AdvancedPane.h"
 #include "settings/BackupPane.h"
+#include "settings/ClipsPane.h"
+#include "settings/FeatureSwitches.h"
 #include "settings/GeneralPane.h"
 #include "settings/NamedControl.h"
+#include "settings/RemindersPane.h"
+#include "settings/ShortcutsPane.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -95,6 +100,13 @@ void SettingsTabController::installPanes()
     setPane(PaneType::General, m_generalPane, [this] { m_generalPane->reloadAllData(); });
     m_backupPane = new BackupPane;
     setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
+    m_featureSwitches = new FeatureSwitches(this);
+    setPane(PaneType::Shortcuts, new ShortcutsPane(*m_featureSwitches));
+    setPane(PaneType::Clips, new ClipsPane(*m_featureSwitches));
+    setPane(PaneType::Notes, new FeaturePane(*m_featureSwitches, FeatureSwitches::Notes, tr("Notes")));
+    setPane(PaneType::Scripts, new FeaturePane(*m_featureSwitches, FeatureSwitches::Scripts, tr("Scripts")));
+    setPane(PaneType::Reminders, new RemindersPane(*m_featureSwitches));
+    setPane(PaneType::Advanced, new AdvancedPane);
 }
 
 void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<void()> reload)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class BackupPane;
+class FeatureSwitches;
 class GeneralPane;
 class QAction;
 class QListWidget;
@@ -67,6 +68,8 @@ public:
     QWidget *pane(PaneType type) const;
     GeneralPane *generalPane() const { return m_generalPane; }
     BackupPane *backupPane() const { return m_backupPane; }
+    // The features' on/off switches of the panes and the tabs, with the status menu's refresh entries.
+    FeatureSwitches *featureSwitches() const { return m_featureSwitches; }
     QListWidget *tableView() const { return m_tableView; }
 
     // Shows the pane of the row; any other number (-1 for no selection) hides them all.
@@ -105,4 +108,5 @@ private:
     BackupPane *m_backupPane = nullptr;
     QPointer<StatusItemControl> m_statusItem;
     QPointer<QAction> m_onOffItem;
+    FeatureSwitches *m_featureSwitches = nullptr;
 };

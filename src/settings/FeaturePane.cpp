@@ -1,0 +1,24 @@
+#include "FeaturePane.h"
+
+#include "settings/FeatureSwitch.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FeaturePane::FeaturePane(
+    FeatureSwitches &switches, FeatureSwitches::Feature feature, const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , m_switch(new FeatureSwitch(tr("%1 on").arg(title)))
+    , m_form(new QFormLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QFormLayout;
+    auto *label = new QLabel(tr("%1 on").arg(title));
+    label->setBuddy(m_switch);
+    top->addRow(label, m_switch);
+    layout->addLayout(top);
+    layout->addLayout(m_form);
+    layout->addStretch();
+    switches.setPaneSwitch(feature, m_switch);
+}

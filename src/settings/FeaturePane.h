@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/FeatureSwitches.h"
+
+#include <QWidget>
+
+class FeatureSwitch;
+class QFormLayout;
+
+// The settings pane of one feature that can be switched off: its on/off
+// switch comes first (the pane's first control on the keyboard road), the
+// feature's further settings below it.
+class FeaturePane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FeaturePane(FeatureSwitches &switches, FeatureSwitches::Feature feature, const QString &title,
+        QWidget *parent = nullptr);
+
+    FeatureSwitch *featureSwitch() const { return m_switch; }
+
+protected:
+    // The rows below the switch.
+    QFormLayout *form() const { return m_form; }
+
+private:
+    FeatureSwitch *m_switch;
+    QFormLayout *m_form;
+};

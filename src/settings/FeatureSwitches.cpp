@@ -1,0 +1,97 @@
+#include "FeatureSwitches.h"
+
+#include "controllers/MKMainController.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "settings/FeatureSwitch.h"
+
+namespace {
+
+using Holder = IOSMenuSettingsHolder;
+
+// What each feature's switches reach: the holder's "off" flag and the status
+// menu's entry.
+struct FeatureRow
+{
+    const char *title;
+    const char *tabSwitchName;
+    bool (Holder::*isOff)() const;
+    void (Holder::*setOff)(bool);
+    void (MKMainController::*refreshMenu)();
+};
+
+constexpr std::array<FeatureRow, FeatureSwitches::FeatureCount> Rows { {
+    { QT_TRANSLATE_NOOP("FeatureSwitches", "Shortcuts on"), "shortcutActiveTab", &Holder::isShortcutActive,
+        &Holder::setIsShortcutActive, &MKMainController::setShortcutsMenuStatus },
+    { QT_TRANSLATE_NOOP("FeatureSwitches", "Clips on"), "clipActiveTab", &Holder::isClipActive,
+        &Holder::setIsClipActive, &MKMainController::setClipsMenuStatus },
+    { QT_TRANSLATE_NOOP("FeatureSwitches", "Notes on"), "noteActiveTab", &Holder::isNotesActive,
+        &Holder::setIsNotesActive, &MKMainController::setNotesMenuStatus },
+    { QT_TRANSLATE_NOOP("FeatureSwitches", "Scripts on"), "scriptActiveTab", &Holder::isScriptActive,
+        &Holder::setIsScriptActive, &MKMainController::setScriptsMenuStatus },
+    { QT_TRANSLATE_NOOP("FeatureSwitches", "Reminders on"), "reminderActiveTab", &Holder::isReminderActive,
+        &Holder::setIsReminderActive, &MKMainController::setRemindersMenuStatus },
+} };
+
+void show(FeatureSwitch *button, bool on)
+{
+    if (button)
+        button->setChecked(on);
+}
+
+} // namespace
+
+FeatureSwitches::FeatureSwitches(QObject *parent)
+    : QObject(parent)
+{ }
+
+FeatureSwitch *FeatureSwitches::makeTabSwitch(Feature feature)
+{
+    auto *button = new FeatureSwitch(tr(Rows[feature].title));
+    button->setObjectName(QString::fromLatin1(Rows[feature].tabSwitchName));
+    return button;
+}
+
+void FeatureSwitches::adoptTabSwitches(const QWidget *window)
+{
+    for (int feature = 0; feature < FeatureCount; ++feature) {
+        const QString name = QString::fromLatin1(Rows[feature].tabSwitchName);
+        if (auto *button = window->findChild<FeatureSwitch *>(name))
+            setTabSwitch(Feature(feature), button);
+    }
+}
+
+void FeatureSwitches::setPaneSwitch(Feature feature, FeatureSwitch *button)
+{
+    m_pairs[feature].pane = button;
+    adopt(feature, button);
+}
+
+void FeatureSwitches::setTabSwitch(Feature feature, FeatureSwitch *button)
+{
+    m_pairs[feature].tab = button;
+    adopt(feature, button);
+}
+
+void FeatureSwitches::adopt(Feature feature, FeatureSwitch *button)
+{
+    button->setChecked(!(IOSMenuSettingsHolder::commonHolder().*Rows[feature].isOff)());
+    // Only the user's clicks act: a switch set from here or by its twin stores nothing.
+    connect(
+        button, &FeatureSwitch::clicked, this, [this, feature, button] { switchChanged(feature, button); });
+}
+
+void FeatureSwitches::switchChanged(Feature feature, FeatureSwitch *acted)
+{
+    const bool on = acted->isChecked();
+    (IOSMenuSettingsHolder::commonHolder().*Rows[feature].setOff)(!on);
+    const Pair &pair = m_pairs[feature];
+    show(acted == pair.pane ? pair.tab : pair.pane, on);
+    if (MKMainController *main = MKMainController::mainController())
+        (main->*Rows[feature].refreshMenu)();
+}
+
+void FeatureSwitches::update(Feature feature, bool off)
+{
+    show(m_pairs[feature].pane, !off);
+    show(m_pairs[feature].tab, !off);
+}

@@ -3,6 +3,7 @@
 #include "controllers/ClipboardsTabController.h"
 #include "controllers/StorageTabModels.h"
 #include "model/StringStorage.h"
+#include "settings/FeatureSwitches.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +29,7 @@ ClipsTabPage::ClipsTabPage(QWidget *parent)
     m_primary->addWidget(makeClipSide());
     m_primary->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Clips));
     layout->addWidget(m_primary);
     m_controller = new ClipboardsTabController(*this, this);
 }

@@ -29,6 +29,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "settings/FeatureSwitches.h"
 #include "settings/SettingsTabController.h"
 
 #include <QBoxLayout>
@@ -89,6 +90,7 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     theController = this;
     setWindowTitle(QStringLiteral("Tallowfen"));
     buildTabs();
+    SettingsTabController::settingsController()->featureSwitches()->adoptTabSwitches(m_mainTabs);
     // The status item shows its entries as the switches say from the start.
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);

@@ -2,6 +2,7 @@
 
 #include "controllers/StorageTabModels.h"
 #include "model/StringStorage.h"
+#include "settings/FeatureSwitches.h"
 
 #include <QVBoxLayout>
 
@@ -10,5 +11,6 @@ NotesTabPage::NotesTabPage(QWidget *parent)
     , m_models(new StorageTabModels(StringStorage::NotesType, this))
 {
     setObjectName(QStringLiteral("NotesTabPage"));
-    new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Notes));
 }

@@ -1,10 +1,13 @@
 #include "RemindersTabPage.h"
 
+#include "settings/FeatureSwitches.h"
+
 #include <QVBoxLayout>
 
 RemindersTabPage::RemindersTabPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("RemindersTabPage"));
-    new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Reminders));
 }

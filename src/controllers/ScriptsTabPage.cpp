@@ -2,6 +2,7 @@
 
 #include "controllers/StorageTabModels.h"
 #include "model/StringStorage.h"
+#include "settings/FeatureSwitches.h"
 
 #include <QVBoxLayout>
 
@@ -10,5 +11,6 @@ ScriptsTabPage::ScriptsTabPage(QWidget *parent)
     , m_models(new StorageTabModels(StringStorage::ScriptsType, this))
 {
     setObjectName(QStringLiteral("ScriptsTabPage"));
-    new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Scripts));
 }

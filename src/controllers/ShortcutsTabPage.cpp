@@ -2,6 +2,7 @@
 
 #include "model/MDict.h"
 #include "model/ShortcutTreeModel.h"
+#include "settings/FeatureSwitches.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +20,7 @@ ShortcutsTabPage::ShortcutsTabPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("ShortcutsTabPage"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Shortcuts));
     layout->addWidget(m_primary);
     m_primary->addWidget(new QWidget);
     m_primary->addWidget(m_secondary);

@@ -152,7 +152,7 @@ void ClipsPane::clipsCountBtnClicked()
     const bool shown = m_clipsCountBtn->isChecked();
     if (MKMainController *main = MKMainController::mainController()) {
         if (StatusItemControl *item = main->statusItem())
-            shown ? item->addClipTextView() : item->removeClipTextView();
+            item->setClipTextShown(shown);
     }
     MSettings::instance().setClipsCountStatus(shown);
     MSettings::saveSettings();

@@ -12,8 +12,10 @@
 #include "settings/ClipsPane.h"
 #include "settings/FeatureSwitches.h"
 #include "settings/GeneralPane.h"
+#include "settings/HotKeyPane.h"
 #include "settings/NamedControl.h"
 #include "settings/RemindersPane.h"
+#include "settings/SelectionPopupPane.h"
 #include "settings/ShortcutsPane.h"
 
 #include <QEvent>
@@ -107,6 +109,9 @@ void SettingsTabController::installPanes()
     setPane(PaneType::Scripts, new FeaturePane(*m_featureSwitches, FeatureSwitches::Scripts, tr("Scripts")));
     setPane(PaneType::Reminders, new RemindersPane(*m_featureSwitches));
     setPane(PaneType::Advanced, new AdvancedPane);
+    auto *hotKeys = new HotKeyPane;
+    setPane(PaneType::HotKeys, hotKeys, [hotKeys] { hotKeys->reloadAllData(); });
+    setPane(PaneType::SelectionPopup, new SelectionPopupPane);
 }
 
 void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<void()> reload)

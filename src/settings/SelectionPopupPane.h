@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class ColorWell;
+class IOSTextMenuViewController;
+class QCheckBox;
+class QSlider;
+class SegmentedControl;
+
+// The Selection Popup pane: whether the popup opens beside selected text at
+// all, the colours, size and opacity of its buttons, which actions it offers,
+// and a preview of it as set, made again at every change. Every value lives
+// in IOSMenuSettingsHolder, which stores it at once.
+class SelectionPopupPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ActionCount = 8;
+    // The order in which the ticked actions are stored, and so shown in the popup.
+    static constexpr std::array<int, ActionCount> StoredOrder { 0, 3, 2, 1, 4, 5, 6, 7 };
+
+    explicit SelectionPopupPane(QWidget *parent = nullptr);
+    ~SelectionPopupPane() override;
+
+    SegmentedControl *menuIsActiveControl() const { return m_menuIsActiveControl; }
+    ColorWell *buttonColorWell() const { return m_buttonColorWell; }
+    ColorWell *textColorWell() const { return m_textColorWell; }
+    SegmentedControl *butonSizeControl() const { return m_butonSizeControl; }
+    QSlider *opacitySlider() const { return m_opacitySlider; }
+    // The box of the action number (0 copy, cut and paste; 1 speak; 2 shortcut; 3 note; 4 script;
+    // 5 Twitter; 6 Facebook; 7 reminder).
+    QCheckBox *actionBox(int action) const { return m_actionBoxes[action]; }
+    // The row of buttons that shows the popup as set.
+    QWidget *preview() const;
+    QWidget *previewArea() const { return m_previewArea; }
+
+    // Writes every control's value to the holder and makes the preview again.
+    void settingsChanged();
+
+private:
+    void addLook(class QFormLayout *form);
+    void addActions(class QFormLayout *form);
+    void fill();
+    void makePreview();
+
+    SegmentedControl *m_menuIsActiveControl = nullptr;
+    ColorWell *m_buttonColorWell = nullptr;
+    ColorWell *m_textColorWell = nullptr;
+    SegmentedControl *m_butonSizeControl = nullptr;
+    QSlider *m_opacitySlider = nullptr;
+    std::array<QCheckBox *, ActionCount> m_actionBoxes {};
+    QWidget *m_previewArea = nullptr;
+    std::unique_ptr<IOSTextMenuViewController> m_simulation;
+};

@@ -16,6 +16,7 @@
 #include "settings/NamedControl.h"
 #include "settings/RemindersPane.h"
 #include "settings/SelectionPopupPane.h"
+#include "settings/SoundPane.h"
 #include "settings/ShortcutsPane.h"
 
 #include <QEvent>
@@ -112,6 +113,7 @@ void SettingsTabController::installPanes()
     auto *hotKeys = new HotKeyPane;
     setPane(PaneType::HotKeys, hotKeys, [hotKeys] { hotKeys->reloadAllData(); });
     setPane(PaneType::SelectionPopup, new SelectionPopupPane);
+    setPane(PaneType::Sound, new SoundPane);
 }
 
 void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<void()> reload)

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "settings/NamedControl.h"
+#include "settings/SegmentedControl.h"
 #include "settings/SettingBinding.h"
 
 #include <QButtonGroup>
@@ -38,6 +39,17 @@ BackupPane::BackupPane(QWidget *parent)
 {
     setObjectName(QStringLiteral("BackupPane"));
     auto *layout = new QVBoxLayout(this);
+    // Backups start switched on, whatever the stored preference says: that preference is never written
+    // after its first load, and a switch shown off over contents that can still be backed up would say
+    // the opposite of what the pane does.
+    m_backupIsActiveControl = new SegmentedControl(tr("Backup"), { tr("On"), tr("Off") });
+    m_backupIsActiveControl->setObjectName(QStringLiteral("backupIsActiveControl"));
+    m_backupIsActiveControl->segment(0)->setObjectName(QStringLiteral("backupOn"));
+    m_backupIsActiveControl->segment(1)->setObjectName(QStringLiteral("backupOff"));
+    m_backupIsActiveControl->setSelectedSegment(0);
+    connect(m_backupIsActiveControl, &SegmentedControl::segmentClicked, this,
+        &BackupPane::backupPreferenceClicked);
+    layout->addWidget(m_backupIsActiveControl, 0, Qt::AlignLeft);
     layout->addWidget(makeContents());
     layout->addWidget(makeSchedule());
     layout->addWidget(makeTargets());
@@ -89,9 +101,18 @@ QWidget *BackupPane::makeContents()
     SettingBinding::bind(general, settings, &MSettings::bgeneralBack, &MSettings::setBgeneralBack);
     SettingBinding::bind(shortcuts, settings, &MSettings::bshortcutBack, &MSettings::setBshortcutBack);
     SettingBinding::bind(storages, settings, &MSettings::bcnsBack, &MSettings::setBcnsBack);
-    for (QCheckBox *check : { general, shortcuts, storages })
+    m_contentBoxes = { general, shortcuts, storages };
+    for (QCheckBox *check : m_contentBoxes)
         layout->addWidget(check);
     return box;
+}
+
+void BackupPane::backupPreferenceClicked(int segment)
+{
+    const bool on = segment == 0;
+    for (QCheckBox *check : m_contentBoxes)
+        check->setEnabled(on);
+    m_backupnow->setEnabled(on);
 }
 
 QWidget *BackupPane::makeSchedule()

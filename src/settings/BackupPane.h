@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
+class SegmentedControl;
 
 // The Backup pane of the Settings tab: what a backup carries, when it runs
 // and where it goes, the dates of the last and the next scheduled backup, and
@@ -36,6 +37,7 @@ public:
     QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
     QAbstractButton *targetButton(BackupTarget::Kind kind) const;
     QTimeEdit *backupTimePicker() const { return m_backupTimePicker; }
+    SegmentedControl *backupIsActiveControl() const { return m_backupIsActiveControl; }
     QPushButton *backupnow() const { return m_backupnow; }
     QPushButton *restorenow() const { return m_restorenow; }
     QLabel *prevBackupTime() const { return m_prevBackupTime; }
@@ -47,6 +49,9 @@ public:
     void reloadAllData();
     // Runs a backup that is due now and then looks every 30 seconds.
     void startScheduler();
+    // Segment 0 (on) lets the contents be chosen and a backup be started; any other (off) does not.
+    // The choice is not stored.
+    void backupPreferenceClicked(int segment);
 
 private:
     QWidget *makeContents();
@@ -61,6 +66,8 @@ private:
     void showDates();
     BackupSchedule::Kind checkedSchedule() const;
 
+    SegmentedControl *m_backupIsActiveControl = nullptr;
+    std::array<QCheckBox *, 3> m_contentBoxes {};
     std::array<QRadioButton *, 5> m_scheduleButtons {};
     std::array<QRadioButton *, 4> m_targetButtons {};
     QTimeEdit *m_backupTimePicker = nullptr;

@@ -1,5 +1,6 @@
 #include "BackupChoices.h"
 #include "TestMain.h"
+#include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "platform/fake/FakeAlerts.h"
@@ -7,6 +8,7 @@
 #include "platform/fake/FakeFilePanels.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "settings/BackupPane.h"
+#include "settings/SegmentedControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,6 +66,27 @@ private slots:
         QCOMPARE(pane.nextBackupTime()->text() == "NA", !next.isValid());
         QCOMPARE(pane.backupTimePicker()->isEnabled(), next.isValid());
         QCOMPARE(pane.backupnow()->isEnabled(), backupEnabled);
+    }
+
+    // The switch starts on, as the contents and the button do, and is never stored.
+    void onOffSwitchGovernsContentsAndButton()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Manual);
+        BackupPane pane;
+        const QList<QCheckBox *> boxes = pane.findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), 3);
+        const auto allEnabled = [&](bool enabled) {
+            return pane.backupnow()->isEnabled() == enabled
+                && std::all_of(
+                    boxes.begin(), boxes.end(), [&](QCheckBox *box) { return box->isEnabled() == enabled; });
+        };
+        QCOMPARE(pane.backupIsActiveControl()->selectedSegment(), 0);
+        QVERIFY(allEnabled(true));
+        pane.backupIsActiveControl()->segment(1)->click();
+        QVERIFY(allEnabled(false));
+        pane.backupIsActiveControl()->segment(0)->click();
+        QVERIFY(allEnabled(true));
+        QVERIFY(IOSMenuSettingsHolder::commonHolder().isBackupActive());
     }
 
     void storedScheduleIsShownWithoutBeingCountedAgain()

@@ -78,6 +78,17 @@ class PasterTest : public QObject
         return QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000);
     }
 
+    // Types the keys; the application fetches the one paste expected (none for an empty text) at once.
+    void typeAndFetch(const QString &typed, const QString &pasted)
+    {
+        type(typed);
+        if (!pasted.isEmpty()) {
+            QVERIFY(fetchPaste(0));
+            QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
+        }
+        QVERIFY(sequenceEnded());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -173,12 +184,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, pasted);
-        type(typed);
-        if (!pasted.isEmpty()) {
-            QVERIFY(fetchPaste(0));
-            QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
-        }
-        QVERIFY(sequenceEnded());
+        typeAndFetch(typed, pasted);
         QTEST(keys(), "pressed");
         QTEST(m_hooks->beeps, "beeps");
         QTEST(m_hooks->wordsWithoutShortcut, "withoutShortcut");
@@ -225,12 +231,7 @@ private slots:
         QFETCH(int, answerMs);
         QFETCH(QString, pasted);
         m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, singleLine }, answerMs);
-        type(typed);
-        if (!pasted.isEmpty()) {
-            QVERIFY(fetchPaste(0));
-            QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
-        }
-        QVERIFY(sequenceEnded());
+        typeAndFetch(typed, pasted);
         QTEST(keys(), "pressed");
         // A multi-line field that shows no tab may not have handled the Tab yet: it is asked again.
         const int questions = pasted.isEmpty() && !singleLine ? 1 + DelimiterCheck::TabRetries : 1;

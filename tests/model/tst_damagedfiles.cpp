@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "UnprivilegedScope.h"
 #include "foundation/AppFolders.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/NotificationCenter.h"
@@ -73,6 +74,7 @@ QByteArray readBytes(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Damaged)
+Q_DECLARE_METATYPE(QFile::Permissions)
 
 // Each file the program reads at start, damaged in the ways a crash, a full
 // disk or a hostile hand leave it: the program starts, keeps the damaged file
@@ -191,6 +193,54 @@ private slots:
         QVERIFY(PropertyList::readFile(path).ok());
         if (!bytes.isEmpty())
             QCOMPARE(readBytes(keptPath), bytes);
+    }
+
+    // A file the user may not read is kept aside as a damaged one is; a read-only one loads as it is.
+    void fileOfOtherPermissions_data()
+    {
+        QTest::addColumn<Damaged>("damaged");
+        QTest::addColumn<QFile::Permissions>("permissions");
+        QTest::addColumn<bool>("keptAside");
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QTest::newRow("shortcut file, unreadable") << Damaged::ShortcutFile << QFile::Permissions() << true;
+        QTest::newRow("storages archive, unreadable")
+            << Damaged::StoragesArchive << QFile::Permissions() << true;
+        QTest::newRow("shortcut file, read-only") << Damaged::ShortcutFile << readOnly << false;
+        QTest::newRow("storages archive, read-only") << Damaged::StoragesArchive << readOnly << false;
+    }
+
+    void fileOfOtherPermissions()
+    {
+        QFETCH(Damaged, damaged);
+        QFETCH(QFile::Permissions, permissions);
+        QFETCH(bool, keptAside);
+        const QString path = damagedPath(damaged);
+        const QString other = damagedPath(
+            damaged == Damaged::ShortcutFile ? Damaged::StoragesArchive : Damaged::ShortcutFile);
+        // When the tests run as root, the program runs as an ordinary user here, for whom permissions hold.
+        for (const QString &file : { path, other }) {
+            for (QDir folder = QFileInfo(file).dir(); folder.path().startsWith(QDir::tempPath() + "/");
+                 folder.cdUp())
+                UnprivilegedScope::openToEveryone(folder.path());
+        }
+        QVERIFY(QFile::setPermissions(other,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                | QFile::WriteOther));
+        QVERIFY(QFile::setPermissions(path, permissions));
+        {
+            UnprivilegedScope unprivileged;
+            start();
+            QCOMPARE(movedAside(path).size(), keptAside ? 1 : 0);
+            QCOMPARE(StorageRegistry::sharedRegistry().storages().size(),
+                keptAside && damaged == Damaged::StoragesArchive ? 0 : 1);
+            QCOMPARE(MDict::instance().myShortcuts().size(),
+                keptAside && damaged == Damaged::ShortcutFile ? 0 : 1);
+            // The next save writes a file the program can read again.
+            QVERIFY(MDict::instance().saveDictionary(Path::shortcutPath()).ok());
+            StorageRegistry::sharedRegistry().createStorageWithName("More", StringStorage::NotesType);
+            StorageRegistry::sharedRegistry().flush();
+            QVERIFY(PropertyList::readFile(path).ok());
+        }
     }
 };
 

@@ -1,7 +1,11 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "controllers/MKMainController.h"
 #include "controllers/ShortcutsMenuController.h"
 #include "controllers/ShortcutsMenuStyle.h"
+#include "controllers/StatusItemControl.h"
+#include "engine/Engine.h"
+#include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
@@ -212,6 +216,55 @@ private slots:
         controller().createShortcutsStatusMenu(&menu);
         controller().createShortcutsStatusMenu(&menu);
         QCOMPARE(menu.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    }
+
+    void statusMenuTogglesShortcutsAndFillsItsEntryAsItOpens()
+    {
+        MDict::instance().setMyShortcuts({ group("G", { shortcut("sig", QStringLiteral("x")) }) });
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController window(engine);
+        QMenu *status = window.statusItem()->menu();
+        QAction *entry = status->findChild<QAction *>(StatusItemControl::ShortcutsEntry);
+        QAction *enabled = status->findChild<QAction *>(ShortcutsMenuController::EnabledEntry);
+        QCOMPARE(status->actions().first(), entry);
+        QVERIFY(enabled && status->actions().contains(enabled) && enabled->isCheckable());
+
+        emit status->aboutToShow();
+        QVERIFY(enabled->isChecked());
+        QCOMPARE(titles(*entry->menu()).mid(ShortcutsMenuController::FixedItems), QStringList { "G" });
+
+        enabled->trigger();
+        QVERIFY(IOSMenuSettingsHolder::commonHolder().isShortcutActive());
+        QVERIFY(!entry->isVisible());
+        emit status->aboutToShow();
+        QVERIFY(!enabled->isChecked());
+        QVERIFY(entry->menu()->actions().isEmpty());
+
+        enabled->trigger();
+        QVERIFY(IOSMenuSettingsHolder::commonHolder().shortcutsEnabled());
+        QVERIFY(entry->isVisible());
+    }
+
+    void titlePartsAreDrawnInTheirColours()
+    {
+        showParts(true, true, true);
+        MDict::instance().setMyShortcuts({ group(
+            "G", { shortcut("sigsigsig", QStringLiteral("xxxxxxxx"), QStringLiteral("LLLLLLLL")) }) });
+        QMenu menu;
+        controller().createShortcutsStatusMenu(&menu);
+        QMenu *shortcuts = menu.actions().at(ShortcutsMenuController::FixedItems)->menu();
+        shortcuts->setPalette(
+            QPalette(Qt::black, Qt::white, Qt::white, Qt::black, Qt::gray, Qt::black, Qt::white));
+        const QImage image = shortcuts->grab().toImage();
+        const auto shows = [&image](const std::function<bool(const QColor &)> &like) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (like(image.pixelColor(x, y)))
+                        return true;
+            return false;
+        };
+        QVERIFY(shows([](const QColor &c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; }));
+        QVERIFY(shows([](const QColor &c) { return c.green() > 70 && c.red() < 40 && c.blue() < 40; }));
     }
 
     void darkPaletteLightensTheColours()

@@ -8,9 +8,12 @@
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,7 +65,20 @@ std::optional<ChosenText> chooseText(const PasteboardContents &contents)
     return std::nullopt;
 }
 
+// Whether the copy's markup may point at a file on the disk, which is read when its text is made.
+bool refersToFiles(const PasteboardContents &contents)
+{
+    return contents.data(PasteboardContents::HtmlType).contains("file:");
+}
+
 } // namespace
+
+struct ClipboardHistoryManager::PendingRecord
+{
+    QStringList types;
+    std::optional<ChosenText> chosen;
+    bool ready = false;
+};
 
 StringStoragePtr ClipboardHistoryManager::historyStorage()
 {
@@ -142,16 +158,50 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     }
     if (isSecret(read))
         return;
-    const std::optional<ChosenText> chosen = chooseText(read.contents);
-    if (!chosen)
+    auto pending = std::make_shared<PendingRecord>();
+    pending->types = read.types;
+    m_pending.push_back(pending);
+    if (!refersToFiles(read.contents)) {
+        pending->chosen = chooseText(read.contents);
+        pending->ready = true;
+        storeReady();
         return;
+    }
+    QThreadPool::globalInstance()->start(
+        [manager = QPointer<ClipboardHistoryManager>(this), pending, contents = read.contents] {
+            std::optional<ChosenText> chosen = chooseText(contents);
+            QMetaObject::invokeMethod(
+                qApp,
+                [manager, pending, chosen = std::move(chosen)] {
+                    pending->chosen = chosen;
+                    pending->ready = true;
+                    if (manager)
+                        manager->storeReady();
+                },
+                Qt::QueuedConnection);
+        });
+}
 
-    const std::optional<QByteArray> archived = StyledItem::archivedText(chosen->text);
+void ClipboardHistoryManager::storeReady()
+{
+    while (!m_pending.empty() && m_pending.front()->ready) {
+        const std::shared_ptr<PendingRecord> pending = m_pending.front();
+        m_pending.pop_front();
+        store(*pending);
+    }
+}
+
+void ClipboardHistoryManager::store(const PendingRecord &pending)
+{
+    if (!pending.chosen)
+        return;
+    const ChosenText &chosen = *pending.chosen;
+    const std::optional<QByteArray> archived = StyledItem::archivedText(chosen.text);
     if (!archived)
         return;
     const StringStoragePtr history = historyStorage();
-    history->setStoragDataType(chosen->dataType);
-    history->insertStringData(*archived, QVariant(read.types).toList());
+    history->setStoragDataType(chosen.dataType);
+    history->insertStringData(*archived, QVariant(pending.types).toList());
     if (IOSMenuSettingsHolder::commonHolder().clipsEnabled() && MSettings::instance().clipsCountStatus())
-        emit clipRecorded(QString::number(chosen->text.convertToString().size()));
+        emit clipRecorded(QString::number(chosen.text.convertToString().size()));
 }

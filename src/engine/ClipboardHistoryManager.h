@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
+#include <memory>
+
 // Fills the clip history: once a second it compares the clipboard's change
 // count with the last one it dealt with, and takes a new copy made in any
 // program as a clip at the top of the clippings storage "History".
@@ -15,7 +18,9 @@
 // their owner marks as secret. The read never waits for the owner of the
 // clipboard. Contents the program wrote itself are skipped: the engine raises
 // the counter before each of its writes, and what the program still owns is
-// never read.
+// never read. A copy that points at pictures on the disk is turned into a clip
+// away from the main thread, since reading them waits on the disk; copies are
+// still recorded in the order they were made.
 class ClipboardHistoryManager : public QObject
 {
     Q_OBJECT
@@ -50,10 +55,16 @@ signals:
     void clipRecorded(const QString &count);
 
 private:
+    struct PendingRecord;
+
     void ask(bool recordAfterPastes);
     ClipboardHistoryManager() = default;
     void record(const Pasteboard::Read &read);
+    // Stores the copies at the front of the queue whose text has been made.
+    void storeReady();
+    void store(const PendingRecord &pending);
 
     qint64 m_syncingCounter = 0;
     QTimer m_trackingTimer;
+    std::deque<std::shared_ptr<PendingRecord>> m_pending;
 };

@@ -20,6 +20,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -166,6 +168,23 @@ private slots:
         QCOMPARE(clip.pictures().size(), pictures);
         QVERIFY(clip.attributesAt(clip.string().indexOf("bold")).bold);
         QCOMPARE(ClipHistory::clips().first()->info(), info);
+    }
+
+    // Its picture is read away from the main thread, and the copy made after it still comes after it.
+    void aCopyPointingAtAPictureOnDiskKeepsItsPlaceInTheHistory()
+    {
+        QTemporaryDir folder;
+        QFile picture(folder.filePath("dot.png"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(png());
+        picture.close();
+        const QString html
+            = QString("<p>far<img src=\"%1\"></p>").arg(QUrl::fromLocalFile(picture.fileName()).toString());
+        copyAndPoll(contents({ { Html, html.toUtf8() }, { Utf8, "far" } }));
+        copyAndPoll(PasteboardContents::plainText("second"));
+        QTRY_COMPARE(ClipHistory::texts(),
+            (QStringList { "second", QString("far") + StyledText::AttachmentCharacter }));
+        QCOMPARE(ClipHistory::clips().last()->string()->pictures().size(), 1);
     }
 
     void onlyTextIsRecorded_data()

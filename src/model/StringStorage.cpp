@@ -245,9 +245,12 @@ void StringStorage::replaceAt(qsizetype row, const StorageItemPtr &item)
 
 void StringStorage::bringToTop(qsizetype row, const StorageItemPtr &item)
 {
-    emit itemAboutToBeMoved(int(row), 0);
-    m_items.move(row, 0);
-    emit itemMoved(int(row), 0);
+    // The top row is not moved: a list model cannot move a row onto itself.
+    if (row > 0) {
+        emit itemAboutToBeMoved(int(row), 0);
+        m_items.move(row, 0);
+        emit itemMoved(int(row), 0);
+    }
     if (m_items.first() != item)
         replaceAt(0, item);
 }

@@ -80,6 +80,16 @@ private slots:
         QCOMPARE(m_model->itemAt(0)->filePath(), m_history->storageDescription().first()->filePath());
     }
 
+    void aCopyOfTheNewestClipTakesItsPlace()
+    {
+        copy("old");
+        copy("new");
+        const QPersistentModelIndex selected = m_model->index(0, StorageItemsModel::NameColumn);
+        copy("NEW");
+        QCOMPARE(rows(), (QStringList { "NEW;0", "old;1" }));
+        QCOMPARE(selected.row(), 0);
+    }
+
     void movesAndRemovesKeepTheRowsInStep()
     {
         for (const char *text : { "d", "c", "b", "a" })

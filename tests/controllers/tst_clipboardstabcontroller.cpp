@@ -233,6 +233,10 @@ private slots:
         QCOMPARE(textOf(edited), text);
         QCOMPARE(nameOf(edited), QString(256, 'x'));
         QCOMPARE(edited->dateModified(), m_clock->now());
+        controller().search("XEND");
+        QCOMPARE(shown().rowCount(), 1);
+        QCOMPARE(shown().clipAt(0), edited);
+        controller().search("");
 
         const StorageItemPtr atQuit = controller().currentDescription();
         const QString name = nameOf(atQuit);

@@ -2,17 +2,22 @@
 
 #include "controllers/AboutWindow.h"
 #include "controllers/ClipboardsTabController.h"
+#include "controllers/ClipsSubmenuController.h"
 #include "controllers/ClipsTabPage.h"
 #include "controllers/CustomWindow.h"
 #include "controllers/MKTextFieldFormatter.h"
+#include "controllers/NotesSubmenuController.h"
+#include "controllers/NotesTabController.h"
 #include "controllers/NotesTabPage.h"
 #include "controllers/RemindersTabPage.h"
+#include "controllers/ScriptsTabController.h"
 #include "controllers/ScriptsTabPage.h"
 #include "controllers/ShortcutSearchField.h"
 #include "controllers/ShortcutsMenuController.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
 #include "controllers/StatusItemControl.h"
+#include "controllers/StatusSubmenus.h"
 #include "engine/Engine.h"
 #include "engine/MKModel.h"
 #include "engine/Paster.h"
@@ -98,6 +103,7 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     auto *settingsTab = qobject_cast<SettingsTabController *>(m_mainTabs->widget(SettingsTab));
     settingsTab->installStatusMenuEntries(*m_statusItem);
     buildEditorControls();
+    connectStatusSubmenus(engine);
     restoreCurrentTabSize();
     reloadLocalization();
 }
@@ -138,8 +144,10 @@ void MKMainController::buildTabs()
     m_mainTabs->addTab(clipsTab, QString());
     connect(&clipsTab->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
         &ShortcutsTabPage::insertShortcutCreated);
-    m_mainTabs->addTab(new NotesTabPage, QString());
-    m_mainTabs->addTab(new ScriptsTabPage, QString());
+    auto *notes = new NotesTabPage;
+    m_mainTabs->addTab(notes, QString());
+    auto *scripts = new ScriptsTabPage;
+    m_mainTabs->addTab(scripts, QString());
     m_mainTabs->addTab(new RemindersTabPage, QString());
     m_mainTabs->addTab(new SettingsTabController, QString());
     setCentralWidget(m_mainTabs);
@@ -147,6 +155,35 @@ void MKMainController::buildTabs()
     connect(m_mainTabs, &QTabWidget::currentChanged, this, &MKMainController::tabSelected);
     keepSplitInBounds(m_shortcutsTab->primary());
     keepSplitInBounds(m_shortcutsTab->secondary());
+    connectStorageTab(notes->controller(), NotesTab);
+    connectStorageTab(scripts->controller(), ScriptsTab);
+    connect(&notes->controller(), &NotesTabController::shortcutCreated, this,
+        [this](const std::shared_ptr<ShortcutTreeNode> &shortcut) {
+            showTab(ShortcutsTab);
+            m_shortcutsTab->insertShortcutCreated(shortcut);
+        });
+}
+
+void MKMainController::connectStatusSubmenus(Engine &engine)
+{
+    new StatusSubmenus(*m_statusItem, engine, this);
+    ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
+    connect(&clips, &ClipsSubmenuController::clipsTabRequested, this, [this] { showTab(ClipsTab); });
+    connect(&clips, &ClipsSubmenuController::clipsSearchRequested, this, [this] {
+        showTab(ClipsTab);
+        qobject_cast<ClipsTabPage *>(m_mainTabs->widget(ClipsTab))->searchField()->setFocus();
+    });
+    connect(&clips, &ClipsSubmenuController::clipsDeleted, m_statusItem,
+        [this] { m_statusItem->setClipCount(QString()); });
+    connect(&NotesSubmenuController::defaultController(), &NotesSubmenuController::notesTabRequested, this,
+        [this] { showTab(NotesTab); });
+}
+
+void MKMainController::connectStorageTab(TwoListTabController &tab, MainTabIndex index)
+{
+    keepSplitInBounds(tab.primary());
+    keepSplitInBounds(tab.secondary());
+    connect(&tab, &TwoListTabController::showRequested, this, [this, index] { showTab(index); });
 }
 
 void MKMainController::buildEditorControls()

@@ -16,6 +16,7 @@ class ShortcutSearchField;
 class ShortcutsTabPage;
 class SnippetInsertMenu;
 class StatusItemControl;
+class TwoListTabController;
 
 // The main window: its six tab pages, the status item it puts into the tray,
 // the window size of each tab, the manual links and the flow that turns the
@@ -125,6 +126,8 @@ private:
     void showTab(MainTabIndex tab);
     void buildTabs();
     void keepSplitInBounds(QSplitter *splitter);
+    void connectStorageTab(TwoListTabController &tab, MainTabIndex index);
+    void connectStatusSubmenus(Engine &engine);
     void tabSelected(int index);
     void saveTabSize(int index);
     bool refuseToRun();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class NotesTabController;
 class StorageTabModels;
 
 // The page of the main window's Notes tab, which shows the notes.
@@ -13,7 +14,13 @@ public:
     explicit NotesTabPage(QWidget *parent = nullptr);
 
     StorageTabModels &models() const { return *m_models; }
+    NotesTabController &controller() const { return *m_controller; }
+
+protected:
+    // The notes are read when the page is first shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
     StorageTabModels *m_models;
+    NotesTabController *m_controller;
 };

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ScriptsTabController;
 class StorageTabModels;
 
 // The page of the main window's Scripts tab, which shows the scripts.
@@ -13,7 +14,13 @@ public:
     explicit ScriptsTabPage(QWidget *parent = nullptr);
 
     StorageTabModels &models() const { return *m_models; }
+    ScriptsTabController &controller() const { return *m_controller; }
+
+protected:
+    // The scripts are read when the page is first shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
     StorageTabModels *m_models;
+    ScriptsTabController *m_controller;
 };

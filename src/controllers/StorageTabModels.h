@@ -21,6 +21,8 @@ public:
     StorageTabModels(const QString &type, QObject *parent = nullptr);
     ~StorageTabModels() override;
 
+    // The storage type the tab shows.
+    const QString &type() const { return m_type; }
     StorageListModel &storages();
     StorageItemsModel &items();
     QSortFilterProxyModel &proxy();

@@ -3,6 +3,7 @@
 #include "controllers/MKMainController.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/StatusItemControl.h"
+#include "controllers/StatusSubmenus.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -149,6 +150,43 @@ private slots:
         (holder.*setSwitch)(false);
         (controller.*setStatus)();
         QVERIFY(entryNamed(controller, name)->isVisible());
+    }
+
+    void statusMenuSwitchesFeaturesAndFillsTheirSubmenus_data()
+    {
+        QTest::addColumn<Switch>("setSwitch");
+        QTest::addColumn<QString>("toggleName");
+        QTest::addColumn<QString>("entryName");
+        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << StatusSubmenus::ClipsToggleEntry
+                               << StatusItemControl::ClipsEntry;
+        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << StatusSubmenus::NotesToggleEntry
+                               << StatusItemControl::NotesEntry;
+        QTest::newRow("scripts") << &IOSMenuSettingsHolder::setIsScriptActive
+                                 << StatusSubmenus::ScriptsToggleEntry << StatusItemControl::ScriptsEntry;
+    }
+
+    void statusMenuSwitchesFeaturesAndFillsTheirSubmenus()
+    {
+        QFETCH(Switch, setSwitch);
+        QFETCH(QString, toggleName);
+        QFETCH(QString, entryName);
+        (IOSMenuSettingsHolder::commonHolder().*setSwitch)(false); // on
+        MKMainController controller(*m_engine);
+        QMenu *submenu = entryNamed(controller, entryName)->menu();
+        emit submenu->aboutToShow();
+        QCOMPARE(submenu->actions().value(0)->text(), QString("Manager..."));
+
+        QAction *toggle = entryNamed(controller, toggleName);
+        QVERIFY(controller.statusItem()->menu()->actions().contains(toggle));
+        QVERIFY(toggle->isCheckable());
+        QVERIFY(toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(!toggle->isChecked());
+        QAction *entry = entryNamed(controller, entryName);
+        QVERIFY(!entry || !entry->isVisible());
+        toggle->trigger();
+        QVERIFY(toggle->isChecked());
+        QVERIFY(entryNamed(controller, entryName)->isVisible());
     }
 
     void scriptsEntryStandsThreePlacesBelowShortcuts()

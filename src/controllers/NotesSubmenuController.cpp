@@ -1,0 +1,61 @@
+#include "NotesSubmenuController.h"
+
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/NoteDescription.h"
+#include "model/StorageRegistry.h"
+
+#include <QMenu>
+
+using NotePtr = QSharedPointer<NoteDescription>;
+
+NotesSubmenuController &NotesSubmenuController::defaultController()
+{
+    static auto *controller = new NotesSubmenuController; // lives as long as the program
+    return *controller;
+}
+
+void NotesSubmenuController::fillNotesMenu(QMenu *menu)
+{
+    menu->clear();
+    if (!IOSMenuSettingsHolder::commonHolder().notesEnabled())
+        return;
+    menu->addAction(ManagerTitle, this, &NotesSubmenuController::notesTabRequested);
+    menu->addSeparator();
+    for (const StringStoragePtr &group :
+        StorageRegistry::sharedRegistry().storagesWithType(StringStorage::NotesType))
+        addNotes(menu->addMenu(group->storageName()), *group);
+}
+
+void NotesSubmenuController::addNotes(QMenu *menu, const StringStorage &group)
+{
+    for (const StorageItemPtr &item : group.storageDescription()) {
+        const NotePtr note = item.dynamicCast<NoteDescription>();
+        const std::optional<PlainOrStyledText> name = note ? note->name() : std::nullopt;
+        if (!name || name->isEmpty())
+            continue;
+        QAction *action = menu->addAction(name->string());
+        action->setData(QVariant::fromValue(item));
+        connect(action, &QAction::triggered, this, [this, action] { pasteStringDescription(action); });
+    }
+}
+
+void NotesSubmenuController::pasteStringDescription(QAction *item)
+{
+    const StorageItemPtr note = item->data().value<StorageItemPtr>();
+    if (!note)
+        return;
+    for (const StringStoragePtr &group :
+        StorageRegistry::sharedRegistry().storagesWithType(StringStorage::NotesType)) {
+        if (!group->storageDescription().contains(note))
+            continue;
+        if (const std::optional<StyledText> text = note.staticCast<NoteDescription>()->string())
+            emit pasteRequested(PlainOrStyledText(*text));
+        return;
+    }
+}
+
+void NotesSubmenuController::enableDisableNotes()
+{
+    IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
+    switches.setIsNotesActive(!switches.isNotesActive());
+}

@@ -1,0 +1,106 @@
+#include "NotesTabController.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/StyledTextDocument.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/NoteDescription.h"
+#include "model/StringsRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+NotesTabController *theController = nullptr;
+
+using NotePtr = QSharedPointer<NoteDescription>;
+
+} // namespace
+
+NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
+    : TwoListTabController(page, models,
+        { GroupTitle, NoteTitle, GroupsListName, NotesListName, PrimarySplitName, SecondarySplitName,
+            StringStorage::DuplicateNoteTitle, DuplicateGroupText })
+{
+    theController = this;
+    auto *editor = new QTextEdit;
+    editor->setAccessibleName(tr("Note Text"));
+    editor->setAcceptRichText(true);
+    setEditorArea(editor, editor);
+    m_exportNotes = new QPushButton(ActionsTitle);
+    m_exportNotes->setAccessibleName(ActionsTitle);
+    auto *actions = new QMenu(m_exportNotes);
+    actions->addAction(CopyToShortcutsTitle, this, &NotesTabController::copyToShortcuts);
+    m_exportNotes->setMenu(actions);
+    itemPanelLayout()->addWidget(m_exportNotes, 0, Qt::AlignLeft);
+    NotificationCenter::defaultCenter().addObserver(
+        MSettings::CreateNewNotesNotification, this, [this](const Notification &) { addItem(); });
+}
+
+NotesTabController::~NotesTabController()
+{
+    if (theController == this)
+        theController = nullptr;
+}
+
+NotesTabController *NotesTabController::notesTabController()
+{
+    return theController && theController->isAwake() ? theController : nullptr;
+}
+
+bool NotesTabController::featureEnabled() const
+{
+    return IOSMenuSettingsHolder::commonHolder().notesEnabled();
+}
+
+StorageItemPtr NotesTabController::makeItem(const StringStorage &storage)
+{
+    const NotePtr note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+        QByteArray(), storage.storagePath());
+    note->setName(PlainOrStyledText(QString()));
+    return note;
+}
+
+void NotesTabController::insertItem(StringStorage &storage, const StorageItemPtr &item)
+{
+    storage.insertNoteDescription(item);
+}
+
+bool NotesTabController::showItem(const StorageItemPtr &item)
+{
+    editor()->clear();
+    const std::optional<StyledText> text = item.staticCast<NoteDescription>()->string();
+    if (!text)
+        return false;
+    if (!text->isEmpty())
+        StyledTextDocument::write(*text, *editor()->document(), StyledTextDocument::PictureNames::Resources);
+    return true;
+}
+
+void NotesTabController::writeItem(const StorageItemPtr &item)
+{
+    const NotePtr note = item.staticCast<NoteDescription>();
+    note->setDateModified(Platform::get<Clock>().now());
+    note->setString(StyledTextDocument::read(
+        *editor()->document(), StyledTextDocument::PictureSources::WithDocumentResources));
+}
+
+void NotesTabController::setItemName(const StorageItemPtr &item, const QString &name)
+{
+    item.staticCast<NoteDescription>()->setName(PlainOrStyledText(name));
+}
+
+void NotesTabController::copyToShortcuts()
+{
+    if (!currentDescription())
+        return;
+    saveCurrent();
+    const std::optional<StyledText> text = currentDescription().staticCast<NoteDescription>()->string();
+    if (text)
+        emit shortcutCreated(ShortcutTreeNode::nodeDataShortcut(QString(), PlainOrStyledText(*text)));
+}

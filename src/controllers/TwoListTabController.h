@@ -1,0 +1,157 @@
+#pragma once
+
+#include "model/StringStorage.h"
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTextEdit;
+class QVBoxLayout;
+class StorageTabModels;
+
+// A tab over the storages of one type that hold named items (the notes groups
+// with their notes, the script types with their scripts): the storage list on
+// the left; on the right the item list above the editor of the chosen item;
+// a panel that names the storage or the item last clicked. The lists are
+// shown through the tab's models, which read the storages only once the tab
+// is first woken (shown, or asked for a new item).
+//
+// The edited text reaches its item when another item is chosen and at quit,
+// and only when the editor was changed: an editor that could not read its
+// item's file is never written back over it.
+class TwoListTabController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The texts that tell the two kinds of tab apart.
+    struct Texts
+    {
+        QString storageTitle; // the type's name for a storage: "Group", "Type"
+        QString itemTitle; // "Note", "Script"
+        QString storagesListName; // accessible names of the two lists
+        QString itemsListName;
+        QString primarySplitName; // the splitters' object names
+        QString secondarySplitName;
+        QString alertTitle; // the title of the tab's alerts
+        QString duplicateStorageText;
+    };
+
+    // The page puts primary() into its layout.
+    TwoListTabController(QWidget *page, StorageTabModels &models, const Texts &texts);
+    ~TwoListTabController() override;
+
+    // Fills the lists and shows the first item of the first storage; later calls change nothing.
+    void wake();
+    bool isAwake() const { return m_awake; }
+
+    QSplitter *primary() const { return m_primary; }
+    QSplitter *secondary() const { return m_secondary; }
+    QListView *storagesTable() const { return m_storagesTable; }
+    QListView *itemsTable() const { return m_itemsTable; }
+    QLineEdit *storageTitle() const { return m_storageTitle; }
+    QLineEdit *itemTitle() const { return m_itemTitle; }
+    QStackedWidget *panels() const { return m_panels; }
+    QPushButton *addStorageButton() const { return m_addStorage; }
+    QPushButton *removeStorageButton() const { return m_removeStorage; }
+    QPushButton *addItemButton() const { return m_addItem; }
+    QPushButton *removeItemButton() const { return m_removeItem; }
+    QTextEdit *editor() const { return m_editor; }
+
+    // The storage chosen in the storage list; null without one.
+    StringStoragePtr selectedStorage() const;
+    // The item the editor shows; null without one.
+    const StorageItemPtr &currentDescription() const { return m_current; }
+
+    // While the feature is on: a new storage named after the type's title
+    // (made unique by the registry), or the chosen one leaves the registry
+    // (its folder stays).
+    void addStorage();
+    void removeStorage();
+    // While the feature is on and a storage is chosen: a new unnamed item at
+    // its top, chosen for editing. In every case the window shows the tab.
+    void addItem();
+    // While the feature is on: the current item leaves its storage (its files stay).
+    void removeItem();
+    // Saves the edited item and shows the item at the row of the item list; a row outside does nothing.
+    void selectItemAtIndex(int row);
+    // Writes the edited text into the current item, when it was changed.
+    void saveCurrent();
+    void showStoragePanel();
+    void showItemPanel();
+
+signals:
+    // The main window is to show this tab.
+    void showRequested();
+
+protected:
+    // Puts the item's editing area below the item list; the editor is the text view in it.
+    void setEditorArea(QWidget *area, QTextEdit *editor);
+    QVBoxLayout *itemPanelLayout() const { return m_itemPanelLayout; }
+    const Texts &texts() const { return m_texts; }
+
+    virtual bool featureEnabled() const = 0;
+    // A new item with an empty name and text in the storage's folder, not yet inserted.
+    virtual StorageItemPtr makeItem(const StringStorage &storage) = 0;
+    // Inserts it at the top by the storage's rule for this kind of item.
+    virtual void insertItem(StringStorage &storage, const StorageItemPtr &item) = 0;
+    // Shows the item's text in the editor; false when its file could not be read.
+    virtual bool showItem(const StorageItemPtr &item) = 0;
+    // Writes the editor's text into the item, with the modification date now.
+    virtual void writeItem(const StorageItemPtr &item) = 0;
+    virtual void setItemName(const StorageItemPtr &item, const QString &name) = 0;
+
+private:
+    using Action = void (TwoListTabController::*)();
+    struct ListSide
+    {
+        QString listName;
+        QString title;
+        QListView **list;
+        QPushButton **add;
+        QPushButton **remove;
+        Action onAdd;
+        Action onRemove;
+        Action onClick;
+    };
+
+    QVBoxLayout *makeListSide(const ListSide &side);
+    QWidget *makeStoragesSide();
+    QWidget *makeItemsSide();
+    QWidget *makePanels();
+    void storageChosen(int row);
+    void renameStorage();
+    void renameItem();
+    void showNoItem();
+    int sourceRow(int viewRow) const;
+    // Whether the edited text may be written into the current item.
+    bool editorHoldsChanges() const;
+    void markEditorSaved();
+    void selectRow(int row);
+
+    StorageTabModels &m_models;
+    Texts m_texts;
+    bool m_awake = false;
+    QSplitter *m_primary = nullptr;
+    QSplitter *m_secondary = nullptr;
+    QListView *m_storagesTable = nullptr;
+    QListView *m_itemsTable = nullptr;
+    QPushButton *m_addStorage = nullptr;
+    QPushButton *m_removeStorage = nullptr;
+    QPushButton *m_addItem = nullptr;
+    QPushButton *m_removeItem = nullptr;
+    QStackedWidget *m_panels = nullptr;
+    QLineEdit *m_storageTitle = nullptr;
+    QLineEdit *m_itemTitle = nullptr;
+    QVBoxLayout *m_itemPanelLayout = nullptr;
+    QTextEdit *m_editor = nullptr;
+    StorageItemPtr m_current;
+    // False while the editor shows an item whose file could not be read.
+    bool m_editorReadable = false;
+};

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace {
 
@@ -73,11 +75,25 @@ QString StringsRegistry::findNewPathForScript(const QString &folder)
 
 QString StringsRegistry::firstFreePath(const QString &folder, const QString &fileName)
 {
+    // A folder of thousands of clips would cost as many look-ups for each new
+    // one: the search starts after the number last handed out while that
+    // file still exists. The program never deletes item files, so the numbers
+    // below it stay taken; when the file is gone (the folder was replaced or
+    // the name never used) the search starts again from 0.
+    static QMutex mutex;
+    static QHash<QString, qint64> nextNumbers;
+    const QMutexLocker locker(&mutex);
     const QDir dir(folder);
-    for (qint64 n = 0;; ++n) {
+    const QString key = dir.filePath(fileName);
+    qint64 n = nextNumbers.value(key);
+    if (n > 0 && !QFileInfo::exists(dir.filePath(fileName.arg(n - 1))))
+        n = 0;
+    for (;; ++n) {
         const QString path = dir.filePath(fileName.arg(n));
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path)) {
+            nextNumbers.insert(key, n + 1);
             return path;
+        }
     }
 }
 

@@ -334,6 +334,28 @@ private slots:
             QDir(notes->storagePath()).filePath("Script0.scpt"));
     }
 
+    void newFileNamesGoOnAfterTheLastOneAndStartOverInAReplacedFolder()
+    {
+        const auto clips = registry().createStorageWithName("Clips", StringStorage::ClippingsType);
+        const QDir folder(clips->storagePath());
+        const auto nameOfNewClip = [&] {
+            const auto clip
+                = StringsRegistry::createDescriptionWithStringData<StringDescription>("text", folder.path());
+            return QFileInfo(clip->filePath()).fileName();
+        };
+        QCOMPARE(nameOfNewClip(), "0.rtfd");
+        QCOMPARE(nameOfNewClip(), "1.rtfd");
+        writeFile(folder.filePath("2.rtfd"), "written by someone else");
+        QCOMPARE(nameOfNewClip(), "3.rtfd");
+        // A name handed out but never written is handed out again.
+        QCOMPARE(StringsRegistry::findNewPathForStoragePath(folder.path()), folder.filePath("4.rtfd"));
+        QCOMPARE(nameOfNewClip(), "4.rtfd");
+
+        for (const QString &name : folder.entryList(QDir::Files))
+            QVERIFY(QFile::remove(folder.filePath(name)));
+        QCOMPARE(nameOfNewClip(), "0.rtfd");
+    }
+
     void pathsAreMovedUnderTheStoragesFolderAfterARestore()
     {
         const auto clips = registry().createStorageWithName("History1", StringStorage::ClippingsType);

@@ -4,6 +4,7 @@
 #include "controllers/ClipsTabPage.h"
 #include "controllers/ShownClipsModel.h"
 #include "controllers/StorageTabModels.h"
+#include "controllers/TextViewWithPlaceHolder.h"
 #include "engine/ClipScriptRunner.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/EventTap.h"
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "controllers/ClipboardsTabController.h"
 #include "controllers/StorageTabModels.h"
+#include "controllers/TextViewWithPlaceHolder.h"
 #include "model/StringStorage.h"
 #include "settings/FeatureSwitches.h"
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 ClipsTabPage::ClipsTabPage(QWidget *parent)
@@ -65,7 +65,7 @@ QWidget *ClipsTabPage::makeClipSide()
 {
     auto *side = new QWidget;
     side->setMinimumWidth(RightMinimumWidth);
-    m_clippingText = new QTextEdit;
+    m_clippingText = new TextViewWithPlaceHolder;
     m_clippingText->setObjectName(QStringLiteral("clippingText"));
     m_clippingText->setAccessibleName(tr("Clip Text"));
     m_txtClipCount = new QLabel;

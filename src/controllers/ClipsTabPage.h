@@ -9,8 +9,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTableView;
-class QTextEdit;
 class StorageTabModels;
+class TextViewWithPlaceHolder;
 
 // The page of the main window's Clips tab, which shows the clip history: a
 // search field over the clip table on the left; on the right the selected
@@ -34,7 +34,7 @@ public:
     QSplitter *primary() const { return m_primary; }
     QLineEdit *searchField() const { return m_searchField; }
     QTableView *clippingsTable() const { return m_clippingsTable; }
-    QTextEdit *clippingText() const { return m_clippingText; }
+    TextViewWithPlaceHolder *clippingText() const { return m_clippingText; }
     QLabel *txtClipCount() const { return m_txtClipCount; }
     QPlainTextEdit *typesText() const { return m_typesText; }
     QPushButton *exportClips() const { return m_exportClips; }
@@ -51,7 +51,7 @@ private:
     QSplitter *m_primary = nullptr;
     QLineEdit *m_searchField = nullptr;
     QTableView *m_clippingsTable = nullptr;
-    QTextEdit *m_clippingText = nullptr;
+    TextViewWithPlaceHolder *m_clippingText = nullptr;
     QLabel *m_txtClipCount = nullptr;
     QPlainTextEdit *m_typesText = nullptr;
     QPushButton *m_exportClips = nullptr;

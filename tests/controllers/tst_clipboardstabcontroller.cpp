@@ -6,6 +6,7 @@
 #include "controllers/ClipboardsTabController.h"
 #include "controllers/ClipsTabPage.h"
 #include "controllers/ShownClipsModel.h"
+#include "controllers/TextViewWithPlaceHolder.h"
 #include "engine/ClipScriptRunner.h"
 #include "engine/EventTap.h"
 #include "foundation/NotificationCenter.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 
 using ScriptPtr = QSharedPointer<ScriptDescription>;
 

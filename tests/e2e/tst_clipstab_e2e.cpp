@@ -1,0 +1,148 @@
+#include "ClipHistory.h"
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "controllers/ClipboardsTabController.h"
+#include "controllers/ClipsTabPage.h"
+#include "controllers/ShownClipsModel.h"
+#include "controllers/TextViewWithPlaceHolder.h"
+#include "foundation/Singletons.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+// The Clips tab in a real window of the test's X session, driven with
+// xdotool; shares go to the browser of the session, a script that records
+// the addresses it is asked to open.
+class ClipsTabE2ETest : public QObject
+{
+    Q_OBJECT
+
+    QString m_opened;
+    std::unique_ptr<ClipsTabPage> m_page;
+
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QString opened() const
+    {
+        QFile file(m_opened);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void showTab(const QStringList &clips)
+    {
+        const StringStoragePtr history = StorageRegistry::sharedRegistry().createStorageWithName(
+            StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        for (const QString &clip : clips)
+            history->insertStringData(clip.toUtf8(), QStringList { "UTF8_STRING" });
+        m_page = std::make_unique<ClipsTabPage>();
+        m_page->resize(900, 500);
+        m_page->show();
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    }
+
+    void focus(QWidget *widget)
+    {
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+    }
+
+    void triggerAction(const QString &title)
+    {
+        for (QAction *action : m_page->exportClips()->menu()->actions()) {
+            if (action->text() == title)
+                action->trigger();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false");
+        // The session's browser, both as the https handler of its XDG folders and as BROWSER.
+        m_opened = QDir::home().filePath("opened.txt");
+        const QString browser = QDir::home().filePath("bin/record-browser");
+        QVERIFY(writeFile(browser, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + m_opened.toUtf8() + "'\n"));
+        QFile(browser).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(writeFile(data + "/applications/record-browser.desktop",
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + browser.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"));
+        QVERIFY(writeFile(config + "/mimeapps.list",
+            "[Default Applications]\nx-scheme-handler/https=record-browser.desktop\n"
+            "x-scheme-handler/http=record-browser.desktop\n"));
+        qputenv("BROWSER", browser.toUtf8());
+    }
+
+    void init() { QFile::remove(m_opened); }
+
+    // The next test starts without clips.
+    void cleanup()
+    {
+        m_page.reset();
+        StorageRegistry::flushShared();
+        Singletons::resetForTesting();
+        QDir(StorageRegistry::storagesPath()).removeRecursively();
+    }
+
+    void aSearchTypedAndAnEditReachTheClips()
+    {
+        MSettings::instance().setNoClipsManager(20);
+        showTab({ "alpha one", "Beta two", "gamma three" });
+        ClipboardsTabController &controller = m_page->controller();
+        QCOMPARE(controller.shownClips().rowCount(), 3);
+
+        focus(m_page->searchField());
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", "BETA" }).ok());
+        QTRY_COMPARE(m_page->searchField()->text(), "BETA");
+        QTRY_COMPARE(controller.shownClips().rowCount(), 1);
+
+        focus(m_page->clippingsTable());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+Home" }).ok());
+        QTRY_COMPARE(ClipHistory::texts().value(1), "Beta two");
+        QTRY_COMPARE(controller.currentDescription(), ClipHistory::history()->storageDescription().at(1));
+
+        focus(m_page->clippingText());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+End" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", " edited" }).ok());
+        QTRY_COMPARE(m_page->clippingText()->toPlainText(), "Beta two edited");
+
+        focus(m_page->searchField());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+a", "BackSpace" }).ok());
+        QTRY_COMPARE(controller.shownClips().rowCount(), 3);
+        focus(m_page->clippingsTable());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+Home" }).ok());
+        QTRY_COMPARE(ClipHistory::texts().value(1), "Beta two edited");
+        QCOMPARE(ClipHistory::clips().value(1)->name()->string(), "Beta two edited");
+    }
+
+    void sharesOpenInTheSessionsBrowser()
+    {
+        showTab({ "see https://example.org/x & more" });
+        triggerAction(ClipboardsTabController::ShareOnTwitterTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            opened().contains(
+                "https://twitter.com/intent/tweet?text=see%20https%3A%2F%2Fexample.org%2Fx%20%26%20more"),
+            10'000);
+
+        triggerAction(ClipboardsTabController::ShareOnFacebookTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            opened().contains("https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fexample.org%2Fx"),
+            10'000);
+        QTRY_COMPARE(DesktopTools::readClipboard().output, QByteArray("see https://example.org/x & more"));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(ClipsTabE2ETest)
+#include "tst_clipstab_e2e.moc"

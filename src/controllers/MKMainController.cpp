@@ -5,6 +5,7 @@
 #include "controllers/ClipsSubmenuController.h"
 #include "controllers/ClipsTabPage.h"
 #include "controllers/CustomWindow.h"
+#include "controllers/FoldersController.h"
 #include "controllers/MKTextFieldFormatter.h"
 #include "controllers/NotesSubmenuController.h"
 #include "controllers/NotesTabController.h"
@@ -162,6 +163,8 @@ void MKMainController::buildTabs()
             showTab(ShortcutsTab);
             m_shortcutsTab->insertShortcutCreated(shortcut);
         });
+    connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
+        [this] { showTab(ShortcutsTab); });
 }
 
 void MKMainController::connectStatusSubmenus(Engine &engine)
@@ -195,7 +198,7 @@ void MKMainController::buildEditorControls()
     // The search field stands over the lists, the insert button under the expansion editors.
     if (auto *page = qobject_cast<QBoxLayout *>(m_shortcutsTab->layout()))
         page->insertWidget(0, m_searchField);
-    if (auto *editor = qobject_cast<QBoxLayout *>(m_shortcutsTab->bottomView()->layout()))
+    if (QBoxLayout *editor = m_shortcutsTab->editorLayout())
         editor->addWidget(m_insertMenu->button(), 0, Qt::AlignLeft);
     ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
     const QPointer<MKMainController> window = this;

@@ -40,6 +40,10 @@ void insertCommonKeys(OrderedDict &dict, const ShortcutTreeNode &data)
     dict.insert(toDict::SelectableKey, data.isSelectable());
 }
 
+} // namespace
+
+namespace toDict {
+
 bool accepts(const SearchPredicate &predicate, const ShortcutTreeNode &data)
 {
     return predicate.evaluate([&data](SearchPredicate::Field field) {
@@ -48,10 +52,6 @@ bool accepts(const SearchPredicate &predicate, const ShortcutTreeNode &data)
         return data.expansion() ? data.expansion()->convertToString() : QString();
     });
 }
-
-} // namespace
-
-namespace toDict {
 
 OrderedDict dictFromShortcutNode(const ShortcutNode &node)
 {

@@ -35,6 +35,9 @@ OrderedDict dictFromShortcutNode(const ShortcutNode &node);
 ShortcutNode::Ptr filterShortcutWithPredicate(
     const ShortcutNode::Ptr &node, const std::optional<SearchPredicate> &predicate);
 
+// Whether the predicate accepts the shortcut, tested on its name and the plain text of its expansion.
+bool accepts(const SearchPredicate &predicate, const ShortcutTreeNode &data);
+
 // The first child whose name equals the name exactly and whose container flag
 // is the one given; null for an empty name or when none matches.
 ShortcutNode::Ptr findFirstChildNodeWithName(

@@ -418,6 +418,9 @@ private slots:
         MKMainController controller(*m_engine);
         controller.show();
         QVERIFY(QTest::qWaitForWindowExposed(&controller));
+        // The editor shows with a shortcut selected.
+        controller.shortcutsTab()->insertShortcutCreated(
+            ShortcutTreeNode::nodeDataShortcut("dark", QString()));
         QTest::mouseClick(controller.findChild<QRadioButton *>(styledChosen ? "rtfRadioBtn" : "ptRadioBtn"),
             Qt::LeftButton);
         auto *editor = controller.findChild<QTextEdit *>("withRTFTextView");

@@ -128,6 +128,8 @@ private slots:
         MKMainController window(engine);
         QVERIFY(show(window));
         ShortcutsTabPage *tab = window.shortcutsTab();
+        // The editor shows with a shortcut selected.
+        tab->insertShortcutCreated(ShortcutTreeNode::nodeDataShortcut("mark", QString()));
         QVERIFY(click(tab->rtfRadioBtn()));
         QTRY_VERIFY(tab->rtfRadioBtn()->isChecked());
         QTRY_VERIFY(tab->withRTFTextView()->isVisible());

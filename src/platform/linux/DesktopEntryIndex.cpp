@@ -138,6 +138,10 @@ bool DesktopEntryIndex::read(const QString &path, DesktopEntry &entry)
             entry.startupWmClass = value;
         else if (key == QLatin1String("Exec") || key == QLatin1String("TryExec"))
             entry.executables << executableOf(value);
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
+        else if (key == QLatin1String("NoDisplay"))
+            entry.noDisplay = value == QLatin1String("true");
         else if (key == QLatin1String("Type"))
             isApplication = value == QLatin1String("Application");
         else if (key == QLatin1String("Hidden") && value == QLatin1String("true"))

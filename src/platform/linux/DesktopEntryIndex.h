@@ -12,6 +12,8 @@ struct DesktopEntry
     QString name; // the untranslated Name=
     QString startupWmClass; // StartupWMClass=
     QStringList executables; // file names of the programs of Exec= and TryExec=
+    QString icon; // Icon=: a theme icon name or an absolute path
+    bool noDisplay = false; // NoDisplay=true: installed, but kept out of application lists
 };
 
 // The application entries installed for the user and the system, read once.
@@ -28,6 +30,9 @@ public:
     static QStringList applicationFolders();
 
     explicit DesktopEntryIndex(const QStringList &folders);
+
+    // Every entry, in order of precedence and then of file path.
+    const QList<DesktopEntry> &entries() const { return m_entries; }
 
     // Each finder gives the first match, in order of precedence and then of file path.
     // The entry whose StartupWMClass= equals the window class.

@@ -1,5 +1,6 @@
 #include "NotesTabController.h"
 
+#include "controllers/TextViewWithPlaceHolder.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/StyledTextDocument.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -11,7 +12,6 @@
 
 #include <QMenu>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,7 +28,7 @@ NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
             StringStorage::DuplicateNoteTitle, DuplicateGroupText })
 {
     theController = this;
-    auto *editor = new QTextEdit;
+    auto *editor = new TextViewWithPlaceHolder;
     editor->setAccessibleName(tr("Note Text"));
     editor->setAcceptRichText(true);
     setEditorArea(editor, editor);

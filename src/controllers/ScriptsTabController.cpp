@@ -1,5 +1,6 @@
 #include "ScriptsTabController.h"
 
+#include "controllers/TextViewWithPlaceHolder.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +54,7 @@ void ScriptsTabController::makeEditorArea()
     row->addWidget(m_scriptType);
     row->addStretch();
     layout->addLayout(row);
-    auto *editor = new QTextEdit;
+    auto *editor = new TextViewWithPlaceHolder;
     editor->setAccessibleName(tr("Script Text"));
     editor->setAcceptRichText(false);
     editor->setLineWrapMode(QTextEdit::NoWrap);

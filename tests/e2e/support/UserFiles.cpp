@@ -2,6 +2,7 @@
 
 #include "foundation/PropertyList.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "model/NoteDescription.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
@@ -17,6 +18,14 @@ bool writeShortcutFile(const ShortcutNode::Ptr &group)
         .ok();
 }
 
+// Writes the storages as they are now; the program owns them from here on, so this process must not write
+// them again.
+static void handOverStorages()
+{
+    StorageRegistry::sharedRegistry().synchronize();
+    StorageRegistry::resetForTesting();
+}
+
 void writeShellScripts(const QList<std::pair<QString, QString>> &scripts)
 {
     const StringStoragePtr storage
@@ -27,9 +36,20 @@ void writeShellScripts(const QList<std::pair<QString, QString>> &scripts)
         item->setLanguageType("Shell");
         storage->insertScriptDescription(item);
     }
-    StorageRegistry::sharedRegistry().synchronize();
-    // The program owns the storages from here on; this process must not write them again.
-    StorageRegistry::resetForTesting();
+    handOverStorages();
+}
+
+void writeNotes(const QString &group, const QList<std::pair<QString, QString>> &notes)
+{
+    const StringStoragePtr storage
+        = StorageRegistry::sharedRegistry().createStorageWithName(group, StringStorage::NotesType);
+    for (const auto &[name, text] : notes) {
+        auto item = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+            text.toUtf8(), storage->storagePath());
+        item->setName(PlainOrStyledText(name));
+        storage->insertNoteDescription(item);
+    }
+    handOverStorages();
 }
 
 // The switches store true for off.

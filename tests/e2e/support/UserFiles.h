@@ -13,6 +13,8 @@ namespace UserFiles {
 bool writeShortcutFile(const ShortcutNode::Ptr &group);
 // Shell scripts in the scripts type "Shell", by name.
 void writeShellScripts(const QList<std::pair<QString, QString>> &scripts);
+// Notes in the notes group of the name, by name; the last is the newest.
+void writeNotes(const QString &group, const QList<std::pair<QString, QString>> &notes);
 // Notes and scripts are off until the user switches them on.
 bool switchOnNotesAndScripts();
 

@@ -1,0 +1,67 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "TallowfenProcess.h"
+#include "TargetWindow.h"
+#include "TrayPanel.h"
+#include "UserFiles.h"
+#include "controllers/MKMainController.h"
+#include "platform/linux/PlistUserDefaults.h"
+
+// Clips and notes picked from the running program's status menu with the keyboard, pasted into the
+// window in front.
+class ClipMenusE2ETest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        UserFiles::writeNotes("Work", { { "greeting", "Kind regards, Ann" } });
+        QVERIFY(UserFiles::switchOnNotesAndScripts());
+        // Past its first run, the program opens no window of its own that would take the keys.
+        PlistUserDefaults defaults;
+        QVERIFY(defaults.setValue(MKMainController::AppVersionNoKey, QStringLiteral("0"))
+            && defaults.synchronize());
+    }
+
+    void pickedItemIsPasted_data()
+    {
+        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("expected");
+        // Clips, past "Manager...", "Delete all", "Search..." and "Clips History", to the newest clip.
+        const QStringList newestClip = { "Down", "Down", "Right", "Down", "Down", "Down", "Down", "Return" };
+        QTest::newRow("newest clip, Qt") << TargetWindow::Toolkit::Qt << newestClip << "copied last";
+        QTest::newRow("newest clip, GTK") << TargetWindow::Toolkit::Gtk << newestClip << "copied last";
+        // Notes, past "Manager...", into the group "Work", its note.
+        const QStringList note = { "Down", "Down", "Down", "Right", "Down", "Right", "Return" };
+        QTest::newRow("note, Tk") << TargetWindow::Toolkit::Tk << note << "Kind regards, Ann";
+    }
+
+    void pickedItemIsPasted()
+    {
+        QFETCH(TargetWindow::Toolkit, toolkit);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, expected);
+        TrayPanel tray;
+        QVERIFY2(tray.start(), "trayer is not installed");
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        TargetWindow target(toolkit);
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        for (const QByteArray copy : { "copied first", "copied last" }) {
+            QVERIFY(DesktopTools::writeClipboard(copy).ok());
+            // The history takes a copy when it next looks at the clipboard.
+            QTest::qWait(1500);
+        }
+
+        QVERIFY(tray.clickTrayIcon());
+        QVERIFY(TrayPanel::keys(keys));
+        QVERIFY2(
+            target.waitForLineText(expected, 10000), qPrintable(target.lineText() + '\n' + program.log()));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(ClipMenusE2ETest)
+#include "tst_clipmenus_e2e.moc"

@@ -13,6 +13,18 @@ class ClipMenusE2ETest : public QObject
 {
     Q_OBJECT
 
+    // The pointer rests at the middle of the screen's right edge, where the clips list opens.
+    static bool restAtRightEdge()
+    {
+        const QList<QByteArray> size
+            = DesktopTools::xdotool({ "getdisplaygeometry" }).output.trimmed().split(' ');
+        if (size.size() != 2)
+            return false;
+        return DesktopTools::xdotool(
+            { "mousemove", QString::number(size.at(0).toInt() - 1), QString::number(size.at(1).toInt() / 2) })
+            .ok();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -27,20 +39,26 @@ private slots:
     void pickedItemIsPasted_data()
     {
         QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        QTest::addColumn<bool>("fromEdge");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("expected");
         // Clips, past "Manager...", "Delete all", "Search..." and "Clips History", to the newest clip.
         const QStringList newestClip = { "Down", "Down", "Right", "Down", "Down", "Down", "Down", "Return" };
-        QTest::newRow("newest clip, Qt") << TargetWindow::Toolkit::Qt << newestClip << "copied last";
-        QTest::newRow("newest clip, GTK") << TargetWindow::Toolkit::Gtk << newestClip << "copied last";
+        QTest::newRow("newest clip, Qt") << TargetWindow::Toolkit::Qt << false << newestClip << "copied last";
+        QTest::newRow("newest clip, GTK")
+            << TargetWindow::Toolkit::Gtk << false << newestClip << "copied last";
+        // The list at the right screen edge holds the clips alone, newest first.
+        const QStringList edgeList = { "Down", "Return" };
+        QTest::newRow("screen edge, GTK") << TargetWindow::Toolkit::Gtk << true << edgeList << "copied last";
         // Notes, past "Manager...", into the group "Work", its note.
         const QStringList note = { "Down", "Down", "Down", "Right", "Down", "Right", "Return" };
-        QTest::newRow("note, Tk") << TargetWindow::Toolkit::Tk << note << "Kind regards, Ann";
+        QTest::newRow("note, Tk") << TargetWindow::Toolkit::Tk << false << note << "Kind regards, Ann";
     }
 
     void pickedItemIsPasted()
     {
         QFETCH(TargetWindow::Toolkit, toolkit);
+        QFETCH(bool, fromEdge);
         QFETCH(QStringList, keys);
         QFETCH(QString, expected);
         TrayPanel tray;
@@ -55,7 +73,8 @@ private slots:
             QTest::qWait(1500);
         }
 
-        QVERIFY(tray.clickTrayIcon());
+        QVERIFY(fromEdge ? restAtRightEdge() : tray.clickTrayIcon());
+        QTest::qWait(500);
         QVERIFY(TrayPanel::keys(keys));
         QVERIFY2(
             target.waitForLineText(expected, 10000), qPrintable(target.lineText() + '\n' + program.log()));

@@ -14,6 +14,7 @@
 #include "controllers/ScriptsTabController.h"
 #include "controllers/ScriptsTabPage.h"
 #include "controllers/ShortcutSearchField.h"
+#include "controllers/ShortcutTabTools.h"
 #include "controllers/ShortcutsMenuController.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
@@ -38,7 +39,6 @@
 #include "settings/FeatureSwitches.h"
 #include "settings/SettingsTabController.h"
 
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -195,11 +195,8 @@ void MKMainController::buildEditorControls()
     replaceTextField()->setValidator(new MKTextFieldFormatter(replaceTextField()));
     m_insertMenu = new SnippetInsertMenu([this](const QString &text) { insertTextIntoTextView(text); }, this);
     m_searchField = new ShortcutSearchField;
-    // The search field stands over the lists, the insert button under the expansion editors.
-    if (auto *page = qobject_cast<QBoxLayout *>(m_shortcutsTab->layout()))
-        page->insertWidget(0, m_searchField);
-    if (QBoxLayout *editor = m_shortcutsTab->editorLayout())
-        editor->addWidget(m_insertMenu->button(), 0, Qt::AlignLeft);
+    m_tabTools = new ShortcutTabTools(
+        *m_shortcutsTab, m_searchField, *m_insertMenu, [this] { emojiButtonClicked(); }, this);
     ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
     const QPointer<MKMainController> window = this;
     shortcutsMenu.setMenuPick([window](const std::optional<PlainOrStyledText> &expansion) {
@@ -233,6 +230,7 @@ void MKMainController::reloadLocalization()
     m_shortcutsTab->rtfRadioBtn()->setText(tr("Picture/Styled Text"));
     m_insertMenu->reloadLocalization();
     m_searchField->reloadLocalization();
+    m_tabTools->reloadLocalization();
 }
 
 void MKMainController::setShortcutsMenuStatus()

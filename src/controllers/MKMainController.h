@@ -13,6 +13,7 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class ShortcutSearchField;
+class ShortcutTabTools;
 class ShortcutsTabPage;
 class SnippetInsertMenu;
 class StatusItemControl;
@@ -101,6 +102,7 @@ public:
     // The insert button and menu of the expansion editors, and the search field over the shortcut lists.
     SnippetInsertMenu *insertMenu() const { return m_insertMenu; }
     ShortcutSearchField *searchField() const { return m_searchField; }
+    ShortcutTabTools *tabTools() const { return m_tabTools; }
     // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
     // is on and the plain one's is off, else the plain one.
     void insertTextIntoTextView(const QString &text);
@@ -145,4 +147,5 @@ private:
     QPointer<Engine> m_engine;
     SnippetInsertMenu *m_insertMenu = nullptr;
     ShortcutSearchField *m_searchField = nullptr;
+    ShortcutTabTools *m_tabTools = nullptr;
 };

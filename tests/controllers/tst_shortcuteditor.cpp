@@ -1,7 +1,10 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "controllers/LargeToolTipCell.h"
 #include "controllers/MKMainController.h"
+#include "controllers/MyFontManager.h"
 #include "controllers/ShortcutSearchField.h"
+#include "controllers/ShortcutTabTools.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
 #include "controllers/ZimroAppDelegate.h"
@@ -11,10 +14,17 @@
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeCharacterPalette.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -210,6 +220,38 @@ private slots:
         QCOMPARE(checks, (QList<bool> { false, false, false, true }));
         search->searchField()->clear();
         QVERIFY(MDict::predicate()->isNoFilter());
+    }
+
+    void tabShowsTheToolsWhereTheyApply_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("appsShown");
+        QTest::newRow("all applications") << 0 << false;
+        QTest::newRow("all but") << 1 << true;
+        QTest::newRow("only") << 2 << true;
+    }
+
+    void tabShowsTheToolsWhereTheyApply()
+    {
+        QFETCH(int, rule);
+        QFETCH(bool, appsShown);
+        ShortcutsTabPage *tab = m_window->shortcutsTab();
+        ShortcutTabTools *tools = m_window->tabTools();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        tab->panels()->setCurrentWidget(tab->groupView());
+        tab->appStatusButtons()->button(rule)->setChecked(true);
+        QCOMPARE(tab->appTable()->isVisible(), appsShown);
+
+        tab->panels()->setCurrentWidget(tab->shortcutView());
+        tab->ptRadioBtn()->setChecked(true);
+        QVERIFY(!tools->fontToolbar()->isVisible());
+        tab->rtfRadioBtn()->setChecked(true);
+        QVERIFY(tools->fontToolbar()->isVisible());
+        QCOMPARE(tab->findChild<QLabel *>("shortcutTitle")->text(), QStringLiteral("Shortcut:"));
+        QVERIFY(qobject_cast<LargeToolTipCell *>(tab->shortcutsTable()->itemDelegate()));
+        tools->emojiButton()->click();
+        QCOMPARE(m_palette->openings(), 1);
     }
 
     void emojiOpensTheCharacterMap()

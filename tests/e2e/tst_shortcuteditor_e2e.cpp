@@ -5,14 +5,17 @@
 #include "controllers/LinkController.h"
 #include "controllers/MKMainController.h"
 #include "controllers/MyFontManager.h"
+#include "controllers/ShortcutSearchField.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
 #include "controllers/TextViewWithPlaceHolder.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/StyledTextDocument.h"
+#include "model/MDict.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
@@ -143,6 +146,36 @@ private slots:
         QVERIFY(keys({ "Down", "Down", "Return" }));
         QTRY_COMPARE(tab->withRTFTextView()->toPlainText(), QStringLiteral("a%|b"));
         QVERIFY(tab->withPlainTextView()->toPlainText().isEmpty());
+    }
+
+    void typingInTheSearchNarrowsTheLists()
+    {
+        AppFakes fakes;
+        auto greetings = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Greetings", 0, {}));
+        greetings->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";gm", QStringLiteral("Good morning"))));
+        greetings->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";ge", QStringLiteral("Good evening"))));
+        auto other = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Other", 0, {}));
+        other->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";x", QStringLiteral("x"))));
+        MDict::instance().setMyShortcuts({ greetings, other });
+        Engine engine(std::make_unique<SettingsEngineEnvironment>());
+        MKMainController window(engine);
+        QVERIFY(show(window));
+        QListView *groups = window.shortcutsTab()->foldersTable();
+        QListView *shortcuts = window.shortcutsTab()->shortcutsTable();
+        const auto rows = [](QListView *list) { return list->model()->rowCount(list->rootIndex()); };
+        QCOMPARE(rows(groups), 2);
+
+        QVERIFY(click(window.searchField()->searchField()));
+        QVERIFY(typeText(QStringLiteral("MoRn")));
+        QTRY_COMPARE(rows(groups), 1);
+        QTRY_COMPARE(rows(shortcuts), 1);
+        QCOMPARE(shortcuts->rootIndex().data().toString(), QStringLiteral("Greetings"));
+
+        QVERIFY(keys({ "ctrl+a", "BackSpace" }));
+        QTRY_COMPARE(rows(groups), 2);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Alerts.h"
 
 #include <QMenu>
+#include <algorithm>
 
 using ScriptPtr = QSharedPointer<ScriptDescription>;
 
@@ -41,10 +42,19 @@ void ScriptsMenuController::fillScriptsMenu(QMenu *menu)
     }
 }
 
+// Whether a scripts type still holds the script; an item may outlive it while its menu is open.
+static bool isStored(const ScriptPtr &script)
+{
+    const auto storages = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
+    return std::any_of(storages.begin(), storages.end(), [&script](const StringStoragePtr &storage) {
+        return storage->storageDescription().contains(script);
+    });
+}
+
 void ScriptsMenuController::pasteStringDescription(QAction *item)
 {
     const ScriptPtr script = item->data().value<ScriptPtr>();
-    if (!script)
+    if (!script || !isStored(script))
         return;
     ScriptRunner::run(script->languageType(), script->script().value_or(QString()),
         script->name().value_or(QString()), [](const ScriptRunner::Outcome &outcome) {

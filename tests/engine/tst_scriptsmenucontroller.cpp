@@ -160,6 +160,17 @@ private slots:
         QVERIFY(m_keys->presses().isEmpty());
     }
 
+    void anItemWhoseScriptHasGoneDoesNothing()
+    {
+        controller().fillScriptsMenu(&m_menu);
+        const StringStoragePtr other
+            = StorageRegistry::sharedRegistry().storageWithName("Other", StringStorage::ScriptsType);
+        other->removeStringDescription(other->storageDescription().at(1));
+        scriptAction(m_menu, "Other", "apple")->trigger();
+        QTest::qWait(1000);
+        QVERIFY(m_alerts->shown().isEmpty());
+    }
+
     void managerOpensTheScriptsTab()
     {
         int requests = 0;

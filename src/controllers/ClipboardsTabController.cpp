@@ -258,8 +258,10 @@ void ClipboardsTabController::copyToNotes()
     if (!clip)
         return;
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    // The Notes tab's group, or the first group while that tab has chosen none (it wakes when first shown).
     const auto selectedGroup = [this, &registry] {
-        return m_notesGroup ? m_notesGroup() : registry.storagesWithType(StringStorage::NotesType).value(0);
+        const StringStoragePtr chosen = m_notesGroup ? m_notesGroup() : StringStoragePtr();
+        return chosen ? chosen : registry.storagesWithType(StringStorage::NotesType).value(0);
     };
     StringStoragePtr group = selectedGroup();
     if (!group) {

@@ -147,6 +147,7 @@ void MKMainController::buildTabs()
         &ShortcutsTabPage::insertShortcutCreated);
     auto *notes = new NotesTabPage;
     m_mainTabs->addTab(notes, QString());
+    clipsTab->controller().setNotesGroupProvider([notes] { return notes->controller().selectedStorage(); });
     auto *scripts = new ScriptsTabPage;
     m_mainTabs->addTab(scripts, QString());
     m_mainTabs->addTab(new RemindersTabPage, QString());

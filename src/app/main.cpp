@@ -1,4 +1,7 @@
+#include "controllers/CommandLine.h"
+#include "controllers/MKMainController.h"
 #include "controllers/SingleInstance.h"
+#include "controllers/StatusItemControl.h"
 #include "controllers/ZimroAppDelegate.h"
 #include "foundation/AppFolders.h"
 #include "foundation/PrivateFiles.h"
@@ -20,9 +23,15 @@ int main(int argc, char *argv[])
     PrivateFiles::tighten(AppFolders::preferences());
     PrivateFiles::tighten(AppFolders::applicationSupport());
 
+    const CommandLine commandLine(QApplication::arguments());
+    if (!commandLine.ok()) {
+        qCritical("%s", qPrintable(commandLine.error()));
+        return 1;
+    }
+
     // A later start hands its request to the running program and ends.
     SingleInstance instance;
-    const QString request = SingleInstance::requestForArguments(QApplication::arguments());
+    const QString request = commandLine.request();
     if (instance.sendToRunning(request))
         return 0;
     instance.listen();
@@ -30,6 +39,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         ZimroAppDelegate delegate;
+        delegate.myMainController()->statusItem()->setKeepsWindow(commandLine.keepsStatusWindow());
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &ZimroAppDelegate::reopen);
         QObject::connect(
             &instance, &SingleInstance::urlRequested, &delegate, &ZimroAppDelegate::handleAppleEvent);

@@ -10,6 +10,7 @@
 #include "controllers/NotesSubmenuController.h"
 #include "controllers/NotesTabController.h"
 #include "controllers/NotesTabPage.h"
+#include "controllers/PerchStatusItem.h"
 #include "controllers/RemindersTabPage.h"
 #include "controllers/ScriptsTabController.h"
 #include "controllers/ScriptsTabPage.h"
@@ -287,6 +288,8 @@ bool MKMainController::initController()
         return refuseToRun(); // trust went away since the question above
     m_searchField->snippetsFilter();
     observeNotifications();
+    // Text dropped on the status item becomes a clip; an alert tells whether it did.
+    PerchStatusItem::sharedInstance().setDropHandler(&StatusItemControl::alertDropResult);
     return true;
 }
 

@@ -60,13 +60,6 @@ bool SingleInstance::peerIsThisUser(qintptr socketDescriptor)
         && peer.uid == ::getuid();
 }
 
-QString SingleInstance::requestForArguments(const QStringList &arguments)
-{
-    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
-        return UrlRequestPrefix + arguments.at(1);
-    return ReopenRequest;
-}
-
 bool SingleInstance::sendToRunning(const QString &request) const
 {
     QLocalSocket socket;

@@ -24,8 +24,6 @@ public:
     // taken its name, in the preferences folder: never where another user
     // could make the socket first.
     static QString defaultServerName();
-    // The request of a start with these arguments (the program's name first).
-    static QString requestForArguments(const QStringList &arguments);
 
     // Hands the request to a running program; false when none runs.
     bool sendToRunning(const QString &request) const;

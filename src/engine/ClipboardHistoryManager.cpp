@@ -3,7 +3,6 @@
 #include "engine/CustomEvent.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
@@ -25,13 +24,6 @@ std::unique_ptr<ClipboardHistoryManager> &instance()
 
 const QStringList TextTypes = { PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType };
 
-// The text chosen from what the clipboard offers, with the data type name that decides the clip's label.
-struct ChosenText
-{
-    StyledText text;
-    QString dataType;
-};
-
 bool isSecret(const Pasteboard::Read &read)
 {
     if (!read.types.contains(ClipboardHistoryManager::PasswordHintType))
@@ -47,24 +39,6 @@ QString decodedHtml(const QByteArray &html)
     return decoder.isValid() ? decoder.decode(html) : QString::fromUtf8(html);
 }
 
-// Styled text (with the pictures it holds) before plain text; nothing when neither has characters.
-std::optional<ChosenText> chooseText(const PasteboardContents &contents)
-{
-    const QByteArray html = contents.data(PasteboardContents::HtmlType);
-    if (!html.isEmpty()) {
-        const StyledText styled = StyledText::fromHtml(decodedHtml(html));
-        if (!styled.isEmpty())
-            return ChosenText { styled,
-                styled.hasPictures() ? StringStorage::RtfdTypePart : StringStorage::RtfTypePart };
-    }
-    for (const QString &type : TextTypes) {
-        const QByteArray plain = contents.data(type);
-        if (!plain.isEmpty())
-            return ChosenText { StyledText(QString::fromUtf8(plain)), StringStorage::PlainTextTypePart };
-    }
-    return std::nullopt;
-}
-
 // Whether the copy's markup may point at a file on the disk, which is read when its text is made.
 bool refersToFiles(const PasteboardContents &contents)
 {
@@ -76,7 +50,7 @@ bool refersToFiles(const PasteboardContents &contents)
 struct ClipboardHistoryManager::PendingRecord
 {
     QStringList types;
-    std::optional<ChosenText> chosen;
+    std::optional<ClipText> chosen;
     bool ready = false;
 };
 
@@ -90,6 +64,34 @@ StringStoragePtr ClipboardHistoryManager::historyStorage()
         history->setStorageType(StringStorage::ClippingsType);
     }
     return history;
+}
+
+std::optional<ClipboardHistoryManager::ClipText> ClipboardHistoryManager::clipText(
+    const PasteboardContents &contents)
+{
+    const QByteArray html = contents.data(PasteboardContents::HtmlType);
+    if (!html.isEmpty()) {
+        const StyledText styled = StyledText::fromHtml(decodedHtml(html));
+        if (!styled.isEmpty())
+            return ClipText { styled,
+                styled.hasPictures() ? StringStorage::RtfdTypePart : StringStorage::RtfTypePart };
+    }
+    for (const QString &type : TextTypes) {
+        const QByteArray plain = contents.data(type);
+        if (!plain.isEmpty())
+            return ClipText { StyledText(QString::fromUtf8(plain)), StringStorage::PlainTextTypePart };
+    }
+    return std::nullopt;
+}
+
+bool ClipboardHistoryManager::addClip(const ClipText &clip, const QStringList &types)
+{
+    const std::optional<QByteArray> archived = StyledItem::archivedText(clip.text);
+    if (!archived)
+        return false;
+    const StringStoragePtr history = historyStorage();
+    history->setStoragDataType(clip.dataType);
+    return history->insertStringData(*archived, QVariant(types).toList());
 }
 
 ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
@@ -162,14 +164,14 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     pending->types = read.types;
     m_pending.push_back(pending);
     if (!refersToFiles(read.contents)) {
-        pending->chosen = chooseText(read.contents);
+        pending->chosen = clipText(read.contents);
         pending->ready = true;
         storeReady();
         return;
     }
     QThreadPool::globalInstance()->start(
         [manager = QPointer<ClipboardHistoryManager>(this), pending, contents = read.contents] {
-            std::optional<ChosenText> chosen = chooseText(contents);
+            std::optional<ClipText> chosen = clipText(contents);
             QMetaObject::invokeMethod(
                 qApp,
                 [manager, pending, chosen = std::move(chosen)] {
@@ -195,13 +197,7 @@ void ClipboardHistoryManager::store(const PendingRecord &pending)
 {
     if (!pending.chosen)
         return;
-    const ChosenText &chosen = *pending.chosen;
-    const std::optional<QByteArray> archived = StyledItem::archivedText(chosen.text);
-    if (!archived)
-        return;
-    const StringStoragePtr history = historyStorage();
-    history->setStoragDataType(chosen.dataType);
-    history->insertStringData(*archived, QVariant(pending.types).toList());
-    if (IOSMenuSettingsHolder::commonHolder().clipsEnabled() && MSettings::instance().clipsCountStatus())
+    const ClipText &chosen = *pending.chosen;
+    if (addClip(chosen, pending.types) && MSettings::instance().clipsCountStatus())
         emit clipRecorded(QString::number(chosen.text.convertToString().size()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/StyledText.h"
 #include "model/StringStorage.h"
 #include "platform/Pasteboard.h"
 
@@ -8,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 // Fills the clip history: once a second it compares the clipboard's change
 // count with the last one it dealt with, and takes a new copy made in any
@@ -31,6 +33,13 @@ public:
     static inline const QString PasswordHintType = PasteboardContents::PasswordHintType;
     static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
 
+    // The text a clip is made of, with the data type name that decides the clip's label.
+    struct ClipText
+    {
+        StyledText text;
+        QString dataType;
+    };
+
     static ClipboardHistoryManager &commonManager();
     // The clippings storage "History" that copies go into, made when missing.
     static StringStoragePtr historyStorage();
@@ -49,6 +58,13 @@ public:
     void askClipboard() { ask(false); }
 
     qint64 syncingCounter() const { return m_syncingCounter; }
+
+    // The styled text (with the pictures it can read) of contents, else their plain text; nothing when
+    // neither has characters.
+    static std::optional<ClipText> clipText(const PasteboardContents &contents);
+    // Puts the text at the top of the clip history "History", made when missing, with the offered types
+    // as context. False when no clip was added: clips are switched off.
+    static bool addClip(const ClipText &clip, const QStringList &types);
 
 signals:
     // A copy became the newest clip; the count is its length, shown beside the status icon when asked for.

@@ -58,10 +58,10 @@ StringStorage::~StringStorage()
     NotificationCenter::defaultCenter().removeObserver(m_modifiedObserver);
 }
 
-void StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)
+bool StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)
 {
     if (IOSMenuSettingsHolder::commonHolder().isClipActive())
-        return;
+        return false;
     const auto clip
         = StringsRegistry::createDescriptionWithStringData<StringDescription>(data, m_storagePath);
     clip->setContext(withContext);
@@ -69,6 +69,7 @@ void StringStorage::insertStringData(const QByteArray &data, const QVariant &wit
     clip->setApplication(Platform::get<Workspace>().activeApplication().name);
     clip->setInfo(infoForDataType(m_storagDataType));
     insertStringDescription(clip);
+    return true;
 }
 
 QString StringStorage::infoForDataType(const QString &dataType)

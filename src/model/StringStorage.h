@@ -62,8 +62,8 @@ public:
 
     // A new clip at the top from styled-text data (our archive of styled
     // text, or UTF-8 plain text), with the clipboard's types as context.
-    // Nothing at all while clips are switched off.
-    void insertStringData(const QByteArray &data, const QVariant &withContext);
+    // Nothing at all while clips are switched off. True when the clip was added.
+    bool insertStringData(const QByteArray &data, const QVariant &withContext);
     // Inserts at the top by the rules of the storage's type; posts.
     void insertStringDescription(StorageItemPtr item);
     // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.

@@ -1,0 +1,28 @@
+#include "PerchStatusItem.h"
+
+#include "controllers/PerchStatusItemDropView.h"
+#include "controllers/StatusItemControl.h"
+
+PerchStatusItem &PerchStatusItem::sharedInstance()
+{
+    static PerchStatusItem item;
+    return item;
+}
+
+PerchStatusItemDropView *PerchStatusItem::dropView() const
+{
+    return m_dropView;
+}
+
+void PerchStatusItem::setDropHandler(DropHandler handler)
+{
+    delete m_dropView;
+    m_dropHandler = std::move(handler);
+    StatusItemControl *control = StatusItemControl::instance();
+    if (!m_dropHandler || !control)
+        return;
+    m_dropView = new PerchStatusItemDropView(control->parentView());
+    m_dropView->setStatusItem(this);
+    m_dropView->setDropTypes(m_dropTypes);
+    m_dropView->setDropHandler(m_dropHandler);
+}

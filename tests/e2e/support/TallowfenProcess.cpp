@@ -13,7 +13,7 @@ TallowfenProcess::~TallowfenProcess()
     stop();
 }
 
-bool TallowfenProcess::start(const QString &extraLoggingRules)
+bool TallowfenProcess::start(const QString &extraLoggingRules, const QStringList &arguments)
 {
     stop();
     m_log.clear();
@@ -27,7 +27,7 @@ bool TallowfenProcess::start(const QString &extraLoggingRules)
     m_process.setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
         [this] { m_log += m_process.readAllStandardError(); });
-    m_process.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
+    m_process.start(QStringLiteral(TALLOWFEN_EXECUTABLE), arguments);
     if (!m_process.waitForStarted(StartTimeoutMs))
         return fail(QStringLiteral("tallowfen did not start: ") + m_process.errorString());
     const bool ready = DesktopTools::waitFor(

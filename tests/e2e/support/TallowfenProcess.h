@@ -14,10 +14,10 @@ public:
     TallowfenProcess(const TallowfenProcess &) = delete;
     TallowfenProcess &operator=(const TallowfenProcess &) = delete;
 
-    // Starts the program and waits until its engine listens to the keyboard; extra logging rules
-    // (QT_LOGGING_RULES lines) turn on more of its log. False, with error() set, when it does not start,
-    // ends, or is not ready in time.
-    bool start(const QString &extraLoggingRules = {});
+    // Starts the program with the arguments and waits until its engine listens to the keyboard; extra
+    // logging rules (QT_LOGGING_RULES lines) turn on more of its log. False, with error() set, when it
+    // does not start, ends, or is not ready in time.
+    bool start(const QString &extraLoggingRules = {}, const QStringList &arguments = {});
     // Asks the program to quit as the session would (SIGTERM) and waits for it.
     // True when it ended by itself with exit code 0; otherwise it is killed.
     bool stop();

@@ -1,0 +1,124 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "TallowfenProcess.h"
+#include "TrayPanel.h"
+#include "UserFiles.h"
+#include "controllers/CommandLine.h"
+#include "controllers/MKMainController.h"
+#include "controllers/StatusItemControl.h"
+#include "platform/linux/PlistUserDefaults.h"
+
+// The status item of the running program: a window of its own on a desktop
+// without a tray, an icon in the tray of a panel where there is one.
+class StatusItemE2ETest : public QObject
+{
+    Q_OBJECT
+
+    static QStringList visibleWindows(const QStringList &search)
+    {
+        const DesktopTools::Result found
+            = DesktopTools::xdotool(QStringList { "search", "--onlyvisible" } + search);
+        QStringList windows;
+        for (const QByteArray &window : found.output.split('\n')) {
+            if (!window.trimmed().isEmpty())
+                windows << QString::fromLatin1(window.trimmed());
+        }
+        return windows;
+    }
+
+    static QStringList statusWindows()
+    {
+        return visibleWindows({ "--name", "^" + StatusItemControl::StatusWindowTitle + "$" });
+    }
+
+    static bool mainWindowShown() { return !visibleWindows({ "--name", "^Tallowfen$" }).isEmpty(); }
+
+    // The program's windows that are shown and hold the point: the menu it pops up there, for one.
+    static QStringList programWindowsAt(const QPoint &point)
+    {
+        QStringList found;
+        for (const QString &window : visibleWindows({ "--class", "tallowfen" })) {
+            if (TrayPanel::windowGeometry(window).contains(point))
+                found << window;
+        }
+        return found;
+    }
+
+    static bool click(const QPoint &at, int button)
+    {
+        // Without --sync: it would wait for a move that never comes when the pointer is there already.
+        return DesktopTools::xdotool({ "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep",
+                                         "0.2", "click", QString::number(button) })
+            .ok();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A shortcut file of its own and a program past its first run: no window comes up by itself.
+        auto group = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Letters", 0, {}));
+        group->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";hi", QStringLiteral("Hi"))));
+        QVERIFY(UserFiles::writeShortcutFile(group));
+        PlistUserDefaults defaults;
+        QVERIFY(defaults.setValue(MKMainController::AppVersionNoKey, QStringLiteral("0"))
+            && defaults.synchronize());
+    }
+
+    void withoutATrayTheStatusWindowTakesTheClicks()
+    {
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QStringList windows;
+        QVERIFY2(DesktopTools::waitFor([&] { return !(windows = statusWindows()).isEmpty(); }),
+            qPrintable(program.log()));
+        const QRect item = TrayPanel::windowGeometry(windows.first());
+        const QStringList screen = QString::fromLatin1(DesktopTools::xdotool({ "getdisplaygeometry" }).output)
+                                       .split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(item.right() + 1, screen.value(0).toInt());
+        QCOMPARE(item.top(), 0);
+        QVERIFY(!mainWindowShown());
+
+        // The icon lies one pixel below the window's top, 20 by 20.
+        const QPoint icon = item.topLeft() + QPoint(10, 11);
+        QVERIFY(click(icon, 1));
+        QVERIFY2(DesktopTools::waitFor([&] { return !programWindowsAt(icon + QPoint(0, 20)).isEmpty(); }),
+            "no menu came up under the pointer");
+        QVERIFY(DesktopTools::xdotool({ "key", "Escape" }).ok());
+        QVERIFY(!mainWindowShown());
+
+        QVERIFY(click(icon, 3));
+        QVERIFY(DesktopTools::waitFor(&mainWindowShown));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
+    void withATray_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("the icon docks") << QStringList() << true;
+        QTest::newRow("the window is kept")
+            << QStringList { "--" + CommandLine::StatusWindowOption } << false;
+    }
+
+    void withATray()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, docked);
+        TrayPanel panel;
+        QVERIFY2(panel.start(), "trayer did not come up");
+        TallowfenProcess program;
+        QVERIFY2(program.start({}, arguments), qPrintable(program.error()));
+        if (docked) {
+            // The icon is found in the panel and answers a click.
+            QVERIFY2(panel.clickTrayIcon(), qPrintable(program.log()));
+            QVERIFY(statusWindows().isEmpty());
+        } else {
+            QVERIFY(DesktopTools::waitFor([] { return !statusWindows().isEmpty(); }));
+        }
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+};
+
+TALLOWFEN_E2E_MAIN(StatusItemE2ETest)
+#include "tst_statusitem_e2e.moc"

@@ -42,7 +42,14 @@ void show(FeatureSwitch *button, bool on)
 
 FeatureSwitches::FeatureSwitches(QObject *parent)
     : QObject(parent)
-{ }
+{
+    // The status menu's toggles store a feature's flag themselves; both switches follow any stored change.
+    IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
+    connect(&holder, &IOSMenuSettingsHolder::changed, this, [this, &holder] {
+        for (int feature = 0; feature < FeatureCount; ++feature)
+            update(Feature(feature), (holder.*Rows[feature].isOff)());
+    });
+}
 
 FeatureSwitch *FeatureSwitches::makeTabSwitch(Feature feature)
 {

@@ -10,9 +10,8 @@
 // the feature's settings pane, one on the feature's own tab. A click on
 // either stores the feature's state in IOSMenuSettingsHolder (inverted: the
 // holder keeps "off" flags), sets its twin alike and has the status menu show
-// or hide the feature's entry. The update...Switches() entries are for the
-// status menu's own toggles, which have already stored the flag: they only
-// set both switches.
+// or hide the feature's entry. A flag stored anywhere else (the status menu's
+// own toggles) sets both switches through update(), which stores nothing.
 class FeatureSwitches : public QObject
 {
     Q_OBJECT

@@ -133,6 +133,18 @@ private slots:
         QVERIFY(m_fakes->store->writes().isEmpty());
     }
 
+    // The status menu's toggles store the flag themselves.
+    void aFlagStoredElsewhereSetsBothSwitches()
+    {
+        IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
+        for (const bool off : { true, false }) {
+            holder.setIsClipActive(off);
+            QCOMPARE(switches().paneSwitch(FeatureSwitches::Clips)->isChecked(), !off);
+            QCOMPARE(switches().tabSwitch(FeatureSwitches::Clips)->isChecked(), !off);
+            QCOMPARE(switches().tabSwitch(FeatureSwitches::Notes)->isChecked(), !holder.isNotesActive());
+        }
+    }
+
     void namedRefreshEntriesReachTheirFeature()
     {
         FeatureSwitches &all = switches();

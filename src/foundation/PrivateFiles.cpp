@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <optional>
 #include <sys/stat.h>
 
@@ -52,12 +53,17 @@ void PrivateFiles::tighten(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return;
+    // Once the folder itself is private no other user reaches anything below it, so what an earlier
+    // version left open is tightened in the background: a large clip history holds tens of thousands of
+    // files, and the start of the program does not wait for them.
     makePrivate(QFileInfo(folder));
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (!info.isSymLink())
-            makePrivate(info);
-    }
+    QThreadPool::globalInstance()->start([folder] {
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            if (!info.isSymLink())
+                makePrivate(info);
+        }
+    });
 }

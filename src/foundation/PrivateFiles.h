@@ -14,7 +14,8 @@ void restrictNewFiles();
 // The umask the process had before restrictNewFiles: programs the user runs
 // through us (scripts) create files as they would anywhere else.
 mode_t inheritedUmask();
-// Makes the folder (created when missing) and everything below it private:
-// files 0600 (0700 when executable), folders 0700. Links are left alone.
+// Makes the folder (created when missing) private at once, and everything
+// below it in the background (QThreadPool::globalInstance()): files 0600
+// (0700 when executable), folders 0700. Links are left alone.
 void tighten(const QString &folder);
 } // namespace PrivateFiles

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 #include <sys/stat.h>
 
 namespace {
@@ -40,7 +41,9 @@ private slots:
         QVERIFY(QFile::link(root + "/Storages/History/0.rtfd", root + "/link"));
 
         PrivateFiles::tighten(root);
+        // No other user can enter the folder from the moment it returns.
         QCOMPARE(modeOf(root), 0700);
+        QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(modeOf(root + "/Storages"), 0700);
         QCOMPARE(modeOf(root + "/Storages/History"), 0700);
         QCOMPARE(modeOf(root + "/Storages/History/0.rtfd"), 0600);

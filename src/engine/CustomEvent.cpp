@@ -23,6 +23,13 @@ PasteboardContents contentsOf(const PlainOrStyledText &text)
     return PasteboardContents::plainText(*text.plain());
 }
 
+// The text a key's text makes when it is pasted: Return makes a new line where a pasted carriage return
+// may make none.
+QString pastedTextOf(const QString &keyText)
+{
+    return keyText == "\r" ? QStringLiteral("\n") : keyText;
+}
+
 // Marks a key in the typing log whose effect on the text is unknown.
 constexpr QChar UnknownEdit = QChar(0xFFFF);
 
@@ -121,10 +128,10 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
             PlainOrStyledText replacement = text;
             int left = caretLeft;
             if (taken && delimiter.typedAgain) {
-                replacement.append(delimiter.typed == "\r" ? QStringLiteral("\n") : delimiter.typed);
+                replacement.append(pastedTextOf(delimiter.typed));
                 left += left >= 0 ? 1 : 0;
             }
-            const int erased = taken || delimiter.typed.isEmpty() ? erase : std::max(0, erase - 1);
+            const int erased = taken ? erase : std::max(0, erase - 1);
             saveThen([=, this] { replace(erased, replacement, left, since, lost); });
         });
     });
@@ -151,10 +158,7 @@ void CustomEvent::userTyped(const QString &text)
         events.m_typedStart = events.typingPosition();
         events.m_typed.clear();
     }
-    // Return makes a new line where a pasted carriage return may make none.
-    events.m_typed += !isPlainTyping(text) ? QString(UnknownEdit)
-        : text == "\r"                     ? QStringLiteral("\n")
-                                           : text;
+    events.m_typed += isPlainTyping(text) ? pastedTextOf(text) : QString(UnknownEdit);
 }
 
 void CustomEvent::userMovedCaret()

@@ -2,6 +2,7 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
 #include "controllers/AppTableController.h"
 #include "controllers/FoldersController.h"
 #include "controllers/ShortcutsTabPage.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -46,6 +48,7 @@ class ShortcutsTabE2ETest : public QObject
 
     QTemporaryDir m_files;
     std::unique_ptr<ShortcutsTabPage> m_page;
+    FakeAlerts *m_alerts = nullptr;
 
     bool focusPage()
     {
@@ -58,6 +61,27 @@ class ShortcutsTabE2ETest : public QObject
     static void clickRow(QAbstractItemView *list, const QModelIndex &index)
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    // What a drag from a file manager hands the list: it enters, moves over the row and drops there.
+    // Returns whether the list took the drop.
+    static bool dropFileOn(QAbstractItemView *list, const QModelIndex &index, const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        const QPointF at = list->visualRect(index).center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(at, move.dropAction(), &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &drop);
+        return drop.isAccepted();
     }
 
 private slots:
@@ -73,7 +97,7 @@ private slots:
 
     void init()
     {
-        FakeAlerts::install();
+        m_alerts = FakeAlerts::install();
         MDict::instance().setMyShortcuts(
             ShortcutNodeList { group("Work", { "w1" }), group("Home", { "h1" }) });
         m_page = std::make_unique<ShortcutsTabPage>();
@@ -122,6 +146,45 @@ private slots:
         QTest::keyClick(apps, Qt::Key_Space);
         QCOMPARE(dataOf(MDict::mainContent().first()).selectedApps(), QStringList { "Mailer" });
         QVERIFY(dataOf(MDict::mainContent().at(1)).selectedApps().isEmpty());
+    }
+
+    void aFileDroppedOnTheGroupList_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: a shortcut file with the group "Dropped"
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("a shortcut file") << QByteArray() << QStringList { "Dropped" } << QStringList();
+        QTest::newRow("an unreadable one") << QByteArray("<plist><arr") << QStringList { "Work", "Home" }
+                                           << QStringList { FoldersController::DropErrorTitle };
+    }
+
+    void aFileDroppedOnTheGroupList()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, alerts);
+        const QString path = m_files.filePath("dropped.tallowfen");
+        if (contents.isEmpty()) {
+            QVERIFY(UserFiles::writeShortcutFile(group("Dropped", { "d1" }), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(contents);
+        }
+        QVERIFY(focusPage());
+        QListView *list = m_page->foldersTable();
+        QCOMPARE(dropFileOn(list, m_page->proxy().index(1, 0), path), alerts.isEmpty());
+
+        QStringList names;
+        for (const ShortcutNode::Ptr &root : MDict::mainContent())
+            names << dataOf(root).name();
+        QCOMPARE(names, groups);
+        QStringList titles;
+        for (const Alert &alert : m_alerts->shown())
+            titles << alert.title;
+        QCOMPARE(titles, alerts);
+        // The list shows the tree that is now in use.
+        QTRY_COMPARE(list->model()->index(0, 0).data().toString(), groups.first());
     }
 
     void aShortcutMadeWithTheHotKeyExpandsInOtherToolkits_data()

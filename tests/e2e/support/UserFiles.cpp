@@ -11,10 +11,10 @@
 
 namespace UserFiles {
 
-bool writeShortcutFile(const ShortcutNode::Ptr &group)
+bool writeShortcutFile(const ShortcutNode::Ptr &group, const QString &path)
 {
-    return PropertyList::writeFile(
-        Path::shortcutPath(), QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
+    return PropertyList::writeFile(path.isEmpty() ? Path::shortcutPath() : path,
+        QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
         .ok();
 }
 

@@ -9,8 +9,8 @@
 // starting the program; it owns the files from then on.
 namespace UserFiles {
 
-// The shortcut file with the one group.
-bool writeShortcutFile(const ShortcutNode::Ptr &group);
+// The shortcut file with the one group; by default the one the program reads at start.
+bool writeShortcutFile(const ShortcutNode::Ptr &group, const QString &path = {});
 // Shell scripts in the scripts type "Shell", by name.
 void writeShellScripts(const QList<std::pair<QString, QString>> &scripts);
 // Notes in the notes group of the name, by name; the last is the newest.

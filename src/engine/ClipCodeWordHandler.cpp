@@ -29,7 +29,8 @@ ClipCodeWordHandler::ClipCodeWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-bool ClipCodeWordHandler::handleWord(Engine &engine, const QString &word, const QString &, const QString &)
+bool ClipCodeWordHandler::handleWord(
+    Engine &engine, const QString &word, const QString &delimiter, const QString &)
 {
     if (!IOSMenuSettingsHolder::commonHolder().clipsEnabled() || !word.startsWith(ClipCode::Prefix))
         return false;
@@ -41,7 +42,7 @@ bool ClipCodeWordHandler::handleWord(Engine &engine, const QString &word, const 
         = code->separator.isEmpty() ? m_items->clipText(code->first) : joinedClips(*m_items, *code);
     if (!pasted)
         return false;
-    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1);
+    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1, { delimiter });
     Paster::beepAfterPaste(engine);
     if (code->action == ClipCode::Action::PasteAndRemove)
         m_items->removePastedClip(code->first);

@@ -1,3 +1,4 @@
+#include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "FakeShortcutSource.h"
@@ -5,6 +6,7 @@
 #include "TargetWindow.h"
 #include "UserFiles.h"
 #include "controllers/ZimroAppDelegate.h"
+#include "model/StorageRegistry.h"
 
 Q_DECLARE_METATYPE(TargetWindow::Toolkit)
 Q_DECLARE_METATYPE(TargetWindow::Field)
@@ -13,10 +15,10 @@ using Toolkit = TargetWindow::Toolkit;
 using Field = TargetWindow::Field;
 using S = FakeShortcutSource;
 
-// An abbreviation ended by Return or Tab, in fields that take the key as text
-// and in fields that do not (a one-line field ignores Return; Tab moves the
-// focus from it): the word is replaced in the field it was typed in, with
-// nothing erased before it and nothing erased in the next field.
+// An abbreviation or a clip code ended by Return or Tab, in fields that take
+// the key as text and in fields that do not (a one-line field ignores Return;
+// Tab moves the focus from it): the word is replaced in the field it was typed
+// in, with nothing erased before it and nothing erased in the next field.
 class ReturnTabE2ETest : public QObject
 {
     Q_OBJECT
@@ -37,11 +39,19 @@ private slots:
         QVERIFY2(DesktopTools::waitFor(
                      [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
             qPrintable(m_tallowfen.log()));
+        QVERIFY(DesktopTools::writeClipboard("(clip)").ok());
+        QVERIFY2(DesktopTools::waitFor([] { return ClipHistory::textsOnDisk().value(0) == "(clip)"; }),
+            qPrintable(ClipHistory::textsOnDisk().value(0)));
     }
 
     void cleanup() { m_target.reset(); }
 
-    void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
+    void cleanupTestCase()
+    {
+        QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log()));
+        // The registry read here goes before the notification centre it observes.
+        StorageRegistry::resetForTesting();
+    }
 
     void delimiterKeyIsErasedOnlyWhereTheFieldTookIt_data()
     {
@@ -57,6 +67,11 @@ private slots:
                                                                  << "Return"
                                                                  << "hello Best regards"
                                                                  << "";
+            QTest::newRow(name + ": clip code, return in a one-line field")
+                << toolkit << Field::LineEdit << ";0"
+                << "Return"
+                << "hello (clip)"
+                << "";
             QTest::newRow(name + ": return typed again in a text area") << toolkit << Field::TextEdit << "brb"
                                                                         << "Return"
                                                                         << ""

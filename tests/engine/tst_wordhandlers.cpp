@@ -5,6 +5,7 @@
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
@@ -70,6 +71,7 @@ class WordHandlersTest : public QObject
     FakeKeySender *m_keys = nullptr;
     FakeInputMonitor *m_monitor = nullptr;
     FakeWorkspace *m_workspace = nullptr;
+    FakeAccessibility *m_accessibility = nullptr;
     std::optional<Paster> m_paster;
     int m_fetched = 0;
 
@@ -129,6 +131,7 @@ private slots:
         m_monitor = FakeInputMonitor::install();
         m_workspace = FakeWorkspace::install();
         m_workspace->setActiveApplication(Editor);
+        m_accessibility = FakeAccessibility::install();
         m_items = std::make_shared<FakeStoredItems>();
         m_items->clips = { "newest", "middle", "oldest" };
         m_fetched = 0;
@@ -204,6 +207,40 @@ private slots:
         QCOMPARE(created, newShortcuts);
         // A word that no handler takes goes on to the hooks below.
         QCOMPARE(m_hooks->wordsWithoutShortcut.size(), pastes.isEmpty() ? 1 : 0);
+    }
+
+    // Return and Tab are erased with the clip code only where the focused field took them.
+    void clipCodeEndedByReturnOrTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("singleLine");
+        QTest::addColumn<QString>("characterBefore");
+        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("pastes");
+        const QStringList newest { "newest" };
+        QTest::newRow("return in a one-line field")
+            << ";0\r" << true << "0" << 0 << "Delete×2, Paste" << newest;
+        QTest::newRow("return in a text area") << ";0\r" << false << "\n" << 0 << "Delete×3, Paste" << newest;
+        QTest::newRow("tab into the text") << ";0\t" << false << "\t" << 0 << "Delete×3, Paste" << newest;
+        QTest::newRow("tab to the next field") << ";0\t" << true << "" << 0 << "" << QStringList();
+        QTest::newRow("no answer in time") << ";0\r" << true << "0" << 200 << "Delete×3, Paste" << newest;
+    }
+
+    void clipCodeEndedByReturnOrTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, singleLine);
+        QFETCH(QString, characterBefore);
+        QFETCH(int, answerMs);
+        QFETCH(QStringList, pastes);
+        m_accessibility->setCaret(
+            Editor.pid, TextCaret { Editor.pid, 10, characterBefore, singleLine }, answerMs);
+        type(typed);
+        QVERIFY(settle());
+        QTEST(keys(), "pressed");
+        QCOMPARE(pasted(), pastes);
+        QVERIFY(!m_accessibility->caretQueries().isEmpty());
     }
 
     void noClipHistoryNoClipCodes()

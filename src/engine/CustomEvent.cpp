@@ -10,6 +10,8 @@
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
+#include <algorithm>
+
 namespace {
 
 PasteboardContents contentsOf(const PlainOrStyledText &text)
@@ -44,6 +46,35 @@ bool isPlainTyping(const QString &text)
             return false;
     }
     return true;
+}
+
+// Drops the last `count` code points of the text; false when it holds fewer.
+bool chopCodePoints(PlainOrStyledText &text, int count)
+{
+    const QString &characters = text.string();
+    qsizetype length = characters.size();
+    for (; count > 0; --count) {
+        if (length == 0)
+            return false;
+        length -= length >= 2 && characters[length - 1].isLowSurrogate() ? 2 : 1;
+    }
+    if (const StyledText *styled = text.styled())
+        text = styled->substring(0, length);
+    else
+        text = characters.left(length);
+    return true;
+}
+
+// Appends the text; a styled one makes the whole text styled, so that its style is kept.
+void appendText(PlainOrStyledText &text, const PlainOrStyledText &more)
+{
+    if (const QString *plain = more.plain()) {
+        text.append(*plain);
+        return;
+    }
+    StyledText joined = text.toStyled();
+    joined.append(*more.styled());
+    text = joined;
 }
 
 } // namespace
@@ -125,6 +156,9 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                 return;
             }
             const bool taken = fate == DelimiterCheck::Fate::Inserted;
+            // The typing log holds the key, the field does not.
+            if (!taken)
+                logEdit(since, 1, QString());
             PlainOrStyledText replacement = text;
             int left = caretLeft;
             if (taken && delimiter.typedAgain) {
@@ -157,6 +191,7 @@ void CustomEvent::userTyped(const QString &text)
     if (events.m_replacesQueued == 0) {
         events.m_typedStart = events.typingPosition();
         events.m_typed.clear();
+        events.m_edits.clear();
     }
     events.m_typed += isPlainTyping(text) ? pastedTextOf(text) : QString(UnknownEdit);
 }
@@ -166,22 +201,45 @@ void CustomEvent::userMovedCaret()
     userTyped(QString(UnknownEdit));
 }
 
-// The typed text with each Delete applied; nothing when an unknown edit came
-// or a Delete reached back before the position.
-std::optional<QString> CustomEvent::typedSince(qint64 position) const
+// The typed text with each Delete and each later replacement applied where it happened; nothing when an
+// unknown edit came or a Delete or a replacement reached back before the position. A replacement at the
+// position itself changed only what stands before it.
+std::optional<PlainOrStyledText> CustomEvent::typedSince(qint64 position) const
 {
-    QString typed;
-    for (QChar c : QStringView(m_typed).mid(position - m_typedStart)) {
-        if (c == UnknownEdit)
+    std::vector<const LoggedEdit *> edits;
+    for (const LoggedEdit &edit : m_edits) {
+        if (edit.at > position)
+            edits.push_back(&edit);
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](auto *a, auto *b) { return a->at < b->at; });
+    auto nextEdit = edits.cbegin();
+    PlainOrStyledText typed;
+    // Applies the edits made at the position, which come before the key typed there.
+    const auto applyEditsAt = [&](qint64 at) {
+        for (; nextEdit != edits.cend() && (*nextEdit)->at == at; ++nextEdit) {
+            if (!(*nextEdit)->inserted || !chopCodePoints(typed, (*nextEdit)->erased))
+                return false;
+            appendText(typed, *(*nextEdit)->inserted);
+        }
+        return true;
+    };
+    for (qint64 at = position; at < typingPosition(); ++at) {
+        const QChar c = m_typed.at(at - m_typedStart);
+        if (!applyEditsAt(at) || c == UnknownEdit)
             return std::nullopt;
         if (c != MacKeys::DeleteText)
-            typed += c;
-        else if (typed.isEmpty())
+            typed.append(QString(c));
+        else if (!chopCodePoints(typed, 1))
             return std::nullopt;
-        else
-            typed.chop(typed.size() >= 2 && typed.back().isLowSurrogate() ? 2 : 1);
     }
+    if (!applyEditsAt(typingPosition()))
+        return std::nullopt;
     return typed;
+}
+
+void CustomEvent::logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted)
+{
+    m_edits.push_back({ at, erased, inserted });
 }
 
 void CustomEvent::afterPastes(std::function<void()> action)
@@ -203,7 +261,7 @@ void CustomEvent::resetForTesting()
     events.m_savedContents.reset();
     events.m_typed.clear();
     events.m_replacesQueued = 0;
-    events.m_lastReplacedAt = -1;
+    events.m_edits.clear();
     events.m_fetchTimer.stop();
     disconnect(events.m_fetchConnection);
     events.releaseTypedKeys();
@@ -279,9 +337,8 @@ void CustomEvent::replace(
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
-        const std::optional<QString> typed = typedSince(since);
-        const bool placeLost = !typed || m_lastReplacedAt > since;
-        if (placeLost && lost == PlaceLost::KeepOnClipboard) {
+        const std::optional<PlainOrStyledText> typed = typedSince(since);
+        if (!typed && lost == PlaceLost::KeepOnClipboard) {
             forgetPlace();
             keepOnClipboard(text);
             stepDone();
@@ -289,16 +346,22 @@ void CustomEvent::replace(
         }
         PlainOrStyledText replacement = text;
         if (typed)
-            replacement.append(*typed);
+            appendText(replacement, *typed);
         if (!replacement.isEmpty())
             write(replacement);
         keys.holdOtherInput();
         if (!monitor.pressArrived()) {
             forgetPlace();
-            m_lastReplacedAt = std::max(m_lastReplacedAt, since);
-            pasteOver(erase + (typed ? TextCounts::codePoints(*typed) : 0), replacement);
-            const int moves = caretLeft + (typed ? TextCounts::graphemes(*typed) : 0);
-            if (caretLeft >= 0 && moves > 0)
+            const QString &typedAgain = typed ? typed->string() : QString();
+            const int moves = caretLeft + TextCounts::graphemes(typedAgain);
+            const bool caretMoves = caretLeft >= 0 && moves > 0;
+            // Keys typed from here on land before the end, or a picture takes a length that depends on the
+            // field: a place kept before can no longer be found. Without the typed text, the replacement
+            // did not happen at its position.
+            const bool knownEdit = typed && !caretMoves && !(text.styled() && text.styled()->hasPictures());
+            logEdit(since, erase, knownEdit ? std::optional(text) : std::nullopt);
+            pasteOver(erase + TextCounts::codePoints(typedAgain), replacement);
+            if (caretMoves)
                 m_steps.push_front(
                     [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
             return;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The key that ended a typed word. The application received it before the word is replaced, so it is
 // erased with the word; for Return and Tab the application is asked first whether it really took it.
@@ -67,10 +68,11 @@ public:
     // Keeps what the user types from here on for a text that is pasted here later (a script's output),
     // and returns the place. Each place is handed to toPasteAt() or forgetPlace() once.
     static qint64 keepPlace();
-    // Pastes the text at the kept place, after what is queued: what the user typed since is erased and
-    // typed again behind it. When the caret has moved since (a click, an arrow key, a shortcut) or a word
-    // typed after the place has been replaced meanwhile, nothing is pasted: the text is put on the
-    // clipboard, where the clip history keeps it, and the log says so.
+    // Pastes the text at the kept place, after what is queued: what the field holds behind it is erased
+    // and typed again behind the text, words typed after the place and replaced meanwhile as they were
+    // replaced. When the caret has moved since (a click, an arrow key, a shortcut, an expansion's cursor
+    // mark) or what the field holds behind the place is unknown (a picture pasted there), nothing is
+    // pasted: the text is put on the clipboard, where the clip history keeps it, and the log says so.
     static void toPasteAt(qint64 place, const PlainOrStyledText &text);
     static void forgetPlace();
     // What the user typed in the front application, as the event tap heard it: the text of a key that
@@ -116,8 +118,12 @@ private:
     void sendPaste(int erase);
     void releaseTypedKeys();
     void write(const PlainOrStyledText &text);
-    // The text the user typed since the position of the typing log, or nothing when it cannot be known.
-    std::optional<QString> typedSince(qint64 position) const;
+    // What the field holds behind the position of the typing log: what the user typed since, with the
+    // replacements made after the position applied; nothing when it cannot be known.
+    std::optional<PlainOrStyledText> typedSince(qint64 position) const;
+    // Notes a replacement in the typing log: at the position, `erased` code points gave way to the text;
+    // absent text when what the field holds from there on is unknown.
+    void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
     qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
     void waitForFetch(const PlainOrStyledText &pasted);
     void restoreSavedContents();
@@ -138,8 +144,15 @@ private:
     QString m_typed;
     qint64 m_typedStart = 0;
     int m_replacesQueued = 0; // kept places count too
-    // The typing position of the latest word replaced: the text behind a place kept before it has changed.
-    qint64 m_lastReplacedAt = -1;
+    // A replacement made while the typing log was kept, for places kept before it.
+    struct LoggedEdit
+    {
+        qint64 at = 0;
+        int erased = 0;
+        std::optional<PlainOrStyledText> inserted;
+    };
+    // In the order they were made.
+    std::vector<LoggedEdit> m_edits;
     QTimer m_fetchTimer;
     bool m_typedKeysHeld = false;
     QMetaObject::Connection m_fetchConnection;

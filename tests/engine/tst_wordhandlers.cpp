@@ -14,6 +14,7 @@
 #include "platform/fake/FakeWorkspace.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -377,22 +378,66 @@ private slots:
         QVERIFY(m_hooks->wordsWithoutShortcut.isEmpty());
     }
 
-    // The clip code typed while the script runs is replaced at once. The text behind the script's word
-    // has changed by then, so its output is only kept.
+    // Words typed while a script runs are replaced at once. Its output still goes where its name was typed,
+    // in front of them as they were replaced, unless the caret was left inside an expansion; then it is
+    // kept as the newest clip.
+    void slowScriptDoesNotHoldUpTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("typedAfter"); // once the word typed meanwhile has been replaced
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("clip code") << ";0 "
+                                   << "ok"
+                                   << "Delete×5, Delete×3, Paste, Delete×8, Paste"
+                                   << QStringList { "newest", "late\nnewestok" } << false;
+        QTest::newRow("expansion with its space")
+            << "brb "
+            << ""
+            << "Delete×5, Delete×4, Paste, Delete×14, Paste"
+            << QStringList { "be right back ", "late\nbe right back " } << false;
+        QTest::newRow("another script's output") << "sx "
+                                                 << ""
+                                                 << "Delete×5, Delete×3, Paste, Delete×6, Paste"
+                                                 << QStringList { "hello\n", "late\nhello\n" } << false;
+        QTest::newRow("expansion leaves the caret inside")
+            << "dear "
+            << ""
+            << "Delete×5, Delete×5, Paste, Left×2" << QStringList { "Dear , ", "late\n" } << true;
+    }
+
     void slowScriptDoesNotHoldUpTyping()
     {
-        m_items->scripts = { { "slow", "Shell", "sleep 1; echo late" } };
+        QFETCH(QString, typed);
+        QFETCH(QString, typedAfter);
+        QFETCH(QStringList, writes);
+        QFETCH(bool, kept);
+        m_shortcuts.roots = { FakeShortcutSource::group(0, {},
+            { FakeShortcutSource::shortcut("brb", QString("be right back"), true),
+                FakeShortcutSource::shortcut("dear", QString("Dear %|,"), true) }) };
+        // The slow script ends once the file is there (or after ten seconds, should the test fail first).
+        const QTemporaryDir dir;
+        const QString done = dir.filePath("done");
+        const QString waitForDone
+            = "for i in $(seq 500); do [ -e '%1' ] && break; sleep 0.02; done; echo late";
+        m_items->scripts = { { "slow", "Shell", waitForDone.arg(done) }, { "sx", "Shell", "echo hello" } };
         type("slow ");
         QVERIFY(settle());
-        type(";0 ");
-        QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 500));
+        type(typed);
+        QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));
         QVERIFY(settle());
-        QCOMPARE(pasted(), QStringList { "newest" });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
+        QCOMPARE(pasted(), writes.mid(0, 1));
+        type(typedAfter);
+        if (kept)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
+        QVERIFY(QFile(done).open(QIODevice::WriteOnly));
         QVERIFY(QTest::qWaitFor([&] { return pasted().size() == 2; }, 10'000));
         QVERIFY(settle());
-        QCOMPARE(pasted(), (QStringList { "newest", "late\n" }));
-        QCOMPARE(keys(), QString("Delete×5, Delete×3, Paste"));
+        QCOMPARE(pasted(), writes);
+        QTEST(keys(), "pressed");
+        // The user's (empty) clipboard is back after a paste; a kept output stays.
+        QCOMPARE(QString::fromUtf8(m_pasteboard->contents().data(Utf8)), kept ? writes.last() : QString());
     }
 
     void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput_data()

@@ -73,7 +73,8 @@ signals:
     void mouseDown(MouseButton button);
     // Every press and release of any button, drag and scroll click.
     void pointerEvent(const PointerEvent &event);
-    // The pointer's position in desktop pixels, origin at the top left.
+    // The pointer's position in desktop pixels, origin at the top left, after a move with no button
+    // held; a move with one held is a drag (pointerEvent) and comes to rest in a drop, not as a hover.
     void mouseMoved(const QPoint &position);
     // Listening stopped without disable(); enable() starts it again.
     void interrupted();

@@ -157,6 +157,12 @@ private slots:
         QVERIFY(DesktopTools::waitFor([&] { return m_buttons.size() >= 2; }));
         QTest::qWait(100); // the middle button must not show up late
         QCOMPARE(m_buttons, QList<MouseButton>({ MouseButton::Left, MouseButton::Right }));
+
+        // A move with the button held is a drag, not a move: the pointer does not rest there.
+        QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "mousemove", "910", "700", "mouseup", "1" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "mousemove", "920", "700" }).ok());
+        QVERIFY(DesktopTools::waitFor([&] { return m_positions.contains(QPoint(920, 700)); }));
+        QVERIFY(!m_positions.contains(QPoint(910, 700)));
     }
 
     // Presses and releases of every button, drags only while the left one is held, one report per

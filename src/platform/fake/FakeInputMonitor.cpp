@@ -120,8 +120,6 @@ void FakeInputMonitor::sendPointer(const PointerEvent &event)
         return;
     if (event.kind == PointerEvent::Press && event.button != MouseButton::Other)
         emit mouseDown(event.button);
-    if (event.kind == PointerEvent::Drag)
-        emit mouseMoved(event.position);
     emit pointerEvent(event);
 }
 

@@ -31,8 +31,8 @@ public:
     void typeText(const QString &text);
     void pressMouse(MouseButton button);
     void movePointer(const QPoint &position);
-    // Reports the event, and a press of the left or right button or a drag also as the real
-    // monitor does (mouseDown, mouseMoved).
+    // Reports the event, and a press of the left or right button also as the real monitor does
+    // (mouseDown).
     void sendPointer(const PointerEvent &event);
     // Keys typed while KeySender holds other input: each time pressArrived() is asked, the next text of
     // the list comes in (nothing for an empty one); reportPending() types what came in.

@@ -16,6 +16,7 @@ constexpr std::uint8_t RightButton = 3;
 constexpr std::uint8_t FirstWheelButton = 4;
 constexpr std::uint8_t LastWheelButton = 7;
 constexpr std::uint16_t LeftButtonHeld = 0x100; // Button1Mask of the event state
+constexpr std::uint16_t ButtonsHeld = 0x700; // Button1Mask to Button3Mask
 } // namespace
 
 X11InputMonitor::X11InputMonitor()
@@ -136,7 +137,8 @@ void X11InputMonitor::dispatch(const RecordedEvent &event)
         dispatchPointer(event);
         break;
     case RecordedEvent::Motion:
-        emit mouseMoved(QPoint(event.rootX, event.rootY));
+        if (!(event.state & ButtonsHeld))
+            emit mouseMoved(QPoint(event.rootX, event.rootY));
         dispatchPointer(event);
         break;
     }

@@ -1,5 +1,7 @@
+#include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "GtkDragSource.h"
 #include "TallowfenProcess.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
@@ -29,6 +31,11 @@ class StatusItemE2ETest : public QObject
     static QStringList statusWindows()
     {
         return visibleWindows({ "--name", "^" + StatusItemControl::StatusWindowTitle + "$" });
+    }
+
+    static bool alertShown()
+    {
+        return !visibleWindows({ "--name", "^" + StatusItemControl::DropAlertTitle + "$" }).isEmpty();
     }
 
     static bool mainWindowShown() { return !visibleWindows({ "--name", "^Tallowfen$" }).isEmpty(); }
@@ -89,6 +96,55 @@ private slots:
 
         QVERIFY(click(icon, 3));
         QVERIFY(DesktopTools::waitFor(&mainWindowShown));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
+    // A real drag from another program: the two talk XDND. The status window lies in the band of the
+    // screen-edge clips list, and the drag rests there before the drop: after the first row has added a
+    // clip, that list must stay shut while the button is held, or it opens over the window and takes
+    // the drop.
+    void textDraggedFromAGtkWindowOntoTheStatusWindow_data()
+    {
+        QTest::addColumn<GtkDragSource::Offers>("offers");
+        QTest::addColumn<QString>("clip"); // empty: the drop is refused
+        QTest::newRow("styled text") << GtkDragSource::Offers { { "text/html", "<p><b>Dropped</b> text</p>" },
+            { "text/plain", "Dropped text" } }
+                                     << "Dropped text";
+        QTest::newRow("a file name") << GtkDragSource::Offers {
+            { "text/uri-list", "file:///tmp/notes.txt\r\n" }, { "text/plain", "/tmp/notes.txt" }
+        } << "/tmp/notes.txt";
+        QTest::newRow("plain text alone")
+            << GtkDragSource::Offers { { "text/plain", "Plain words" } } << QString();
+    }
+
+    void textDraggedFromAGtkWindowOntoTheStatusWindow()
+    {
+        QFETCH(GtkDragSource::Offers, offers);
+        QFETCH(QString, clip);
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QStringList windows;
+        QVERIFY(DesktopTools::waitFor([&] { return !(windows = statusWindows()).isEmpty(); }));
+        const QStringList before = ClipHistory::textsOnDisk();
+        GtkDragSource source;
+        QVERIFY2(source.start(offers), qPrintable(source.error()));
+
+        QVERIFY(source.dragTo(TrayPanel::windowGeometry(windows.first()).topLeft() + QPoint(10, 11)));
+        const QString result = source.waitForResult();
+        if (clip.isEmpty()) {
+            QVERIFY2(result.startsWith("failed"), qPrintable(result));
+            QVERIFY(source.fetchedTypes().isEmpty());
+            QVERIFY(!alertShown());
+            QCOMPARE(ClipHistory::textsOnDisk(), before);
+        } else {
+            QCOMPARE(result, GtkDragSource::Dropped);
+            // The styled form is read first, as the pasteboard would hand it.
+            QCOMPARE(source.fetchedTypes().value(0), offers.first().first);
+            QVERIFY2(DesktopTools::waitFor(&alertShown), "no alert said the clip was added");
+            QVERIFY2(DesktopTools::waitFor([&] { return ClipHistory::textsOnDisk().value(0) == clip; }),
+                qPrintable(ClipHistory::textsOnDisk().join('|')));
+            QCOMPARE(ClipHistory::textsOnDisk().size(), before.size() + 1);
+        }
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 

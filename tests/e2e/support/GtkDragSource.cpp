@@ -1,0 +1,108 @@
+#include "GtkDragSource.h"
+
+#include "DesktopTools.h"
+#include "TrayPanel.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// Debian's own interpreter, which has the GTK bindings (another python3 may come first in PATH).
+const QString Python = QStringLiteral("/usr/bin/python3");
+const QString Script = QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/gtk_drag_source.py");
+constexpr int StartTimeoutMs = 15000;
+// Enough steps for GTK to see the pointer pass its drag threshold and for the target to answer the
+// positions before the drop.
+constexpr int DragSteps = 12;
+
+} // namespace
+
+GtkDragSource::~GtkDragSource()
+{
+    stop();
+}
+
+bool GtkDragSource::start(const Offers &offers)
+{
+    stop();
+    QStringList arguments { Script, m_dir.filePath(QStringLiteral("drag.json")) };
+    for (const auto &[type, data] : offers)
+        arguments << type + '=' + QString::fromUtf8(data);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(Python, arguments);
+    if (!m_process.waitForStarted(StartTimeoutMs))
+        return fail(QStringLiteral("the drag source did not start: ") + m_process.errorString());
+    // The program writes its state first once its window is made.
+    const bool shown = DesktopTools::waitFor(
+        [this] { return !(m_windowId = findWindow()).isEmpty() && !state().isEmpty(); }, StartTimeoutMs);
+    return shown || fail(QStringLiteral("the drag source window was not mapped"));
+}
+
+QString GtkDragSource::findWindow() const
+{
+    const DesktopTools::Result found = DesktopTools::xdotool(
+        { "search", "--onlyvisible", "--pid", QString::number(m_process.processId()) });
+    return QString::fromLatin1(found.output).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+void GtkDragSource::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool GtkDragSource::dragTo(const QPoint &target) const
+{
+    const QPoint start = TrayPanel::windowGeometry(m_windowId).center();
+    // Without --sync: it would wait for a move that never comes when the pointer is there already.
+    QStringList steps { "mousemove", QString::number(start.x()), QString::number(start.y()), "sleep", "0.2",
+        "mousedown", "1" };
+    for (int step = 1; step <= DragSteps; ++step) {
+        const QPoint at = start + (target - start) * step / DragSteps;
+        steps << "mousemove" << QString::number(at.x()) << QString::number(at.y()) << "sleep"
+              << "0.05";
+    }
+    // One pixel further, so the target has answered a position over itself before the button is let go.
+    steps << "mousemove" << QString::number(target.x() + 1) << QString::number(target.y()) << "sleep"
+          << "0.3"
+          << "mouseup"
+          << "1";
+    return DesktopTools::xdotool(steps).ok();
+}
+
+QString GtkDragSource::waitForResult() const
+{
+    QString result;
+    DesktopTools::waitFor([&] { return !(result = state().value("result").toString()).isEmpty(); });
+    return result;
+}
+
+QStringList GtkDragSource::fetchedTypes() const
+{
+    QStringList types;
+    for (const QJsonValue &type : state().value("fetched").toArray())
+        types << type.toString();
+    return types;
+}
+
+QJsonObject GtkDragSource::state() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("drag.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool GtkDragSource::fail(const QString &error)
+{
+    m_error = error;
+    stop();
+    return false;
+}

@@ -90,9 +90,9 @@ void NotesTabController::writeItem(const StorageItemPtr &item)
         *editor()->document(), StyledTextDocument::PictureSources::WithDocumentResources));
 }
 
-void NotesTabController::setItemName(const StorageItemPtr &item, const QString &name)
+bool NotesTabController::setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name)
 {
-    item.staticCast<NoteDescription>()->setName(PlainOrStyledText(name));
+    return storage.renameNoteDescription(item, PlainOrStyledText(name));
 }
 
 void NotesTabController::copyToShortcuts()

@@ -104,9 +104,10 @@ void ScriptsTabController::writeItem(const StorageItemPtr &item)
     script->setScript(editor()->toPlainText());
 }
 
-void ScriptsTabController::setItemName(const StorageItemPtr &item, const QString &name)
+bool ScriptsTabController::setItemName(
+    StringStorage &storage, const StorageItemPtr &item, const QString &name)
 {
-    item.staticCast<ScriptDescription>()->setName(name);
+    return storage.renameScriptDescription(item, name);
 }
 
 void ScriptsTabController::scriptTypeClicked()

@@ -38,7 +38,7 @@ protected:
     void insertItem(StringStorage &storage, const StorageItemPtr &item) override;
     bool showItem(const StorageItemPtr &item) override;
     void writeItem(const StorageItemPtr &item) override;
-    void setItemName(const StorageItemPtr &item, const QString &name) override;
+    bool setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name) override;
 
 private:
     void makeEditorArea();

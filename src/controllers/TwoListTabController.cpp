@@ -315,12 +315,18 @@ void TwoListTabController::renameStorage()
     registry.renameStorage(storage, name);
 }
 
+// A name another item of the storage has is refused, and the field shows the item's name again.
 void TwoListTabController::renameItem()
 {
-    const QModelIndex current = m_itemsTable->currentIndex();
-    if (!m_current || current.data(Qt::DisplayRole).toString() == m_itemTitle->text())
+    const StringStoragePtr storage = selectedStorage();
+    const QString shown = m_itemsTable->currentIndex().data(Qt::DisplayRole).toString();
+    if (!m_current || !storage || shown == m_itemTitle->text())
         return;
-    setItemName(m_current, m_itemTitle->text());
+    const QString name = m_itemTitle->text();
+    // Shown again first: the refusal's alert takes the focus, and the field must not offer the name twice.
+    m_itemTitle->setText(shown);
+    if (setItemName(*storage, m_current, name))
+        m_itemTitle->setText(name);
 }
 
 void TwoListTabController::showStoragePanel()

@@ -105,7 +105,9 @@ protected:
     virtual bool showItem(const StorageItemPtr &item) = 0;
     // Writes the editor's text into the item, with the modification date now.
     virtual void writeItem(const StorageItemPtr &item) = 0;
-    virtual void setItemName(const StorageItemPtr &item, const QString &name) = 0;
+    // Renames the item of the storage unless another item there has that name (then the storage alerts);
+    // true when renamed.
+    virtual bool setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name) = 0;
 
 private:
     using Action = void (TwoListTabController::*)();

@@ -25,24 +25,16 @@ std::optional<StyledText> textOf(const StorageItemPtr &item)
     return styled ? styled->string() : std::nullopt;
 }
 
-// Styled names equal styled names, plain names plain ones; an absent name equals nothing.
-bool sameName(const StorageItemPtr &a, const StorageItemPtr &b)
+// A note's name as it is, a script's as plain text; absent when the item has none.
+std::optional<PlainOrStyledText> nameOf(const StorageItemPtr &item)
 {
-    const auto *styledA = dynamic_cast<const StyledItem *>(a.data());
-    const auto *styledB = dynamic_cast<const StyledItem *>(b.data());
-    if (styledA && styledB) {
-        const auto nameA = styledA->name();
-        const auto nameB = styledB->name();
-        if (!nameA || !nameB || nameA->isStyled() != nameB->isStyled())
-            return false;
-        return nameA->isStyled() ? *nameA->styled() == *nameB->styled() : *nameA->plain() == *nameB->plain();
+    if (const auto *styled = dynamic_cast<const StyledItem *>(item.data()))
+        return styled->name();
+    if (const auto *script = dynamic_cast<const ScriptDescription *>(item.data())) {
+        if (const std::optional<QString> name = script->name())
+            return PlainOrStyledText(*name);
     }
-    const auto *scriptA = dynamic_cast<const ScriptDescription *>(a.data());
-    const auto *scriptB = dynamic_cast<const ScriptDescription *>(b.data());
-    if (!scriptA || !scriptB)
-        return false;
-    const auto nameA = scriptA->name();
-    return nameA && nameA == scriptB->name();
+    return std::nullopt;
 }
 
 } // namespace
@@ -130,17 +122,45 @@ void StringStorage::insertScriptDescription(StorageItemPtr script)
 
 void StringStorage::insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text)
 {
-    if (hasItemNamed(item))
-        Platform::get<Alerts>().show({ title, text, { DuplicateButton } });
+    if (hasItemNamed(nameOf(item), {}))
+        alertDuplicateName(title, text);
     else
         insertAt(0, item);
     post();
 }
 
-bool StringStorage::hasItemNamed(const StorageItemPtr &item) const
+bool StringStorage::renameNoteDescription(const StorageItemPtr &note, const PlainOrStyledText &name)
 {
-    return std::any_of(
-        m_items.cbegin(), m_items.cend(), [&](const StorageItemPtr &older) { return sameName(older, item); });
+    if (hasItemNamed(name, note)) {
+        alertDuplicateName(DuplicateNoteTitle, DuplicateNoteText);
+        return false;
+    }
+    note.staticCast<StyledItem>()->setName(name);
+    return true;
+}
+
+bool StringStorage::renameScriptDescription(const StorageItemPtr &script, const QString &name)
+{
+    if (hasItemNamed(PlainOrStyledText(name), script)) {
+        alertDuplicateName(DuplicateScriptTitle, DuplicateScriptText);
+        return false;
+    }
+    script.staticCast<ScriptDescription>()->setName(name);
+    return true;
+}
+
+// Styled names equal styled names with the same attributes, plain names plain ones.
+bool StringStorage::hasItemNamed(
+    const std::optional<PlainOrStyledText> &name, const StorageItemPtr &except) const
+{
+    return name && std::any_of(m_items.cbegin(), m_items.cend(), [&](const StorageItemPtr &held) {
+        return held != except && nameOf(held) == name;
+    });
+}
+
+void StringStorage::alertDuplicateName(const QString &title, const QString &text)
+{
+    Platform::get<Alerts>().show({ title, text, { DuplicateButton } });
 }
 
 void StringStorage::insertDictionaryData(const OrderedDict &dictionary)

@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/OrderedDict.h"
+#include "model/PlainOrStyledText.h"
 #include "model/StorageItem.h"
 
 #include <QEnableSharedFromThis>
@@ -69,6 +70,11 @@ public:
     // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.
     void insertNoteDescription(StorageItemPtr note);
     void insertScriptDescription(StorageItemPtr script);
+    // Renames a held note or script unless another item here has that name
+    // already, by the rule of the inserts above: then alerts as they do and
+    // leaves the name. True when renamed.
+    bool renameNoteDescription(const StorageItemPtr &note, const PlainOrStyledText &name);
+    bool renameScriptDescription(const StorageItemPtr &script, const QString &name);
     // A clip restored from a backup dictionary; duplicates and numbering apply.
     void insertDictionaryData(const OrderedDict &dictionary);
     // Clippings only: moves the item, which stands at the index, to the top; posts.
@@ -147,7 +153,9 @@ private:
     qsizetype indexOf(const StorageItemPtr &item) const;
     // The index of the first older clip with the same text, or -1.
     qsizetype indexOfDuplicate(const StorageItemPtr &item) const;
-    bool hasItemNamed(const StorageItemPtr &item) const;
+    // Whether an item other than the excepted one has the name; an absent name is nobody's.
+    bool hasItemNamed(const std::optional<PlainOrStyledText> &name, const StorageItemPtr &except) const;
+    static void alertDuplicateName(const QString &title, const QString &text);
     void insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text);
 
     QList<StorageItemPtr> m_items;

@@ -229,15 +229,33 @@ private slots:
         QCOMPARE(tab().editor()->toPlainText(), QString("first text"));
     }
 
-    void renamingTheNoteWritesItsName()
+    void aNoteMayNotTakeANameItsGroupHas_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("free name") << "renamed"
+                                   << "renamed";
+        QTest::newRow("the other note's name") << "a"
+                                               << "b";
+    }
+
+    // The chosen note is "b"; its group also holds "a".
+    void aNoteMayNotTakeANameItsGroupHas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
         const StringStoragePtr group = workGroup();
         tab().wake();
-        tab().itemTitle()->setText("renamed");
+        tab().itemTitle()->setText(name);
         emit tab().itemTitle()->editingFinished();
         const NotePtr note = group->storageDescription().at(0).staticCast<NoteDescription>();
-        QCOMPARE(note->name()->string(), QString("renamed"));
-        QCOMPARE(tab().itemsTable()->currentIndex().data().toString(), QString("renamed"));
+        QCOMPARE(note->name()->string(), kept);
+        QCOMPARE(tab().itemsTable()->currentIndex().data().toString(), kept);
+        QCOMPARE(tab().itemTitle()->text(), kept);
+        const bool refused = kept != name;
+        QCOMPARE(m_fakes->alerts->shown().size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(m_fakes->alerts->shown().at(0).text, StringStorage::DuplicateNoteText);
     }
 
     void copyToShortcutsHandsOverTheNotesText()

@@ -185,6 +185,20 @@ private slots:
         QCOMPARE(m_fakes->alerts->shown().at(0).title, StringStorage::DuplicateScriptTitle);
         QCOMPARE(m_fakes->alerts->shown().at(0).text, ScriptsTabController::DuplicateTypeText);
     }
+
+    // The chosen script is "b"; its type also holds "a". The storage's rule itself is tested with the
+    // storage.
+    void aScriptMayNotTakeANameItsTypeHas()
+    {
+        const StringStoragePtr type = toolsType();
+        tab().wake();
+        tab().itemTitle()->setText("a");
+        emit tab().itemTitle()->editingFinished();
+        QCOMPARE(scriptAt(type, 0)->name(), std::optional<QString>("b"));
+        QCOMPARE(tab().itemTitle()->text(), QString("b"));
+        QCOMPARE(m_fakes->alerts->shown().size(), 1);
+        QCOMPARE(m_fakes->alerts->shown().at(0).text, StringStorage::DuplicateScriptText);
+    }
 };
 
 TALLOWFEN_TEST_MAIN(ScriptsTabControllerTest)

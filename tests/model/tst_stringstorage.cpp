@@ -5,6 +5,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/NoteDescription.h"
+#include "model/ScriptDescription.h"
 #include "model/ScriptStorage.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
@@ -239,6 +240,61 @@ private slots:
         QCOMPARE(scripts->storageDescription().size(), 1);
         QCOMPARE(m_alerts->shown().size(), 1);
         QCOMPARE(m_alerts->shown().first().text, "Duplicate Script Name Cannot be used");
+    }
+
+    void aRenameToANameAnotherItemHasIsRefused_data()
+    {
+        QTest::addColumn<bool>("scripts");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("note: another note's name") << false << "Shopping" << false;
+        QTest::newRow("note: a styled name is another name") << false << "Bold" << true;
+        QTest::newRow("note: its own name") << false << "Todo" << true;
+        QTest::newRow("note: a free name") << false << "Later" << true;
+        QTest::newRow("script: another script's name") << true << "Shopping" << false;
+        QTest::newRow("script: a free name") << true << "Later" << true;
+    }
+
+    // Each storage holds "Shopping" and "Todo"; the notes also "Bold" in bold. "Todo" is renamed.
+    void aRenameToANameAnotherItemHasIsRefused()
+    {
+        QFETCH(bool, scripts);
+        QFETCH(QString, name);
+        QFETCH(bool, renamed);
+        const StringStoragePtr held
+            = storage(scripts ? StringStorage::ScriptsType : StringStorage::NotesType);
+        StorageItemPtr todo;
+        for (const QString title : { "Shopping", "Todo" }) {
+            if (scripts) {
+                auto script = StringsRegistry::createDescriptionWithScript("echo", m_dir->path());
+                script->setName(title);
+                held->insertScriptDescription(todo = script);
+            } else {
+                auto note
+                    = StringsRegistry::createDescriptionWithStringData<NoteDescription>("", m_dir->path());
+                note->setName(PlainOrStyledText(title));
+                held->insertNoteDescription(todo = note);
+            }
+        }
+        if (!scripts) {
+            auto bold = StringsRegistry::createDescriptionWithStringData<NoteDescription>("", m_dir->path());
+            bold->setName(StyledSamples::bold("Bold"));
+            held->insertNoteDescription(bold);
+        }
+        QVERIFY(m_alerts->shown().isEmpty());
+
+        const bool done = scripts ? held->renameScriptDescription(todo, name)
+                                  : held->renameNoteDescription(todo, PlainOrStyledText(name));
+        QCOMPARE(done, renamed);
+        const QString now = scripts ? *todo.dynamicCast<ScriptDescription>()->name()
+                                    : todo.dynamicCast<NoteDescription>()->name()->string();
+        QCOMPARE(now, renamed ? name : QString("Todo"));
+        QCOMPARE(m_alerts->shown().size(), renamed ? 0 : 1);
+        if (!renamed) {
+            QCOMPARE(m_alerts->shown().first().title, scripts ? "Scripts" : "Notes");
+            QCOMPARE(m_alerts->shown().first().text,
+                scripts ? "Duplicate Script Name Cannot be used" : "Duplicate Note Name Cannot be used");
+        }
     }
 
     void moveToTop()

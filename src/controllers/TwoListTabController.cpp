@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,9 +146,17 @@ QWidget *TwoListTabController::makePanels()
 void TwoListTabController::setEditorArea(QWidget *area, QTextEdit *editor)
 {
     m_editor = editor;
+    m_editor->installEventFilter(this);
     m_secondary->addWidget(area);
     m_secondary->setStretchFactor(1, 1);
     showNoItem();
+}
+
+bool TwoListTabController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::FocusOut)
+        saveCurrent();
+    return QObject::eventFilter(watched, event);
 }
 
 void TwoListTabController::wake()

@@ -22,9 +22,11 @@ class StorageTabModels;
 // shown through the tab's models, which read the storages only once the tab
 // is first woken (shown, or asked for a new item).
 //
-// The edited text reaches its item when another item is chosen and at quit,
-// and only when the editor was changed: an editor that could not read its
-// item's file is never written back over it.
+// The edited text reaches its item when another item is chosen, when the
+// editor loses the focus (so a note or script just written is what its name
+// pastes in another window) and at quit, and only when the editor was
+// changed: an editor that could not read its item's file is never written
+// back over it.
 class TwoListTabController : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,7 @@ signals:
     void showRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Puts the item's editing area below the item list; the editor is the text view in it.
     void setEditorArea(QWidget *area, QTextEdit *editor);
     QVBoxLayout *itemPanelLayout() const { return m_itemPanelLayout; }

@@ -185,6 +185,18 @@ private slots:
             textOf(group->storageDescription().at(0).staticCast<NoteDescription>()), QString("second text!"));
     }
 
+    // The user turns to another window: the note's name typed there pastes the text just written.
+    void theEditedNoteIsSavedWhenTheEditorLosesTheFocus()
+    {
+        const StringStoragePtr group = workGroup();
+        tab().wake();
+        typeInEditor(" and more");
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(tab().editor(), &focusOut);
+        QCOMPARE(textOf(group->storageDescription().at(0).staticCast<NoteDescription>()),
+            QString("second text and more"));
+    }
+
     void aGroupMayNotTakeANameItsTypeHas_data()
     {
         QTest::addColumn<QString>("name");

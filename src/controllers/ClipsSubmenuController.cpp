@@ -1,5 +1,6 @@
 #include "ClipsSubmenuController.h"
 
+#include "controllers/MenuTitleStyle.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -12,28 +13,11 @@ namespace {
 
 using ClipPtr = QSharedPointer<StringDescription>;
 
-// The first units of the text, one fewer rather than half a surrogate pair.
-QString leftUnits(const QString &text, qsizetype units)
-{
-    if (units >= text.size())
-        return text;
-    if (units > 0 && text.at(units - 1).isHighSurrogate())
-        --units;
-    return text.left(units);
-}
-
 StringStoragePtr clipHistory()
 {
     const QList<StringStoragePtr> storages
         = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ClippingsType);
     return storages.isEmpty() ? StringStoragePtr() : storages.first();
-}
-
-TextAttributes colored(const QColor &color)
-{
-    TextAttributes attributes;
-    attributes.foreground = color;
-    return attributes;
 }
 
 } // namespace
@@ -46,7 +30,10 @@ ClipsSubmenuController &ClipsSubmenuController::defaultController()
 
 ClipsSubmenuController::ClipsSubmenuController()
     : m_modifiers(&QGuiApplication::queryKeyboardModifiers)
-{ }
+    , m_style(new MenuTitleStyle({ { CodeColor, Qt::white }, { TextColor, QColor(TextColor).lighter(150) } }))
+{
+    m_style->setParent(this);
+}
 
 void ClipsSubmenuController::fillClipsMenu(QMenu *menu)
 {
@@ -83,32 +70,28 @@ void ClipsSubmenuController::addClips(
     const StringStoragePtr history = clipHistory();
     if (!history)
         return;
+    menu->setStyle(m_style);
     const QList<StorageItemPtr> &clips = history->storageDescription();
     for (qsizetype i = 0; i < std::min<qsizetype>(count, clips.size()); ++i) {
         const ClipPtr clip = clips.at(i).dynamicCast<StringDescription>();
         const std::optional<PlainOrStyledText> name = clip ? clip->name() : std::nullopt;
         if (!name)
             continue;
-        const StyledText title = atrStringWithShortcut(clip->cid(), leftUnits(name->string(), length));
-        QAction *item = menu->addAction(title.string());
+        const QStringList parts
+            = atrStringWithShortcut(clip->cid(), ShortcutMenuTitle::cut(name->string(), length));
+        QAction *item = menu->addAction(ShortcutMenuTitle::menuText(parts.join(QString())));
+        item->setProperty(MenuTitleStyle::TitlePartsProperty, parts);
         item->setData(QVariant::fromValue(clips.at(i)));
         connect(item, &QAction::triggered, this, [this, item, pick] { (this->*pick)(item); });
     }
 }
 
-StyledText ClipsSubmenuController::atrStringWithShortcut(const QString &code, const QString &text)
+// A clip's title is made as a shortcut's without its label, the code in the abbreviation's place.
+QStringList ClipsSubmenuController::atrStringWithShortcut(const QString &code, const QString &text)
 {
-    QString plain = PlainOrStyledText(text).convertToString();
-    plain.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-    plain.replace(QStringLiteral("  "), QStringLiteral(" "));
-    QString shownCode = code;
-    if (shownCode.size() > TitleLength)
-        shownCode = leftUnits(shownCode, TitleLength);
-    else if (shownCode.size() + plain.size() > TitleLength)
-        plain = leftUnits(plain, TitleLength - shownCode.size());
-    StyledText title(shownCode, colored(CodeColor));
-    title.append(StyledText(QLatin1Char(' ') + plain, colored(TextColor)));
-    return title;
+    const ShortcutMenuTitle title
+        = ShortcutMenuTitle::compose(std::nullopt, code, ShortcutMenuTitle::oneLine(text));
+    return { title.abbreviation, title.expansion };
 }
 
 StorageItemPtr ClipsSubmenuController::heldClip(const QAction *item)

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "foundation/StyledText.h"
+#include "controllers/ShortcutMenuTitle.h"
 #include "model/PlainOrStyledText.h"
 #include "model/StringStorage.h"
 
+#include <QColor>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
+class MenuTitleStyle;
 class QAction;
 class QMenu;
 
@@ -26,7 +29,7 @@ public:
     static inline const QString SearchTitle = QStringLiteral("Search...");
     static inline const QString HistoryTitle = QStringLiteral("Clips History");
     // A clip's title holds at most this many characters of code and text.
-    static constexpr qsizetype TitleLength = 50;
+    static constexpr qsizetype TitleLength = ShortcutMenuTitle::Limit;
     static inline const QColor CodeColor = Qt::black;
     static inline const QColor TextColor = Qt::gray;
 
@@ -37,9 +40,10 @@ public:
     void fillClipsMenu(QMenu *menu);
     // The screen-edge list: the clips alone, also while clips are switched off.
     void fillClipsMenuForStatusBar(QMenu *menu);
-    // A clip's title: its code in black, a space and the text in gray, made
-    // one line, at most TitleLength characters besides the space.
-    static StyledText atrStringWithShortcut(const QString &code, const QString &text);
+    // A clip's title in its two parts: its code, drawn in CodeColor, and a
+    // space with the text, drawn in TextColor (lighter colours in a dark
+    // palette); made one line, at most TitleLength characters besides the space.
+    static QStringList atrStringWithShortcut(const QString &code, const QString &text);
 
     void pasteStringDescription(QAction *item);
     void statusBarMenuPasteStringDescription(QAction *item);
@@ -66,4 +70,5 @@ private:
     static StorageItemPtr heldClip(const QAction *item);
 
     Modifiers m_modifiers;
+    MenuTitleStyle *m_style;
 };

@@ -1,7 +1,7 @@
 #include "ShortcutsMenuController.h"
 
+#include "controllers/MenuTitleStyle.h"
 #include "controllers/ShortcutMenuTitle.h"
-#include "controllers/ShortcutsMenuStyle.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
@@ -45,7 +45,9 @@ ShortcutsMenuController &ShortcutsMenuController::defaultController()
 }
 
 ShortcutsMenuController::ShortcutsMenuController()
-    : m_style(new ShortcutsMenuStyle)
+    // The label blue, the abbreviation green and the expansion gray, each lighter in a dark palette.
+    : m_style(new MenuTitleStyle({ { Qt::blue, QColor(Qt::blue).lighter(250) },
+        { Qt::darkGreen, QColor(Qt::darkGreen).lighter(250) }, { Qt::gray, QColor(Qt::gray).lighter(150) } }))
 {
     m_style->setParent(this);
 }
@@ -108,7 +110,7 @@ void ShortcutsMenuController::createMenuItem(QMenu *menu, int tag, const Shortcu
             = styledTitles ? styledTitle(*data) : ShortcutMenuTitle { {}, data->name(), {} };
         item = menu->addAction(ShortcutMenuTitle::menuText(title.text()));
         if (styledTitles)
-            item->setProperty(ShortcutsMenuStyle::TitlePartsProperty, title.parts());
+            item->setProperty(MenuTitleStyle::TitlePartsProperty, title.parts());
         connect(item, &QAction::triggered, this, [action, item] { action(item); });
     }
     item->setData(tag);

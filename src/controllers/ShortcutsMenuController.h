@@ -9,7 +9,7 @@
 
 class QAction;
 class QMenu;
-class ShortcutsMenuStyle;
+class MenuTitleStyle;
 
 // Builds the two menus of the shortcut tree, afresh at each opening: the status menu's Shortcuts submenu,
 // whose items paste the picked shortcut's expansion into the application in front, and the shortcut list
@@ -70,5 +70,5 @@ private:
     static void clearMenu(QMenu *menu);
 
     MenuPick m_menuPick;
-    ShortcutsMenuStyle *m_style;
+    MenuTitleStyle *m_style;
 };

@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/ClipsSubmenuController.h"
+#include "controllers/MenuTitleStyle.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -118,11 +119,33 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        const StyledText styled = ClipsSubmenuController::atrStringWithShortcut(code, text);
-        QCOMPARE(styled.string(), title);
-        const qsizetype codeLength = std::min<qsizetype>(code.size(), ClipsSubmenuController::TitleLength);
-        QCOMPARE(styled.attributesAt(0).foreground, ClipsSubmenuController::CodeColor);
-        QCOMPARE(styled.attributesAt(codeLength).foreground, ClipsSubmenuController::TextColor);
+        const QStringList parts = ClipsSubmenuController::atrStringWithShortcut(code, text);
+        QCOMPARE(parts.join(QString()), title);
+        QCOMPARE(parts.at(0), code.left(ClipsSubmenuController::TitleLength));
+    }
+
+    // The code black and the text gray, both lighter in a dark palette; the item's text stays the title.
+    void clipItemsAreDrawnInTheirColours()
+    {
+        historyOf({ StyledText("a & b") });
+        controller().fillClipsMenuForStatusBar(m_menu.get());
+        QAction *item = clipItem(0);
+        QCOMPARE(item->property(MenuTitleStyle::TitlePartsProperty).toStringList(),
+            QStringList({ ";0", " a & b" }));
+        QCOMPARE(item->text(), QString(";0 a && b")); // no mnemonic
+        const auto *style = qobject_cast<const MenuTitleStyle *>(m_menu->style());
+        QVERIFY(style);
+        QPalette light;
+        light.setColor(QPalette::Window, Qt::white);
+        light.setColor(QPalette::WindowText, Qt::black);
+        QPalette dark;
+        dark.setColor(QPalette::Window, Qt::black);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        const QList<QColor> lightColors = style->partColors(light);
+        QCOMPARE(lightColors, (QList<QColor> { Qt::black, Qt::gray }));
+        const QList<QColor> darkColors = style->partColors(dark);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(darkColors.at(i).lightness() > lightColors.at(i).lightness());
     }
 
     void aPickDependsOnTheHeldKeys_data()

@@ -1,8 +1,8 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
+#include "controllers/MenuTitleStyle.h"
 #include "controllers/ShortcutsMenuController.h"
-#include "controllers/ShortcutsMenuStyle.h"
 #include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -131,7 +131,7 @@ private slots:
         controller().createShortcutsStatusMenu(&menu);
         const QAction *item
             = menu.actions().at(ShortcutsMenuController::FixedItems)->menu()->actions().first();
-        QCOMPARE(item->property(ShortcutsMenuStyle::TitlePartsProperty).toStringList(), parts);
+        QCOMPARE(item->property(MenuTitleStyle::TitlePartsProperty).toStringList(), parts);
         QCOMPARE(item->text(), parts.join(QString()));
     }
 
@@ -275,8 +275,12 @@ private slots:
         QPalette dark;
         dark.setColor(QPalette::Window, Qt::black);
         dark.setColor(QPalette::WindowText, Qt::white);
-        const QList<QColor> lightColors = ShortcutsMenuStyle::partColors(light);
-        const QList<QColor> darkColors = ShortcutsMenuStyle::partColors(dark);
+        QMenu menu;
+        controller().createShortcutsStatusMenu(&menu);
+        const auto *style = qobject_cast<const MenuTitleStyle *>(menu.style());
+        QVERIFY(style);
+        const QList<QColor> lightColors = style->partColors(light);
+        const QList<QColor> darkColors = style->partColors(dark);
         QCOMPARE(lightColors, (QList<QColor> { Qt::blue, Qt::darkGreen, Qt::gray }));
         for (int i = 0; i < 3; ++i)
             QVERIFY(darkColors.at(i).lightness() > lightColors.at(i).lightness());

@@ -1,36 +1,37 @@
-#include "ShortcutsMenuStyle.h"
+#include "MenuTitleStyle.h"
 
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
-ShortcutsMenuStyle::ShortcutsMenuStyle(QStyle *base)
+MenuTitleStyle::MenuTitleStyle(const QList<PartColor> &colors, QStyle *base)
     : QProxyStyle(base)
+    , m_colors(colors)
 { }
 
-QList<QColor> ShortcutsMenuStyle::partColors(const QPalette &palette)
+QList<QColor> MenuTitleStyle::partColors(const QPalette &palette) const
 {
     const bool dark
         = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-    const QList<QColor> colors = { QColor(Qt::blue), QColor(Qt::darkGreen), QColor(Qt::gray) };
-    if (!dark)
-        return colors;
-    return { colors[0].lighter(250), colors[1].lighter(250), colors[2].lighter(150) };
+    QList<QColor> colors;
+    for (const PartColor &color : m_colors)
+        colors << (dark ? color.dark : color.light);
+    return colors;
 }
 
-QAction *ShortcutsMenuStyle::actionOf(const QStyleOption *option, const QWidget *widget)
+QAction *MenuTitleStyle::actionOf(const QStyleOption *option, const QWidget *widget)
 {
     const auto *menu = qobject_cast<const QMenu *>(widget);
     return menu ? menu->actionAt(option->rect.center()) : nullptr;
 }
 
-void ShortcutsMenuStyle::drawControl(
+void MenuTitleStyle::drawControl(
     ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     QAction *action = element == CE_MenuItem && item ? actionOf(option, widget) : nullptr;
     const QStringList parts = action ? action->property(TitlePartsProperty).toStringList() : QStringList();
-    if (parts.size() != 3) {
+    if (parts.isEmpty() || parts.size() != m_colors.size()) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }

@@ -4,6 +4,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
 
 #include <QMenu>
@@ -100,6 +101,25 @@ private slots:
         work->removeStringDescription(work->storageDescription().at(0));
         notes->actions().at(0)->trigger();
         QCOMPARE(pasted.size(), 1);
+    }
+
+    // A clip copied to the notes is held by the group as one of its notes. The menu is built afresh at
+    // each opening, without the group submenus of the last one.
+    void aClipCopiedIntoAGroupIsOneOfItsNotes()
+    {
+        const StringStoragePtr work = group("Work", { "a" });
+        const auto clip = StringsRegistry::createDescriptionWithStringData<StringDescription>(
+            "clip text", work->storagePath());
+        clip->setName(PlainOrStyledText(QString("clip & text")));
+        work->insertNoteDescription(clip);
+        controller().fillNotesMenu(m_menu.get());
+        controller().fillNotesMenu(m_menu.get());
+        QCOMPARE(shape(), QStringList({ "Manager...", "-", "Work: clip && text, a" }));
+        QCOMPARE(m_menu->findChildren<QMenu *>().size(), 1);
+        QSignalSpy pasted(&controller(), &NotesSubmenuController::pasteRequested);
+        m_menu->actions().at(2)->menu()->actions().at(0)->trigger();
+        QCOMPARE(pasted.size(), 1);
+        QCOMPARE(pasted.at(0).at(0).value<PlainOrStyledText>().string(), QString("clip text"));
     }
 
     void managerAsksForTheNotesTab()

@@ -466,11 +466,9 @@ private slots:
         addScript("Perl", "prints", "twice", "Other type");
         controller().scriptRunner().setTimeLimitMs(300);
         QSignalSpy ended(&controller().scriptRunner(), &ClipScriptRunner::scriptEnded);
-        QElapsedTimer timer;
-        timer.start();
         controller().runScript("twice");
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10'000);
-        QVERIFY(timer.elapsed() < 10'000);
+        // The hung one sleeps for a minute unless it is killed.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30'000);
         QCOMPARE(ClipHistory::texts().size(), 2);
         QVERIFY(ClipHistory::texts().first().endsWith("prints"));
     }

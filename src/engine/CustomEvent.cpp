@@ -77,6 +77,24 @@ void appendText(PlainOrStyledText &text, const PlainOrStyledText &more)
     text = joined;
 }
 
+// The replacement of a word the user typed on behind: what was typed goes where the caret goes after the
+// paste, at the cursor mark or else at the end of the text. A cursor mark only ever moves the caret in
+// plain text.
+PlainOrStyledText withTypedKeys(const PlainOrStyledText &text, int caretLeft, const PlainOrStyledText &typed)
+{
+    PlainOrStyledText replacement = text;
+    const QString *plain = text.plain();
+    if (caretLeft <= 0 || !plain) {
+        appendText(replacement, typed);
+        return replacement;
+    }
+    const qsizetype mark = TextCounts::startOfLastGraphemes(*plain, caretLeft);
+    replacement = plain->left(mark);
+    appendText(replacement, typed);
+    appendText(replacement, plain->mid(mark));
+    return replacement;
+}
+
 } // namespace
 
 CustomEvent &CustomEvent::instance()
@@ -96,17 +114,17 @@ void CustomEvent::toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFl
     instance().enqueue([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
 }
 
-void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text)
+void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft)
 {
     if (!text)
         return;
     CustomEvent &events = instance();
     events.m_pastePending = true;
-    events.enqueue([&events, text = *text] {
-        events.saveThen([&events, text] {
+    events.enqueue([&events, text = *text, caretLeft] {
+        events.saveThen([&events, text, caretLeft] {
             events.write(text);
             Platform::get<KeySender>().holdOtherInput();
-            events.sendPaste(0);
+            events.sendPaste(0, caretLeft);
             events.waitForFetch(text);
         });
     });
@@ -344,26 +362,20 @@ void CustomEvent::replace(
             stepDone();
             return;
         }
-        PlainOrStyledText replacement = text;
-        if (typed)
-            appendText(replacement, *typed);
+        const PlainOrStyledText replacement = typed ? withTypedKeys(text, caretLeft, *typed) : text;
         if (!replacement.isEmpty())
             write(replacement);
         keys.holdOtherInput();
         if (!monitor.pressArrived()) {
             forgetPlace();
             const QString &typedAgain = typed ? typed->string() : QString();
-            const int moves = caretLeft + TextCounts::graphemes(typedAgain);
-            const bool caretMoves = caretLeft >= 0 && moves > 0;
             // Keys typed from here on land before the end, or a picture takes a length that depends on the
             // field: a place kept before can no longer be found. Without the typed text, the replacement
             // did not happen at its position.
-            const bool knownEdit = typed && !caretMoves && !(text.styled() && text.styled()->hasPictures());
+            const bool knownEdit
+                = typed && caretLeft <= 0 && !(text.styled() && text.styled()->hasPictures());
             logEdit(since, erase, knownEdit ? std::optional(text) : std::nullopt);
-            pasteOver(erase + TextCounts::codePoints(typedAgain), replacement);
-            if (caretMoves)
-                m_steps.push_front(
-                    [moves] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, moves); });
+            pasteOver(erase + TextCounts::codePoints(typedAgain), replacement, caretLeft);
             return;
         }
         keys.releaseOtherInput();
@@ -377,7 +389,7 @@ void CustomEvent::replace(
 
 // Sends the burst while other input is held, then waits for the application to fetch the text. Erasing
 // alone needs no paste.
-void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
+void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft)
 {
     if (replacement.isEmpty()) {
         KeySender &keys = Platform::get<KeySender>();
@@ -387,18 +399,25 @@ void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement)
         stepDone();
         return;
     }
-    sendPaste(erase);
+    sendPaste(erase, caretLeft);
     waitForFetch(replacement);
 }
 
-// Erases and presses the paste chord, then holds the keys typed after it, and lets other input go.
-void CustomEvent::sendPaste(int erase)
+// Erases and presses the paste chord, then holds the keys typed after it, and lets other input go. The
+// caret move waits with the held keys, ahead of them; where none are held it waits for the fetch in the
+// queue, as an application that fetches while it handles keys would move the caret before the text came.
+void CustomEvent::sendPaste(int erase, int caretLeft)
 {
     KeySender &keys = Platform::get<KeySender>();
     if (erase > 0)
         keys.pressKey(MacKeys::Delete, 0, erase);
     keys.pressChord(KeySender::Chord::Paste);
     m_typedKeysHeld = keys.holdTypedKeys();
+    if (caretLeft > 0 && m_typedKeysHeld)
+        keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
+    else if (caretLeft > 0)
+        m_steps.push_front(
+            [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
 }

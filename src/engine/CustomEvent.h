@@ -54,11 +54,13 @@ public:
     // queued.
     static void toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt);
     // Pastes the text into the front application, after what is queued. Absent text pastes nothing: the
-    // clipboard is neither written nor saved, and no paste chord is pressed.
-    static void toPrint(const std::optional<PlainOrStyledText> &text);
+    // clipboard is neither written nor saved, and no paste chord is pressed. With caretLeft 0 or more, the
+    // caret then moves that many characters left from the end of the text.
+    static void toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft = -1);
     // Erases `erase` characters (code points) before the caret and pastes the text in their place, after
     // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
-    // of the text. When `erase` ends with the delimiter and the application did not take it, one
+    // of the text, ahead of the keys the user typed meanwhile, which so land there as they would after an
+    // instant replacement. When `erase` ends with the delimiter and the application did not take it, one
     // character less is erased; when the focus left the field with it, nothing is erased or pasted.
     static void toReplace(
         int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter = {});
@@ -114,8 +116,8 @@ private:
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
     void keepOnClipboard(const PlainOrStyledText &text);
     void leaveWordAsTyped();
-    void pasteOver(int erase, const PlainOrStyledText &replacement);
-    void sendPaste(int erase);
+    void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
+    void sendPaste(int erase, int caretLeft);
     void releaseTypedKeys();
     void write(const PlainOrStyledText &text);
     // What the field holds behind the position of the typing log: what the user typed since, with the

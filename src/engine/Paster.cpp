@@ -23,14 +23,6 @@ int caretMovesToCursorMark(const snippetsParser::Expansion &pasted)
     return pasted.cursor < 0 ? -1 : TextCounts::graphemes(pasted.text.string().mid(pasted.cursor));
 }
 
-// Moves the caret from the end of the pasted text back to the cursor mark of its build, if it had one.
-void moveCaretToCursorMark(const snippetsParser::Expansion &pasted)
-{
-    const int moves = caretMovesToCursorMark(pasted);
-    if (moves > 0)
-        CustomEvent::toPressKeyWith(MacKeys::LeftArrow, 0, moves);
-}
-
 QString activeApplicationName()
 {
     return Platform::get<Workspace>().activeApplication().name;
@@ -89,8 +81,7 @@ void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledT
     if (text) {
         const snippetsParser::Expansion pasted
             = snippetsParser::createExpansion(*text, activeApplicationName());
-        CustomEvent::toPrint(pasted.text);
-        moveCaretToCursorMark(pasted);
+        CustomEvent::toPrint(pasted.text, caretMovesToCursorMark(pasted));
     }
     clearCurBuffer();
 }

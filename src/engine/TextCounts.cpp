@@ -1,6 +1,7 @@
 #include "TextCounts.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 int TextCounts::codePoints(const QString &text)
 {
@@ -14,4 +15,14 @@ int TextCounts::graphemes(const QString &text)
     while (finder.toNextBoundary() > 0)
         ++count;
     return count;
+}
+
+qsizetype TextCounts::startOfLastGraphemes(const QString &text, int graphemes)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    qsizetype start = text.size();
+    for (int i = 0; i < graphemes && start > 0; ++i)
+        start = finder.toPreviousBoundary();
+    return std::max<qsizetype>(start, 0);
 }

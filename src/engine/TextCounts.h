@@ -8,4 +8,7 @@
 namespace TextCounts {
 int codePoints(const QString &text);
 int graphemes(const QString &text);
+// The index where the last `graphemes` characters of the text start: the caret's place after that many
+// left arrows from the end. 0 when the text has fewer.
+qsizetype startOfLastGraphemes(const QString &text, int graphemes);
 } // namespace TextCounts

@@ -38,6 +38,13 @@ public:
     // the desktop would not hold them.
     virtual bool holdTypedKeys() { return false; }
     virtual void releaseTypedKeys() { }
+    // Like pressKey(), but while typed keys are held the key waits with them, ahead of them: the caret
+    // move that belongs to a paste reaches the application after the pasted text and before the keys the
+    // user typed meanwhile, which so land where the caret was put.
+    virtual void pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+    {
+        pressKey(keyCode, flags, count);
+    }
 };
 
 template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>();

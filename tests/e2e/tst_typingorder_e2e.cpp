@@ -15,15 +15,19 @@ using S = FakeShortcutSource;
 
 // Each abbreviation is followed at once by more words, typed as fast as the row says.
 const QString Typed = QStringLiteral("one tA two tB three tC four tD five ");
-const QString Expected
-    = QStringLiteral("one Alpha-expansion two Bravo three Charlie text four Delta five ");
+const QString Expected = QStringLiteral("one Alpha-expansion two Bravo three Charlie text four Delta five ");
 constexpr int Runs = 5;
+// Keys typed on behind an expansion with a cursor mark land at the mark, as after an instant replacement.
+// The first space ends the word the previous run left unfinished.
+const QString TypedAtMark = QStringLiteral(" tE Ann and Bob");
+const QString ExpectedAtMark = QStringLiteral(" Dear Ann and Bob, ");
 
 bool writeShortcutFile()
 {
     const ShortcutNode::Ptr group = S::group(0, {},
         { S::shortcut("tA", QString("Alpha-expansion"), true), S::shortcut("tB", QString("Bravo"), true),
-            S::shortcut("tC", QString("Charlie text"), true), S::shortcut("tD", QString("Delta"), true) });
+            S::shortcut("tC", QString("Charlie text"), true), S::shortcut("tD", QString("Delta"), true),
+            S::shortcut("tE", QString("Dear %|,"), true) });
     return PropertyList::writeFile(
         Path::shortcutPath(), QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
         .ok();
@@ -33,12 +37,40 @@ bool writeShortcutFile()
 
 // Keys typed right behind an abbreviation, in applications that fetch a paste
 // while they go on handling keys (GTK, Tk): every key lands behind the
-// expansion, none is lost, at any typing speed.
+// expansion, or at its cursor mark, none is lost, at any typing speed.
 class TypingOrderE2ETest : public QObject
 {
     Q_OBJECT
 
     TallowfenProcess m_tallowfen;
+
+    static void addToolkitsAndSpeeds()
+    {
+        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        QTest::addColumn<int>("delayMs");
+        for (const auto toolkit : { TargetWindow::Toolkit::Gtk, TargetWindow::Toolkit::Tk }) {
+            for (const int delayMs : { 2, 5, 12 })
+                QTest::addRow("%s %d ms", qPrintable(TargetWindow::toolkitName(toolkit)), delayMs)
+                    << toolkit << delayMs;
+        }
+    }
+
+    // Types the text into a new window of the toolkit as fast as the row says, a few times, and checks
+    // that the line comes out as expected and the user's clipboard comes back.
+    static void typeRuns(const QString &typed, const QString &expected)
+    {
+        QFETCH(TargetWindow::Toolkit, toolkit);
+        QFETCH(int, delayMs);
+        for (int run = 0; run < Runs; ++run) {
+            TargetWindow target(toolkit);
+            QVERIFY2(target.start(), qPrintable(target.error()));
+            QVERIFY(DesktopTools::xdotool({ "type", "--delay", QString::number(delayMs), typed }).ok());
+            QVERIFY2(target.waitForLineText(expected), qPrintable(target.lineText()));
+            QVERIFY(DesktopTools::waitFor(
+                [] { return DesktopTools::readClipboard().output == "earlier words"; }));
+            QCOMPARE(target.lineText(), expected);
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -50,30 +82,13 @@ private slots:
 
     void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.error())); }
 
-    void keysTypedAfterAnAbbreviationLandBehindItsExpansion_data()
-    {
-        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
-        QTest::addColumn<int>("delayMs");
-        for (const auto toolkit : { TargetWindow::Toolkit::Gtk, TargetWindow::Toolkit::Tk }) {
-            for (const int delayMs : { 2, 5, 12 })
-                QTest::addRow("%s %d ms", qPrintable(TargetWindow::toolkitName(toolkit)), delayMs)
-                    << toolkit << delayMs;
-        }
-    }
+    void keysTypedAfterAnAbbreviationLandBehindItsExpansion_data() { addToolkitsAndSpeeds(); }
 
-    void keysTypedAfterAnAbbreviationLandBehindItsExpansion()
-    {
-        QFETCH(TargetWindow::Toolkit, toolkit);
-        QFETCH(int, delayMs);
-        for (int run = 0; run < Runs; ++run) {
-            TargetWindow target(toolkit);
-            QVERIFY2(target.start(), qPrintable(target.error()));
-            QVERIFY(DesktopTools::xdotool({ "type", "--delay", QString::number(delayMs), Typed }).ok());
-            QVERIFY2(target.waitForLineText(Expected), qPrintable(target.lineText()));
-            QVERIFY(DesktopTools::waitFor([] { return DesktopTools::readClipboard().output == "earlier words"; }));
-            QCOMPARE(target.lineText(), Expected);
-        }
-    }
+    void keysTypedAfterAnAbbreviationLandBehindItsExpansion() { typeRuns(Typed, Expected); }
+
+    void keysTypedAfterACursorMarkLandAtIt_data() { addToolkitsAndSpeeds(); }
+
+    void keysTypedAfterACursorMarkLandAtIt() { typeRuns(TypedAtMark, ExpectedAtMark); }
 };
 
 TALLOWFEN_E2E_MAIN(TypingOrderE2ETest)

@@ -68,6 +68,13 @@ class EventTapTest : public QObject
         settings.setClipsListRight(right);
     }
 
+    // The user types the keys into the focused field, and the engine hears them.
+    void typeIntoField(const QString &text)
+    {
+        m_keys->userTypes(text);
+        m_monitor->typeText(text);
+    }
+
     QMenu *openClipsList() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
 private slots:
@@ -76,7 +83,8 @@ private slots:
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
         m_shortcuts.roots = { FakeShortcutSource::group(0, {},
             { FakeShortcutSource::shortcut("sig", QString("Best"), true),
-                FakeShortcutSource::shortcut("dr", QString("Dear %|,")) }) };
+                FakeShortcutSource::shortcut("dr", QString("Dear %|,")),
+                FakeShortcutSource::shortcut("ds", QString("Dear %|,"), true) }) };
     }
 
     void init()
@@ -194,9 +202,9 @@ private slots:
                                        << "anx\x7F" << 6 << "Best an" << 0;
         QTest::newRow("nothing") << "sig "
                                  << "" << 4 << "Best " << 0;
-        // The caret goes back over what was typed too, to the cursor mark.
+        // What was typed goes in at the cursor mark, where the caret ends.
         QTest::newRow("cursor mark") << "dr "
-                                     << "an" << 5 << "Dear ,an" << 3;
+                                     << "an" << 5 << "Dear an," << 1;
         QTest::newRow("cursor mark, nothing typed") << "dr "
                                                     << "" << 3 << "Dear ," << 1;
     }
@@ -225,6 +233,49 @@ private slots:
         if (caretMoves > 0)
             expected << FakeKeySender::Press::key(LeftArrow, 0, caretMoves);
         QCOMPARE(m_keys->presses(), expected);
+    }
+
+    // Keys typed on behind a word with a cursor mark land where the caret goes, as after an instant
+    // replacement: those that reached the field before the paste went out are pasted there again, and
+    // those typed while the paste waits for its fetch come after the caret move.
+    void keysTypedOnLandAtTheCursorMark_data()
+    {
+        QTest::addColumn<QString>("beforePaste");
+        QTest::addColumn<QString>("whileFetchWaits");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("before the paste") << "dr an"
+                                          << ""
+                                          << "Dear an|,";
+        QTest::newRow("while the fetch waits") << "dr "
+                                               << "an"
+                                               << "Dear an|,";
+        QTest::newRow("both") << "dr a"
+                              << "n"
+                              << "Dear an|,";
+        QTest::newRow("a Delete while the fetch waits") << "dr a"
+                                                        << "nx\x7F"
+                                                        << "Dear an|,";
+        QTest::newRow("delimiter typed again") << "ds a"
+                                               << "n"
+                                               << "Dear an|, ";
+        QTest::newRow("nothing typed on") << "ds "
+                                          << ""
+                                          << "Dear |, ";
+    }
+
+    void keysTypedOnLandAtTheCursorMark()
+    {
+        QFETCH(QString, beforePaste);
+        QFETCH(QString, whileFetchWaits);
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_keys->setPastedText(
+            [this, utf8] { return QString::fromUtf8(m_pasteboard->contents().data(utf8)); });
+        typeIntoField(beforePaste);
+        QTRY_VERIFY(m_keys->typedKeysHeld());
+        typeIntoField(whileFetchWaits);
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTEST(m_keys->field(), "field");
     }
 
     void keysTypedWhileTheClipboardIsWrittenAreTypedAgainToo_data()

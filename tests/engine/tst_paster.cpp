@@ -439,8 +439,8 @@ private slots:
         m_pasteboard->setForeignContents(earlier);
         type("dear ");
         QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
-        QCOMPARE(keys(), QString("Delete×5, Paste"));
-        // The keys typed meanwhile wait as long as the paste does.
+        // The caret move waits with the keys typed meanwhile, as long as the paste does.
+        QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
         QVERIFY(m_keys->typedKeysHeld());
         QVERIFY(sequenceEnded());
         QVERIFY(!m_keys->typedKeysHeld());
@@ -451,24 +451,29 @@ private slots:
     void keysTypedAfterThePasteChordWaitForTheFetch_data()
     {
         QTest::addColumn<bool>("menuPick");
-        QTest::newRow("expansion") << false;
-        QTest::newRow("menu pick") << true;
+        QTest::addColumn<QString>("field");
+        QTest::newRow("expansion") << false << "Dear an|, ";
+        QTest::newRow("menu pick") << true << "Hi an|there";
     }
 
+    // The keys held meanwhile go through after the caret has moved to the cursor mark, and land there.
     void keysTypedAfterThePasteChordWaitForTheFetch()
     {
         QFETCH(bool, menuPick);
-        if (menuPick)
+        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
+        if (menuPick) {
             m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(QString("Hi %|there")));
-        else
+        } else {
+            m_keys->userTypes("dear ");
             type("dear ");
+        }
         QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        m_keys->userTypes("an");
         QVERIFY(fetchPaste(0));
         QVERIFY(sequenceEnded());
         QVERIFY(!m_keys->typedKeysHeld());
         QCOMPARE(m_keys->typedKeyHolds(), 1);
-        // The caret moves after the keys held meanwhile have gone through.
-        QVERIFY(keys().endsWith("Paste, Left×2") || keys().endsWith("Paste, Left×5"));
+        QTEST(m_keys->field(), "field");
     }
 
     void clipboardThatCannotBeSavedIsLeftAlone()

@@ -11,14 +11,14 @@ FakeKeySender *FakeKeySender::install()
 void FakeKeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
 {
     if (count > 0)
-        m_typedKeysHeld = false;
-    m_presses.append(Press::key(keyCode, flags, count));
+        releaseTypedKeys();
+    record(Press::key(keyCode, flags, count));
 }
 
 void FakeKeySender::pressChord(Chord chord)
 {
-    m_typedKeysHeld = false;
-    m_presses.append(Press::of(chord));
+    releaseTypedKeys();
+    record(Press::of(chord));
 }
 
 bool FakeKeySender::holdTypedKeys()
@@ -32,4 +32,48 @@ bool FakeKeySender::holdTypedKeys()
 void FakeKeySender::releaseTypedKeys()
 {
     m_typedKeysHeld = false;
+    typeIntoField(std::exchange(m_heldText, {}));
+}
+
+void FakeKeySender::pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+{
+    record(Press::key(keyCode, flags, count));
+}
+
+void FakeKeySender::userTypes(const QString &text)
+{
+    if (m_typedKeysHeld)
+        m_heldText += text;
+    else
+        typeIntoField(text);
+}
+
+QString FakeKeySender::field() const
+{
+    return QString(m_fieldText).insert(m_caret, '|');
+}
+
+void FakeKeySender::record(const Press &press)
+{
+    m_presses.append(press);
+    if (press.chord == Chord::Paste && m_pastedText) {
+        const QString pasted = m_pastedText();
+        m_fieldText.insert(m_caret, pasted);
+        m_caret += pasted.size();
+    } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::Delete) {
+        typeIntoField(QString(press.count, MacKeys::DeleteText));
+    } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::LeftArrow) {
+        m_caret = std::max<qsizetype>(0, m_caret - press.count);
+    }
+}
+
+void FakeKeySender::typeIntoField(const QString &text)
+{
+    for (QChar c : text) {
+        if (c != MacKeys::DeleteText) {
+            m_fieldText.insert(m_caret++, c);
+        } else if (m_caret > 0) {
+            m_fieldText.remove(--m_caret, 1);
+        }
+    }
 }

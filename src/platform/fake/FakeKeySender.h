@@ -3,9 +3,11 @@
 #include "platform/KeySender.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
-// Records every key press and chord asked of it, in order.
+// Records every key press and chord asked of it, in order, and plays a focused one-line field that the
+// user types into too: the user's keys wait while typed keys are held, as on the desktop.
 class FakeKeySender : public KeySender
 {
 public:
@@ -31,6 +33,7 @@ public:
     void pressChord(Chord chord) override;
     bool holdTypedKeys() override;
     void releaseTypedKeys() override;
+    void pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
 
     const QList<Press> &presses() const { return m_presses; }
     void clear() { m_presses.clear(); }
@@ -38,8 +41,24 @@ public:
     bool typedKeysHeld() const { return m_typedKeysHeld; }
     int typedKeyHolds() const { return m_typedKeyHolds; }
 
+    // The user types the characters (U+007F erases one) into the field, now or, while typed keys are held,
+    // when they are let go.
+    void userTypes(const QString &text);
+    // What the paste chord inserts into the field.
+    void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
+    // The field's text with "|" at the caret. Delete erases the character before the caret and Left Arrow
+    // moves over one; other keys leave it alone.
+    QString field() const;
+
 private:
     QList<Press> m_presses;
     bool m_typedKeysHeld = false;
     int m_typedKeyHolds = 0;
+    std::function<QString()> m_pastedText;
+    QString m_heldText;
+    QString m_fieldText;
+    qsizetype m_caret = 0;
+
+    void record(const Press &press);
+    void typeIntoField(const QString &text);
 };

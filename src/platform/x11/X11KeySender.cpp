@@ -57,6 +57,20 @@ void X11KeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int 
     if (count <= 0 || !connectOnce())
         return;
     releaseTypedKeys();
+    fakePresses(keyCode, flags, count);
+}
+
+// A frozen keyboard queues the faked events behind the ones it holds already, and the user's keys typed
+// later behind ours.
+void X11KeySender::pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+{
+    if (count <= 0 || !connectOnce())
+        return;
+    fakePresses(keyCode, flags, count);
+}
+
+void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
+{
     m_display.discardEvents();
     const xkb_keycode_t key = keycodeFor(keyCode);
     if (key == XKB_KEYCODE_INVALID) {

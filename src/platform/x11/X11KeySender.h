@@ -23,6 +23,7 @@ public:
     void releaseOtherInput() override;
     bool holdTypedKeys() override;
     void releaseTypedKeys() override;
+    void pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
 
     // Whether a window of this WM_CLASS (instance or class name) is a
     // terminal, whose clipboard shortcuts take Shift as well.
@@ -31,6 +32,8 @@ public:
 private:
     bool connectOnce();
     xkb_keycode_t keycodeFor(MacKeys::KeyCode keyCode) const;
+    // Fakes the presses at once, behind whatever the server holds.
+    void fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count);
     std::vector<xkb_keycode_t> heldModifierKeys() const;
     void fake(xkb_keycode_t keycode, bool press);
     bool frontWindowIsTerminal();

@@ -36,6 +36,7 @@ PerchStatusItemDropView::PerchStatusItemDropView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("statusDropView"));
+    setAccessibleName(tr("Drop text here to keep it as a clip"));
     setAcceptDrops(true);
     setGeometry(parent->rect());
     parent->installEventFilter(this);

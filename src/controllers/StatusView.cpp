@@ -1,5 +1,6 @@
 #include "StatusView.h"
 
+#include "controllers/StatusViewAccessible.h"
 #include "controllers/StatusViewDelegate.h"
 
 #include <QMouseEvent>
@@ -8,10 +9,21 @@ StatusView::StatusView(StatusViewDelegate *delegate, QWidget *parent)
     : QLabel(parent)
     , m_delegate(delegate)
 {
+    // Once for the process, before the first icon is asked for.
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&StatusViewAccessible::create);
+        return true;
+    }();
     setObjectName(QStringLiteral("statusView"));
     setAccessibleName(QStringLiteral("Tallowfen"));
+    setAccessibleDescription(tr("Opens the Tallowfen menu; right click opens the Tallowfen window"));
     setGeometry(Frame);
     setScaledContents(true);
+}
+
+void StatusView::press()
+{
+    m_delegate->leftMouseDownWithCommand(false);
 }
 
 void StatusView::mousePressEvent(QMouseEvent *event)

@@ -10,6 +10,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAlerts.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -199,6 +200,35 @@ private slots:
         QCOMPARE(item.menu()->isVisible(), menu);
         QCOMPARE(windowRequests.size(), window ? 1 : 0);
         item.menu()->close();
+    }
+
+    // The window never takes the focus: a screen reader finds the icon and presses it, and the menu
+    // takes the keyboard.
+    void theIconIsAButtonForAssistiveTechnology()
+    {
+        StatusItemControl item;
+        showAsWindow(item);
+        QAccessibleInterface *icon = QAccessible::queryAccessibleInterface(item.statusView());
+        QVERIFY(icon && icon->actionInterface());
+        QCOMPARE(icon->role(), QAccessible::Button);
+        QCOMPARE(icon->text(QAccessible::Name), QString("Tallowfen"));
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(icon->actionInterface()->actionNames(), QStringList { press });
+        icon->actionInterface()->doAction(press);
+        QVERIFY(item.menu()->isVisible());
+        item.menu()->close();
+    }
+
+    void everyViewOfTheStatusWindowHasAnAccessibleName()
+    {
+        StatusItemControl item;
+        item.addClipTextView();
+        showAsWindow(item);
+        QVERIFY(!item.parentView()->accessibleName().isEmpty());
+        const QList<QWidget *> views = item.parentView()->findChildren<QWidget *>();
+        QCOMPARE(views.size(), 3); // the icon, the count text and the drop target
+        for (const QWidget *view : views)
+            QVERIFY2(!view->accessibleName().isEmpty(), qPrintable(view->objectName()));
     }
 
     void aTrayThatComesWithinTwoMinutesTakesTheIcon()

@@ -10,6 +10,8 @@
 #include "controllers/StatusItemControl.h"
 #include "platform/linux/PlistUserDefaults.h"
 
+#include <QAccessible>
+
 // The status item of the running program: a window of its own on a desktop
 // without a tray, an icon in the tray of a panel where there is one.
 class StatusItemE2ETest : public QObject
@@ -145,6 +147,33 @@ private slots:
                 qPrintable(ClipHistory::textsOnDisk().join('|')));
             QCOMPARE(ClipHistory::textsOnDisk().size(), before.size() + 1);
         }
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
+    // The status window never takes the focus, so the keyboard cannot reach it: a screen reader finds the
+    // icon while it reviews the screen and presses it, and the menu that comes takes the keys.
+    void aScreenReaderPressesTheIconAndTheMenuTakesTheKeyboard()
+    {
+        E2ESession::exportAccessibility();
+        // Qt programs export their interfaces only where the desktop asks, as it does for a screen reader.
+        QVERIFY(E2ESession::enableAccessibilityBus());
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QVERIFY(DesktopTools::waitFor([] { return !statusWindows().isEmpty(); }));
+        const QPoint pointer(600, 500);
+        QVERIFY(
+            DesktopTools::xdotool({ "mousemove", QString::number(pointer.x()), QString::number(pointer.y()) })
+                .ok());
+        QVERIFY2(DesktopTools::waitFor([] {
+            return DesktopTools::doAccessibleAction(
+                "Tallowfen", "push button", "Tallowfen", QAccessibleActionInterface::pressAction());
+        }),
+            "the icon was not found on the accessibility bus");
+        QVERIFY2(DesktopTools::waitFor([&] { return !programWindowsAt(pointer + QPoint(5, 5)).isEmpty(); }),
+            "no menu came up");
+        // The last entry is Quit.
+        QVERIFY(TrayPanel::keys({ "Up", "Return" }));
+        QVERIFY2(DesktopTools::waitFor([&] { return !program.isRunning(); }), "the menu took no keys");
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 

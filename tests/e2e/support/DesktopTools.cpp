@@ -7,6 +7,9 @@ namespace DesktopTools {
 
 namespace {
 
+// Debian's own interpreter, which has the accessibility bindings (another python3 may come first in PATH).
+const QString Python = QStringLiteral("/usr/bin/python3");
+
 bool start(QProcess &process, const QString &program, const QStringList &arguments, const QByteArray &input)
 {
     process.start(program, arguments);
@@ -68,6 +71,14 @@ Result writeClipboard(const QByteArray &data, const QString &target)
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool doAccessibleAction(
+    const QString &application, const QString &role, const QString &name, const QString &action)
+{
+    return run(Python,
+        { QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/atspi_press.py"), application, role, name, action })
+        .ok();
 }
 
 } // namespace DesktopTools

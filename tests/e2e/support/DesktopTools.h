@@ -36,6 +36,12 @@ Result readClipboard(const QString &target = QStringLiteral("UTF8_STRING"));
 // in the background until another client takes the selection.
 Result writeClipboard(const QByteArray &data, const QString &target = QStringLiteral("UTF8_STRING"));
 
+// Does what a screen reader does to a control it found while reviewing the screen: the named action of
+// the control of that role and name in the accessibility tree of the application of that name. False
+// while there is no such control.
+bool doAccessibleAction(
+    const QString &application, const QString &role, const QString &name, const QString &action);
+
 // Waits up to timeoutMs for the condition while processing events.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = DefaultTimeoutMs);
 

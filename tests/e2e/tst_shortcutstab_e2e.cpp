@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "GtkDragSource.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
@@ -14,10 +15,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QMimeData>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
@@ -63,25 +62,16 @@ class ShortcutsTabE2ETest : public QObject
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
 
-    // What a drag from a file manager hands the list: it enters, moves over the row and drops there.
-    // Returns whether the list took the drop.
-    static bool dropFileOn(QAbstractItemView *list, const QModelIndex &index, const QString &path)
+    // A file dragged out of another program (a GTK window, as from a file manager) and let go over the
+    // row: the two talk XDND. Returns how the drag ended as the source heard it; empty when it did not.
+    // GTK hears of a drop the list took and then found unreadable as dropped, too.
+    static QString dragFileOnto(QAbstractItemView *list, const QModelIndex &index, const QString &path)
     {
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(path) });
-        const QPointF at = list->visualRect(index).center();
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(list->viewport(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(list->viewport(), &move);
-        if (!move.isAccepted())
-            return false;
-        QDropEvent drop(at, move.dropAction(), &data, Qt::LeftButton, {});
-        QApplication::sendEvent(list->viewport(), &drop);
-        return drop.isAccepted();
+        GtkDragSource source;
+        if (!source.start({ { "text/uri-list", QUrl::fromLocalFile(path).toEncoded() + "\r\n" } })
+            || !source.dragTo(list->viewport()->mapToGlobal(list->visualRect(index).center())))
+            return {};
+        return source.waitForResult();
     }
 
 private slots:
@@ -101,7 +91,8 @@ private slots:
         MDict::instance().setMyShortcuts(
             ShortcutNodeList { group("Work", { "w1" }), group("Home", { "h1" }) });
         m_page = std::make_unique<ShortcutsTabPage>();
-        m_page->resize(900, 600);
+        // Clear of the window that files are dragged out of, at the top left.
+        m_page->setGeometry(300, 150, 900, 600);
     }
 
     void cleanup()
@@ -173,7 +164,7 @@ private slots:
         }
         QVERIFY(focusPage());
         QListView *list = m_page->foldersTable();
-        QCOMPARE(dropFileOn(list, m_page->proxy().index(1, 0), path), alerts.isEmpty());
+        QCOMPARE(dragFileOnto(list, m_page->proxy().index(1, 0), path), GtkDragSource::Dropped);
 
         QStringList names;
         for (const ShortcutNode::Ptr &root : MDict::mainContent())

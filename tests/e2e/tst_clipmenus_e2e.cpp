@@ -7,8 +7,8 @@
 #include "controllers/MKMainController.h"
 #include "platform/linux/PlistUserDefaults.h"
 
-// Clips and notes picked from the running program's status menu with the keyboard, pasted into the
-// window in front.
+// Clips, notes and scripts picked from the running program's status menu with the keyboard, pasted
+// into the window in front: a script's output.
 class ClipMenusE2ETest : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ private slots:
     void initTestCase()
     {
         UserFiles::writeNotes("Work", { { "greeting", "Kind regards, Ann" } });
+        UserFiles::writeShellScripts({ { "stamp", "printf 'printed by a script'" } });
         QVERIFY(UserFiles::switchOnNotesAndScripts());
         // Past its first run, the program opens no window of its own that would take the keys.
         PlistUserDefaults defaults;
@@ -53,6 +54,11 @@ private slots:
         // Notes, past "Manager...", into the group "Work", its note.
         const QStringList note = { "Down", "Down", "Down", "Right", "Down", "Right", "Return" };
         QTest::newRow("note, Tk") << TargetWindow::Toolkit::Tk << false << note << "Kind regards, Ann";
+        // Scripts, past "Manager...", into the type "Shell", its script.
+        const QStringList script = { "Down", "Down", "Down", "Down", "Right", "Down", "Right", "Return" };
+        QTest::newRow("script, GTK") << TargetWindow::Toolkit::Gtk << false << script
+                                     << "printed by a script";
+        QTest::newRow("script, Tk") << TargetWindow::Toolkit::Tk << false << script << "printed by a script";
     }
 
     void pickedItemIsPasted()

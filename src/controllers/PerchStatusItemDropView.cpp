@@ -65,10 +65,12 @@ bool PerchStatusItemDropView::performDragOperation(const QMimeData &data)
     const QString type = matchingType(data);
     if (type.isEmpty() || !m_dropHandler)
         return false;
-    const QVariant propertyList
-        = type == PerchStatusItem::FileNamesType ? QVariant(fileNames(data)) : QVariant(data.data(type));
-    const std::optional<ClipboardHistoryManager::ClipText> clip
-        = ClipboardHistoryManager::clipText(textContents(data));
+    // Each read of a drag from another program asks that program again: HTML is read once, for both.
+    const PasteboardContents contents = textContents(data);
+    const QVariant propertyList = type == PerchStatusItem::FileNamesType ? QVariant(fileNames(data))
+        : contents.contains(type)                                        ? QVariant(contents.data(type))
+                                                                         : QVariant(data.data(type));
+    const std::optional<ClipboardHistoryManager::ClipText> clip = ClipboardHistoryManager::clipText(contents);
     if (!clip)
         return false;
     const bool added = ClipboardHistoryManager::addClip(*clip, data.formats());

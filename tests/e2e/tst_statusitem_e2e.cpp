@@ -140,8 +140,8 @@ private slots:
             QCOMPARE(ClipHistory::textsOnDisk(), before);
         } else {
             QCOMPARE(result, GtkDragSource::Dropped);
-            // The styled form is read first, as the pasteboard would hand it.
-            QCOMPARE(source.fetchedTypes().value(0), offers.first().first);
+            // The type that matched is read, and once: each read asks the other program again.
+            QCOMPARE(source.fetchedTypes().count(offers.first().first), 1);
             QVERIFY2(DesktopTools::waitFor(&alertShown), "no alert said the clip was added");
             QVERIFY2(DesktopTools::waitFor([&] { return ClipHistory::textsOnDisk().value(0) == clip; }),
                 qPrintable(ClipHistory::textsOnDisk().join('|')));

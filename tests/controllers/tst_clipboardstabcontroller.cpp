@@ -449,6 +449,8 @@ private slots:
         addClip("input");
         wake();
         addScript(language, "echo never");
+        if (!alert.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(alert));
         runScriptOnSelectedClip("run me");
         QCOMPARE(ClipHistory::texts(), QStringList { "input" });
         QCOMPARE(m_fakes->alerts->shown().size(), alert.isEmpty() ? 0 : 1);
@@ -466,6 +468,7 @@ private slots:
         addScript("Perl", "prints", "twice", "Other type");
         controller().scriptRunner().setTimeLimitMs(300);
         QSignalSpy ended(&controller().scriptRunner(), &ClipScriptRunner::scriptEnded);
+        QTest::ignoreMessage(QtWarningMsg, "The script twice ran longer than 0.3 seconds and was stopped");
         controller().runScript("twice");
         // The hung one sleeps for a minute unless it is killed.
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30'000);

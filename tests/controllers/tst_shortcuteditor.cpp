@@ -266,6 +266,7 @@ private slots:
     void withoutACharacterMapAnAlertSaysWhatToInstall()
     {
         m_palette->setInstalled(false);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("none is installed"));
         m_window->runEmojiScript();
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().first().title, QStringLiteral("Permission ERROR"));

@@ -319,6 +319,8 @@ private slots:
         file.write(unreadable);
         file.close();
 
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read the shortcuts of "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Moved the unreadable property list "));
         ZimroAppDelegate delegate;
         QVERIFY(delegate.applicationDidFinishLaunching());
         QVERIFY(runUntilQuit([] { QCoreApplication::quit(); }));

@@ -9,6 +9,7 @@
 #include "model/MSettings.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -117,6 +118,7 @@ private slots:
         m_workspace = FakeWorkspace::install();
         m_workspace->setActiveApplication({ "TextEdit", "textedit", 42, false });
         m_accessibility = FakeAccessibility::install();
+        FakeInputMonitor::install();
         m_hooks.emplace();
         m_paster.emplace(m_hooks->engine);
     }

@@ -7,6 +7,7 @@
 #include "model/MDict.h"
 #include "model/Path.h"
 #include "model/toDictFile.h"
+#include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -47,6 +48,7 @@ private slots:
         MDict::instance();
         FakePasteboard *pasteboard = FakePasteboard::install();
         FakeKeySender::install();
+        FakeInputMonitor::install();
         FakeWorkspace::install()->setActiveApplication({ application, application.toLower(), 7, false });
 
         FakeEngine engine;

@@ -344,6 +344,7 @@ private slots:
         QFETCH(QVariant, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("nul.plist");
+        QTest::ignoreMessage(QtWarningMsg, "Dropped NUL characters from a string written to a property list");
         QVERIFY(PropertyList::writeFile(path, value));
         const auto read = PropertyList::readFile(path);
         QVERIFY(read.ok());

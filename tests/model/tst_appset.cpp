@@ -59,16 +59,26 @@ private slots:
     void fileThatIsNoDictionaryIsNeverWritten_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("not a property list") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("root is an array") << PropertyList::toXml(QVariantList { "a" }).value();
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("not a property list") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a")
+                                             << "it is not a valid XML or binary property list" << true;
+        QTest::newRow("empty") << QByteArray() << "it is empty" << true;
+        QTest::newRow("root is an array")
+            << PropertyList::toXml(QVariantList { "a" }).value() << "its root is not a dictionary" << false;
     }
 
     void fileThatIsNoDictionaryIsNeverWritten()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QFETCH(bool, unreadable);
         const QString file = path("broken.plist");
         write(file, bytes);
+        if (unreadable)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("Cannot read " + file + ": " + reason));
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable("Not writing LSUIElement over " + file + ": " + reason));
         QVERIFY(!AppSet::getAppSetForKey("LSUIElement", file).isValid());
         const Result<void> result = AppSet::setAppSet(true, "LSUIElement", file);
         QVERIFY(!result.ok());

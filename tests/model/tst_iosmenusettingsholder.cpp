@@ -143,25 +143,31 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("noArchive");
         QTest::newRow("colour that is no archive")
-            << "IOSMenuSettingsButtonColor" << QVariant(QByteArray("red"));
+            << "IOSMenuSettingsButtonColor" << QVariant(QByteArray("red")) << true;
         QTest::newRow("colour archive of a text")
-            << "IOSMenuSettingsButtonColor" << QVariant(KeyedArchiver::archivedData("red").value());
-        QTest::newRow("colour as a text") << "IOSMenuSettingsButtonColor" << QVariant("red");
-        QTest::newRow("size as a text") << "IOSMenuSettingsButtonSize" << QVariant("2");
-        QTest::newRow("switch as a number") << "IOSMenuSettingsIsShortCutActive" << QVariant(qint64(1));
-        QTest::newRow("actions as a number") << "IOSMenuSettingsActionsAvailable" << QVariant(qint64(3));
+            << "IOSMenuSettingsButtonColor" << QVariant(KeyedArchiver::archivedData("red").value()) << true;
+        QTest::newRow("colour as a text") << "IOSMenuSettingsButtonColor" << QVariant("red") << false;
+        QTest::newRow("size as a text") << "IOSMenuSettingsButtonSize" << QVariant("2") << false;
+        QTest::newRow("switch as a number")
+            << "IOSMenuSettingsIsShortCutActive" << QVariant(qint64(1)) << false;
+        QTest::newRow("actions as a number")
+            << "IOSMenuSettingsActionsAvailable" << QVariant(qint64(3)) << false;
     }
 
     void unreadableStoredValuesTakeTheirDefaults()
     {
         QFETCH(QString, key);
         QFETCH(QVariant, stored);
+        QFETCH(bool, noArchive);
         holder();
         const QVariant defaultValue = m_store->value(key);
         Holder::resetForTesting();
 
         m_store->setValue(key, stored);
+        if (noArchive)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not unarchive; the default is used"));
         holder();
         QCOMPARE(m_store->value(key), defaultValue);
     }

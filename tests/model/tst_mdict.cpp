@@ -128,6 +128,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         writeBytes(Path::shortcutPath(), bytes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read the shortcuts of "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Moved the unreadable property list "));
         QVERIFY(MDict::instance().myShortcuts().isEmpty());
         QVERIFY(!Path::pathExists(Path::shortcutPath()));
         const QStringList aside = QDir(folder()).entryList({ Path::ShortcutFileName + ".*" }, QDir::Files);
@@ -144,6 +146,8 @@ private slots:
         const QString library = folder() + "/dropped.tallowfen";
         const QByteArray bytes = PropertyList::toXml(QVariant::fromValue(OrderedDict { { "a", 1 } })).value();
         writeBytes(library, bytes);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^Cannot read the shortcuts of .*dropped.tallowfen"));
         QVERIFY(MDict::instance().loadDataWithPath(library).isEmpty());
         QCOMPARE(readBytes(library), bytes);
     }
@@ -153,6 +157,9 @@ private slots:
         const QVariantList array { "text", QVariant::fromValue(OrderedDict()),
             QVariant::fromValue(OrderedDict { { "name", "G" }, { "container", true } }), 3 };
         QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
+        for (int skipped = 0; skipped < 2; ++skipped)
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("^Skipping a root of .* that is no dictionary"));
         const ShortcutNodeList roots = MDict::instance().myShortcuts();
         QCOMPARE(roots.size(), 2);
         // An empty dictionary at the root becomes a nameless shortcut.
@@ -222,6 +229,7 @@ private slots:
     {
         FakeAlerts *alerts = FakeAlerts::install();
         writeBytes(folder() + "/blocker", "a file where a folder should be");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The shortcuts could not be saved"));
         const Result<void> saved = MDict::instance().saveDictionary(folder() + "/blocker/shortcuts.plist");
         QVERIFY(!saved.ok());
         QVERIFY(!saved.error().isEmpty());
@@ -357,6 +365,8 @@ private slots:
         MDict &dict = MDict::instance();
         dict.setMyShortcuts(ShortcutNodeList { S::group(0, {}, {}) });
         m_changes = 0;
+        if (exists)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read .*Dictionary.plist"));
         const Result<void> imported = MDict::addShortCutsFromZimro();
         QVERIFY(!imported.ok());
         QVERIFY(imported.error().contains(Path::ZimroPath()));

@@ -253,6 +253,7 @@ private slots:
     void loginItemFailureIsReported()
     {
         static_cast<FakeLoginItems &>(Platform::get<LoginItems>()).setFailure("read-only folder");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read-only folder"));
         const Result<void> added = MSettings::addAppToLA(true);
         QVERIFY(!added.ok());
         QCOMPARE(added.error(), QString("read-only folder"));

@@ -163,6 +163,8 @@ private slots:
             { "childNodes",
                 QVariantList { QVariant::fromValue(OrderedDict()), "a string", 42, QVariant::fromValue(child),
                     QVariantList { QVariant::fromValue(child) } } } };
+        for (int skipped = 0; skipped < 3; ++skipped)
+            QTest::ignoreMessage(QtWarningMsg, "Skipping a child of G that is no dictionary");
         QCOMPARE(childNames(*toNode::shortcutNodeFromDict(group)), QStringList({ "kept" }));
 
         // Children are read below a shortcut too, as the file holds them.
@@ -177,6 +179,7 @@ private slots:
         for (int level = 0; level < 10000; ++level)
             dict = OrderedDict { { "container", true },
                 { "childNodes", QVariantList { QVariant::fromValue(dict) } } };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Groups nest deeper than"));
         ShortcutNode::Ptr node = toNode::shortcutNodeFromDict(dict);
         int depth = 0;
         while (!node->childNodes().isEmpty()) {
@@ -200,6 +203,9 @@ private slots:
     {
         QFETCH(QVariant, value);
         const OrderedDict dict { { "name", "odd" }, { "expansion", value } };
+        // Once when the node is made and once when it is read back from the file.
+        for (int read = 0; read < 2; ++read)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The expansion of odd cannot be read"));
         const ShortcutNode::Ptr node = toNode::shortcutNodeFromDict(dict);
         ShortcutTreeNode &data = *node->representedObject();
         QVERIFY(!data.expansion());

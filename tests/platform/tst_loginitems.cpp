@@ -79,6 +79,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AutostartLoginItems items(m_dir.filePath("blocked/tallowfen.desktop"), "/usr/bin/tallowfen");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not write the autostart entry"));
         const Result<void> added = items.setLoginItem(true);
         QVERIFY(!added.ok());
         QVERIFY(added.error().contains("blocked/tallowfen.desktop"));

@@ -122,6 +122,8 @@ private slots:
         m_tab.reset();
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
         MKMainController main(engine);
+        if (!installed)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("none is installed"));
         MSettings::instance().openEmojiCharacterView();
         QCOMPARE(palette->openings(), installed ? 1 : 0);
         // Without a character map the user learns which package brings one.

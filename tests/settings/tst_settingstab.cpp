@@ -191,6 +191,7 @@ private slots:
     {
         SettingsTabController tab;
         m_loginItems->setFailure("The autostart folder is read-only");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The autostart folder is read-only"));
         tab.generalPane()->switchLABtn()->click();
         QVERIFY(!tab.generalPane()->switchLABtn()->isChecked());
         QCOMPARE(m_fakes->alerts->shown().size(), 1);

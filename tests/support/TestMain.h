@@ -18,11 +18,15 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Runs a test object so that a warning it did not announce with
+// QTest::ignoreMessage fails the test function that caused it.
+int runFailingOnWarnings(QObject *test, int argc, char *argv[]);
+
 #define TALLOWFEN_TEST_MAIN(TestObject)                                                                      \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \
         TestEnvironment environment;                                                                         \
         QApplication app(argc, argv);                                                                        \
         TestObject test;                                                                                     \
-        return QTest::qExec(&test, argc, argv);                                                              \
+        return runFailingOnWarnings(&test, argc, argv);                                                      \
     }

@@ -227,6 +227,9 @@ void EventTap::showClipsMenu()
 {
     if (!m_flag)
         return;
+    // It would cover the program's own window there: the status window lies at the screen's top right.
+    if (Platform::get<Workspace>().applicationUnderPointer().isSelf)
+        return;
     if (!m_clipsMenu) {
         m_clipsMenu = std::make_unique<QMenu>();
         m_clipsMenu->setTitle(ClipsMenuTitle);

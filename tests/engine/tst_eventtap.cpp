@@ -523,6 +523,23 @@ private slots:
         QCOMPARE(m_hooks->clipsListsFilled, 1);
     }
 
+    void clipsListStaysShutOverTheProgramsOwnWindows()
+    {
+        setEdges(false, false, false, true);
+        MSettings::instance().setClipsdDelayTime(0);
+        m_hooks->clips = { "first clip" };
+        m_workspace->setApplicationUnderPointer({ "Tallowfen", "tallowfen", 42, true });
+        m_monitor->movePointer({ 1919, 300 });
+        QCoreApplication::processEvents();
+        QCOMPARE(m_hooks->clipsListsFilled, 0);
+
+        // Over another program's window at the same edge it opens.
+        m_workspace->setApplicationUnderPointer({ "Sorrel", "sorrel", 43, false });
+        m_monitor->movePointer({ 1800, 300 });
+        m_monitor->movePointer({ 1919, 300 });
+        QTRY_COMPARE(m_hooks->clipsListsFilled, 1);
+    }
+
     void clipsListIsOffWithItsSetting()
     {
         MSettings::instance().setClipsListStatus(false);

@@ -10,6 +10,8 @@
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 
 namespace {
@@ -451,12 +453,17 @@ void CustomEvent::write(const PlainOrStyledText &text)
 // An application asks for one type of plain text, so its first fetch ends the wait, as soon as the event
 // loop has seen what came in with it (a new owner of the clipboard, say). Of styled text it may ask for
 // several types in turn (markup, plain, picture), and the clipboard must not change under it until it is
-// done, so the wait ends once it has paused.
+// done, so the wait ends once it has paused. A program that reads the clipboard again and again (a
+// clipboard watcher) never pauses: the wait still ends at its limit.
 void CustomEvent::waitForFetch(const PlainOrStyledText &pasted)
 {
     const bool styled = pasted.styled() != nullptr;
-    m_fetchConnection = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this,
-        [this, styled] { m_fetchTimer.start(styled ? FetchSettleMs : 0); });
+    const QDeadlineTimer limit(FetchTimeoutMs);
+    m_fetchConnection
+        = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this, styled, limit] {
+              const qint64 settle = styled ? FetchSettleMs : 0;
+              m_fetchTimer.start(int(std::min(settle, limit.remainingTime())));
+          });
     m_fetchTimer.start(FetchTimeoutMs);
 }
 

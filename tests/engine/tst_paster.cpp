@@ -310,6 +310,21 @@ private slots:
         QVERIFY(pasted.attributesAt(3).bold);
     }
 
+    // A program that reads the clipboard again and again never lets the fetches of a styled paste pause;
+    // the queue still goes on, and the user's clipboard comes back.
+    void clipboardReadAgainAndAgainStillEndsTheWait()
+    {
+        type("boldsig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                m_pasteboard->simulateFetch(Utf8);
+                return !CustomEvent::getIsSymulateKeypress();
+            },
+            10'000));
+        QCOMPARE(m_pasteboard->clearCount(), 1);
+    }
+
     void pictureIsWrittenAsItsFileName()
     {
         type("pic ");

@@ -13,9 +13,10 @@ namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString Script = QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/gtk_drag_source.py");
 constexpr int StartTimeoutMs = 15000;
-// Enough steps for GTK to see the pointer pass its drag threshold and for the target to answer the
-// positions before the drop.
+// Enough steps for GTK to see the pointer pass its drag threshold.
 constexpr int DragSteps = 12;
+// A target that refuses the drag never says it takes it: after this long the button is let go anyway.
+constexpr int AcceptanceTimeoutMs = 3000;
 
 } // namespace
 
@@ -69,12 +70,12 @@ bool GtkDragSource::dragTo(const QPoint &target) const
         steps << "mousemove" << QString::number(at.x()) << QString::number(at.y()) << "sleep"
               << "0.05";
     }
-    // One pixel further, so the target has answered a position over itself before the button is let go.
-    steps << "mousemove" << QString::number(target.x() + 1) << QString::number(target.y()) << "sleep"
-          << "0.3"
-          << "mouseup"
-          << "1";
-    return DesktopTools::xdotool(steps).ok();
+    if (!DesktopTools::xdotool(steps).ok())
+        return false;
+    // The button is let go once the target has answered that it takes the drag, as a user waits for the
+    // pointer to show it: let go before, the drag ends without a target.
+    DesktopTools::waitFor([this] { return state().value("accepted").toBool(); }, AcceptanceTimeoutMs);
+    return DesktopTools::xdotool({ "mouseup", "1" }).ok();
 }
 
 QString GtkDragSource::waitForResult() const

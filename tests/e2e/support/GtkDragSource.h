@@ -29,8 +29,8 @@ public:
     void stop();
     QString error() const { return m_error; }
 
-    // Drags from the middle of the window to the point of the screen and lets go there; false when
-    // xdotool failed.
+    // Drags from the middle of the window to the point of the screen and lets go there once the target
+    // there takes the drag (or after a while, when it does not); false when xdotool failed.
     bool dragTo(const QPoint &target) const;
     // Waits until the drag has ended and gives how; empty when it did not end in time.
     QString waitForResult() const;

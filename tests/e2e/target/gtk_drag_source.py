@@ -1,8 +1,9 @@
 """A GTK 3 window the end-to-end tests drag text out of, as a user drags a
 selection out of another program: the whole window is the drag source, and it
 offers each MIME type given on the command line with its data. It writes a
-JSON file on every step of the drag: the types the drop target fetched and
-how the drag ended ("" while it has not).
+JSON file on every step of the drag: whether a drop target has taken the drag
+yet, the types the drop target fetched and how the drag ended ("" while it
+has not).
    gtk_drag_source.py <output.json> <type>=<data>..."""
 
 import json
@@ -18,9 +19,9 @@ import gi  # noqa: E402
 
 gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk, Gtk  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
-state = {"fetched": [], "result": ""}
+state = {"accepted": False, "fetched": [], "result": ""}
 
 
 def save():
@@ -29,6 +30,17 @@ def save():
     with open(temporary, "w", encoding="utf-8") as file:
         json.dump(state, file)
     os.replace(temporary, output)
+
+
+def drag_begin(_widget, context):
+    # GTK tells the source of the target's answers only through the action the drag would do now.
+    def watch():
+        if context.get_selected_action() and not state["accepted"]:
+            state["accepted"] = True
+            save()
+        return not state["result"]
+
+    GLib.timeout_add(20, watch)
 
 
 def data_get(_widget, _context, selection, _info, _time):
@@ -58,6 +70,7 @@ source.add(Gtk.Label(label="Drag me"))
 window.add(source)
 targets = [Gtk.TargetEntry.new(name, 0, index) for index, name in enumerate(offers)]
 source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, Gdk.DragAction.COPY)
+source.connect("drag-begin", drag_begin)
 source.connect("drag-data-get", data_get)
 source.connect("drag-end", drag_end)
 source.connect("drag-failed", drag_failed)

@@ -74,10 +74,11 @@ AdvancedPane::AdvancedPane(QWidget *parent)
     auto *form = new QFormLayout;
     addLocations(form);
     layout->addLayout(form);
-    m_resetButton = new QPushButton(tr("Reset Preferences..."));
-    m_resetButton->setAccessibleName(tr("Reset Preferences"));
-    connect(m_resetButton, &QPushButton::clicked, this, &AdvancedPane::resetAlllPreferences);
-    layout->addWidget(m_resetButton, 0, Qt::AlignLeft);
+    auto *resetButton = new QPushButton(tr("Reset Preferences..."));
+    resetButton->setObjectName(QStringLiteral("resetButton"));
+    resetButton->setAccessibleName(tr("Reset Preferences"));
+    connect(resetButton, &QPushButton::clicked, this, &AdvancedPane::resetAlllPreferences);
+    layout->addWidget(resetButton, 0, Qt::AlignLeft);
     layout->addStretch();
 }
 

@@ -29,7 +29,6 @@ public:
     QLabel *pathLabel(int row) const { return m_pathLabels[row]; }
     QPushButton *revealButton(int row) const { return m_revealButtons[row]; }
     SegmentedControl *locationControl(Location location) const { return m_locations[location]; }
-    QPushButton *resetButton() const { return m_resetButton; }
 
     // Asks first; "Reset" removes the storages, the preferences, the shortcut
     // file and the script file, and empties what the program holds of them.
@@ -44,5 +43,4 @@ private:
     std::array<QLabel *, PathCount> m_pathLabels {};
     std::array<QPushButton *, PathCount> m_revealButtons {};
     std::array<SegmentedControl *, 3> m_locations {};
-    QPushButton *m_resetButton = nullptr;
 };

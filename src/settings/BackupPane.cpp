@@ -55,12 +55,12 @@ BackupPane::BackupPane(QWidget *parent)
     layout->addWidget(makeTargets());
     m_backupnow = named(new QPushButton(tr("&Backup now")), QStringLiteral("backupnow"), tr("Backup now"));
     // Restoring comes with a later change; until then its button is there but cannot be pressed.
-    m_restorenow
+    auto *restorenow
         = named(new QPushButton(tr("&Restore now")), QStringLiteral("restorenow"), tr("Restore now"));
-    m_restorenow->setEnabled(false);
+    restorenow->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_backupnow);
-    buttons->addWidget(m_restorenow);
+    buttons->addWidget(restorenow);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();

@@ -36,12 +36,6 @@ public:
 
     QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
     QAbstractButton *targetButton(BackupTarget::Kind kind) const;
-    QTimeEdit *backupTimePicker() const { return m_backupTimePicker; }
-    SegmentedControl *backupIsActiveControl() const { return m_backupIsActiveControl; }
-    QPushButton *backupnow() const { return m_backupnow; }
-    QPushButton *restorenow() const { return m_restorenow; }
-    QLabel *prevBackupTime() const { return m_prevBackupTime; }
-    QLabel *nextBackupTime() const { return m_nextBackupTime; }
 
     // Stores the schedule chosen in the pane and the date of its next backup.
     void backupSchedule();
@@ -72,7 +66,6 @@ private:
     std::array<QRadioButton *, 4> m_targetButtons {};
     QTimeEdit *m_backupTimePicker = nullptr;
     QPushButton *m_backupnow = nullptr;
-    QPushButton *m_restorenow = nullptr;
     QWidget *m_googleSignIn = nullptr;
     QWidget *m_dropboxSignIn = nullptr;
     QLabel *m_prevBackupTime = nullptr;

@@ -66,11 +66,13 @@ ClipsPane::ClipsPane(FeatureSwitches &switches, QWidget *parent)
     : FeaturePane(switches, FeatureSwitches::Clips, tr("Clips"), parent)
     , m_bytesofClips(new QComboBox)
     , m_clipsListSwitch(new FeatureSwitch(tr("Screen-edge clips list on")))
-    , m_eliminateDuplicateCheck(PaneControls::settingBox(tr("A new clip equal to an older one replaces it"),
-          &MSettings::allowsClipsDuplicate, &MSettings::setAllowsClipsDuplicate))
+    , m_eliminateDuplicateCheck(PaneControls::settingBox(QStringLiteral("eliminateDuplicateCheck"),
+          tr("A new clip equal to an older one replaces it"), &MSettings::allowsClipsDuplicate,
+          &MSettings::setAllowsClipsDuplicate))
     , m_clipsCountBtn(new QCheckBox(tr("Show the newest clip's length beside the tray icon")))
 {
     m_bytesofClips->addItems(Units);
+    m_bytesofClips->setObjectName(QStringLiteral("bytesofClips"));
     m_bytesofClips->setAccessibleName(tr("Unit of the clip size"));
     m_bytesofClips->setCurrentIndex(StartUnit);
     MSettings::instance().setClipsBytes(m_bytesofClips->currentText());

@@ -39,10 +39,6 @@ public:
     explicit ClipsPane(FeatureSwitches &switches, QWidget *parent = nullptr);
 
     NumberField *field(Field tag) const;
-    QComboBox *bytesofClips() const { return m_bytesofClips; }
-    FeatureSwitch *clipsListSwitch() const { return m_clipsListSwitch; }
-    QCheckBox *eliminateDuplicateCheck() const { return m_eliminateDuplicateCheck; }
-    QCheckBox *clipsCountBtn() const { return m_clipsCountBtn; }
     QRadioButton *edgeButton(Edge edge) const { return m_edgeButtons[edge]; }
 
 private:

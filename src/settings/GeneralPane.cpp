@@ -49,8 +49,7 @@ GeneralPane::GeneralPane(QWidget *parent)
              m_switchFirstLaunchSettingBtn })
         layout->addWidget(box);
     const QString version = VersionFormat.arg(ouputRunningInfo());
-    m_txtVersion = named(new QLabel(version), QStringLiteral("txtVersion"), version);
-    layout->addWidget(m_txtVersion);
+    layout->addWidget(named(new QLabel(version), QStringLiteral("txtVersion"), version));
     layout->addWidget(makeButtons());
     layout->addStretch();
     reloadAllData();

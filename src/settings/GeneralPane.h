@@ -5,7 +5,6 @@
 #include <array>
 
 class QCheckBox;
-class QLabel;
 class QPushButton;
 
 // The General pane of the Settings tab: starting at login, the space after an
@@ -29,12 +28,6 @@ public:
 
     explicit GeneralPane(QWidget *parent = nullptr);
 
-    QCheckBox *switchLABtn() const { return m_switchLABtn; }
-    QCheckBox *switchSpaceAfterExpansionBtn() const { return m_switchSpaceAfterExpansionBtn; }
-    QCheckBox *switchShowMainatLaunchBtn() const { return m_switchShowMainatLaunchBtn; }
-    QCheckBox *switchFirstLaunchSettingBtn() const { return m_switchFirstLaunchSettingBtn; }
-    QLabel *txtVersion() const { return m_txtVersion; }
-
     // Shows the settings and whether the program is a login item.
     void reloadAllData();
     // The version of the running program.
@@ -53,5 +46,4 @@ private:
     QCheckBox *m_switchSpaceAfterExpansionBtn = nullptr;
     QCheckBox *m_switchShowMainatLaunchBtn = nullptr;
     QCheckBox *m_switchFirstLaunchSettingBtn = nullptr;
-    QLabel *m_txtVersion = nullptr;
 };

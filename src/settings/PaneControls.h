@@ -19,10 +19,11 @@ template<class Value> auto savingSetter(void (MSettings::*set)(Value))
 }
 
 // A check box showing and saving one yes-or-no setting.
-inline QCheckBox *settingBox(
-    const QString &title, bool (MSettings::*get)() const, void (MSettings::*set)(bool))
+inline QCheckBox *settingBox(const QString &objectName, const QString &title, bool (MSettings::*get)() const,
+    void (MSettings::*set)(bool))
 {
     auto *box = new QCheckBox(title);
+    box->setObjectName(objectName);
     box->setAccessibleName(title);
     SettingBinding::bind(box, MSettings::instance(), get, savingSetter(set));
     return box;

@@ -7,21 +7,22 @@
 
 RemindersPane::RemindersPane(FeatureSwitches &switches, QWidget *parent)
     : FeaturePane(switches, FeatureSwitches::Reminders, tr("Reminders"), parent)
-    , m_noReminderDisplayed(addField(
-          tr("Reminders in the menu"), &MSettings::reminderDisplayed, &MSettings::setReminderDisplayed))
-    , m_noRemindersLength(addField(
-          tr("Characters of a reminder's title"), &MSettings::reminderLength, &MSettings::setReminderLength))
-{ }
+{
+    addField(QStringLiteral("noReminderDisplayed"), tr("Reminders in the menu"),
+        &MSettings::reminderDisplayed, &MSettings::setReminderDisplayed);
+    addField(QStringLiteral("noRemindersLength"), tr("Characters of a reminder's title"),
+        &MSettings::reminderLength, &MSettings::setReminderLength);
+}
 
-NumberField *RemindersPane::addField(
-    const QString &title, quint16 (MSettings::*get)() const, void (MSettings::*set)(quint16))
+void RemindersPane::addField(const QString &objectName, const QString &title,
+    quint16 (MSettings::*get)() const, void (MSettings::*set)(quint16))
 {
     auto *field = new NumberField(title);
+    field->setObjectName(objectName);
     field->setValue((MSettings::instance().*get)());
     connect(field, &NumberField::editingFinished, this, [field, set] {
         (MSettings::instance().*set)(field->value());
         MSettings::saveSettings();
     });
     form()->addRow(title, field);
-    return field;
 }

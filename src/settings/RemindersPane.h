@@ -3,8 +3,6 @@
 #include "model/MSettings.h"
 #include "settings/FeaturePane.h"
 
-class NumberField;
-
 // The Reminders pane: the reminders switch, how many reminders the
 // Reminders menu lists and how long their titles may be.
 class RemindersPane : public FeaturePane
@@ -14,14 +12,8 @@ class RemindersPane : public FeaturePane
 public:
     explicit RemindersPane(FeatureSwitches &switches, QWidget *parent = nullptr);
 
-    NumberField *noReminderDisplayed() const { return m_noReminderDisplayed; }
-    NumberField *noRemindersLength() const { return m_noRemindersLength; }
-
 private:
     // A field showing the setting, which stores what it holds when its editing ends.
-    NumberField *addField(
-        const QString &title, quint16 (MSettings::*get)() const, void (MSettings::*set)(quint16));
-
-    NumberField *m_noReminderDisplayed;
-    NumberField *m_noRemindersLength;
+    void addField(const QString &objectName, const QString &title, quint16 (MSettings::*get)() const,
+        void (MSettings::*set)(quint16));
 };

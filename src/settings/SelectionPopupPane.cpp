@@ -3,6 +3,7 @@
 #include "engine/IOSTextMenuViewController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "settings/ColorWell.h"
+#include "settings/NamedControl.h"
 #include "settings/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -57,8 +58,11 @@ void SelectionPopupPane::addLook(QFormLayout *form)
     m_buttonColorWell = new ColorWell(tr("Button colour"));
     m_textColorWell = new ColorWell(tr("Title colour"));
     m_butonSizeControl = new SegmentedControl(tr("Button size"), { tr("Small"), tr("Medium"), tr("Large") });
-    m_opacitySlider = new QSlider(Qt::Horizontal);
-    m_opacitySlider->setAccessibleName(tr("Opacity"));
+    m_opacitySlider = named(new QSlider(Qt::Horizontal), QStringLiteral("opacitySlider"), tr("Opacity"));
+    m_menuIsActiveControl->setObjectName(QStringLiteral("menuIsActiveControl"));
+    m_buttonColorWell->setObjectName(QStringLiteral("buttonColorWell"));
+    m_textColorWell->setObjectName(QStringLiteral("textColorWell"));
+    m_butonSizeControl->setObjectName(QStringLiteral("butonSizeControl"));
     m_opacitySlider->setRange(0, OpacitySteps);
     form->addRow(tr("Selection popup"), m_menuIsActiveControl);
     form->addRow(tr("Button colour"), m_buttonColorWell);
@@ -120,11 +124,6 @@ void SelectionPopupPane::settingsChanged()
     }
     holder.setActionsAvailable(actions);
     makePreview();
-}
-
-QWidget *SelectionPopupPane::preview() const
-{
-    return m_simulation ? m_simulation->view() : nullptr;
 }
 
 // The one place the preview is made.

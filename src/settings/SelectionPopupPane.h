@@ -26,17 +26,9 @@ public:
     explicit SelectionPopupPane(QWidget *parent = nullptr);
     ~SelectionPopupPane() override;
 
-    SegmentedControl *menuIsActiveControl() const { return m_menuIsActiveControl; }
-    ColorWell *buttonColorWell() const { return m_buttonColorWell; }
-    ColorWell *textColorWell() const { return m_textColorWell; }
-    SegmentedControl *butonSizeControl() const { return m_butonSizeControl; }
-    QSlider *opacitySlider() const { return m_opacitySlider; }
     // The box of the action number (0 copy, cut and paste; 1 speak; 2 shortcut; 3 note; 4 script;
     // 5 Twitter; 6 Facebook; 7 reminder).
     QCheckBox *actionBox(int action) const { return m_actionBoxes[action]; }
-    // The row of buttons that shows the popup as set.
-    QWidget *preview() const;
-    QWidget *previewArea() const { return m_previewArea; }
 
     // Writes every control's value to the holder and makes the preview again.
     void settingsChanged();
@@ -53,6 +45,7 @@ private:
     SegmentedControl *m_butonSizeControl = nullptr;
     QSlider *m_opacitySlider = nullptr;
     std::array<QCheckBox *, ActionCount> m_actionBoxes {};
+    // Holds the row of buttons that shows the popup as set.
     QWidget *m_previewArea = nullptr;
     std::unique_ptr<IOSTextMenuViewController> m_simulation;
 };

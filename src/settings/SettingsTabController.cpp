@@ -16,8 +16,8 @@
 #include "settings/NamedControl.h"
 #include "settings/RemindersPane.h"
 #include "settings/SelectionPopupPane.h"
-#include "settings/SoundPane.h"
 #include "settings/ShortcutsPane.h"
+#include "settings/SoundPane.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -99,8 +99,8 @@ void SettingsTabController::buildTableView()
 // Each real pane goes into its row here; the rows not named keep their placeholders.
 void SettingsTabController::installPanes()
 {
-    m_generalPane = new GeneralPane;
-    setPane(PaneType::General, m_generalPane, [this] { m_generalPane->reloadAllData(); });
+    auto *general = new GeneralPane;
+    setPane(PaneType::General, general, [general] { general->reloadAllData(); });
     m_backupPane = new BackupPane;
     setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
     m_featureSwitches = new FeatureSwitches(this);

@@ -66,11 +66,8 @@ public:
     // controls from the settings and runs with every reloadAllData(), in row order.
     void setPane(PaneType type, QWidget *pane, std::function<void()> reload = {});
     QWidget *pane(PaneType type) const;
-    GeneralPane *generalPane() const { return m_generalPane; }
-    BackupPane *backupPane() const { return m_backupPane; }
     // The features' on/off switches of the panes and the tabs, with the status menu's refresh entries.
     FeatureSwitches *featureSwitches() const { return m_featureSwitches; }
-    QListWidget *tableView() const { return m_tableView; }
 
     // Shows the pane of the row; any other number (-1 for no selection) hides them all.
     void showSettingsWithType(int row);
@@ -104,7 +101,6 @@ private:
     // Shown when no row is selected.
     QWidget *m_noPane = nullptr;
     std::array<std::function<void()>, PaneCount> m_reloads;
-    GeneralPane *m_generalPane = nullptr;
     BackupPane *m_backupPane = nullptr;
     QPointer<StatusItemControl> m_statusItem;
     QPointer<QAction> m_onOffItem;

@@ -2,11 +2,6 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QSlider;
-
 // The Sound pane: the sound played after each expansion, its volume, a
 // button that plays it as an expansion would, and whether the tray icon is
 // drawn in colour. These values are kept in memory and reach the store with
@@ -19,15 +14,4 @@ public:
     static constexpr int VolumeSteps = 100;
 
     explicit SoundPane(QWidget *parent = nullptr);
-
-    QComboBox *soundList() const { return m_soundList; }
-    QSlider *volumeSlider() const { return m_volumeSlider; }
-    QPushButton *playButton() const { return m_playButton; }
-    QCheckBox *colorIconBox() const { return m_colorIconBox; }
-
-private:
-    QComboBox *m_soundList;
-    QSlider *m_volumeSlider;
-    QPushButton *m_playButton;
-    QCheckBox *m_colorIconBox;
 };

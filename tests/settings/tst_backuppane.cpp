@@ -58,14 +58,14 @@ private slots:
         m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
         BackupPane pane;
-        pane.backupTimePicker()->setTime(QTime(10, 30));
+        pane.findChild<QTimeEdit *>("backupTimePicker")->setTime(QTime(10, 30));
         pane.scheduleButton(kind)->click();
 
         QCOMPARE(BackupSchedule::current(), kind);
         QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), next);
-        QCOMPARE(pane.nextBackupTime()->text() == "NA", !next.isValid());
-        QCOMPARE(pane.backupTimePicker()->isEnabled(), next.isValid());
-        QCOMPARE(pane.backupnow()->isEnabled(), backupEnabled);
+        QCOMPARE(pane.findChild<QLabel *>("nextBackupTime")->text() == "NA", !next.isValid());
+        QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled(), next.isValid());
+        QCOMPARE(pane.findChild<QPushButton *>("backupnow")->isEnabled(), backupEnabled);
     }
 
     // The switch starts on, as the contents and the button do, and is never stored.
@@ -76,15 +76,17 @@ private slots:
         const QList<QCheckBox *> boxes = pane.findChildren<QCheckBox *>();
         QCOMPARE(boxes.size(), 3);
         const auto allEnabled = [&](bool enabled) {
-            return pane.backupnow()->isEnabled() == enabled
+            return pane.findChild<QPushButton *>("backupnow")->isEnabled() == enabled
                 && std::all_of(
                     boxes.begin(), boxes.end(), [&](QCheckBox *box) { return box->isEnabled() == enabled; });
         };
-        QCOMPARE(pane.backupIsActiveControl()->selectedSegment(), 0);
+        QCOMPARE(pane.findChild<SegmentedControl *>("backupIsActiveControl")->selectedSegment(), 0);
         QVERIFY(allEnabled(true));
-        pane.backupIsActiveControl()->segment(1)->click();
+        QTest::mouseClick(
+            pane.findChild<SegmentedControl *>("backupIsActiveControl")->segment(1), Qt::LeftButton);
         QVERIFY(allEnabled(false));
-        pane.backupIsActiveControl()->segment(0)->click();
+        QTest::mouseClick(
+            pane.findChild<SegmentedControl *>("backupIsActiveControl")->segment(0), Qt::LeftButton);
         QVERIFY(allEnabled(true));
         QVERIFY(IOSMenuSettingsHolder::commonHolder().isBackupActive());
     }
@@ -96,10 +98,10 @@ private slots:
         m_defaults->setValue(BackupSchedule::BackupDateKey, stored);
         BackupPane pane;
         QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
-        QCOMPARE(pane.backupTimePicker()->time(), QTime(21, 15));
-        QVERIFY(!pane.backupTimePicker()->isEnabled());
+        QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->time(), QTime(21, 15));
+        QVERIFY(!pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled());
         QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), stored);
-        QVERIFY(pane.nextBackupTime()->text() != "NA");
+        QVERIFY(pane.findChild<QLabel *>("nextBackupTime")->text() != "NA");
     }
 
     void localFolderDisablesPeriodicSchedulesButKeepsTheChoice()
@@ -133,12 +135,12 @@ private slots:
         QDir().mkpath(StorageRegistry::storagesPath() + "/History");
         QTemporaryDir chosen;
         BackupPane pane;
-        pane.backupnow()->click();
+        QTest::mouseClick(pane.findChild<QPushButton *>("backupnow"), Qt::LeftButton);
         QVERIFY(m_panels->answer(chosen.path()));
         QTRY_COMPARE(m_alerts->shown().size(), 1);
         QCOMPARE(m_alerts->shown().first().text, "Finished backup locally");
         QVERIFY(QFileInfo(chosen.filePath("Storages/History")).isDir());
-        QCOMPARE(pane.prevBackupTime()->text(), QString());
+        QCOMPARE(pane.findChild<QLabel *>("prevBackupTime")->text(), QString());
     }
 
     void everyControlIsNamed()
@@ -151,9 +153,9 @@ private slots:
             QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         }
-        QCOMPARE(pane.backupnow()->text(), "&Backup now");
-        QCOMPARE(pane.restorenow()->text(), "&Restore now");
-        QVERIFY(!pane.restorenow()->isEnabled());
+        QCOMPARE(pane.findChild<QPushButton *>("backupnow")->text(), "&Backup now");
+        QCOMPARE(pane.findChild<QPushButton *>("restorenow")->text(), "&Restore now");
+        QVERIFY(!pane.findChild<QPushButton *>("restorenow")->isEnabled());
     }
 
     void signInRowsShowTheChosenCloudSignedOut_data()

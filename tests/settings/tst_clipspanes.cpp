@@ -45,10 +45,11 @@ class ClipsPanesTest : public QObject
         defaults.setValue(QStringLiteral("AppVersionNo"), QStringLiteral("1.0"));
         QVERIFY(defaults.synchronize());
         MDict &dict = MDict::instance();
-        dict.insertNode(ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(QStringLiteral("Mine"), 0, {})),
-            nullptr, 0);
+        dict.insertNode(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(QStringLiteral("Mine"), 0, {})), nullptr, 0);
         QVERIFY(dict.saveDictionary(Path::shortcutPath()));
-        StorageRegistry::sharedRegistry().createStorageWithName(QStringLiteral("Work"), StringStorage::NotesType);
+        StorageRegistry::sharedRegistry().createStorageWithName(
+            QStringLiteral("Work"), StringStorage::NotesType);
         StorageRegistry::sharedRegistry().synchronize();
         StorageRegistry::sharedRegistry().flush();
         QVERIFY(QFileInfo::exists(Path::TallowfenPreferencesPath()));
@@ -125,7 +126,7 @@ private slots:
     {
         FeatureSwitches switches;
         RemindersPane pane(switches);
-        NumberField *field = pane.noReminderDisplayed();
+        auto *field = pane.findChild<NumberField *>("noReminderDisplayed");
         field->setFocus();
         field->clear();
         QTest::keyClicks(field, "70000");
@@ -139,9 +140,10 @@ private slots:
         MSettings::instance().setClipsBytes(QStringLiteral("Bytes"));
         FeatureSwitches switches;
         ClipsPane pane(switches);
-        QCOMPARE(pane.bytesofClips()->currentIndex(), 2);
+        auto *unit = pane.findChild<QComboBox *>("bytesofClips");
+        QCOMPARE(unit->currentIndex(), 2);
         QCOMPARE(MSettings::instance().clipsBytes(), QStringLiteral("MB"));
-        pane.bytesofClips()->setCurrentIndex(1);
+        QTest::keyClick(unit, Qt::Key_Up);
         QCOMPARE(MSettings::instance().clipsBytes(), QStringLiteral("KB"));
     }
 
@@ -178,7 +180,7 @@ private slots:
         Platform::install<UserDefaults>(std::make_unique<PlistUserDefaults>());
         writeUserFiles();
         AdvancedPane pane;
-        pane.resetButton()->click();
+        QTest::mouseClick(pane.findChild<QPushButton *>("resetButton"), Qt::LeftButton);
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         const Alert &alert = m_fakes->alerts->shown().first();
         QCOMPARE(alert.title, AdvancedPane::ResetTitle);

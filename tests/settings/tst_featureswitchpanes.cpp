@@ -161,11 +161,11 @@ private slots:
         auto *clips = qobject_cast<ClipsPane *>(
             SettingsTabController::settingsController()->pane(SettingsTabController::PaneType::Clips));
         QVERIFY(clips);
-        QCheckBox *box = clips->eliminateDuplicateCheck();
+        auto *box = clips->findChild<QCheckBox *>("eliminateDuplicateCheck");
         QCOMPARE(box->isChecked(), MSettings::instance().allowsClipsDuplicate());
         for (const bool ticked : { !box->isChecked(), box->isChecked() }) {
             m_fakes->store->clearWrites();
-            box->click();
+            QTest::keyClick(box, Qt::Key_Space);
             QCOMPARE(MSettings::instance().allowsClipsDuplicate(), ticked);
             // Saved at once, with every other setting.
             QCOMPARE(m_fakes->store->value(QStringLiteral("AllowsClipsDuplicate")), QVariant(ticked));

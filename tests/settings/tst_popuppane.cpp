@@ -32,7 +32,8 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QList<int>>("stored");
         QTest::newRow("speak and reminders") << QList<int> { 7, 1 } << QList<int> { 1, 7 };
-        QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 } << QList<int> { 0, 3, 2, 1, 4, 5, 6, 7 };
+        QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }
+                             << QList<int> { 0, 3, 2, 1, 4, 5, 6, 7 };
         QTest::newRow("none") << QList<int> {} << QList<int> {};
     }
 
@@ -65,30 +66,34 @@ private slots:
     {
         QVERIFY(holder().isMenuActive()); // off on a new installation
         SelectionPopupPane pane;
-        QCOMPARE(pane.menuIsActiveControl()->selectedSegment(), 1);
-        pane.menuIsActiveControl()->segment(0)->click();
+        auto *onOff = pane.findChild<SegmentedControl *>("menuIsActiveControl");
+        QCOMPARE(onOff->selectedSegment(), 1);
+        QTest::mouseClick(onOff->segment(0), Qt::LeftButton);
         QVERIFY(!holder().isMenuActive());
         QCOMPARE(m_fakes->store->value(IOSMenuSettingsHolder::IsActiveKey), QVariant(false));
-        pane.menuIsActiveControl()->segment(1)->click();
+        QTest::mouseClick(onOff->segment(1), Qt::LeftButton);
         QCOMPARE(m_fakes->store->value(IOSMenuSettingsHolder::IsActiveKey), QVariant(true));
     }
 
     void lookIsStoredAndThePreviewMadeAgain()
     {
         SelectionPopupPane pane;
-        QCOMPARE(pane.opacitySlider()->value(), qRound(holder().opacity() * 100));
-        QPointer<QWidget> old = pane.preview();
+        auto *opacity = pane.findChild<QSlider *>("opacitySlider");
+        QCOMPARE(opacity->value(), qRound(holder().opacity() * 100));
+        const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
+        const auto preview = [previewArea] {
+            return previewArea->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        };
+        QPointer<QWidget> old = preview();
         QVERIFY(old);
-        QCOMPARE(old->parentWidget(), pane.previewArea());
 
-        pane.opacitySlider()->setValue(50);
+        opacity->setValue(50);
         QCOMPARE(holder().opacity(), 0.5f);
         QVERIFY(old.isNull());
-        QVERIFY(pane.preview());
-        QCOMPARE(pane.preview()->parentWidget(), pane.previewArea());
+        QVERIFY(preview());
 
-        pane.butonSizeControl()->segment(2)->click();
-        pane.buttonColorWell()->chooseColor(Qt::red);
+        QTest::mouseClick(pane.findChild<SegmentedControl *>("butonSizeControl")->segment(2), Qt::LeftButton);
+        pane.findChild<ColorWell *>("buttonColorWell")->chooseColor(Qt::red);
         QCOMPARE(holder().buttonSizeType(), 2);
         QCOMPARE(holder().buttonColor(), QColor(Qt::red));
         QCOMPARE(holder().opacity(), 0.5f);

@@ -27,9 +27,7 @@
 
 using Pane = SettingsTabController::PaneType;
 using Getter = bool (MSettings::*)() const;
-using BoxOf = QCheckBox *(GeneralPane::*)() const;
 Q_DECLARE_METATYPE(Getter)
-Q_DECLARE_METATYPE(BoxOf)
 
 class SettingsTabTest : public QObject
 {
@@ -77,8 +75,8 @@ private slots:
         QFETCH(int, row);
         SettingsTabController tab;
         tab.show();
-        QTEST(tab.tableView()->item(row)->text(), "title");
-        tab.tableView()->setCurrentRow(row);
+        QTEST(tab.findChild<QListWidget *>("tableView")->item(row)->text(), "title");
+        tab.findChild<QListWidget *>("tableView")->setCurrentRow(row);
         QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane(row)) });
     }
 
@@ -104,8 +102,8 @@ private slots:
     {
         SettingsTabController tab;
         tab.show();
-        tab.tableView()->setCurrentRow(int(Pane::Sound));
-        tab.tableView()->clearSelection();
+        tab.findChild<QListWidget *>("tableView")->setCurrentRow(int(Pane::Sound));
+        tab.findChild<QListWidget *>("tableView")->clearSelection();
         QVERIFY(shownPanes(tab).isEmpty());
     }
 
@@ -114,9 +112,9 @@ private slots:
         SettingsTabController tab;
         tab.show();
         QCOMPARE(SettingsTabController::settingsController(), &tab);
-        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.generalPane() });
-        QCOMPARE(
-            tab.generalPane()->txtVersion()->text(), "Version " + QCoreApplication::applicationVersion());
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::General) });
+        QCOMPARE(tab.findChild<QLabel *>("txtVersion")->text(),
+            "Version " + QCoreApplication::applicationVersion());
     }
 
     // Another pane put into a row replaces its placeholder and is refreshed with the others.
@@ -137,40 +135,40 @@ private slots:
 
     void generalBoxesSaveAtOnce_data()
     {
-        QTest::addColumn<BoxOf>("box");
+        QTest::addColumn<QString>("box");
         QTest::addColumn<Getter>("getter");
         QTest::addColumn<QString>("key");
         QTest::newRow("space after expansion")
-            << &GeneralPane::switchSpaceAfterExpansionBtn << &MSettings::isInsertSpace << "InsertSpace";
+            << "switchSpaceAfterExpansionBtn" << &MSettings::isInsertSpace << "InsertSpace";
         QTest::newRow("hide main window")
-            << &GeneralPane::switchShowMainatLaunchBtn << &MSettings::isShowatStart << "ShowatStart";
-        QTest::newRow("hide manual") << &GeneralPane::switchFirstLaunchSettingBtn << &MSettings::isFirstLaunch
+            << "switchShowMainatLaunchBtn" << &MSettings::isShowatStart << "ShowatStart";
+        QTest::newRow("hide manual") << "switchFirstLaunchSettingBtn" << &MSettings::isFirstLaunch
                                      << "FirstLaunch";
     }
 
     void generalBoxesSaveAtOnce()
     {
-        QFETCH(BoxOf, box);
+        QFETCH(QString, box);
         QFETCH(Getter, getter);
         QFETCH(QString, key);
         SettingsTabController tab;
-        QCheckBox *check = (tab.generalPane()->*box)();
+        auto *check = tab.findChild<QCheckBox *>(box);
         const bool before = (MSettings::instance().*getter)();
         QCOMPARE(check->isChecked(), before);
-        check->click();
+        QTest::keyClick(check, Qt::Key_Space);
         QCOMPARE((MSettings::instance().*getter)(), !before);
         QCOMPARE(m_fakes->store->value(key), QVariant(!before));
-        check->click();
+        QTest::keyClick(check, Qt::Key_Space);
         QCOMPARE(m_fakes->store->value(key), QVariant(before));
     }
 
     void loginBoxFollowsTheDesktop()
     {
         SettingsTabController tab;
-        QCheckBox *box = tab.generalPane()->switchLABtn();
+        auto *box = tab.findChild<QCheckBox *>("switchLABtn");
         QCOMPARE(box->text(), "Start Tallowfen at Login");
         QVERIFY(!box->isChecked());
-        box->click();
+        QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(m_loginItems->isLoginItem());
         QVERIFY(box->isChecked());
 
@@ -181,7 +179,7 @@ private slots:
 
         // A click turns the entry round from what the desktop holds, whatever the box shows.
         QVERIFY(m_loginItems->setLoginItem(true).ok());
-        box->click();
+        QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(!m_loginItems->isLoginItem());
         QVERIFY(!box->isChecked());
         QVERIFY(m_fakes->alerts->shown().isEmpty());
@@ -192,8 +190,9 @@ private slots:
         SettingsTabController tab;
         m_loginItems->setFailure("The autostart folder is read-only");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The autostart folder is read-only"));
-        tab.generalPane()->switchLABtn()->click();
-        QVERIFY(!tab.generalPane()->switchLABtn()->isChecked());
+        auto *box = tab.findChild<QCheckBox *>("switchLABtn");
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(!box->isChecked());
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().first().text, "The autostart folder is read-only");
     }
@@ -212,7 +211,7 @@ private slots:
     {
         QFETCH(QString, button);
         SettingsTabController tab;
-        tab.generalPane()->findChild<QPushButton *>(button)->click();
+        QTest::mouseClick(tab.findChild<QPushButton *>(button), Qt::LeftButton);
         QTEST(m_fakes->workspace->openedUrls(), "pages");
     }
 
@@ -223,12 +222,13 @@ private slots:
         dark.setColor(QPalette::Window, Qt::black);
         dark.setColor(QPalette::WindowText, Qt::white);
         tab.setPalette(dark);
-        QCOMPARE(tab.tableView()->item(0)->foreground().color(), QColor(Qt::white));
+        QCOMPARE(tab.findChild<QListWidget *>("tableView")->item(0)->foreground().color(), QColor(Qt::white));
         QPalette light = dark;
         light.setColor(QPalette::Window, Qt::white);
         light.setColor(QPalette::WindowText, Qt::black);
         tab.setPalette(light);
-        QCOMPARE(tab.tableView()->item(int(Pane::Backup))->foreground().color(), QColor(Qt::black));
+        QCOMPARE(tab.findChild<QListWidget *>("tableView")->item(int(Pane::Backup))->foreground().color(),
+            QColor(Qt::black));
     }
 
     void typingARowsStartSelectsItAndTabEntersItsPane()
@@ -236,14 +236,14 @@ private slots:
         SettingsTabController tab;
         tab.show();
         QVERIFY(QTest::qWaitForWindowActive(&tab));
-        QCOMPARE(QApplication::focusWidget(), tab.tableView());
-        QTest::keyClicks(tab.tableView(), "adv");
-        QCOMPARE(tab.tableView()->currentRow(), int(Pane::Advanced));
+        QCOMPARE(QApplication::focusWidget(), tab.findChild<QListWidget *>("tableView"));
+        QTest::keyClicks(tab.findChild<QListWidget *>("tableView"), "adv");
+        QCOMPARE(tab.findChild<QListWidget *>("tableView")->currentRow(), int(Pane::Advanced));
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        QTest::keyClicks(tab.tableView(), "Ge");
-        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.generalPane() });
-        QTest::keyClick(tab.tableView(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), tab.generalPane()->switchLABtn());
+        QTest::keyClicks(tab.findChild<QListWidget *>("tableView"), "Ge");
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::General) });
+        QTest::keyClick(tab.findChild<QListWidget *>("tableView"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab.findChild<QCheckBox *>("switchLABtn"));
     }
 
     // Every control the keyboard reaches tells a screen reader what it is.
@@ -285,7 +285,8 @@ private slots:
         QVERIFY(main.isVisible());
         QCOMPARE(main.mainTabs()->currentIndex(), tab);
         auto *settings = SettingsTabController::settingsController();
-        QCOMPARE(settings->tableView()->hasFocus() || main.focusWidget() == settings->tableView(),
+        QCOMPARE(settings->findChild<QListWidget *>("tableView")->hasFocus()
+                || main.focusWidget() == settings->findChild<QListWidget *>("tableView"),
             tab == MKMainController::SettingsTab);
     }
 
@@ -337,7 +338,7 @@ private slots:
         main.statusItem()->menu()->findChild<QAction *>(SettingsTabController::PreferencesEntry)->trigger();
         QVERIFY(main.isVisible());
         QCOMPARE(main.mainTabs()->currentIndex(), int(MKMainController::SettingsTab));
-        QCOMPARE(main.focusWidget(), settings->tableView());
+        QCOMPARE(main.focusWidget(), settings->findChild<QListWidget *>("tableView"));
         // Coming back to the tab keeps the pane that was shown.
         QCOMPARE(settings->pane(Pane::Backup)->isVisibleTo(settings), true);
     }

@@ -26,13 +26,20 @@ private slots:
 
     void cleanup() { m_fakes.reset(); }
 
+    static QComboBox *soundList(const SoundPane &pane) { return pane.findChild<QComboBox *>("soundList"); }
+    static QSlider *volumeSlider(const SoundPane &pane) { return pane.findChild<QSlider *>("volumeSlider"); }
+    static void play(const SoundPane &pane)
+    {
+        QTest::mouseClick(pane.findChild<QPushButton *>("playButton"), Qt::LeftButton);
+    }
+
     void withNoChoiceTheFirstSoundIsShownButNothingPlays()
     {
         QVERIFY(MSettings::sysSoundName().isEmpty());
         SoundPane pane;
-        QCOMPARE(pane.soundList()->count(), 2);
-        QCOMPARE(pane.soundList()->currentText(), QStringLiteral("Glass"));
-        pane.playButton()->click();
+        QCOMPARE(soundList(pane)->count(), 2);
+        QCOMPARE(soundList(pane)->currentText(), QStringLiteral("Glass"));
+        play(pane);
         MSettings::beep();
         QVERIFY(m_player->played().isEmpty());
         QVERIFY(MSettings::sysSoundName().isEmpty());
@@ -41,22 +48,22 @@ private slots:
     void pickingASoundPlaysItOnceAndChoosesIt()
     {
         SoundPane pane;
-        QTest::keyClick(pane.soundList(), Qt::Key_Down);
+        QTest::keyClick(soundList(pane), Qt::Key_Down);
         QCOMPARE(MSettings::sysSoundName(), QStringLiteral("Pop"));
         QCOMPARE(m_player->played().size(), 1);
-        pane.playButton()->click();
+        play(pane);
         QCOMPARE(m_player->played().size(), 2);
     }
 
     void volumeOutsideZeroToOneIsIgnored()
     {
         SoundPane pane;
-        pane.volumeSlider()->setValue(30);
+        volumeSlider(pane)->setValue(30);
         QCOMPARE(MSettings::sysSoundVolume(), 0.3f);
         SoundController::setVolume(1.5f);
         QCOMPARE(MSettings::sysSoundVolume(), 0.3f);
         SoundPane again;
-        QCOMPARE(again.volumeSlider()->value(), 30);
+        QCOMPARE(volumeSlider(again)->value(), 30);
     }
 };
 

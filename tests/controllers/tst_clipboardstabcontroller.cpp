@@ -440,6 +440,8 @@ private slots:
         QTest::newRow("AppleScript")
             << "AppleScript"
             << "AppleScript scripts cannot run on Linux. The script \"run me\" was not run.";
+        QTest::newRow("Swift") << "Swift"
+                               << "Swift scripts cannot run on Linux. The script \"run me\" was not run.";
     }
 
     void scriptsThatCannotRunOnAClipAddNoClip()

@@ -1,6 +1,7 @@
 #include "ClipsTabPage.h"
 
 #include "controllers/ClipboardsTabController.h"
+#include "controllers/SplitResizeRule.h"
 #include "controllers/StorageTabModels.h"
 #include "controllers/TextViewWithPlaceHolder.h"
 #include "model/StringStorage.h"
@@ -27,7 +28,7 @@ ClipsTabPage::ClipsTabPage(QWidget *parent)
     m_primary->setChildrenCollapsible(false);
     m_primary->addWidget(makeListSide());
     m_primary->addWidget(makeClipSide());
-    m_primary->setStretchFactor(1, 1);
+    new SplitResizeRule(m_primary, LeftMinimumWidth, RightMinimumWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Clips));
     layout->addWidget(m_primary);

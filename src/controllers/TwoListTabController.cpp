@@ -1,5 +1,6 @@
 #include "TwoListTabController.h"
 
+#include "controllers/SplitResizeRule.h"
 #include "controllers/StorageTabModels.h"
 #include "model/StorageItemsModel.h"
 #include "model/StorageListModel.h"
@@ -72,7 +73,8 @@ TwoListTabController::TwoListTabController(QWidget *page, StorageTabModels &mode
     m_primary->addWidget(makeStoragesSide());
     m_primary->addWidget(m_secondary);
     m_secondary->addWidget(makeItemsSide());
-    m_primary->setStretchFactor(1, 1);
+    new SplitResizeRule(m_primary, PrimaryKeptUpTo[0], PrimaryKeptUpTo[1]);
+    new SplitResizeRule(m_secondary, SecondaryKeptUpTo[0], SecondaryKeptUpTo[1]);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TwoListTabController::saveCurrent);
 }
 
@@ -148,7 +150,6 @@ void TwoListTabController::setEditorArea(QWidget *area, QTextEdit *editor)
     m_editor = editor;
     m_editor->installEventFilter(this);
     m_secondary->addWidget(area);
-    m_secondary->setStretchFactor(1, 1);
     showNoItem();
 }
 

@@ -45,6 +45,11 @@ public:
         QString duplicateStorageText;
     };
 
+    // Up to these sizes the views of the two splitters keep theirs when the tab is resized: the storage
+    // list and the item side across, the item list and the editor down.
+    static constexpr int PrimaryKeptUpTo[2] = { 206, 290 };
+    static constexpr int SecondaryKeptUpTo[2] = { 199, 207 };
+
     // The page puts primary() into its layout.
     TwoListTabController(QWidget *page, StorageTabModels &models, const Texts &texts);
     ~TwoListTabController() override;

@@ -10,8 +10,6 @@
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
-#include <QDeadlineTimer>
-
 #include <algorithm>
 
 namespace {
@@ -127,7 +125,7 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
             events.write(text);
             Platform::get<KeySender>().holdOtherInput();
             events.sendPaste(0, caretLeft);
-            events.waitForFetch(text);
+            events.waitForFetch();
         });
     });
 }
@@ -402,7 +400,7 @@ void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement, int
         return;
     }
     sendPaste(erase, caretLeft);
-    waitForFetch(replacement);
+    waitForFetch();
 }
 
 // Erases and presses the paste chord, then holds the keys typed after it, and lets other input go. The
@@ -450,20 +448,13 @@ void CustomEvent::write(const PlainOrStyledText &text)
     Platform::get<Pasteboard>().write(contentsOf(text));
 }
 
-// An application asks for one type of plain text, so its first fetch ends the wait, as soon as the event
-// loop has seen what came in with it (a new owner of the clipboard, say). Of styled text it may ask for
-// several types in turn (markup, plain, picture), and the clipboard must not change under it until it is
-// done, so the wait ends once it has paused. A program that reads the clipboard again and again (a
-// clipboard watcher) never pauses: the wait still ends at its limit.
-void CustomEvent::waitForFetch(const PlainOrStyledText &pasted)
+// An application reads the list of types, when it needs to, and then fetches the one it takes: plain text,
+// or of styled text the markup or the picture. Its first fetch so ends the wait, as soon as the event loop
+// has seen what came in with it (a new owner of the clipboard, say).
+void CustomEvent::waitForFetch()
 {
-    const bool styled = pasted.styled() != nullptr;
-    const QDeadlineTimer limit(FetchTimeoutMs);
-    m_fetchConnection
-        = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this, styled, limit] {
-              const qint64 settle = styled ? FetchSettleMs : 0;
-              m_fetchTimer.start(int(std::min(settle, limit.remainingTime())));
-          });
+    m_fetchConnection = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this,
+        [this] { m_fetchTimer.start(0); });
     m_fetchTimer.start(FetchTimeoutMs);
 }
 

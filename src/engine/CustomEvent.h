@@ -45,8 +45,6 @@ class CustomEvent : public QObject
 
 public:
     static constexpr int FetchTimeoutMs = 1500;
-    // Some applications fetch more than one type for one paste; the queue goes on once they pause this long.
-    static constexpr int FetchSettleMs = 50;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
 
@@ -127,7 +125,7 @@ private:
     // absent text when what the field holds from there on is unknown.
     void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
     qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
-    void waitForFetch(const PlainOrStyledText &pasted);
+    void waitForFetch();
     void restoreSavedContents();
 
     // Where the queue stands.

@@ -99,12 +99,20 @@ PlainOrStyledText withTypedKeys(const PlainOrStyledText &text, int caretLeft, co
 
 CustomEvent &CustomEvent::instance()
 {
-    static CustomEvent *events = [] {
-        auto *created = new CustomEvent; // lives as long as the program
-        created->m_fetchTimer.setSingleShot(true);
-        connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
-        return created;
-    }();
+    static CustomEvent *events
+        = [] {
+              auto *created = new CustomEvent; // lives as long as the program
+              created->m_fetchTimer.setSingleShot(true);
+              connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
+              created->m_keyHoldTimer.setSingleShot(true);
+              connect(
+                  &created->m_keyHoldTimer, &QTimer::timeout, created, [created] {
+                      qCDebug(lcEngine)
+                          << "The application has not fetched the paste yet; the keys typed meanwhile go on";
+                      created->releaseTypedKeys();
+                  });
+              return created;
+          }();
     Singletons::registerOnce<CustomEvent>();
     return *events;
 }
@@ -281,6 +289,7 @@ void CustomEvent::resetForTesting()
     events.m_replacesQueued = 0;
     events.m_edits.clear();
     events.m_fetchTimer.stop();
+    events.m_keyHoldTimer.stop();
     disconnect(events.m_fetchConnection);
     events.releaseTypedKeys();
 }
@@ -313,6 +322,7 @@ void CustomEvent::runSteps()
 void CustomEvent::stepDone()
 {
     m_fetchTimer.stop();
+    m_keyHoldTimer.stop();
     disconnect(m_fetchConnection);
     releaseTypedKeys();
     m_state = State::Idle;
@@ -453,9 +463,11 @@ void CustomEvent::write(const PlainOrStyledText &text)
 // has seen what came in with it (a new owner of the clipboard, say).
 void CustomEvent::waitForFetch()
 {
-    m_fetchConnection = connect(&Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this,
-        [this] { m_fetchTimer.start(0); });
-    m_fetchTimer.start(FetchTimeoutMs);
+    m_fetchConnection = connect(
+        &Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this] { m_fetchTimer.start(0); });
+    m_fetchTimer.start(LateFetchLimitMs);
+    if (m_typedKeysHeld)
+        m_keyHoldTimer.start(FetchTimeoutMs);
 }
 
 void CustomEvent::restoreSavedContents()

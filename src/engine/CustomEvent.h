@@ -26,10 +26,13 @@ struct TypedDelimiter
 // around it, so two expansions never interleave: the user's clipboard is
 // saved (once, while a save is held), the text is written, the paste chord is
 // pressed, and the queue waits until the application has fetched the text
-// (at most FetchTimeoutMs) before the next key press runs. Keys the user
-// types after the paste chord wait in the desktop until then: many
-// applications fetch the text while they go on handling keys, and would put
-// those keys in front of it. When the queue has
+// before the next step runs. Keys the user types after the paste chord wait
+// in the desktop until then, at most FetchTimeoutMs: many applications fetch
+// the text while they go on handling keys, and would put those keys in front
+// of it. On a loaded machine the fetch may come later still; the text stays on
+// the clipboard for it, and the queue waits, at most LateFetchLimitMs, so the
+// text is never replaced by the next one or by the user's before the
+// application has it. When the queue has
 // run dry, the saved contents are put back, but only while the clipboard
 // still holds what the engine wrote: whatever anyone placed there after the
 // paste is never replaced.
@@ -45,6 +48,7 @@ class CustomEvent : public QObject
 
 public:
     static constexpr int FetchTimeoutMs = 1500;
+    static constexpr int LateFetchLimitMs = 5000;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
 
@@ -154,6 +158,7 @@ private:
     // In the order they were made.
     std::vector<LoggedEdit> m_edits;
     QTimer m_fetchTimer;
+    QTimer m_keyHoldTimer;
     bool m_typedKeysHeld = false;
     QMetaObject::Connection m_fetchConnection;
 };

@@ -76,7 +76,9 @@ class PasterTest : public QObject
 
     bool sequenceEnded() const
     {
-        return QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000);
+        // A paste no application fetches holds the queue until the limit for a late fetch.
+        return QTest::qWaitFor(
+            [] { return !CustomEvent::getIsSymulateKeypress(); }, CustomEvent::LateFetchLimitMs + 3000);
     }
 
     // Types the keys; the application fetches the one paste expected (none for an empty text) at once.
@@ -462,6 +464,24 @@ private slots:
         QVERIFY(sequenceEnded());
         QVERIFY(!m_keys->typedKeysHeld());
         QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    // On a loaded machine the application may fetch after the keys typed meanwhile have gone on. It still
+    // gets the text: the next paste waits for that fetch, and the earlier clipboard comes back after both.
+    void lateFetchStillGetsTheText()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }, CustomEvent::LateFetchLimitMs));
+        type("dear ");
+        QCOMPARE(m_pasteboard->writes().size(), 1);
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
+        QVERIFY(fetchPaste(1));
+        QCOMPARE(plainTextOf(m_pasteboard->writes().at(1)), QString("Dear , "));
+        QVERIFY(sequenceEnded());
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
 

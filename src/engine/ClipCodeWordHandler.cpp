@@ -42,10 +42,18 @@ bool ClipCodeWordHandler::handleWord(
         = code->separator.isEmpty() ? m_items->clipText(code->first) : joinedClips(*m_items, *code);
     if (!pasted)
         return false;
-    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1, { delimiter });
+    std::function<void()> whenReplaced;
+    if (code->action == ClipCode::Action::PasteAndRemove) {
+        // A code left as typed pasted nothing, so the clip stays; and a clip that a new copy has moved
+        // on meanwhile is not the one pasted.
+        whenReplaced = [items = std::weak_ptr(m_items), index = code->first, text = *pasted] {
+            const auto stored = items.lock();
+            if (stored && stored->clipText(index) == text)
+                stored->removePastedClip(index);
+        };
+    }
+    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1, { delimiter }, whenReplaced);
     Paster::beepAfterPaste(engine);
-    if (code->action == ClipCode::Action::PasteAndRemove)
-        m_items->removePastedClip(code->first);
     if (code->action == ClipCode::Action::PasteAndMakeShortcut) {
         // Only once the paste has gone to the application in front, before the tab takes the focus.
         auto node = ShortcutTreeNode::nodeDataShortcut(QString(), *pasted);

@@ -138,13 +138,13 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
     });
 }
 
-void CustomEvent::toReplace(
-    int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter)
+void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft,
+    const TypedDelimiter &delimiter, const std::function<void()> &whenReplaced)
 {
     CustomEvent &events = instance();
     ++events.m_replacesQueued;
     events.enqueueReplace(
-        erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter);
+        erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter, whenReplaced);
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -171,10 +171,10 @@ void CustomEvent::forgetPlace()
 }
 
 void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, const TypedDelimiter &delimiter)
+    PlaceLost lost, const TypedDelimiter &delimiter, const std::function<void()> &whenReplaced)
 {
     m_pastePending = true;
-    enqueue([this, erase, text, caretLeft, since, lost, delimiter] {
+    enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
         DelimiterCheck::ask(delimiter.typed, [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
@@ -192,7 +192,7 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                 left += left >= 0 ? 1 : 0;
             }
             const int erased = taken ? erase : std::max(0, erase - 1);
-            saveThen([=, this] { replace(erased, replacement, left, since, lost); });
+            saveThen([=, this] { replace(erased, replacement, left, since, lost, whenReplaced); });
         });
     });
 }
@@ -357,8 +357,8 @@ void CustomEvent::saveThen(Step pasteStep)
 // the clipboard takes a round trip, so a key that comes in meanwhile makes it write again: the burst goes
 // out only when the erase count and the text match what the application has. While keys keep coming
 // that never happens, and the word is left as typed rather than half replaced.
-void CustomEvent::replace(
-    int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost)
+void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
+    PlaceLost lost, const std::function<void()> &whenReplaced)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
@@ -385,6 +385,8 @@ void CustomEvent::replace(
             const bool knownEdit
                 = typed && caretLeft <= 0 && !(text.styled() && text.styled()->hasPictures());
             logEdit(since, erase, knownEdit ? std::optional(text) : std::nullopt);
+            if (whenReplaced)
+                whenReplaced();
             pasteOver(erase + TextCounts::codePoints(typedAgain), replacement, caretLeft);
             return;
         }

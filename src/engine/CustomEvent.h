@@ -64,8 +64,9 @@ public:
     // of the text, ahead of the keys the user typed meanwhile, which so land there as they would after an
     // instant replacement. When `erase` ends with the delimiter and the application did not take it, one
     // character less is erased; when the focus left the field with it, nothing is erased or pasted.
-    static void toReplace(
-        int erase, const PlainOrStyledText &text, int caretLeft, const TypedDelimiter &delimiter = {});
+    // `whenReplaced` runs once the word is replaced, never when it is left as typed.
+    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft,
+        const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
     // Erases `erase` characters (code points) before the caret, after what is queued. What the user typed
     // behind them meanwhile is erased too and typed again.
     static void toErase(int erase, const TypedDelimiter &delimiter = {});
@@ -114,8 +115,9 @@ private:
     // Where the text goes when the caret has moved since the place a replacement starts from.
     enum class PlaceLost { PasteAtCaret, KeepOnClipboard };
     void enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        const TypedDelimiter &delimiter = {});
-    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost);
+        const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
+    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
+        const std::function<void()> &whenReplaced);
     void keepOnClipboard(const PlainOrStyledText &text);
     void leaveWordAsTyped();
     void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);

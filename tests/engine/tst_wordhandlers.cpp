@@ -32,6 +32,8 @@ public:
     }
     std::optional<PlainOrStyledText> clipText(qsizetype index) override
     {
+        if (index < 0 || index >= clips.size())
+            return std::nullopt;
         return StyledText(clips.at(index));
     }
     void removePastedClip(qsizetype index) override { clips.removeAt(index); }
@@ -219,13 +221,24 @@ private slots:
         QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QStringList>("pastes");
+        QTest::addColumn<QStringList>("history");
         const QStringList newest { "newest" };
+        const QStringList all { "newest", "middle", "oldest" };
         QTest::newRow("return in a one-line field")
-            << ";0\r" << true << "0" << 0 << "Delete×2, Paste" << newest;
-        QTest::newRow("return in a text area") << ";0\r" << false << "\n" << 0 << "Delete×3, Paste" << newest;
-        QTest::newRow("tab into the text") << ";0\t" << false << "\t" << 0 << "Delete×3, Paste" << newest;
-        QTest::newRow("tab to the next field") << ";0\t" << true << "" << 0 << "" << QStringList();
-        QTest::newRow("no answer in time") << ";0\r" << true << "0" << 200 << "Delete×3, Paste" << newest;
+            << ";0\r" << true << "0" << 0 << "Delete×2, Paste" << newest << all;
+        QTest::newRow("return in a text area") << ";0\r" << false << "\n"
+                                               << 0 << "Delete×3, Paste" << newest << all;
+        QTest::newRow("tab into the text")
+            << ";0\t" << false << "\t" << 0 << "Delete×3, Paste" << newest << all;
+        QTest::newRow("tab to the next field") << ";0\t" << true << "" << 0 << "" << QStringList() << all;
+        QTest::newRow("no answer in time")
+            << ";0\r" << true << "0" << 200 << "Delete×3, Paste" << newest << all;
+        // A clip to be removed stays where nothing was pasted.
+        QTest::newRow(";x1, tab into the text")
+            << ";x1\t" << false << "\t" << 0 << "Delete×4, Paste" << QStringList { "middle" }
+            << QStringList { "newest", "oldest" };
+        QTest::newRow(";x1, tab to the next field")
+            << ";x1\t" << true << "" << 0 << "" << QStringList() << all;
     }
 
     void clipCodeEndedByReturnOrTab()
@@ -241,6 +254,7 @@ private slots:
         QVERIFY(settle());
         QTEST(keys(), "pressed");
         QCOMPARE(pasted(), pastes);
+        QTEST(m_items->clips, "history");
         QVERIFY(!m_accessibility->caretQueries().isEmpty());
     }
 

@@ -83,7 +83,7 @@ void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, i
         if (modifier != XKB_KEYCODE_INVALID)
             modifiers.push_back(modifier);
     }
-    const std::vector<xkb_keycode_t> held = heldModifierKeys();
+    const std::vector<xkb_keycode_t> held = m_holding ? m_heldModifiers : heldModifierKeys();
     for (xkb_keycode_t heldKey : held)
         fake(heldKey, false);
     for (xkb_keycode_t modifier : modifiers)
@@ -110,18 +110,22 @@ void X11KeySender::pressChord(Chord chord)
 
 // A server grab: the X server handles no other client's requests, so the keys
 // that xdotool-like programs fake wait, and so do the window requests of every
-// other program. The first sync makes the server handle what came before the
-// grab and write out the input it recorded; the second returns only after that
-// writing has finished, since the server answers a client only after flushing
-// the recording client's data of the round before.
+// other program. The first round trip makes the server handle what came before
+// the grab and write out the input it recorded; the second returns only after
+// that writing has finished, since the server answers a client only after
+// flushing the recording client's data of the round before. The two ask what
+// the keys pressed while holding need, the focus window and the modifier keys
+// held, which nothing but our own keys can change until the release: ours put
+// the modifiers back as they found them, and the focus window cannot act.
 void X11KeySender::holdOtherInput()
 {
     if (m_holding || !connectOnce())
         return;
     m_holding = true;
     XGrabServer(m_display.get());
-    XSync(m_display.get(), False);
-    XSync(m_display.get(), False);
+    int revertTo = 0;
+    XGetInputFocus(m_display.get(), &m_heldFocus, &revertTo);
+    m_heldModifiers = heldModifierKeys();
 }
 
 void X11KeySender::releaseOtherInput()
@@ -143,9 +147,10 @@ bool X11KeySender::holdTypedKeys()
         return m_holdingTypedKeys;
     Display *display = m_display.get();
     X11ErrorTrap trap(display); // the focus window may close while we look
-    Window focus = None;
+    Window focus = m_heldFocus;
     int revertTo = 0;
-    XGetInputFocus(display, &focus, &revertTo);
+    if (!m_holding)
+        XGetInputFocus(display, &focus, &revertTo);
     const Window root = DefaultRootWindow(display);
     int status = GrabNotViewable;
     if (focus != None && focus != PointerRoot)
@@ -213,10 +218,16 @@ void X11KeySender::fake(xkb_keycode_t keycode, bool press)
     XTestFakeKeyEvent(m_display.get(), keycode, press, CurrentTime);
 }
 
+// While other input is held the focus window is known already; one seen with the front window before
+// belongs to it still, so the front window need not be asked for.
 bool X11KeySender::frontWindowIsTerminal()
 {
+    const bool focusKnown = m_holding && m_heldFocus != None && m_heldFocus != PointerRoot;
+    if (focusKnown && m_classWindow && m_heldFocus == m_classFocus)
+        return m_classWindowIsTerminal;
     X11ErrorTrap trap(m_display.get()); // the window may close while we look
     Window window = frontWindow();
+    m_classFocus = focusKnown ? m_heldFocus : None;
     if (window == m_classWindow)
         return m_classWindowIsTerminal;
     m_classWindow = window;

@@ -43,9 +43,14 @@ private:
     X11Display m_display;
     bool m_triedToConnect = false;
     bool m_holding = false;
+    // Asked as other input is held, for the keys pressed until it is let go.
+    unsigned long m_heldFocus = 0;
+    std::vector<xkb_keycode_t> m_heldModifiers;
     bool m_holdingTypedKeys = false;
     unsigned long m_activeWindowAtom = 0;
     // The WM_CLASS answer for the last front window, which rarely changes.
     unsigned long m_classWindow = 0;
+    // The focus window last seen with it.
+    unsigned long m_classFocus = 0;
     bool m_classWindowIsTerminal = false;
 };

@@ -1,7 +1,8 @@
 // Start-up of the whole program with a large data set: 1,000 shortcuts and
-// 100, 1,000 or 10,000 clips (goal at 10,000: at most 90 ms and 45 MiB). Measures the time from starting the process to its engine
-// listening to the keyboard (the program logs "Expansion engine running"),
-// and the resident memory right after.
+// 100, 1,000 or 10,000 clips (goal at 10,000: at most 90 ms and 45 MiB). Measures the time from starting
+// the process to its engine listening to the keyboard (the program logs "Expansion engine running"),
+// and the resident memory right after (rss_MiB). The storages are read in the background meanwhile:
+// loaded_ms and rss_loaded_MiB are the time and the resident memory once they have been read.
 //
 // Run it by hand; it starts its own Xvfb and writes the data into temporary folders:
 //   build/bench/bench_startup
@@ -28,6 +29,8 @@ namespace {
 constexpr int ShortcutCount = 1000;
 constexpr int TimeoutMs = 30000;
 const QByteArray EngineRunning = QByteArrayLiteral("Expansion engine running");
+const QByteArray StoragesRead
+    = QByteArray(StorageRegistry::LoadedLog).left(QByteArray(StorageRegistry::LoadedLog).indexOf(':'));
 
 void writeShortcuts()
 {
@@ -87,12 +90,16 @@ void BM_StartUntilEngineRuns(benchmark::State &state)
         QElapsedTimer elapsed;
         elapsed.start();
         program.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
-        while (!log.contains(EngineRunning) && elapsed.elapsed() < TimeoutMs
-            && program.state() != QProcess::NotRunning) {
-            program.waitForReadyRead(10);
-            QCoreApplication::processEvents();
-        }
+        const auto waitForLog = [&](const QByteArray &line) {
+            while (!log.contains(line) && elapsed.elapsed() < TimeoutMs
+                && program.state() != QProcess::NotRunning) {
+                program.waitForReadyRead(10);
+                QCoreApplication::processEvents();
+            }
+        };
+        waitForLog(EngineRunning);
         const double seconds = elapsed.nsecsElapsed() / 1e9;
+        const std::optional<qint64> engineKiB = residentKiB(program.processId());
         if (!log.contains(EngineRunning)) {
             state.SkipWithError("The program did not start its engine");
             program.kill();
@@ -100,8 +107,14 @@ void BM_StartUntilEngineRuns(benchmark::State &state)
             return;
         }
         state.SetIterationTime(seconds);
-        if (const auto kib = residentKiB(program.processId()))
-            state.counters["rss_MiB"] = double(*kib) / 1024;
+        if (engineKiB)
+            state.counters["rss_MiB"] = double(*engineKiB) / 1024;
+        waitForLog(StoragesRead);
+        if (log.contains(StoragesRead)) {
+            state.counters["loaded_ms"] = double(elapsed.nsecsElapsed()) / 1e6;
+            if (const auto kib = residentKiB(program.processId()))
+                state.counters["rss_loaded_MiB"] = double(*kib) / 1024;
+        }
         ::kill(pid_t(program.processId()), SIGTERM);
         program.waitForFinished(10000);
     }

@@ -5,6 +5,7 @@
 #include "controllers/ZimroAppDelegate.h"
 #include "foundation/AppFolders.h"
 #include "foundation/PrivateFiles.h"
+#include "model/StorageRegistry.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int main(int argc, char *argv[])
     if (instance.sendToRunning(request))
         return 0;
     instance.listen();
+
+    // The storages (a clip history may hold thousands of clips) are read once the engine runs.
+    StorageRegistry::loadInBackground();
 
     int result = 0;
     {

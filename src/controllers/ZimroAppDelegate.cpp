@@ -78,8 +78,11 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
-    connect(m_myMainController->mainReplaceThread(), &ReplaceThrade::engineStarted, this,
-        [] { qCInfo(lcUi, "%s", EngineRunningLog); });
+    connect(m_myMainController->mainReplaceThread(), &ReplaceThrade::engineStarted, this, [] {
+        qCInfo(lcUi, "%s", EngineRunningLog);
+        // With the keyboard served, the storages (thousands of clips, maybe) are read in the background.
+        StorageRegistry::sharedRegistry().startLoading();
+    });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
     // The session may still be cancelled: save, but do not quit yet.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });
@@ -113,7 +116,7 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
     if (!Path::pathExists(Path::shortcutPath()))
         addDemoShortcuts();
     if (!Path::pathExists(Path::scriptPath()))
-        addDemoScripts();
+        StorageRegistry::sharedRegistry().whenLoaded(this, [this] { addDemoScripts(); });
     GlobalTextSelectionObserver::commonObserver().setup();
     emit launchFinished();
     return true;

@@ -186,6 +186,16 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
 
 void ClipboardHistoryManager::storeReady()
 {
+    // Copies made while the clip history is still being read wait for it, so they end up above it.
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    if (!registry.isLoaded()) {
+        if (!std::exchange(m_waitingForHistory, true))
+            registry.whenLoaded(this, [this] {
+                m_waitingForHistory = false;
+                storeReady();
+            });
+        return;
+    }
     while (!m_pending.empty() && m_pending.front()->ready) {
         const std::shared_ptr<PendingRecord> pending = m_pending.front();
         m_pending.pop_front();

@@ -22,7 +22,8 @@
 // the counter before each of its writes, and what the program still owns is
 // never read. A copy that points at pictures on the disk is turned into a clip
 // away from the main thread, since reading them waits on the disk; copies are
-// still recorded in the order they were made.
+// still recorded in the order they were made. Copies made before the clip
+// history has been read at the start are kept until it has, then stored on top.
 class ClipboardHistoryManager : public QObject
 {
     Q_OBJECT
@@ -83,4 +84,5 @@ private:
     qint64 m_syncingCounter = 0;
     QTimer m_trackingTimer;
     std::deque<std::shared_ptr<PendingRecord>> m_pending;
+    bool m_waitingForHistory = false;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -77,6 +78,15 @@ StorageRegistry &StorageRegistry::sharedRegistry()
     return *instance();
 }
 
+void StorageRegistry::loadInBackground()
+{
+    if (instance())
+        return;
+    instance().reset(new StorageRegistry);
+    Singletons::registerOnce<StorageRegistry>();
+    instance()->m_loading = true;
+}
+
 void StorageRegistry::flushShared()
 {
     if (instance())
@@ -105,6 +115,55 @@ StorageRegistry::~StorageRegistry()
 {
     NotificationCenter::defaultCenter().removeObserver(m_observer);
     flush();
+}
+
+void StorageRegistry::startLoading()
+{
+    if (!m_loading || m_readContents)
+        return;
+    m_readContents = std::make_shared<ArchiveContents>();
+    m_reader.start([this, contents = m_readContents, path = dataPath(), mainThread = thread()] {
+        *contents = readArchive(path);
+        // The passing tree of the whole archive (tens of megabytes at 10,000 clips) is freed by now;
+        // the allocator is asked to give it back rather than keep it for a program that will not
+        // need it again.
+        malloc_trim(0);
+        // Made on this thread, the storages must belong to the main one to get its queued calls.
+        for (const StringStoragePtr &storage : contents->storages.value_or(QList<StringStoragePtr>()))
+            storage->moveToThread(mainThread);
+        QMetaObject::invokeMethod(
+            this, [this] { finishLoading(); }, Qt::QueuedConnection);
+    });
+}
+
+void StorageRegistry::finishLoading()
+{
+    if (!m_loading)
+        return;
+    m_reader.waitForDone();
+    m_loading = false;
+    const ArchiveContents contents
+        = m_readContents ? *std::exchange(m_readContents, {}) : readArchive(dataPath());
+    const QList<StringStoragePtr> addedMeanwhile = m_storages;
+    emit storagesAboutToBeReset();
+    takeContents(contents);
+    m_storages += addedMeanwhile;
+    emit storagesReset();
+    postUpdated();
+    // What was added meanwhile has not been written yet.
+    if (!addedMeanwhile.isEmpty())
+        synchronize();
+    qCInfo(
+        lcModel, LoadedLog, static_cast<long long>(m_storages.size()), static_cast<long long>(itemCount()));
+    emit loaded();
+}
+
+void StorageRegistry::whenLoaded(QObject *context, std::function<void()> action)
+{
+    if (isLoaded())
+        action();
+    else
+        connect(this, &StorageRegistry::loaded, context, std::move(action), Qt::SingleShotConnection);
 }
 
 void StorageRegistry::registerArchivedClasses()
@@ -226,11 +285,14 @@ void StorageRegistry::setStorages(const QList<StringStoragePtr> &storages)
 
 void StorageRegistry::synchronize()
 {
-    m_writer.schedule();
+    // An archive written before the read one has been taken in would lose it.
+    if (!m_loading)
+        m_writer.schedule();
 }
 
 void StorageRegistry::flush()
 {
+    finishLoading();
     m_writer.flush();
 }
 
@@ -246,6 +308,7 @@ StorageArchiveWriter::Snapshot StorageRegistry::snapshot() const
 
 void StorageRegistry::updateFromDisk()
 {
+    finishLoading();
     emit storagesAboutToBeReset();
     readFromDisk();
     emit storagesReset();
@@ -255,25 +318,33 @@ void StorageRegistry::readFromDisk()
 {
     m_writer.flush();
     m_storages.clear();
-    const QString path = dataPath();
+    takeContents(readArchive(dataPath()));
+}
+
+StorageRegistry::ArchiveContents StorageRegistry::readArchive(const QString &path)
+{
     QFile file(path);
     if (!file.exists())
-        return;
-    QString error;
-    if (file.open(QIODevice::ReadOnly)) {
-        const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
-        if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
-            m_storages = *storages;
-            fillClipIndex(m_storages);
-            return;
-        }
-        error = root ? QStringLiteral("it holds no list of storages") : root.error();
-    } else {
-        error = file.errorString();
+        return { std::nullopt, {}, true };
+    if (!file.open(QIODevice::ReadOnly))
+        return { std::nullopt, file.errorString() };
+    const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
+    if (const auto storages = root ? storagesOf(*root) : std::nullopt)
+        return { storages, {} };
+    return { std::nullopt, root ? QStringLiteral("it holds no list of storages") : root.error() };
+}
+
+void StorageRegistry::takeContents(const ArchiveContents &contents)
+{
+    if (contents.storages) {
+        m_storages = *contents.storages;
+        for (const StringStoragePtr &storage : std::as_const(m_storages))
+            storage->observeItemEdits();
+        fillClipIndex(m_storages);
+    } else if (!contents.missing) {
+        PropertyList::moveAside(dataPath(), contents.error);
+        rebuildFromItemFiles();
     }
-    file.close();
-    PropertyList::moveAside(path, error);
-    rebuildFromItemFiles();
 }
 
 void StorageRegistry::rebuildFromItemFiles()
@@ -281,12 +352,9 @@ void StorageRegistry::rebuildFromItemFiles()
     m_storages = StorageRecovery::storagesFromFolder(storagesPath());
     if (m_storages.isEmpty())
         return;
-    qsizetype items = 0;
-    for (const StringStoragePtr &storage : std::as_const(m_storages))
-        items += storage->storageDescription().size();
     qCWarning(lcModel).noquote() << QStringLiteral("Rebuilt %1 storages with %2 items from the files in %3")
                                         .arg(m_storages.size())
-                                        .arg(items)
+                                        .arg(itemCount())
                                         .arg(storagesPath());
     fillClipIndex(m_storages);
     synchronize();
@@ -327,6 +395,14 @@ void StorageRegistry::updateLocalPath()
     fillClipIndex(m_storages);
     emit storagesReset();
     synchronize();
+}
+
+qsizetype StorageRegistry::itemCount() const
+{
+    qsizetype items = 0;
+    for (const StringStoragePtr &storage : m_storages)
+        items += storage->storageDescription().size();
+    return items;
 }
 
 void StorageRegistry::postUpdated()

@@ -6,13 +6,19 @@
 
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
 
 // The one list of all storages: the clip history, the notes groups and the
 // script types. It keeps them in the storages archive, a keyed archive in the
 // storages folder that is written again after every change of any storage.
 // An archive that exists but cannot be read is moved aside, never written over.
 // Besides its notifications it tells the lists of storages which rows changed
-// through the signals below.
+// through the signals below. At the program's start the archive is read away
+// from the main thread (loadInBackground), so a large clip history does not
+// hold up the start; the storages appear when they have been read.
 class StorageRegistry : public QObject
 {
     Q_OBJECT
@@ -23,11 +29,18 @@ public:
     static inline const QString HistoryName = QStringLiteral("History");
     static inline const QString RegistryUpdatedNotification = QStringLiteral("StorageRegistryUpdated");
     static constexpr const char *SynchronizeLog = "synchronize writeToFile : %s";
+    static constexpr const char *LoadedLog = "Storages read in the background: %lld storages, %lld items";
     // A storage's folder name is cut to this many bytes of UTF-8.
     static constexpr qsizetype MaximumFolderNameBytes = 200;
 
     // The registry, read from the archive at the first call.
     static StorageRegistry &sharedRegistry();
+    // Makes the registry without reading the archive yet (at the program's
+    // start, before anything asks for it); startLoading() then reads it away
+    // from the main thread. Until it has been read the registry holds only the
+    // storages added meanwhile (they stay after the read ones) and writes no
+    // archive. Does nothing when the registry exists already.
+    static void loadInBackground();
     // Drops the registry; the next call reads the archive again.
     static void resetForTesting();
     // Writes what the archive still lacks, when the registry has been made (at quit).
@@ -59,8 +72,17 @@ public:
     // storages as they are when the write starts; a failed write is logged and
     // otherwise ignored.
     void synchronize();
-    // Writes at once what is not yet written (at quit).
+    // Takes in the archive being read, waiting for it, then writes at once what
+    // is not yet written (at quit).
     void flush();
+    // Starts reading the archive of a registry made by loadInBackground away from the main thread;
+    // does nothing when it has been read or is being read.
+    void startLoading();
+    // Whether the archive has been read (always, unless loadInBackground made the registry).
+    bool isLoaded() const { return !m_loading; }
+    // Runs the action on the main thread once the archive has been read (at once
+    // when it has been), unless the context object is gone by then.
+    void whenLoaded(QObject *context, std::function<void()> action);
     // Replaces the list by the archive's content (written first with what is
     // due). When the archive cannot be read, the storages are rebuilt from the
     // item files that can.
@@ -88,11 +110,30 @@ signals:
     // The whole list (or every storage's folder) was replaced.
     void storagesAboutToBeReset();
     void storagesReset();
+    // The archive read by loadInBackground has been taken in.
+    void loaded();
 
 private:
+    // What a read of the archive found: its storages, or why there are none.
+    struct ArchiveContents
+    {
+        std::optional<QList<StringStoragePtr>> storages;
+        QString error;
+        bool missing = false;
+    };
+
     StorageRegistry();
     void readFromDisk();
+    // Reads and unarchives the archive; touches nothing else, so it may run on any thread.
+    static ArchiveContents readArchive(const QString &path);
+    // Sets the storages from what the read found; an unreadable archive is moved aside and the
+    // storages are rebuilt from the item files.
+    void takeContents(const ArchiveContents &contents);
+    // Waits for the read started by startLoading (or reads here when none was) and takes its storages in.
+    void finishLoading();
     void postUpdated();
+    // The number of items of all storages together.
+    qsizetype itemCount() const;
     void rebuildFromItemFiles();
     // Copies of the storages to write the archive from.
     StorageArchiveWriter::Snapshot snapshot() const;
@@ -100,4 +141,8 @@ private:
     QList<StringStoragePtr> m_storages;
     NotificationCenter::Token m_observer = 0;
     StorageArchiveWriter m_writer;
+    bool m_loading = false;
+    // Written by the reading thread, read on the main thread once that has ended; null until it starts.
+    std::shared_ptr<ArchiveContents> m_readContents;
+    QThreadPool m_reader;
 };

@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -40,14 +42,27 @@ std::optional<PlainOrStyledText> nameOf(const StorageItemPtr &item)
 } // namespace
 
 StringStorage::StringStorage()
-    : m_modifiedObserver(
-        NotificationCenter::defaultCenter().addObserver(StorageItem::StringModifiedNotification,
-            [this](const Notification &notification) { itemModified(notification.object); }))
-{ }
+{
+    // A storage read away from the main thread must not be reached from the main thread while it is
+    // still being filled: it follows edits once the registry has taken it over.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        observeItemEdits();
+}
+
+void StringStorage::observeItemEdits()
+{
+    if (m_modifiedObserver)
+        return;
+    m_modifiedObserver
+        = NotificationCenter::defaultCenter().addObserver(StorageItem::StringModifiedNotification,
+            [this](const Notification &notification) { itemModified(notification.object); });
+}
 
 StringStorage::~StringStorage()
 {
-    NotificationCenter::defaultCenter().removeObserver(m_modifiedObserver);
+    if (m_modifiedObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_modifiedObserver);
 }
 
 bool StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)

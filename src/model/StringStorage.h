@@ -58,6 +58,10 @@ public:
     StringStorage();
     ~StringStorage() override;
 
+    // Lets the rows of an item edited through its own setters be reported (itemsChanged). A storage made
+    // on the main thread does so from the start; one made on another thread once it is on the main one.
+    void observeItemEdits();
+
     // The items, index 0 the newest. Change them only through the operations below.
     const QList<StorageItemPtr> &storageDescription() const { return m_items; }
 

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
@@ -264,6 +265,51 @@ private slots:
         MSettings::instance().setClipsCountStatus(true);
         copyAndPoll(PasteboardContents::plainText("hello world"));
         QCOMPARE(m_shell->clipCounts, QStringList { "11" });
+    }
+
+    // At the start the history is read in the background. Here its archive is a pipe that gives its bytes
+    // only when the test says, so the copy comes surely before the history; at a quit the read is
+    // waited for.
+    void aCopyMadeWhileTheHistoryIsReadEndsUpOnTopOfIt_data()
+    {
+        QTest::addColumn<bool>("quitFirst");
+        QTest::newRow("the read ends") << false;
+        QTest::newRow("the program quits first") << true;
+    }
+
+    void aCopyMadeWhileTheHistoryIsReadEndsUpOnTopOfIt()
+    {
+        QFETCH(bool, quitFirst);
+        copyAndPoll(PasteboardContents::plainText("older"));
+        StorageRegistry::resetForTesting();
+        const QString path = StorageRegistry::dataPath();
+        QFile archive(path);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        archive.close();
+        QVERIFY(archive.remove());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+        StorageRegistry::loadInBackground();
+        StorageRegistry::sharedRegistry().startLoading();
+        copyAndPoll(PasteboardContents::plainText("newer"));
+        QVERIFY(!StorageRegistry::sharedRegistry().isLoaded());
+        QVERIFY(!ClipHistory::history());
+
+        std::unique_ptr<QThread> feeder(QThread::create([&] {
+            QFile pipe(path);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(bytes);
+        }));
+        feeder->start();
+        if (quitFirst) {
+            StorageRegistry::flushShared();
+            StorageRegistry::resetForTesting();
+        }
+        QTRY_COMPARE(ClipHistory::texts(), (QStringList { "newer", "older" }));
+        feeder->wait();
+        StorageRegistry::resetForTesting();
+        QCOMPARE(ClipHistory::texts(), (QStringList { "newer", "older" }));
     }
 
     void theHistoryIsMadeWhenMissingAndArchived()

@@ -270,7 +270,9 @@ private slots:
     void bothArchiveFormsAreRead()
     {
         QFETCH(KeyedArchiver::Form, form);
-        registry().createStorageWithName("History", StringStorage::ClippingsType)->insertStringData("one", {});
+        registry()
+            .createStorageWithName("History", StringStorage::ClippingsType)
+            ->insertStringData("one", {});
         registry()
             .createStorageWithName("Tools", StringStorage::ScriptsType)
             .staticCast<ScriptStorage>()
@@ -285,7 +287,8 @@ private slots:
 
         const QList<StringStoragePtr> read = reloaded().storages();
         QCOMPARE(read.size(), 2);
-        QCOMPARE(read.at(0)->storageDescription().first().staticCast<StyledItem>()->string()->string(), "one");
+        QCOMPARE(
+            read.at(0)->storageDescription().first().staticCast<StyledItem>()->string()->string(), "one");
         QVERIFY(read.at(1).staticCast<ScriptStorage>()->shouldShowInPopup());
     }
 
@@ -303,6 +306,67 @@ private slots:
         for (const StorageItemPtr &item : reloaded().storages().first()->storageDescription())
             read << item.staticCast<StyledItem>()->string()->string();
         QCOMPARE(read, copied);
+    }
+
+    void aBackgroundReadBringsTheStoragesOnTheMainThreadWithTheirEditsFollowed()
+    {
+        registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        registry()
+            .createStorageWithName("History", StringStorage::ClippingsType)
+            ->insertStringData("one", {});
+        StorageRegistry::resetForTesting();
+
+        StorageRegistry::loadInBackground();
+        StorageRegistry::sharedRegistry().startLoading();
+        QSignalSpy loaded(&registry(), &StorageRegistry::loaded);
+        QSignalSpy reset(&registry(), &StorageRegistry::storagesReset);
+        QVERIFY(loaded.wait());
+        QCOMPARE(reset.size(), 1);
+        QVERIFY(registry().isLoaded());
+        const StringStoragePtr history = registry().storageWithName("History", StringStorage::ClippingsType);
+        QVERIFY(history);
+        QCOMPARE(registry().storages().size(), 2);
+        QCOMPARE(history->thread(), QThread::currentThread());
+        QSignalSpy changed(history.data(), &StringStorage::itemsChanged);
+        history->storageDescription().first().staticCast<StyledItem>()->setString(StyledText("edited"));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // A storage made before the archive has been read (the user is quick) is kept after the read ones,
+    // and only then is the archive written: both are in it. A quit reads what was not read yet.
+    void aStorageAddedBeforeTheArchiveIsReadIsKeptAfterTheReadOnes()
+    {
+        registry()
+            .createStorageWithName("History", StringStorage::ClippingsType)
+            ->insertStringData("one", {});
+        StorageRegistry::resetForTesting();
+
+        StorageRegistry::loadInBackground(); // not started: the flush reads it
+        registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        registry().flush();
+        QVERIFY(registry().isLoaded());
+        QCOMPARE(registry().storages().size(), 2);
+        QCOMPARE(registry().storages().at(1)->storageName(), "Ideas");
+
+        const QList<StringStoragePtr> read = reloaded().storages();
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0)->storageDescription().size(), 1);
+        QCOMPARE(read.at(1)->storageName(), "Ideas");
+    }
+
+    void anActionWaitsForTheBackgroundRead()
+    {
+        registry().createStorageWithName("History", StringStorage::ClippingsType);
+        StorageRegistry::resetForTesting();
+        StorageRegistry::loadInBackground();
+        StorageRegistry::sharedRegistry().startLoading();
+        qsizetype seen = -1;
+        QObject context;
+        registry().whenLoaded(&context, [&] { seen = registry().storages().size(); });
+        QCOMPARE(seen, -1);
+        QTRY_COMPARE(seen, 1);
+        registry().whenLoaded(&context, [&] { seen = 7; });
+        QCOMPARE(seen, 7); // at once once loaded
     }
 
     void anyStorageChangeRewritesTheArchive()

@@ -20,16 +20,17 @@ const QList<int> ListedSizes = { 9, 10, 11, 12, 13, 14, 18, 24, 36, 48, 64, 72, 
 MyFontManager::MyFontManager(TextViewWithPlaceHolder *withRTFTextView, QWidget *parent)
     : QWidget(parent)
     , m_editor(withRTFTextView)
-    , m_boldMenuItem(makeTraitAction(tr("&Bold"), QKeySequence::Bold, Bold))
-    , m_italicMenuItem(makeTraitAction(tr("&Italic"), QKeySequence::Italic, Italic))
-    , m_underlineMenuItem(makeTraitAction(tr("&Underline"), QKeySequence::Underline, 0))
+    , m_boldMenuItem(makeTraitAction(QStringLiteral("boldMenuItem"), tr("&Bold"), QKeySequence::Bold, Bold))
+    , m_italicMenuItem(
+          makeTraitAction(QStringLiteral("italicMenuItem"), tr("&Italic"), QKeySequence::Italic, Italic))
+    , m_underlineMenuItem(
+          makeTraitAction(QStringLiteral("underlineMenuItem"), tr("&Underline"), QKeySequence::Underline, 0))
     , m_fontPanelItem(new QAction(tr("Show &Fonts..."), this))
     , m_linkItem(new QAction(tr("Add &Link..."), this))
-    , m_boldButton(makeButton(m_boldMenuItem))
-    , m_italicButton(makeButton(m_italicMenuItem))
-    , m_underlineButton(makeButton(m_underlineMenuItem))
 {
     setObjectName(QStringLiteral("fontToolbar"));
+    m_fontPanelItem->setObjectName(QStringLiteral("fontPanelItem"));
+    m_linkItem->setObjectName(QStringLiteral("linkMenuItem"));
     connect(m_boldMenuItem, &QAction::triggered, this, [this] { addFontTrait(Bold); });
     connect(m_italicMenuItem, &QAction::triggered, this, [this] { addFontTrait(Italic); });
     connect(m_underlineMenuItem, &QAction::triggered, this, &MyFontManager::toggleUnderline);
@@ -37,16 +38,16 @@ MyFontManager::MyFontManager(TextViewWithPlaceHolder *withRTFTextView, QWidget *
     connect(m_linkItem, &QAction::triggered, m_editor, &TextViewWithPlaceHolder::addLink);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_boldButton);
-    layout->addWidget(m_italicButton);
-    layout->addWidget(m_underlineButton);
+    layout->addWidget(makeButton(m_boldMenuItem, QStringLiteral("boldButton")));
+    layout->addWidget(makeButton(m_italicMenuItem, QStringLiteral("italicButton")));
+    layout->addWidget(makeButton(m_underlineMenuItem, QStringLiteral("underlineButton")));
     buildBoxes();
     buildAlignControl();
     layout->addWidget(m_fontNameComboBox, 1);
     layout->addWidget(m_fontSizeComboBox);
     layout->addWidget(m_alignControl);
-    layout->addWidget(makeButton(m_fontPanelItem));
-    layout->addWidget(makeButton(m_linkItem));
+    layout->addWidget(makeButton(m_fontPanelItem, QStringLiteral("fontPanelButton")));
+    layout->addWidget(makeButton(m_linkItem, QStringLiteral("linkButton")));
 
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -59,9 +60,11 @@ MyFontManager::MyFontManager(TextViewWithPlaceHolder *withRTFTextView, QWidget *
     textViewDidChangeSelection();
 }
 
-QAction *MyFontManager::makeTraitAction(const QString &title, const QKeySequence &keys, int tag)
+QAction *MyFontManager::makeTraitAction(
+    const QString &objectName, const QString &title, const QKeySequence &keys, int tag)
 {
     auto *action = new QAction(title, this);
+    action->setObjectName(objectName);
     action->setCheckable(true);
     action->setShortcut(keys);
     // The keys work while the editor has the focus, wherever the toolbar is.
@@ -71,9 +74,10 @@ QAction *MyFontManager::makeTraitAction(const QString &title, const QKeySequence
     return action;
 }
 
-QToolButton *MyFontManager::makeButton(QAction *action)
+QToolButton *MyFontManager::makeButton(QAction *action, const QString &objectName)
 {
     auto *button = new QToolButton;
+    button->setObjectName(objectName);
     button->setDefaultAction(action);
     button->setAccessibleName(action->text().remove(QLatin1Char('&')));
     button->setFocusPolicy(Qt::TabFocus);
@@ -158,6 +162,7 @@ void MyFontManager::orderFrontFontPanel()
 {
     if (!m_fontPanel) {
         m_fontPanel = new QFontDialog(this);
+        m_fontPanel->setObjectName(QStringLiteral("fontPanel"));
         connect(m_fontPanel, &QFontDialog::fontSelected, this, [this](const QFont &font) {
             QTextCharFormat change;
             change.setFont(font);

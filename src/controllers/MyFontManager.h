@@ -27,19 +27,6 @@ public:
 
     explicit MyFontManager(TextViewWithPlaceHolder *withRTFTextView, QWidget *parent = nullptr);
 
-    QAction *boldMenuItem() const { return m_boldMenuItem; }
-    QAction *italicMenuItem() const { return m_italicMenuItem; }
-    QAction *underlineMenuItem() const { return m_underlineMenuItem; }
-    QAction *linkMenuItem() const { return m_linkItem; }
-    QToolButton *boldButton() const { return m_boldButton; }
-    QToolButton *italicButton() const { return m_italicButton; }
-    QToolButton *underlineButton() const { return m_underlineButton; }
-    QComboBox *fontSizeComboBox() const { return m_fontSizeComboBox; }
-    QFontComboBox *fontNameComboBox() const { return m_fontNameComboBox; }
-    AutosizingSegmented *alignControl() const { return m_alignControl; }
-    // The font dialog, once it was asked for.
-    QFontDialog *fontPanel() const { return m_fontPanel; }
-
     // Turns the trait (Bold or Italic) off where the editor's font has it, on where it has not.
     void addFontTrait(int tag);
     void toggleUnderline();
@@ -53,8 +40,9 @@ public:
     QMenu *createContextMenu();
 
 private:
-    QAction *makeTraitAction(const QString &title, const QKeySequence &keys, int tag);
-    QToolButton *makeButton(QAction *action);
+    QAction *makeTraitAction(
+        const QString &objectName, const QString &title, const QKeySequence &keys, int tag);
+    QToolButton *makeButton(QAction *action, const QString &objectName);
     void buildBoxes();
     void buildAlignControl();
 
@@ -64,11 +52,9 @@ private:
     QAction *m_underlineMenuItem;
     QAction *m_fontPanelItem;
     QAction *m_linkItem;
-    QToolButton *m_boldButton;
-    QToolButton *m_italicButton;
-    QToolButton *m_underlineButton;
     QComboBox *m_fontSizeComboBox = nullptr;
     QFontComboBox *m_fontNameComboBox = nullptr;
     AutosizingSegmented *m_alignControl = nullptr;
+    // The font dialog, made when it is first asked for.
     QFontDialog *m_fontPanel = nullptr;
 };

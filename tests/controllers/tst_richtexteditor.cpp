@@ -235,12 +235,14 @@ private slots:
         cursor.select(QTextCursor::Document);
         editor.setTextCursor(cursor);
 
-        (tag == MyFontManager::Bold ? toolbar.boldButton() : toolbar.italicButton())->click();
+        QTest::mouseClick(
+            toolbar.findChild<QToolButton *>(tag == MyFontManager::Bold ? "boldButton" : "italicButton"),
+            Qt::LeftButton);
         cursor.setPosition(2);
         QCOMPARE(cursor.charFormat().font().bold(), bold);
         QCOMPARE(cursor.charFormat().font().italic(), italic);
-        QCOMPARE(toolbar.boldMenuItem()->isChecked(), bold);
-        QCOMPARE(toolbar.italicButton()->isChecked(), italic);
+        QCOMPARE(toolbar.findChild<QAction *>("boldMenuItem")->isChecked(), bold);
+        QCOMPARE(toolbar.findChild<QToolButton *>("italicButton")->isChecked(), italic);
     }
 
     void traitKeysWorkInTheEditor()
@@ -258,8 +260,9 @@ private slots:
         QVERIFY(cursor.charFormat().font().underline());
         QVERIFY(!cursor.charFormat().font().italic());
         const QList<QAction *> menu = std::unique_ptr<QMenu>(toolbar.createContextMenu())->actions();
-        QVERIFY(menu.contains(toolbar.boldMenuItem()) && menu.contains(toolbar.italicMenuItem())
-            && menu.contains(toolbar.underlineMenuItem()));
+        QVERIFY(menu.contains(toolbar.findChild<QAction *>("boldMenuItem"))
+            && menu.contains(toolbar.findChild<QAction *>("italicMenuItem"))
+            && menu.contains(toolbar.findChild<QAction *>("underlineMenuItem")));
     }
 
     void alignmentSegments_data()
@@ -280,9 +283,10 @@ private slots:
         MyFontManager toolbar(&editor);
         editor.setPlainText(QStringLiteral("line"));
         toolbar.setAlignForRTF(MyFontManager::AlignCenter);
-        toolbar.alignControl()->segment(segment)->click();
+        QTest::mouseClick(
+            toolbar.findChild<AutosizingSegmented *>("alignControl")->segment(segment), Qt::LeftButton);
         QCOMPARE(int(editor.alignment() & Qt::AlignHorizontal_Mask), alignment);
-        QCOMPARE(toolbar.alignControl()->selectedSegment(), segment);
+        QCOMPARE(toolbar.findChild<AutosizingSegmented *>("alignControl")->selectedSegment(), segment);
     }
 
     void toolbarFollowsTheSelection()
@@ -301,14 +305,15 @@ private slots:
 
         cursor.setPosition(2);
         editor.setTextCursor(cursor);
-        QVERIFY(toolbar.boldButton()->isChecked());
-        QCOMPARE(toolbar.fontSizeComboBox()->currentText(), QStringLiteral("14"));
-        QCOMPARE(toolbar.fontNameComboBox()->currentText(), QStringLiteral("Serif"));
+        QVERIFY(toolbar.findChild<QToolButton *>("boldButton")->isChecked());
+        QCOMPARE(toolbar.findChild<QComboBox *>("fontSizeComboBox")->currentText(), QStringLiteral("14"));
+        QCOMPARE(
+            toolbar.findChild<QFontComboBox *>("fontNameComboBox")->currentText(), QStringLiteral("Serif"));
 
         cursor.setPosition(7);
         editor.setTextCursor(cursor);
-        QVERIFY(!toolbar.boldButton()->isChecked());
-        QCOMPARE(toolbar.fontSizeComboBox()->currentText(), QStringLiteral("20"));
+        QVERIFY(!toolbar.findChild<QToolButton *>("boldButton")->isChecked());
+        QCOMPARE(toolbar.findChild<QComboBox *>("fontSizeComboBox")->currentText(), QStringLiteral("20"));
     }
 
     void sizeBoxSetsTheSelectedSize()
@@ -316,12 +321,12 @@ private slots:
         TextViewWithPlaceHolder editor;
         MyFontManager toolbar(&editor);
         writeRuns(editor, { 12, 14 });
-        toolbar.fontSizeComboBox()->setEditText(QStringLiteral("-2"));
-        emit toolbar.fontSizeComboBox()->lineEdit()->returnPressed();
+        toolbar.findChild<QComboBox *>("fontSizeComboBox")->setEditText(QStringLiteral("-2"));
+        emit toolbar.findChild<QComboBox *>("fontSizeComboBox")->lineEdit()->returnPressed();
         QCOMPARE(runSizes(editor), (QList<int> { 10, 12 }));
         editor.clear();
         writeRuns(editor, { 12, 14 });
-        emit toolbar.fontSizeComboBox()->textActivated(QStringLiteral("18"));
+        emit toolbar.findChild<QComboBox *>("fontSizeComboBox")->textActivated(QStringLiteral("18"));
         QCOMPARE(runSizes(editor), (QList<int> { 18, 18 }));
     }
 
@@ -330,10 +335,11 @@ private slots:
         TextViewWithPlaceHolder editor;
         MyFontManager toolbar(&editor);
         toolbar.orderFrontFontPanel();
-        QVERIFY(toolbar.fontPanel() && toolbar.fontPanel()->isVisible());
+        QVERIFY(toolbar.findChild<QFontDialog *>("fontPanel")
+            && toolbar.findChild<QFontDialog *>("fontPanel")->isVisible());
         QFont chosen = editor.currentFont();
         chosen.setPointSize(30);
-        emit toolbar.fontPanel()->fontSelected(chosen);
+        emit toolbar.findChild<QFontDialog *>("fontPanel")->fontSelected(chosen);
         QCOMPARE(qRound(editor.currentFont().pointSizeF()), 30);
     }
 };

@@ -103,12 +103,12 @@ private slots:
         QVERIFY(keys({ "shift+Left", "shift+Left", "shift+Left", "shift+Left" }));
         QTRY_COMPARE(w.editor->textCursor().selectedText(), QStringLiteral("here"));
 
-        QVERIFY(click(w.toolbar->boldButton()));
+        QVERIFY(click(w.toolbar->findChild<QToolButton *>("boldButton")));
         QTRY_VERIFY(styled(w.editor).attributesAt(5).bold);
         QVERIFY(!styled(w.editor).attributesAt(1).bold);
-        QVERIFY(w.toolbar->boldButton()->isChecked());
+        QVERIFY(w.toolbar->findChild<QToolButton *>("boldButton")->isChecked());
 
-        w.toolbar->linkMenuItem()->trigger();
+        w.toolbar->findChild<QAction *>("linkMenuItem")->trigger();
         LinkController *links = w.editor->linkController();
         QVERIFY(links);
         // Without a window manager the new window gets the keyboard only when it is given it.

@@ -19,10 +19,6 @@ public:
 
     explicit LinkController(TextViewWithPlaceHolder *delegate);
 
-    TextViewWithPlaceHolder *delegate() const { return m_delegate; }
-    QLineEdit *url() const { return m_url; }
-    QTextEdit *text() const { return m_text; }
-
     // Takes a copy of the editor's styled text in the range; an empty range empties the window, so Done
     // inserts nothing that was chosen before.
     void showPanelWithText(int start, int length);

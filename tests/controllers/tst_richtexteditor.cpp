@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -184,8 +185,8 @@ private slots:
         LinkController *links = editor.linkController();
         QVERIFY(links && links->isVisible());
         QCOMPARE(links->windowTitle(), QStringLiteral("Links"));
-        QCOMPARE(links->text()->toPlainText(), QStringLiteral("here"));
-        links->url()->setText(QStringLiteral("example.com"));
+        QCOMPARE(links->findChild<QTextEdit *>("text")->toPlainText(), QStringLiteral("here"));
+        QTest::keyClicks(links->findChild<QLineEdit *>("url"), QStringLiteral("example.com"));
         links->findChild<QPushButton *>("doneButton")->click();
 
         const StyledText result = StyledTextDocument::read(
@@ -205,8 +206,9 @@ private slots:
         editor.addLink();
         editor.moveCursor(QTextCursor::End);
         editor.addLink();
-        QVERIFY(editor.linkController()->text()->toPlainText().isEmpty());
-        editor.linkController()->url()->setText(QStringLiteral("example.com"));
+        QVERIFY(editor.linkController()->findChild<QTextEdit *>("text")->toPlainText().isEmpty());
+        QTest::keyClicks(
+            editor.linkController()->findChild<QLineEdit *>("url"), QStringLiteral("example.com"));
         editor.linkController()->done();
         QCOMPARE(editor.toPlainText(), QStringLiteral("one two"));
     }

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,11 +114,12 @@ private slots:
         QVERIFY(links);
         // Without a window manager the new window gets the keyboard only when it is given it.
         QVERIFY(show(*links));
-        QCOMPARE(links->text()->toPlainText(), QStringLiteral("here"));
-        QVERIFY(click(links->url()));
-        QTRY_VERIFY(links->url()->hasFocus());
+        QCOMPARE(links->findChild<QTextEdit *>("text")->toPlainText(), QStringLiteral("here"));
+        auto *url = links->findChild<QLineEdit *>("url");
+        QVERIFY(click(url));
+        QTRY_VERIFY(url->hasFocus());
         QVERIFY(typeText(QStringLiteral("example.com")));
-        QTRY_COMPARE(links->url()->text(), QStringLiteral("example.com"));
+        QTRY_COMPARE(url->text(), QStringLiteral("example.com"));
         QVERIFY(keys({ "Return" }));
         QTRY_COMPARE(styled(w.editor).attributesAt(5).link, QStringLiteral("http://example.com"));
         QCOMPARE(w.editor->toPlainText(), QStringLiteral("see here"));

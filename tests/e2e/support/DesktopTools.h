@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class QProcess;
+
 // The command-line tools the end-to-end tests drive the desktop with, as a
 // user would. Each call waits with a time limit while the event loop of the
 // test keeps running, so a tool may talk to the test process itself (xclip
@@ -41,6 +43,9 @@ Result writeClipboard(const QByteArray &data, const QString &target = QStringLit
 // while there is no such control.
 bool doAccessibleAction(
     const QString &application, const QString &role, const QString &name, const QString &action);
+
+// Asks a helper program of the test to end, and kills it if it has not ended within three seconds.
+void stopProcess(QProcess &process);
 
 // Waits up to timeoutMs for the condition while processing events.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = DefaultTimeoutMs);

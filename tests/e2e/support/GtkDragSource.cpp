@@ -50,13 +50,7 @@ QString GtkDragSource::findWindow() const
 
 void GtkDragSource::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    DesktopTools::stopProcess(m_process);
 }
 
 bool GtkDragSource::dragTo(const QPoint &target) const

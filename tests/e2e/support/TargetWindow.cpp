@@ -130,13 +130,7 @@ bool TargetWindow::focus()
 
 void TargetWindow::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    DesktopTools::stopProcess(m_process);
     m_windowId.clear();
 }
 

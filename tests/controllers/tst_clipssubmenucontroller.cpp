@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "TestPalettes.h"
 #include "controllers/ClipsSubmenuController.h"
 #include "controllers/MenuTitleStyle.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -135,12 +136,8 @@ private slots:
         QCOMPARE(item->text(), QString(";0 a && b")); // no mnemonic
         const auto *style = qobject_cast<const MenuTitleStyle *>(m_menu->style());
         QVERIFY(style);
-        QPalette light;
-        light.setColor(QPalette::Window, Qt::white);
-        light.setColor(QPalette::WindowText, Qt::black);
-        QPalette dark;
-        dark.setColor(QPalette::Window, Qt::black);
-        dark.setColor(QPalette::WindowText, Qt::white);
+        const QPalette light = TestPalettes::light();
+        const QPalette dark = TestPalettes::dark();
         const QList<QColor> lightColors = style->partColors(light);
         QCOMPARE(lightColors, (QList<QColor> { Qt::black, Qt::gray }));
         const QList<QColor> darkColors = style->partColors(dark);

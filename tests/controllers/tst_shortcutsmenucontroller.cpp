@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "TestPalettes.h"
 #include "controllers/MKMainController.h"
 #include "controllers/MenuTitleStyle.h"
 #include "controllers/ShortcutsMenuController.h"
@@ -269,12 +270,8 @@ private slots:
 
     void darkPaletteLightensTheColours()
     {
-        QPalette light;
-        light.setColor(QPalette::Window, Qt::white);
-        light.setColor(QPalette::WindowText, Qt::black);
-        QPalette dark;
-        dark.setColor(QPalette::Window, Qt::black);
-        dark.setColor(QPalette::WindowText, Qt::white);
+        const QPalette light = TestPalettes::light();
+        const QPalette dark = TestPalettes::dark();
         QMenu menu;
         controller().createShortcutsStatusMenu(&menu);
         const auto *style = qobject_cast<const MenuTitleStyle *>(menu.style());

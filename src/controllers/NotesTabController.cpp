@@ -29,13 +29,16 @@ NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
 {
     theController = this;
     auto *editor = new TextViewWithPlaceHolder;
+    editor->setObjectName(QStringLiteral("noteText"));
     editor->setAccessibleName(tr("Note Text"));
     editor->setAcceptRichText(true);
     setEditorArea(editor, editor);
     m_exportNotes = new QPushButton(ActionsTitle);
+    m_exportNotes->setObjectName(QStringLiteral("exportNotes"));
     m_exportNotes->setAccessibleName(ActionsTitle);
     auto *actions = new QMenu(m_exportNotes);
-    actions->addAction(CopyToShortcutsTitle, this, &NotesTabController::copyToShortcuts);
+    actions->addAction(CopyToShortcutsTitle, this, &NotesTabController::copyToShortcuts)
+        ->setObjectName(QStringLiteral("copyToShortcutsAction"));
     m_exportNotes->setMenu(actions);
     itemPanelLayout()->addWidget(m_exportNotes, 0, Qt::AlignLeft);
     NotificationCenter::defaultCenter().addObserver(

@@ -31,7 +31,6 @@ public:
     // The controller once its tab has been woken; null before.
     static NotesTabController *notesTabController();
 
-    QPushButton *exportNotes() const { return m_exportNotes; }
     // Hands a shortcut with no abbreviation and the chosen note's text to the Shortcuts tab.
     void copyToShortcuts();
 

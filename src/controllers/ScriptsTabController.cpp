@@ -47,6 +47,7 @@ void ScriptsTabController::makeEditorArea()
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(tr("Language:"));
     m_scriptType = new QComboBox;
+    m_scriptType->setObjectName(QStringLiteral("scriptType"));
     m_scriptType->setAccessibleName(tr("Language"));
     m_scriptType->addItems(ScriptDescription::LanguageTypes);
     label->setBuddy(m_scriptType);
@@ -55,6 +56,7 @@ void ScriptsTabController::makeEditorArea()
     row->addStretch();
     layout->addLayout(row);
     auto *editor = new TextViewWithPlaceHolder;
+    editor->setObjectName(QStringLiteral("scriptText"));
     editor->setAccessibleName(tr("Script Text"));
     editor->setAcceptRichText(false);
     editor->setLineWrapMode(QTextEdit::NoWrap);

@@ -27,7 +27,6 @@ public:
     // The controller once its tab has been woken; null before.
     static ScriptsTabController *scriptsTabController();
 
-    QComboBox *scriptType() const { return m_scriptType; }
     // The current script takes the language chosen in the box and the edited
     // text, and its type records the change at once.
     void scriptTypeClicked();

@@ -26,17 +26,20 @@ namespace {
 
 enum Panel { StoragePanel, ItemPanel };
 
-QPushButton *makeButton(const QString &text, const QString &accessibleName, QWidget *parent)
+QPushButton *makeButton(
+    const QString &text, const QString &objectName, const QString &accessibleName, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
     return button;
 }
 
-QListView *makeList(const QString &accessibleName)
+QListView *makeList(const QString &objectName, const QString &accessibleName)
 {
     auto *list = new QListView;
+    list->setObjectName(objectName);
     list->setAccessibleName(accessibleName);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -86,11 +89,12 @@ QVBoxLayout *TwoListTabController::makeListSide(const ListSide &side)
     auto *widget = new QWidget;
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
-    *side.list = makeList(side.listName);
+    *side.list = makeList(side.listObject, side.listName);
     layout->addWidget(*side.list, 1);
     auto *buttons = new QHBoxLayout;
-    *side.add = makeButton(QStringLiteral("+"), tr("Add %1").arg(side.title), widget);
-    *side.remove = makeButton(QStringLiteral("-"), tr("Remove %1").arg(side.title), widget);
+    *side.add = makeButton(QStringLiteral("+"), side.addObject, tr("Add %1").arg(side.title), widget);
+    *side.remove
+        = makeButton(QStringLiteral("-"), side.removeObject, tr("Remove %1").arg(side.title), widget);
     buttons->addWidget(*side.add);
     buttons->addWidget(*side.remove);
     buttons->addStretch();
@@ -104,17 +108,20 @@ QVBoxLayout *TwoListTabController::makeListSide(const ListSide &side)
 
 QWidget *TwoListTabController::makeStoragesSide()
 {
-    return makeListSide({ m_texts.storagesListName, m_texts.storageTitle, &m_storagesTable, &m_addStorage,
-                            &m_removeStorage, &TwoListTabController::addStorage,
-                            &TwoListTabController::removeStorage, &TwoListTabController::showStoragePanel })
+    return makeListSide(
+        { m_texts.storagesListName, m_texts.storageTitle, QStringLiteral("storagesTable"),
+            QStringLiteral("addStorageButton"), QStringLiteral("removeStorageButton"), &m_storagesTable,
+            &m_addStorage, &m_removeStorage, &TwoListTabController::addStorage,
+            &TwoListTabController::removeStorage, &TwoListTabController::showStoragePanel })
         ->parentWidget();
 }
 
 QWidget *TwoListTabController::makeItemsSide()
 {
-    QVBoxLayout *layout = makeListSide({ m_texts.itemsListName, m_texts.itemTitle, &m_itemsTable, &m_addItem,
-        &m_removeItem, &TwoListTabController::addItem, &TwoListTabController::removeItem,
-        &TwoListTabController::showItemPanel });
+    QVBoxLayout *layout = makeListSide({ m_texts.itemsListName, m_texts.itemTitle,
+        QStringLiteral("itemsTable"), QStringLiteral("addItemButton"), QStringLiteral("removeItemButton"),
+        &m_itemsTable, &m_addItem, &m_removeItem, &TwoListTabController::addItem,
+        &TwoListTabController::removeItem, &TwoListTabController::showItemPanel });
     layout->addWidget(makePanels());
     return layout->parentWidget();
 }
@@ -123,13 +130,14 @@ QWidget *TwoListTabController::makeItemsSide()
 QWidget *TwoListTabController::makePanels()
 {
     m_panels = new QStackedWidget;
-    auto addPanel = [this](const QString &title, QLineEdit *&field) {
+    auto addPanel = [this](const QString &title, const QString &objectName, QLineEdit *&field) {
         auto *panel = new QWidget;
         auto *layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *row = new QHBoxLayout;
         auto *label = new QLabel(tr("%1 name:").arg(title));
         field = new QLineEdit;
+        field->setObjectName(objectName);
         field->setAccessibleName(tr("%1 Name").arg(title));
         label->setBuddy(field);
         row->addWidget(label);
@@ -138,8 +146,8 @@ QWidget *TwoListTabController::makePanels()
         m_panels->addWidget(panel);
         return layout;
     };
-    addPanel(m_texts.storageTitle, m_storageTitle);
-    m_itemPanelLayout = addPanel(m_texts.itemTitle, m_itemTitle);
+    addPanel(m_texts.storageTitle, QStringLiteral("storageTitle"), m_storageTitle);
+    m_itemPanelLayout = addPanel(m_texts.itemTitle, QStringLiteral("itemTitle"), m_itemTitle);
     connect(m_storageTitle, &QLineEdit::editingFinished, this, &TwoListTabController::renameStorage);
     connect(m_itemTitle, &QLineEdit::editingFinished, this, &TwoListTabController::renameItem);
     return m_panels;

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -60,16 +59,6 @@ public:
 
     QSplitter *primary() const { return m_primary; }
     QSplitter *secondary() const { return m_secondary; }
-    QListView *storagesTable() const { return m_storagesTable; }
-    QListView *itemsTable() const { return m_itemsTable; }
-    QLineEdit *storageTitle() const { return m_storageTitle; }
-    QLineEdit *itemTitle() const { return m_itemTitle; }
-    QStackedWidget *panels() const { return m_panels; }
-    QPushButton *addStorageButton() const { return m_addStorage; }
-    QPushButton *removeStorageButton() const { return m_removeStorage; }
-    QPushButton *addItemButton() const { return m_addItem; }
-    QPushButton *removeItemButton() const { return m_removeItem; }
-    QTextEdit *editor() const { return m_editor; }
 
     // The storage chosen in the storage list; null without one.
     StringStoragePtr selectedStorage() const;
@@ -101,6 +90,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Puts the item's editing area below the item list; the editor is the text view in it.
     void setEditorArea(QWidget *area, QTextEdit *editor);
+    QTextEdit *editor() const { return m_editor; }
     QVBoxLayout *itemPanelLayout() const { return m_itemPanelLayout; }
     const Texts &texts() const { return m_texts; }
 
@@ -123,6 +113,10 @@ private:
     {
         QString listName;
         QString title;
+        // The object names of the list and of its add and remove buttons.
+        QString listObject;
+        QString addObject;
+        QString removeObject;
         QListView **list;
         QPushButton **add;
         QPushButton **remove;

@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/NotesTabController.h"
 #include "controllers/NotesTabPage.h"
@@ -28,6 +29,9 @@ class NotesTabControllerTest : public QObject
     std::unique_ptr<NotesTabPage> m_page;
 
     NotesTabController &tab() { return m_page->controller(); }
+    template<typename T> T *control(const QString &name) { return Controls::named<T>(m_page.get(), name); }
+    QTextEdit *editor() { return control<QTextEdit>("noteText"); }
+    void click(const QString &button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     static StorageRegistry &registry() { return StorageRegistry::sharedRegistry(); }
 
     static NotePtr addNote(const StringStoragePtr &group, const QString &name, const QString &text)
@@ -56,9 +60,8 @@ class NotesTabControllerTest : public QObject
 
     void typeInEditor(const QString &text)
     {
-        QTextEdit *editor = tab().editor();
-        editor->moveCursor(QTextCursor::End);
-        editor->insertPlainText(text);
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
     }
 
 private slots:
@@ -83,9 +86,9 @@ private slots:
         QCOMPARE(NotesTabController::notesTabController(), &tab());
         QCOMPARE(tab().selectedStorage(), group);
         QCOMPARE(tab().currentDescription(), group->storageDescription().at(0));
-        QCOMPARE(tab().editor()->toPlainText(), QString("second text"));
-        QCOMPARE(tab().itemTitle()->text(), QString("b"));
-        QCOMPARE(tab().itemsTable()->accessibleName(), QString("Notes"));
+        QCOMPARE(editor()->toPlainText(), QString("second text"));
+        QCOMPARE(control<QLineEdit>("itemTitle")->text(), QString("b"));
+        QCOMPARE(control<QListView>("itemsTable")->accessibleName(), QString("Notes"));
         QCOMPARE(tab().primary()->objectName(), QString("Notes SplitView"));
         QCOMPARE(tab().secondary()->objectName(), QString("Notes SubSplitView"));
     }
@@ -94,7 +97,7 @@ private slots:
     {
         tab().wake();
         for (int i = 0; i < 3; ++i)
-            tab().addStorageButton()->click();
+            click("addStorageButton");
         QStringList names;
         for (const StringStoragePtr &group : registry().storagesWithType(StringStorage::NotesType))
             names << group->storageName();
@@ -102,7 +105,7 @@ private slots:
         QCOMPARE(tab().selectedStorage()->storageName(), QString("Group2"));
 
         const QString folder = tab().selectedStorage()->storagePath();
-        tab().removeStorageButton()->click();
+        click("removeStorageButton");
         QCOMPARE(registry().storagesWithType(StringStorage::NotesType).size(), 2);
         QVERIFY(QFileInfo(folder).isDir());
     }
@@ -125,8 +128,8 @@ private slots:
         QCOMPARE(group->storageDescription().size(), notesOn ? 3 : 2);
         if (notesOn) {
             QCOMPARE(tab().currentDescription(), group->storageDescription().at(0));
-            QCOMPARE(tab().editor()->toPlainText(), QString());
-            QVERIFY(!tab().editor()->isReadOnly());
+            QCOMPARE(editor()->toPlainText(), QString());
+            QVERIFY(!editor()->isReadOnly());
         }
     }
 
@@ -134,9 +137,9 @@ private slots:
     {
         const StringStoragePtr group = registry().createStorageWithName("Work", StringStorage::NotesType);
         tab().wake();
-        tab().addItemButton()->click();
+        click("addItemButton");
         const QStringList filesAfterFirst = QDir(group->storagePath()).entryList(QDir::Files);
-        tab().addItemButton()->click();
+        click("addItemButton");
         QCOMPARE(group->storageDescription().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().at(0).title, StringStorage::DuplicateNoteTitle);
@@ -166,13 +169,13 @@ private slots:
             QFile::remove(note->filePath());
         const QDateTime modified = note->dateModified();
         tab().wake();
-        QCOMPARE(tab().editor()->isReadOnly(), fileLost);
+        QCOMPARE(editor()->isReadOnly(), fileLost);
         if (edit)
             typeInEditor(", edited");
         tab().selectItemAtIndex(1);
         QCOMPARE(textOf(note), expected);
         QCOMPARE(note->dateModified() != modified, edit && !fileLost);
-        QCOMPARE(tab().editor()->toPlainText(), QString("first text"));
+        QCOMPARE(editor()->toPlainText(), QString("first text"));
     }
 
     void theEditedNoteIsSavedAtQuit()
@@ -192,7 +195,7 @@ private slots:
         tab().wake();
         typeInEditor(" and more");
         QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QCoreApplication::sendEvent(tab().editor(), &focusOut);
+        QCoreApplication::sendEvent(editor(), &focusOut);
         QCOMPARE(textOf(group->storageDescription().at(0).staticCast<NoteDescription>()),
             QString("second text and more"));
     }
@@ -220,11 +223,10 @@ private slots:
         // A scripts type of the name is no obstacle.
         registry().createStorageWithName("Home", StringStorage::ScriptsType);
         tab().wake();
-        tab().storagesTable()->setCurrentIndex(tab().storagesTable()->model()->index(1, 0));
-        tab().storageTitle()->setText(name);
-        emit tab().storageTitle()->editingFinished();
+        QTest::keyClick(control<QListView>("storagesTable"), Qt::Key_Down);
+        Controls::retype(control<QLineEdit>("storageTitle"), name);
         QCOMPARE(other->storageName(), kept);
-        QCOMPARE(tab().storageTitle()->text(), kept);
+        QCOMPARE(control<QLineEdit>("storageTitle")->text(), kept);
         QCOMPARE(m_fakes->alerts->shown().size(), alerts);
     }
 
@@ -234,11 +236,11 @@ private slots:
         const NotePtr removed = group->storageDescription().at(0).staticCast<NoteDescription>();
         tab().wake();
         typeInEditor(" not kept");
-        tab().removeItemButton()->click();
+        click("removeItemButton");
         QCOMPARE(group->storageDescription().size(), 1);
         QVERIFY(QFile::exists(removed->filePath()));
         QCOMPARE(textOf(removed), QString("second text"));
-        QCOMPARE(tab().editor()->toPlainText(), QString("first text"));
+        QCOMPARE(editor()->toPlainText(), QString("first text"));
     }
 
     void aNoteMayNotTakeANameItsGroupHas_data()
@@ -258,12 +260,11 @@ private slots:
         QFETCH(QString, kept);
         const StringStoragePtr group = workGroup();
         tab().wake();
-        tab().itemTitle()->setText(name);
-        emit tab().itemTitle()->editingFinished();
+        Controls::retype(control<QLineEdit>("itemTitle"), name);
         const NotePtr note = group->storageDescription().at(0).staticCast<NoteDescription>();
         QCOMPARE(note->name()->string(), kept);
-        QCOMPARE(tab().itemsTable()->currentIndex().data().toString(), kept);
-        QCOMPARE(tab().itemTitle()->text(), kept);
+        QCOMPARE(control<QListView>("itemsTable")->currentIndex().data().toString(), kept);
+        QCOMPARE(control<QLineEdit>("itemTitle")->text(), kept);
         const bool refused = kept != name;
         QCOMPARE(m_fakes->alerts->shown().size(), refused ? 1 : 0);
         if (refused)
@@ -276,9 +277,10 @@ private slots:
         tab().wake();
         typeInEditor(" now");
         QSignalSpy created(&tab(), &NotesTabController::shortcutCreated);
-        QMenu *actions = tab().exportNotes()->menu();
-        QCOMPARE(actions->actions().at(0)->text(), NotesTabController::CopyToShortcutsTitle);
-        actions->actions().at(0)->trigger();
+        auto *copy = control<QAction>("copyToShortcutsAction");
+        QCOMPARE(control<QPushButton>("exportNotes")->menu()->actions().at(0), copy);
+        QCOMPARE(copy->text(), NotesTabController::CopyToShortcutsTitle);
+        copy->trigger();
         QCOMPARE(created.size(), 1);
         const auto shortcut = created.at(0).at(0).value<std::shared_ptr<ShortcutTreeNode>>();
         QCOMPARE(shortcut->expansion()->convertToString(), QString("second text now"));

@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/ScriptsTabController.h"
 #include "controllers/ScriptsTabPage.h"
@@ -28,6 +29,9 @@ class ScriptsTabControllerTest : public QObject
     std::unique_ptr<ScriptsTabPage> m_page;
 
     ScriptsTabController &tab() { return m_page->controller(); }
+    template<typename T> T *control(const QString &name) { return Controls::named<T>(m_page.get(), name); }
+    QTextEdit *editor() { return control<QTextEdit>("scriptText"); }
+    QComboBox *languageBox() { return control<QComboBox>("scriptType"); }
     static StorageRegistry &registry() { return StorageRegistry::sharedRegistry(); }
 
     // A type "Tools" holding "b" in Perl (newest) and "a" in Python.
@@ -49,11 +53,17 @@ class ScriptsTabControllerTest : public QObject
         return type->storageDescription().at(row).staticCast<ScriptDescription>();
     }
 
+    // Steps through the languages with the arrow keys, as a user does.
     void chooseLanguage(const QString &language)
     {
-        QComboBox *box = tab().scriptType();
-        box->setCurrentText(language);
-        emit box->activated(box->currentIndex());
+        QComboBox *box = languageBox();
+        const int chosen = box->findText(language);
+        QVERIFY(chosen >= 0);
+        while (box->currentIndex() != chosen) {
+            const int before = box->currentIndex();
+            QTest::keyClick(box, before < chosen ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(box->currentIndex() != before);
+        }
     }
 
 private slots:
@@ -76,20 +86,20 @@ private slots:
         tab().wake();
         QCOMPARE(ScriptsTabController::scriptsTabController(), &tab());
         QCOMPARE(tab().currentDescription(), type->storageDescription().at(0));
-        QCOMPARE(tab().editor()->toPlainText(), QString("print 2;"));
-        QCOMPARE(tab().scriptType()->currentText(), QString("Perl"));
-        QCOMPARE(tab().itemsTable()->accessibleName(), QString("Scripts"));
-        QVERIFY(!tab().editor()->acceptRichText());
+        QCOMPARE(editor()->toPlainText(), QString("print 2;"));
+        QCOMPARE(languageBox()->currentText(), QString("Perl"));
+        QCOMPARE(control<QListView>("itemsTable")->accessibleName(), QString("Scripts"));
+        QVERIFY(!editor()->acceptRichText());
         tab().selectItemAtIndex(1);
-        QCOMPARE(tab().scriptType()->currentText(), QString("Python"));
+        QCOMPARE(languageBox()->currentText(), QString("Python"));
         QCOMPARE(tab().primary()->objectName(), QString("Scripts SplitView"));
     }
 
     void typesGetUniqueNames()
     {
         tab().wake();
-        tab().addStorageButton()->click();
-        tab().addStorageButton()->click();
+        QTest::mouseClick(control<QPushButton>("addStorageButton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("addStorageButton"), Qt::LeftButton);
         QStringList names;
         for (const StringStoragePtr &type : registry().storagesWithType(StringStorage::ScriptsType))
             names << type->storageName();
@@ -108,7 +118,7 @@ private slots:
         QFETCH(bool, scriptsOn);
         const StringStoragePtr type = toolsType();
         tab().wake();
-        tab().scriptType()->setCurrentText("Ruby"); // shown, not chosen for "b"
+        languageBox()->setCurrentText("Ruby"); // shown, not chosen for "b"
         IOSMenuSettingsHolder::commonHolder().setIsScriptActive(!scriptsOn);
         QSignalSpy shown(&tab(), &TwoListTabController::showRequested);
         NotificationCenter::defaultCenter().post(MSettings::CreateNewScriptNotification);
@@ -127,8 +137,9 @@ private slots:
         const StringStoragePtr type = toolsType();
         tab().wake();
         QSignalSpy changed(type.data(), &StringStorage::itemsChanged);
-        tab().editor()->moveCursor(QTextCursor::End);
-        tab().editor()->insertPlainText("\nprint 3;");
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTest::keyClicks(editor(), "print 3;");
         chooseLanguage("Shell");
         QCOMPARE(scriptAt(type, 0)->languageType(), QString("Shell"));
         QCOMPARE(scriptAt(type, 0)->script(), std::optional<QString>("print 2;\nprint 3;"));
@@ -166,7 +177,7 @@ private slots:
         const ScriptPtr script = scriptAt(type, 0);
         QFile::remove(script->filePath());
         tab().wake();
-        QVERIFY(tab().editor()->isReadOnly());
+        QVERIFY(editor()->isReadOnly());
         chooseLanguage("Shell");
         tab().selectItemAtIndex(1);
         QVERIFY(!QFile::exists(script->filePath()));
@@ -177,9 +188,8 @@ private slots:
         registry().createStorageWithName("Tools", StringStorage::ScriptsType);
         const StringStoragePtr other = registry().createStorageWithName("Other", StringStorage::ScriptsType);
         tab().wake();
-        tab().storagesTable()->setCurrentIndex(tab().storagesTable()->model()->index(1, 0));
-        tab().storageTitle()->setText("Tools");
-        emit tab().storageTitle()->editingFinished();
+        QTest::keyClick(control<QListView>("storagesTable"), Qt::Key_Down);
+        Controls::retype(control<QLineEdit>("storageTitle"), "Tools");
         QCOMPARE(other->storageName(), QString("Other"));
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().at(0).title, StringStorage::DuplicateScriptTitle);
@@ -192,10 +202,9 @@ private slots:
     {
         const StringStoragePtr type = toolsType();
         tab().wake();
-        tab().itemTitle()->setText("a");
-        emit tab().itemTitle()->editingFinished();
+        Controls::retype(control<QLineEdit>("itemTitle"), "a");
         QCOMPARE(scriptAt(type, 0)->name(), std::optional<QString>("b"));
-        QCOMPARE(tab().itemTitle()->text(), QString("b"));
+        QCOMPARE(control<QLineEdit>("itemTitle")->text(), QString("b"));
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().at(0).text, StringStorage::DuplicateScriptText);
     }

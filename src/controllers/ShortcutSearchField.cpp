@@ -12,17 +12,22 @@ ShortcutSearchField::ShortcutSearchField(QWidget *parent)
     : QWidget(parent)
     , m_searchField(new QLineEdit)
     , m_filterButton(new QToolButton)
-    , m_filtersMenu(new QMenu(this))
     , m_filters(new QActionGroup(this))
 {
+    static const QStringList filterNames
+        = { QStringLiteral("nameOrExpansionFilter"), QStringLiteral("nameOnlyFilter"),
+              QStringLiteral("expansionOnlyFilter"), QStringLiteral("nameAndExpansionFilter") };
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setClearButtonEnabled(true);
     m_filterButton->setObjectName(QStringLiteral("filterButton"));
-    m_filterButton->setMenu(m_filtersMenu);
+    auto *filtersMenu = new QMenu(this);
+    filtersMenu->setObjectName(QStringLiteral("filtersMenu"));
+    m_filterButton->setMenu(filtersMenu);
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_filters->setExclusive(true);
     for (int tag = NameOrExpansion; tag <= NameAndExpansion; ++tag) {
-        QAction *filter = m_filtersMenu->addAction(QString());
+        QAction *filter = filtersMenu->addAction(QString());
+        filter->setObjectName(filterNames.at(tag - 1));
         filter->setCheckable(true);
         filter->setData(tag);
         filter->setChecked(tag == m_tag);

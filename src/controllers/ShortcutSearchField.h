@@ -6,7 +6,6 @@
 
 class QActionGroup;
 class QLineEdit;
-class QMenu;
 class QToolButton;
 
 // The search field over the shortcut lists and its filter menu: what is typed filters the shortcuts by
@@ -22,8 +21,6 @@ public:
     explicit ShortcutSearchField(QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_searchField; }
-    QMenu *filtersMenu() const { return m_filtersMenu; }
-    QToolButton *filterButton() const { return m_filterButton; }
     int filterTag() const { return m_tag; }
 
     // The predicate of a search text under a filter tag; the empty text lets everything through.
@@ -37,7 +34,6 @@ public:
 private:
     QLineEdit *m_searchField;
     QToolButton *m_filterButton;
-    QMenu *m_filtersMenu;
     QActionGroup *m_filters;
     int m_tag = NameOrExpansion;
 };

@@ -40,11 +40,11 @@ void ShortcutTabTools::placeFontToolbar()
 {
     QBoxLayout *editor = m_page.editorLayout();
     TextViewWithPlaceHolder *styled = m_page.withRTFTextView();
-    m_fontToolbar = new MyFontManager(styled);
+    auto *fontToolbar = new MyFontManager(styled);
     // Over the stack that holds both editors.
-    editor->insertWidget(editor->indexOf(styled->parentWidget()), m_fontToolbar);
-    m_fontToolbar->setVisible(m_page.rtfRadioBtn()->isChecked());
-    connect(m_page.rtfRadioBtn(), &QRadioButton::toggled, m_fontToolbar, &QWidget::setVisible);
+    editor->insertWidget(editor->indexOf(styled->parentWidget()), fontToolbar);
+    fontToolbar->setVisible(m_page.rtfRadioBtn()->isChecked());
+    connect(m_page.rtfRadioBtn(), &QRadioButton::toggled, fontToolbar, &QWidget::setVisible);
 }
 
 void ShortcutTabTools::placeButtons(SnippetInsertMenu &insertMenu, std::function<void()> openEmoji)

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <functional>
 
-class MyFontManager;
 class QToolButton;
 class ShortcutSearchField;
 class ShortcutsTabPage;
@@ -21,8 +20,6 @@ public:
     ShortcutTabTools(ShortcutsTabPage &page, ShortcutSearchField *search, SnippetInsertMenu &insertMenu,
         std::function<void()> openEmoji, QObject *parent = nullptr);
 
-    MyFontManager *fontToolbar() const { return m_fontToolbar; }
-    QToolButton *emojiButton() const { return m_emojiButton; }
     void reloadLocalization();
 
 private:
@@ -32,6 +29,5 @@ private:
     void followGroupRule();
 
     ShortcutsTabPage &m_page;
-    MyFontManager *m_fontToolbar = nullptr;
     QToolButton *m_emojiButton = nullptr;
 };

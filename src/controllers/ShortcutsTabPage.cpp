@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -59,26 +58,6 @@ ShortcutsTabPage::~ShortcutsTabPage()
 QSortFilterProxyModel &ShortcutsTabPage::proxy() const
 {
     return *m_proxy;
-}
-
-QWidget *ShortcutsTabPage::leftView() const
-{
-    return m_primary->widget(0);
-}
-
-QWidget *ShortcutsTabPage::rightView() const
-{
-    return m_primary->widget(1);
-}
-
-QWidget *ShortcutsTabPage::topView() const
-{
-    return m_secondary->widget(0);
-}
-
-QWidget *ShortcutsTabPage::bottomView() const
-{
-    return m_secondary->widget(1);
 }
 
 QAbstractButton *ShortcutsTabPage::makeButton(const QString &objectName, const QString &accessibleName)
@@ -223,11 +202,6 @@ QWidget *ShortcutsTabPage::makeEditor()
     setTabOrder(m_replaceTextField, m_withPlainTextView);
     setTabOrder(m_withPlainTextView, m_withRTFTextView);
     return editor;
-}
-
-QTextEdit *ShortcutsTabPage::expansionEditor() const
-{
-    return m_rtfRadioBtn->isChecked() ? m_withRTFTextView : m_withPlainTextView;
 }
 
 void ShortcutsTabPage::insertShortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut)

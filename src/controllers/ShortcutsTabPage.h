@@ -18,7 +18,6 @@ class QRadioButton;
 class QSortFilterProxyModel;
 class QSplitter;
 class QStackedWidget;
-class QTextEdit;
 class QTreeView;
 class ShortcutFilterModel;
 class ShortcutTreeModel;
@@ -46,10 +45,6 @@ public:
     // top-and-bottom split (shortcuts over the panels).
     QSplitter *primary() const { return m_primary; }
     QSplitter *secondary() const { return m_secondary; }
-    QWidget *leftView() const;
-    QWidget *rightView() const;
-    QWidget *topView() const;
-    QWidget *bottomView() const;
 
     QListView *foldersTable() const { return m_foldersTable; }
     QListView *shortcutsTable() const { return m_shortcutsTable; }
@@ -75,8 +70,6 @@ public:
     QRadioButton *rtfRadioBtn() const { return m_rtfRadioBtn; }
     TextViewWithPlaceHolder *withRTFTextView() const { return m_withRTFTextView; }
     TextViewWithPlaceHolder *withPlainTextView() const { return m_withPlainTextView; }
-    // The expansion editor of the chosen kind.
-    QTextEdit *expansionEditor() const;
     QLineEdit *nametxt() const { return m_nametxt; }
     QCheckBox *spaceafterexpansion() const { return m_spaceafterexpansion; }
     // The column of the abbreviation, the choice and the expansion editors, for tools added under them.

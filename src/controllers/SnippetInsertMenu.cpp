@@ -33,12 +33,12 @@ SnippetInsertMenu::SnippetInsertMenu(Insert insert, QObject *parent)
     connect(m_button, &QToolButton::clicked, this,
         [this] { m_autoPrintMenu->popup(m_button->mapToGlobal(QPoint(0, m_button->height()))); });
     m_autoPrintMenu->setObjectName(QStringLiteral("autoPrintMenu"));
-    m_dateTimeMenu = addTaggedMenu(m_autoPrintMenu, DateAndTime);
+    m_dateTimeMenu = addTaggedMenu(m_autoPrintMenu, DateAndTime, QStringLiteral("dateTimeMenu"));
     for (int tag = 1; tag <= DateCodes.size(); ++tag)
         addTagged(m_dateTimeMenu, tag);
-    addTagged(m_autoPrintMenu, Cursor);
-    m_snippetsMenu = addTaggedMenu(m_autoPrintMenu, Shortcuts);
-    m_dateShiftMenu = addTaggedMenu(m_autoPrintMenu, DateShift);
+    addTagged(m_autoPrintMenu, Cursor)->setObjectName(QStringLiteral("cursorMenuItem"));
+    m_snippetsMenu = addTaggedMenu(m_autoPrintMenu, Shortcuts, QStringLiteral("snippetsMenu"));
+    m_dateShiftMenu = addTaggedMenu(m_autoPrintMenu, DateShift, QStringLiteral("dateShiftMenu"));
     for (int tag = 1; tag <= DateShifts.size(); ++tag)
         addTagged(m_dateShiftMenu, tag);
     // The shortcut list is built as the menu opens, so it shows the tree as it is then.
@@ -64,9 +64,10 @@ QAction *SnippetInsertMenu::addTagged(QMenu *menu, int tag)
     return item;
 }
 
-QMenu *SnippetInsertMenu::addTaggedMenu(QMenu *menu, int tag)
+QMenu *SnippetInsertMenu::addTaggedMenu(QMenu *menu, int tag, const QString &objectName)
 {
     auto *submenu = new QMenu(menu);
+    submenu->setObjectName(objectName);
     menu->addMenu(submenu)->setData(tag);
     return submenu;
 }

@@ -25,10 +25,6 @@ public:
     ~SnippetInsertMenu() override;
 
     QToolButton *button() const { return m_button; }
-    QMenu *autoPrintMenu() const { return m_autoPrintMenu; }
-    QMenu *dateTimeMenu() const { return m_dateTimeMenu; }
-    QMenu *snippetsMenu() const { return m_snippetsMenu; }
-    QMenu *dateShiftMenu() const { return m_dateShiftMenu; }
 
     // The mark-up of an item by its tag path, top-level tag first; `title` is the item's own title, the
     // abbreviation of a listed shortcut. Unknown paths give the empty text.
@@ -39,7 +35,7 @@ public:
 
 private:
     QAction *addTagged(QMenu *menu, int tag);
-    QMenu *addTaggedMenu(QMenu *menu, int tag);
+    QMenu *addTaggedMenu(QMenu *menu, int tag, const QString &objectName);
 
     Insert m_insert;
     QPointer<QToolButton> m_button;

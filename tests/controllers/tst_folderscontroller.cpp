@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/FoldersController.h"
 #include "controllers/ShortcutFilterModel.h"
@@ -242,9 +243,8 @@ private slots:
         page->activateWindow();
         page->replaceTextField()->setFocus();
         QTest::keyClick(page->replaceTextField(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), page->expansionEditor());
-        QCOMPARE(page->expansionEditor(),
-            styled ? page->withRTFTextView() : static_cast<QTextEdit *>(page->withPlainTextView()));
+        QCOMPARE(QApplication::focusWidget(),
+            Controls::named<QTextEdit>(page.get(), styled ? "withRTFTextView" : "withPlainTextView"));
     }
 
     void aDuplicateAbbreviationIsRefused_data()

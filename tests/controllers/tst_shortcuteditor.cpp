@@ -1,10 +1,10 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/LargeToolTipCell.h"
 #include "controllers/MKMainController.h"
 #include "controllers/MyFontManager.h"
 #include "controllers/ShortcutSearchField.h"
-#include "controllers/ShortcutTabTools.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
 #include "controllers/ZimroAppDelegate.h"
@@ -143,9 +143,9 @@ private slots:
         caret.setPosition(1);
         used->setTextCursor(caret);
 
-        SnippetInsertMenu *insert = m_window->insertMenu();
-        itemTitled(insert->autoPrintMenu(), QStringLiteral("Cursor"))->trigger();
-        itemTitled(insert->dateTimeMenu(), QStringLiteral("Year"))->trigger();
+        QToolButton *insert = m_window->insertMenu()->button();
+        Controls::named<QAction>(insert, "cursorMenuItem")->trigger();
+        itemTitled(Controls::named<QMenu>(insert, "dateTimeMenu"), QStringLiteral("Year"))->trigger();
         QCOMPARE(used->toPlainText(), QStringLiteral("a%|%Yb"));
         QVERIFY(other->toPlainText().isEmpty());
     }
@@ -156,9 +156,9 @@ private slots:
         group->appendChild(
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";g&m", QStringLiteral("x"))));
         MDict::instance().setMyShortcuts({ group });
-        SnippetInsertMenu *insert = m_window->insertMenu();
-        emit insert->autoPrintMenu()->aboutToShow();
-        QMenu *groupMenu = insert->snippetsMenu()->actions().first()->menu();
+        QToolButton *insert = m_window->insertMenu()->button();
+        emit Controls::named<QMenu>(insert, "autoPrintMenu")->aboutToShow();
+        QMenu *groupMenu = Controls::named<QMenu>(insert, "snippetsMenu")->actions().first()->menu();
         groupMenu->actions().first()->trigger();
         QCOMPARE(
             m_window->shortcutsTab()->withPlainTextView()->toPlainText(), QStringLiteral("%shortcut:;g&m%"));
@@ -211,11 +211,11 @@ private slots:
     {
         ShortcutSearchField *search = m_window->searchField();
         search->searchField()->setText(QStringLiteral("morn"));
-        search->filtersMenu()->actions().at(3)->trigger();
+        Controls::named<QAction>(search, "nameAndExpansionFilter")->trigger();
         QCOMPARE(search->filterTag(), 4);
         QCOMPARE(*MDict::predicate(), ShortcutSearchField::predicateFor(QStringLiteral("morn"), 4));
         QList<bool> checks;
-        for (const QAction *filter : search->filtersMenu()->actions())
+        for (const QAction *filter : Controls::named<QMenu>(search, "filtersMenu")->actions())
             checks << filter->isChecked();
         QCOMPARE(checks, (QList<bool> { false, false, false, true }));
         search->searchField()->clear();
@@ -236,7 +236,6 @@ private slots:
         QFETCH(int, rule);
         QFETCH(bool, appsShown);
         ShortcutsTabPage *tab = m_window->shortcutsTab();
-        ShortcutTabTools *tools = m_window->tabTools();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         tab->panels()->setCurrentWidget(tab->groupView());
@@ -245,12 +244,13 @@ private slots:
 
         tab->panels()->setCurrentWidget(tab->shortcutView());
         tab->ptRadioBtn()->setChecked(true);
-        QVERIFY(!tools->fontToolbar()->isVisible());
+        auto *fontToolbar = Controls::named<MyFontManager>(tab, "fontToolbar");
+        QVERIFY(!fontToolbar->isVisible());
         tab->rtfRadioBtn()->setChecked(true);
-        QVERIFY(tools->fontToolbar()->isVisible());
+        QVERIFY(fontToolbar->isVisible());
         QCOMPARE(tab->findChild<QLabel *>("shortcutTitle")->text(), QStringLiteral("Shortcut:"));
         QVERIFY(qobject_cast<LargeToolTipCell *>(tab->shortcutsTable()->itemDelegate()));
-        tools->emojiButton()->click();
+        QTest::mouseClick(Controls::named<QToolButton>(tab, "emojiButton"), Qt::LeftButton);
         QCOMPARE(m_palette->openings(), 1);
     }
 

@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "WidgetPixels.h"
@@ -144,7 +145,7 @@ private slots:
         QTRY_COMPARE(tab->withRTFTextView()->textCursor().position(), 1);
 
         QVERIFY(click(window.insertMenu()->button()));
-        QTRY_VERIFY(window.insertMenu()->autoPrintMenu()->isVisible());
+        QTRY_VERIFY(Controls::named<QMenu>(window.insertMenu()->button(), "autoPrintMenu")->isVisible());
         QVERIFY(keys({ "Down", "Down", "Return" }));
         QTRY_COMPARE(tab->withRTFTextView()->toPlainText(), QStringLiteral("a%|b"));
         QVERIFY(tab->withPlainTextView()->toPlainText().isEmpty());

@@ -1,7 +1,6 @@
 // The engine's work for one typed word: the shortcut lookup, and the build of
 // an expansion's mark-up.
 #include "engine/snippetsParser.h"
-#include "model/ShortcutSource.h"
 #include "model/findString.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +9,7 @@ namespace {
 
 // 100 groups of 100 shortcuts each, every group for all applications but one; the last group also holds
 // the two shortcuts that the long expansion nests.
-class BenchTree : public ShortcutSource
+class BenchTree
 {
 public:
     BenchTree()
@@ -29,11 +28,9 @@ public:
             ShortcutTreeNode::nodeDataShortcut("sig", QString("Best regards,\nAnn (%d.%m.%Y)"))));
         m_roots.last()->appendChild(ShortcutNode::create(
             ShortcutTreeNode::nodeDataShortcut("addr", QString("1 Long Road, Fen Town, %Y"))));
-        install(this);
     }
-    ~BenchTree() override { install(nullptr); }
 
-    const ShortcutNodeList &myShortcuts() const override { return m_roots; }
+    const ShortcutNodeList &myShortcuts() const { return m_roots; }
 
 private:
     ShortcutNodeList m_roots;
@@ -73,7 +70,7 @@ void BM_BuildLongExpansion(benchmark::State &state)
     const PlainOrStyledText text = longExpansion();
     state.counters["characters"] = double(text.length());
     for (auto _ : state)
-        benchmark::DoNotOptimize(snippetsParser::createExpansion(text, "TextEdit"));
+        benchmark::DoNotOptimize(snippetsParser::createExpansion(tree.myShortcuts(), text, "TextEdit"));
 }
 BENCHMARK(BM_BuildLongExpansion);
 

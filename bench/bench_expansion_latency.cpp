@@ -8,8 +8,8 @@
 // After the figures it prints the median time from the delimiter to each
 // stage of the program's expansion trace.
 #include "E2ESession.h"
-#include "FakeShortcutSource.h"
 #include "LatencyBenchmark.h"
+#include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "TestMain.h"
@@ -42,7 +42,7 @@ std::vector<qint64> delimiterTimes;
 bool writeShortcutFile()
 {
     const ShortcutNode::Ptr group
-        = FakeShortcutSource::group(0, {}, { FakeShortcutSource::shortcut(Abbreviation, Expansion) });
+        = ShortcutSamples::group(0, {}, { ShortcutSamples::shortcut(Abbreviation, Expansion) });
     return PropertyList::writeFile(
         Path::shortcutPath(), QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
         .ok();
@@ -109,8 +109,8 @@ void printStageMedians(const QString &log)
         stages.emplace_back(match.captured(1), match.captured(2).toLongLong());
     for (std::size_t trial = 0; trial < delimiterTimes.size(); ++trial) {
         const qint64 start = delimiterTimes[trial];
-        const qint64 end
-            = trial + 1 < delimiterTimes.size() ? delimiterTimes[trial + 1] : std::numeric_limits<qint64>::max();
+        const qint64 end = trial + 1 < delimiterTimes.size() ? delimiterTimes[trial + 1]
+                                                             : std::numeric_limits<qint64>::max();
         std::map<QString, double> seen;
         for (const auto &[name, time] : stages) {
             if (time >= start && time < end && !seen.count(name))
@@ -126,7 +126,8 @@ void printStageMedians(const QString &log)
         [&](const QString &a, const QString &b) { return median(offsets[a]) < median(offsets[b]); });
     std::printf("\nStage medians from the delimiter sent (%zu expansions):\n", delimiterTimes.size());
     for (const QString &name : order)
-        std::printf("  %-10s %7.2f ms  (%zu seen)\n", qPrintable(name), median(offsets[name]), offsets[name].size());
+        std::printf(
+            "  %-10s %7.2f ms  (%zu seen)\n", qPrintable(name), median(offsets[name]), offsets[name].size());
 }
 
 } // namespace

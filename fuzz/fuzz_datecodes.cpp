@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString tags = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     for (qsizetype at = tags.indexOf(u'%'); at >= 0; at = tags.indexOf(u'%', at + 1))
         (void)SnippetTag::scan(tags, at);
-    (void)snippetsParser::createExpansion(PlainOrStyledText(QStringLiteral("%") + tags), QString());
+    (void)snippetsParser::createExpansion({}, PlainOrStyledText(QStringLiteral("%") + tags), QString());
     MTimer::clearTime();
     return 0;
 }

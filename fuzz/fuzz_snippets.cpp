@@ -9,15 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static FuzzShortcuts shortcuts;
-    ShortcutSource::install(&shortcuts);
+    static const FuzzShortcuts shortcuts;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     TextAttributes bold;
     bold.bold = true;
     for (const PlainOrStyledText &expansion :
         { PlainOrStyledText(text), PlainOrStyledText(StyledText(text, bold)) }) {
         const snippetsParser::Expansion built
-            = snippetsParser::createExpansion(expansion, QStringLiteral("Fuzz"));
+            = snippetsParser::createExpansion(shortcuts.myShortcuts(), expansion, QStringLiteral("Fuzz"));
         if (built.cursor > built.text.length())
             std::abort();
     }

@@ -8,7 +8,6 @@
 #include "foundation/ExpansionTrace.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
-#include "model/ShortcutSource.h"
 #include "model/findString.h"
 #include "platform/MacKeys.h"
 #include "platform/Workspace.h"
@@ -60,7 +59,7 @@ void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &for
         emit engine().emojiPaletteRequested();
     } else if (word.size() >= 2) {
         const auto expansion
-            = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), word, forApp);
+            = findString::findExpansionForShortcut(engine().environment().shortcuts(), word, forApp);
         if (!expansion)
             engine().wordWithoutShortcut(word, delimiter, forApp);
         else if (engine().environment().shortcutsEnabled()) {
@@ -79,8 +78,8 @@ void Paster::clearCurBuffer()
 void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledText> &text)
 {
     if (text) {
-        const snippetsParser::Expansion pasted
-            = snippetsParser::createExpansion(*text, activeApplicationName());
+        const snippetsParser::Expansion pasted = snippetsParser::createExpansion(
+            engine().environment().shortcuts(), *text, activeApplicationName());
         CustomEvent::toPrint(pasted.text, caretMovesToCursorMark(pasted));
     }
     clearCurBuffer();
@@ -122,8 +121,9 @@ void Paster::expand(
 void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
     const QString &delimiter, const QString &app)
 {
-    snippetsParser::Expansion pasted = snippetsParser::createExpansion(expansion, app);
-    const auto node = findString::nodeForShortcut(ShortcutSource::instance().myShortcuts(), word, app);
+    const ShortcutNodeList &shortcuts = engine.environment().shortcuts();
+    snippetsParser::Expansion pasted = snippetsParser::createExpansion(shortcuts, expansion, app);
+    const auto node = findString::nodeForShortcut(shortcuts, word, app);
     const bool typedAgain = node && node->shouldInsertSpace();
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
     CustomEvent::toReplace(

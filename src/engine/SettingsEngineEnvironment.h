@@ -2,11 +2,13 @@
 
 #include "engine/EngineEnvironment.h"
 
-// The engine's environment in the running program: the shortcuts switch and
-// the expansion sound come from the settings.
+// The engine's environment in the running program: the shortcuts come from
+// the shortcut dictionary, the shortcuts switch and the expansion sound from
+// the settings.
 class SettingsEngineEnvironment : public EngineEnvironment
 {
 public:
+    const ShortcutNodeList &shortcuts() const override;
     bool shortcutsEnabled() const override;
     void playExpansionSound() override;
 };

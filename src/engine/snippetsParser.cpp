@@ -3,7 +3,6 @@
 #include "engine/MTimer.h"
 #include "engine/SnippetTag.h"
 #include "foundation/Logging.h"
-#include "model/ShortcutSource.h"
 #include "model/findString.h"
 
 #include <algorithm>
@@ -51,8 +50,9 @@ struct Collected
 class Splitter
 {
 public:
-    explicit Splitter(const QString &app)
-        : m_app(app)
+    Splitter(const ShortcutNodeList &shortcuts, const QString &app)
+        : m_shortcuts(shortcuts)
+        , m_app(app)
     { }
 
     // The text starts at the offset in the whole build's result, so that a cursor mark inside a nested
@@ -125,8 +125,7 @@ private:
         std::optional<PlainOrStyledText> expansion;
         if (withinBudget() && m_lookups < MaxNestedShortcuts && !findString::hasStringItem(ignore, name)) {
             ++m_lookups;
-            expansion
-                = findString::findExpansionForShortcut(ShortcutSource::instance().myShortcuts(), name, m_app);
+            expansion = findString::findExpansionForShortcut(m_shortcuts, name, m_app);
         }
         if (!expansion) {
             addMarker(collected, tagText);
@@ -153,6 +152,7 @@ private:
 
     bool withinBudget() const { return m_partCount < MaxBuildParts && m_characterCount < MaxBuildCharacters; }
 
+    const ShortcutNodeList &m_shortcuts;
     QString m_app;
     int m_partCount = 0;
     int m_lookups = 0;
@@ -207,10 +207,10 @@ StyledText joinStyled(const Parts &parts)
 
 } // namespace
 
-Expansion createExpansion(
-    const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys)
+Expansion createExpansion(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
+    const QString &forApp, const QStringList &withoutKeys)
 {
-    Splitter splitter(forApp);
+    Splitter splitter(shortcuts, forApp);
     const Parts parts = splitter.split(text, withoutKeys, 0).parts;
     MTimer::clearTime();
     if (!text.isStyled() && !hasAttributedString(parts))
@@ -218,10 +218,10 @@ Expansion createExpansion(
     return { joinStyled(parts), splitter.cursor() };
 }
 
-Parts divStringOnTagsForApp(
-    const PlainOrStyledText &text, const QString &app, const QStringList &andIgnorShortcutFromList)
+Parts divStringOnTagsForApp(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
+    const QString &app, const QStringList &andIgnorShortcutFromList)
 {
-    return Splitter(app).split(text, andIgnorShortcutFromList, 0).parts;
+    return Splitter(shortcuts, app).split(text, andIgnorShortcutFromList, 0).parts;
 }
 
 qsizetype findPercentFromIndex(const QString &text, qsizetype index)

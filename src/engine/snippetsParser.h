@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PlainOrStyledText.h"
+#include "model/ShortcutTreeNode.h"
 
 #include <QStringList>
 #include <variant>
@@ -46,11 +47,12 @@ struct Expansion
 };
 
 // The text to paste for the expansion in the application, without expanding the named shortcuts again, and
-// its cursor offset. Drops the cached date at the end.
-Expansion createExpansion(
-    const PlainOrStyledText &text, const QString &forApp, const QStringList &withoutKeys = {});
-Parts divStringOnTagsForApp(
-    const PlainOrStyledText &text, const QString &app, const QStringList &andIgnorShortcutFromList);
+// its cursor offset. Nested shortcuts are looked up in the given root nodes. Drops the cached date at the
+// end.
+Expansion createExpansion(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
+    const QString &forApp, const QStringList &withoutKeys = {});
+Parts divStringOnTagsForApp(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
+    const QString &app, const QStringList &andIgnorShortcutFromList);
 
 // The distance from the index to the next "%" at or after it; 0 when there is none, when the "%" stands at
 // the index, and when the index is past the end.

@@ -59,16 +59,11 @@ void MDict::resetForTesting()
 
 MDict::MDict()
     : m_roots(std::make_shared<ShortcutNodeList>())
-    , m_previousSource(ShortcutSource::install(this))
 {
     demoShortcutsExist() = false;
 }
 
-MDict::~MDict()
-{
-    if (&ShortcutSource::instance() == this)
-        ShortcutSource::install(m_previousSource);
-}
+MDict::~MDict() = default;
 
 void MDict::setMyShortcuts(Roots roots)
 {

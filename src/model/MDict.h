@@ -2,7 +2,7 @@
 
 #include "foundation/Result.h"
 #include "foundation/SearchPredicate.h"
-#include "model/ShortcutSource.h"
+#include "model/ShortcutTreeNode.h"
 
 #include <QObject>
 #include <functional>
@@ -11,10 +11,10 @@
 
 // The one shortcut tree of the running program: the root nodes in order, the
 // search filter of the Shortcuts tab and the shortcut file behind them. It is
-// made (and the shortcut file loaded) at first use, and it is the source the
-// engine looks typed words up in. Every change of the tree goes through the
+// made (and the shortcut file loaded) at first use; the engine's environment
+// looks typed words up in its roots. Every change of the tree goes through the
 // operations below, which tell the lists which rows changed. Main thread only.
-class MDict : public QObject, public ShortcutSource
+class MDict : public QObject
 {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ public:
 
     // The roots as stored, unfiltered. The array given to setMyShortcuts is
     // this very array, so changes made to it through either side are shared.
-    const ShortcutNodeList &myShortcuts() const override { return *m_roots; }
+    const ShortcutNodeList &myShortcuts() const { return *m_roots; }
     static const ShortcutNodeList &mainContent() { return instance().myShortcuts(); }
     // Replaces the whole tree: keeps the array itself, then posts ContentChangedNotification.
     void setMyShortcuts(Roots roots);
@@ -109,5 +109,4 @@ private:
 
     Roots m_roots;
     std::optional<SearchPredicate> m_predicate;
-    const ShortcutSource *m_previousSource;
 };

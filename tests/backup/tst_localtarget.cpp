@@ -1,4 +1,4 @@
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "UnprivilegedScope.h"
 #include "backup/LocalTarget.h"
@@ -106,7 +106,7 @@ Result<void> restore(BackupItem::Kind kind, const QString &folder)
 
 void addShortcut(const QString &name)
 {
-    MDict::instance().insertNode(FakeShortcutSource::shortcut(name, QStringLiteral("expansion")), nullptr, 0);
+    MDict::instance().insertNode(ShortcutSamples::shortcut(name, QStringLiteral("expansion")), nullptr, 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "foundation/AppFolders.h"
@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(TargetWindow::Field)
 
 namespace {
 
-using S = FakeShortcutSource;
+namespace S = ShortcutSamples;
 
 const QByteArray UserClipboard = "earlier words";
 

@@ -1,7 +1,7 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "FakeEngine.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TargetWindow.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
@@ -15,7 +15,7 @@ class PasterE2ETest : public QObject
 {
     Q_OBJECT
 
-    FakeShortcutSource m_shortcuts;
+    ShortcutNodeList m_shortcuts;
 
     // Gives the engine the keys the user typed, one press at a time.
     static void handOver(Paster &paster, const QString &typed)
@@ -27,9 +27,9 @@ class PasterE2ETest : public QObject
 private slots:
     void initTestCase()
     {
-        m_shortcuts.roots = { FakeShortcutSource::group(0, {},
-            { FakeShortcutSource::shortcut("sig", QString("Best regards, Ann"), true),
-                FakeShortcutSource::shortcut("dear", QString("Dear %|,"), false) }) };
+        m_shortcuts = { ShortcutSamples::group(0, {},
+            { ShortcutSamples::shortcut("sig", QString("Best regards, Ann"), true),
+                ShortcutSamples::shortcut("dear", QString("Dear %|,"), false) }) };
     }
 
     void abbreviationIsReplacedAndClipboardComesBack_data()
@@ -75,6 +75,7 @@ private slots:
         QVERIFY2(DesktopTools::waitFor([&] { return text().size() == word.size() + 1; }), qPrintable(text()));
 
         FakeEngine engine;
+        engine.shortcuts = m_shortcuts;
         Paster paster(engine.engine);
         handOver(paster, word + delimiter);
         QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));

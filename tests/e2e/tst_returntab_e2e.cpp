@@ -1,7 +1,7 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(TargetWindow::Field)
 
 using Toolkit = TargetWindow::Toolkit;
 using Field = TargetWindow::Field;
-using S = FakeShortcutSource;
+namespace S = ShortcutSamples;
 
 // An abbreviation or a clip code ended by Return or Tab, in fields that take
 // the key as text and in fields that do not (a one-line field ignores Return;

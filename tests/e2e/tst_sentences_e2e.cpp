@@ -1,7 +1,7 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(TargetWindow::Field)
 
 namespace {
 
-using S = FakeShortcutSource;
+namespace S = ShortcutSamples;
 
 // The user's clipboard, which is also the newest clip.
 const QByteArray Clip = "(clip) ";

@@ -1,6 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "foundation/PropertyList.h"
@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(TargetWindow::Toolkit)
 
 namespace {
 
-using S = FakeShortcutSource;
+namespace S = ShortcutSamples;
 
 // Each abbreviation is followed at once by more words, typed as fast as the row says.
 const QString Typed = QStringLiteral("one tA two tB three tC four tD five ");

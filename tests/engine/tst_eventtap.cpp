@@ -1,5 +1,5 @@
 #include "FakeEngine.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/EventTap.h"
@@ -41,7 +41,7 @@ class EventTapTest : public QObject
 {
     Q_OBJECT
 
-    FakeShortcutSource m_shortcuts;
+    ShortcutNodeList m_shortcuts;
     std::optional<FakeEngine> m_hooks;
     FakeInputMonitor *m_monitor = nullptr;
     FakeWorkspace *m_workspace = nullptr;
@@ -81,10 +81,10 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
-        m_shortcuts.roots = { FakeShortcutSource::group(0, {},
-            { FakeShortcutSource::shortcut("sig", QString("Best"), true),
-                FakeShortcutSource::shortcut("dr", QString("Dear %|,")),
-                FakeShortcutSource::shortcut("ds", QString("Dear %|,"), true) }) };
+        m_shortcuts = { ShortcutSamples::group(0, {},
+            { ShortcutSamples::shortcut("sig", QString("Best"), true),
+                ShortcutSamples::shortcut("dr", QString("Dear %|,")),
+                ShortcutSamples::shortcut("ds", QString("Dear %|,"), true) }) };
     }
 
     void init()
@@ -100,6 +100,7 @@ private slots:
         m_pasteboard = FakePasteboard::install();
         m_keys = FakeKeySender::install();
         m_hooks.emplace();
+        m_hooks->shortcuts = m_shortcuts;
         m_posted.clear();
         observe(EventTap::DeleteWasPressedNotification);
         observe(EventTap::ReloadAllDataNotification);

@@ -1,5 +1,5 @@
 #include "FakeEngine.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
@@ -29,7 +29,7 @@ class PasterTest : public QObject
 {
     Q_OBJECT
 
-    FakeShortcutSource m_shortcuts;
+    ShortcutNodeList m_shortcuts;
     std::optional<FakeEngine> m_hooks;
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
@@ -95,8 +95,8 @@ class PasterTest : public QObject
 private slots:
     void initTestCase()
     {
-        using S = FakeShortcutSource;
-        m_shortcuts.roots = { S::group(0, {},
+        namespace S = ShortcutSamples;
+        m_shortcuts = { S::group(0, {},
             { S::shortcut("sig", QString("Best, Ann")), S::shortcut("sigs", QString("Best, Ann"), true),
                 S::shortcut("dear", QString("Dear %|,"), true), S::shortcut("q", QString("one letter")),
                 S::shortcut("help", QString("%hotkey:help%")),
@@ -122,6 +122,7 @@ private slots:
         m_accessibility = FakeAccessibility::install();
         FakeInputMonitor::install();
         m_hooks.emplace();
+        m_hooks->shortcuts = m_shortcuts;
         m_paster.emplace(m_hooks->engine);
     }
 
@@ -264,9 +265,8 @@ private slots:
 
     void lookupHonoursTheActiveApplication()
     {
-        FakeShortcutSource mailOnly;
-        mailOnly.roots = { FakeShortcutSource::group(
-            2, { "Mail" }, { FakeShortcutSource::shortcut("sig", QString("x")) }) };
+        m_hooks->shortcuts
+            = { ShortcutSamples::group(2, { "Mail" }, { ShortcutSamples::shortcut("sig", QString("x")) }) };
         type("sig ");
         QCOMPARE(m_hooks->wordsWithoutShortcut, QStringList { "sig| |TextEdit" });
         m_workspace->setActiveApplication({ "Mail", "mail", 43, false });

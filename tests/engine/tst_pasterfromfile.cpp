@@ -1,5 +1,5 @@
 #include "FakeEngine.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
@@ -12,13 +12,13 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
+namespace S = ShortcutSamples;
+
 // A word typed into the engine expands from the shortcut file on disk,
 // through the shortcut dictionary, with each group's application rule.
 class PasterFromFileTest : public QObject
 {
     Q_OBJECT
-
-    using S = FakeShortcutSource;
 
 private slots:
     void typedWordExpandsFromTheShortcutFile_data()
@@ -52,6 +52,7 @@ private slots:
         FakeWorkspace::install()->setActiveApplication({ application, application.toLower(), 7, false });
 
         FakeEngine engine;
+        engine.shortcuts = MDict::instance().myShortcuts();
         Paster paster(engine.engine);
         for (QChar key : QString("sig "))
             paster.charReceived(QString(key));

@@ -1,12 +1,22 @@
 #include "FakeModelHooks.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/SettingsEngineEnvironment.h"
+#include "foundation/PropertyList.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "model/MDict.h"
 #include "model/MSettings.h"
+#include "model/Path.h"
 #include "model/SettingsModelHooks.h"
+#include "model/findString.h"
+#include "model/toDictFile.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
+
+#include <QFile>
+
+namespace S = ShortcutSamples;
 
 class SettingsEngineEnvironmentTest : public QObject
 {
@@ -38,6 +48,33 @@ private slots:
         environment.playExpansionSound();
         const auto &sounds = static_cast<FakeSoundPlayer &>(Platform::get<SoundPlayer>());
         QCOMPARE(sounds.played(), (QList<FakeSoundPlayer::Played> { { "/sounds/bell.oga", 0.5f } }));
+    }
+
+    // The engine looks words up in the shortcut dictionary as soon as it exists.
+    void typedWordExpandsFromTheShortcutFileOnDisk()
+    {
+        QVariantList array;
+        for (const ShortcutNode::Ptr &root :
+            { S::group(2, { "Mail" }, { S::shortcut("sig", QString("Kind regards,\nAnn")) }),
+                S::group(0, {},
+                    { S::shortcut("sig", QString("Ann")), S::shortcut("addr", QString("1 Elm Row")) }) })
+            array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
+        QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
+        MDict::resetForTesting();
+        const SettingsEngineEnvironment environment;
+        const ShortcutNodeList &roots = environment.shortcuts();
+        QCOMPARE(findString::findExpansionForShortcut(roots, "sig", "Mail"),
+            PlainOrStyledText(QString("Kind regards,\nAnn")));
+        QCOMPARE(
+            findString::findExpansionForShortcut(roots, "sig", "Firefox"), PlainOrStyledText(QString("Ann")));
+        QCOMPARE(findString::findExpansionForShortcut(roots, "addr", "Mail"),
+            PlainOrStyledText(QString("1 Elm Row")));
+
+        // A dictionary made anew is the one looked up in, not the one that is gone.
+        MDict::resetForTesting();
+        QVERIFY(QFile::remove(Path::shortcutPath()));
+        QVERIFY(environment.shortcuts().isEmpty());
+        MDict::resetForTesting();
     }
 
     void newShortcutsTakeTheInsertSpaceSetting()

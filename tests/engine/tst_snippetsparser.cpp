@@ -1,4 +1,4 @@
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/snippetsParser.h"
 #include "platform/fake/FakeClock.h"
@@ -42,18 +42,18 @@ class SnippetsParserTest : public QObject
 {
     Q_OBJECT
 
-    FakeShortcutSource m_shortcuts;
+    ShortcutNodeList m_shortcuts;
 
-    static QString build(const PlainOrStyledText &text)
+    QString build(const PlainOrStyledText &text) const
     {
-        return describe(createExpansion(text, "TextEdit").text);
+        return describe(createExpansion(m_shortcuts, text, "TextEdit").text);
     }
 
 private slots:
     void initTestCase()
     {
-        using S = FakeShortcutSource;
-        m_shortcuts.roots = {
+        namespace S = ShortcutSamples;
+        m_shortcuts = {
             S::group(0, {},
                 { S::shortcut("sig", QString("Best, Ann")), S::shortcut("x", QString("A%shortcut:x%")),
                     S::shortcut("greet", QString("Hi %|!")), S::shortcut("tomorrow", QString("%@1d%")),
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(StyledText, text);
         QTEST(build(text), "result");
-        QCOMPARE(createExpansion(text, "TextEdit").cursor, -1);
+        QCOMPARE(createExpansion(m_shortcuts, text, "TextEdit").cursor, -1);
     }
 
     void cursorMarks_data()
@@ -183,7 +183,7 @@ private slots:
     {
         QFETCH(QString, text);
         QTEST(build(text), "result");
-        QTEST(createExpansion(text, "TextEdit").cursor, "cursor");
+        QTEST(createExpansion(m_shortcuts, text, "TextEdit").cursor, "cursor");
     }
 
     void eachBuildReadsTheClockAgain()
@@ -197,15 +197,14 @@ private slots:
     // Each level names the next one twice: without a bound the build would make 2^30 expansions.
     void fanOutIsCappedAndShownInRed()
     {
-        FakeShortcutSource fanOut;
-        using S = FakeShortcutSource;
+        namespace S = ShortcutSamples;
         auto group = S::group(0, {}, { S::shortcut("f30", QString("x")) });
         for (int level = 29; level >= 0; --level) {
             const QString next = QString("%shortcut:f%1%").arg(level + 1);
             group->appendChild(S::shortcut(QString("f%1").arg(level), QString(next + next)));
         }
-        fanOut.roots = { group };
-        const PlainOrStyledText result = createExpansion(QString("%shortcut:f0%"), "TextEdit").text;
+        const PlainOrStyledText result
+            = createExpansion({ group }, QString("%shortcut:f0%"), "TextEdit").text;
         QVERIFY(result.isStyled());
         QVERIFY(result.string().count('x') > 0);
         QVERIFY(result.string().count('x') <= MaxBuildParts);
@@ -217,13 +216,12 @@ private slots:
     // of nesting, so only a bounded number of them is expanded.
     void aLongChainOfNestedShortcutsIsCut()
     {
-        FakeShortcutSource chain;
-        using S = FakeShortcutSource;
+        namespace S = ShortcutSamples;
         auto group = S::group(0, {}, {});
         for (int n = 0; n < 10'000; ++n)
             group->appendChild(S::shortcut(QString("c%1").arg(n), QString("c%shortcut:c%1%").arg(n + 1)));
-        chain.roots = { group };
-        const PlainOrStyledText result = createExpansion(QString("%shortcut:c0%"), "TextEdit").text;
+        const PlainOrStyledText result
+            = createExpansion({ group }, QString("%shortcut:c0%"), "TextEdit").text;
         const QString cut = QString("%shortcut:c%1%").arg(MaxNestedShortcuts);
         QCOMPARE(result.string(), QString(MaxNestedShortcuts, 'c') + cut);
         QCOMPARE(result.styled()->attributesAt(result.string().indexOf('%')).foreground, QColor(Qt::red));
@@ -231,11 +229,10 @@ private slots:
 
     void longNestedTextsAreCapped()
     {
-        FakeShortcutSource big;
         const QString block(MaxBuildCharacters / 3 + 1, 'b');
-        big.roots = { FakeShortcutSource::shortcut("big", block) };
+        const ShortcutNodeList big { ShortcutSamples::shortcut("big", block) };
         const PlainOrStyledText result
-            = createExpansion(QString("%shortcut:big%").repeated(5), "TextEdit").text;
+            = createExpansion(big, QString("%shortcut:big%").repeated(5), "TextEdit").text;
         QCOMPARE(result.string(), block.repeated(3) + "%shortcut:big%%shortcut:big%");
     }
 

@@ -1,5 +1,5 @@
 #include "FakeEngine.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
@@ -66,7 +66,6 @@ class WordHandlersTest : public QObject
 {
     Q_OBJECT
 
-    FakeShortcutSource m_shortcuts;
     std::shared_ptr<FakeStoredItems> m_items;
     std::optional<FakeEngine> m_hooks;
     QList<std::shared_ptr<ShortcutTreeNode>> m_created; // shortcuts made from clips, for the Shortcuts tab
@@ -307,8 +306,8 @@ private slots:
     {
         // A shortcut of the same name without an expansion does not expand, but it says whether the delimiter
         // follows.
-        m_shortcuts.roots = { FakeShortcutSource::group(
-            0, {}, { FakeShortcutSource::shortcut("sig", std::nullopt, true) }) };
+        m_hooks->shortcuts
+            = { ShortcutSamples::group(0, {}, { ShortcutSamples::shortcut("sig", std::nullopt, true) }) };
         m_items->notes = { { "sig", "Ann" } };
         type("sig\t");
         QVERIFY(settle());
@@ -427,9 +426,9 @@ private slots:
         QFETCH(QString, typedAfter);
         QFETCH(QStringList, writes);
         QFETCH(bool, kept);
-        m_shortcuts.roots = { FakeShortcutSource::group(0, {},
-            { FakeShortcutSource::shortcut("brb", QString("be right back"), true),
-                FakeShortcutSource::shortcut("dear", QString("Dear %|,"), true) }) };
+        m_hooks->shortcuts = { ShortcutSamples::group(0, {},
+            { ShortcutSamples::shortcut("brb", QString("be right back"), true),
+                ShortcutSamples::shortcut("dear", QString("Dear %|,"), true) }) };
         // The slow script ends once the file is there (or after ten seconds, should the test fail first).
         const QTemporaryDir dir;
         const QString done = dir.filePath("done");
@@ -512,8 +511,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, writes);
-        m_shortcuts.roots = { FakeShortcutSource::group(
-            0, {}, { FakeShortcutSource::shortcut("hlp", QString(Paster::HelpExpansion)) }) };
+        m_hooks->shortcuts = { ShortcutSamples::group(
+            0, {}, { ShortcutSamples::shortcut("hlp", QString(Paster::HelpExpansion)) }) };
         m_items->scripts = { { "sx", "Shell", "echo hello" } };
         m_monitor->typeWhileHeld({ "abc" });
         type(typed);

@@ -1,4 +1,4 @@
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/NotificationCenter.h"
@@ -13,11 +13,12 @@
 #include <QDir>
 #include <QFile>
 
+namespace S = ShortcutSamples;
+
 class MDictTest : public QObject
 {
     Q_OBJECT
 
-    using S = FakeShortcutSource;
     int m_changes = 0;
 
     static QString folder() { return QFileInfo(Path::shortcutPath()).absolutePath(); }
@@ -93,26 +94,6 @@ private slots:
         QCOMPARE(shortcut.expansion(), PlainOrStyledText(QString("Best regards")));
         QVERIFY(shortcut.shouldInsertSpace());
         QCOMPARE(shortcut.label(), QString("signature"));
-    }
-
-    // The engine looks words up in the shortcut dictionary as soon as it exists.
-    void typedWordExpandsFromTheShortcutFileOnDisk()
-    {
-        writeShortcutFile(Path::shortcutPath(),
-            { S::group(2, { "Mail" }, { S::shortcut("sig", QString("Kind regards,\nAnn")) }),
-                S::group(0, {},
-                    { S::shortcut("sig", QString("Ann")), S::shortcut("addr", QString("1 Elm Row")) }) });
-        MDict::instance();
-        const ShortcutNodeList &roots = ShortcutSource::instance().myShortcuts();
-        QCOMPARE(findString::findExpansionForShortcut(roots, "sig", "Mail"),
-            PlainOrStyledText(QString("Kind regards,\nAnn")));
-        QCOMPARE(
-            findString::findExpansionForShortcut(roots, "sig", "Firefox"), PlainOrStyledText(QString("Ann")));
-        QCOMPARE(findString::findExpansionForShortcut(roots, "addr", "Mail"),
-            PlainOrStyledText(QString("1 Elm Row")));
-
-        MDict::resetForTesting();
-        QVERIFY(ShortcutSource::instance().myShortcuts().isEmpty());
     }
 
     void unreadableShortcutFileIsMovedAsideBeforeASave_data()

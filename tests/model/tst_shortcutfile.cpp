@@ -1,5 +1,5 @@
 #include "FakeModelHooks.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/PropertyList.h"
@@ -8,12 +8,13 @@
 
 Q_DECLARE_METATYPE(std::optional<PlainOrStyledText>)
 
+namespace S = ShortcutSamples;
+
 // The property-list form of shortcut tree nodes and the tree operations beside it.
 class ShortcutFileTest : public QObject
 {
     Q_OBJECT
 
-    using S = FakeShortcutSource;
     using Fields = SearchPredicate::Fields;
 
     static StyledText styledSample()

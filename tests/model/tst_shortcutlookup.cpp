@@ -1,17 +1,17 @@
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "model/findString.h"
 #include "model/toDict.h"
 
 Q_DECLARE_METATYPE(ShortcutNode::Ptr)
 
+namespace S = ShortcutSamples;
+
 // One tree holds every case; each row names a word, an application and the
 // expansion that the lookup must answer ("-" for none).
 class ShortcutLookupTest : public QObject
 {
     Q_OBJECT
-
-    using S = FakeShortcutSource;
 
     ShortcutNodeList m_roots;
     ShortcutNode::Ptr m_mailExcluded, m_all, m_notesExcluded, m_notesNested, m_never, m_everywhere, m_off;

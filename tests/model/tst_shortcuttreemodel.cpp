@@ -1,15 +1,16 @@
 #include "AppFakes.h"
-#include "FakeShortcutSource.h"
+#include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "model/ShortcutTreeModel.h"
 
 #include <QAbstractItemModelTester>
 
+namespace S = ShortcutSamples;
+
 class ShortcutTreeModelTest : public QObject
 {
     Q_OBJECT
 
-    using S = FakeShortcutSource;
     AppFakes *m_fakes = nullptr;
     ShortcutTreeModel *m_model = nullptr;
 

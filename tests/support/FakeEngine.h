@@ -33,6 +33,7 @@ public:
             [this] { ++ownClipboardChanges; });
     }
 
+    ShortcutNodeList shortcuts;
     bool shortcutsOff = false;
     int beeps = 0;
     int emojiPalettes = 0;
@@ -51,6 +52,7 @@ private:
         explicit Environment(FakeEngine &fake)
             : m_fake(fake)
         { }
+        const ShortcutNodeList &shortcuts() const override { return m_fake.shortcuts; }
         bool shortcutsEnabled() const override { return !m_fake.shortcutsOff; }
         void playExpansionSound() override { ++m_fake.beeps; }
 

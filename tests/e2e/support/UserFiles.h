@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ShortcutSource.h"
+#include "model/ShortcutTreeNode.h"
 
 #include <QString>
 

@@ -32,6 +32,7 @@ CustomWindow *AboutWindow::open()
 {
     const QImage picture(PictureResource);
     auto *window = new CustomWindow;
+    window->setObjectName(WindowName);
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto *view = new aboutTranImage(picture, window);
     view->setGeometry(0, 0, picture.width(), picture.height());

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSizeF>
+#include <QString>
 
 class CustomWindow;
 
@@ -11,6 +12,7 @@ class AboutWindow
 {
 public:
     static inline const QString PictureResource = QStringLiteral(":/images/aboutbox.png");
+    static inline const QString WindowName = QStringLiteral("aboutWindow");
 
     // A new window on every call; it is closed and deleted by a click on it.
     static CustomWindow *open();

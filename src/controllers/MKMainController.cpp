@@ -7,6 +7,8 @@
 #include "controllers/CustomWindow.h"
 #include "controllers/FoldersController.h"
 #include "controllers/MKTextFieldFormatter.h"
+#include "controllers/ManualLinks.h"
+#include "controllers/NewShortcutFromClipboard.h"
 #include "controllers/NotesSubmenuController.h"
 #include "controllers/NotesTabController.h"
 #include "controllers/NotesTabPage.h"
@@ -19,24 +21,21 @@
 #include "controllers/ShortcutsMenuController.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SnippetInsertMenu.h"
+#include "controllers/SplitDividerBounds.h"
 #include "controllers/StatusItemControl.h"
 #include "controllers/StatusSubmenus.h"
+#include "controllers/TabSizeStore.h"
 #include "engine/Engine.h"
-#include "engine/MKModel.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/StyledTextDocument.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
 #include "platform/CharacterPalette.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
 #include "settings/FeatureSwitches.h"
 #include "settings/SettingsTabController.h"
 
@@ -45,41 +44,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
-#include <QUrl>
-
-#ifndef TALLOWFEN_MANUAL_HOST
-#define TALLOWFEN_MANUAL_HOST "www.brindlecove.com"
-#endif
 
 namespace {
 
 MKMainController *theController = nullptr;
-
-// The size text of a stored tab size, "{width, height}".
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height());
-}
-
-std::optional<QSize> sizeFromText(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\{\s*([0-9]+(?:\.[0-9]*)?)\s*,\s*([0-9]+(?:\.[0-9]*)?)\s*\}$)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QSize(qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble()));
-}
-
-QString tabSizeKey(int index)
-{
-    return MKMainController::TabIndexPrefix + QString::number(index);
-}
 
 } // namespace
 
@@ -101,12 +72,12 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     // The status item shows its entries as the switches say from the start.
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
-    connect(m_statusItem, &StatusItemControl::aboutRequested, this, &MKMainController::OpenAboutWindow);
+    connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
     auto *settingsTab = qobject_cast<SettingsTabController *>(m_mainTabs->widget(SettingsTab));
     settingsTab->installStatusMenuEntries(*m_statusItem);
     buildEditorControls();
     connectStatusSubmenus(engine);
-    restoreCurrentTabSize();
+    new TabSizeStore(*this, *m_mainTabs);
     reloadLocalization();
 }
 
@@ -155,9 +126,8 @@ void MKMainController::buildTabs()
     m_mainTabs->addTab(new SettingsTabController, QString());
     setCentralWidget(m_mainTabs);
     resize(820, 560);
-    connect(m_mainTabs, &QTabWidget::currentChanged, this, &MKMainController::tabSelected);
-    keepSplitInBounds(m_shortcutsTab->primary());
-    keepSplitInBounds(m_shortcutsTab->secondary());
+    SplitDividerBounds::keep(m_shortcutsTab->primary());
+    SplitDividerBounds::keep(m_shortcutsTab->secondary());
     connectStorageTab(notes->controller(), NotesTab);
     connectStorageTab(scripts->controller(), ScriptsTab);
     connect(&notes->controller(), &NotesTabController::shortcutCreated, this,
@@ -166,6 +136,9 @@ void MKMainController::buildTabs()
             m_shortcutsTab->insertShortcutCreated(shortcut);
         });
     connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
+        [this] { showTab(ShortcutsTab); });
+    m_fromClipboard = new NewShortcutFromClipboard(*m_shortcutsTab, this);
+    connect(m_fromClipboard, &NewShortcutFromClipboard::shortcutsTabRequested, this,
         [this] { showTab(ShortcutsTab); });
 }
 
@@ -186,8 +159,8 @@ void MKMainController::connectStatusSubmenus(Engine &engine)
 
 void MKMainController::connectStorageTab(TwoListTabController &tab, MainTabIndex index)
 {
-    keepSplitInBounds(tab.primary());
-    keepSplitInBounds(tab.secondary());
+    SplitDividerBounds::keep(tab.primary());
+    SplitDividerBounds::keep(tab.secondary());
     connect(&tab, &TwoListTabController::showRequested, this, [this, index] { showTab(index); });
 }
 
@@ -277,7 +250,6 @@ bool MKMainController::initController()
         showWindow();
     if (!Platform::get<UserDefaults>().contains(AppVersionNoKey))
         openFirstRun();
-    m_myModel = &MKModel::getModel();
     reloadLocalization();
     if (m_statusItem) {
         m_statusItem->show();
@@ -302,8 +274,8 @@ bool MKMainController::refuseToRun()
 
 void MKMainController::openFirstRun()
 {
-    openPrHelp();
-    OpenAboutWindow();
+    ManualLinks::openPrHelp();
+    AboutWindow::open();
     UserDefaults &defaults = Platform::get<UserDefaults>();
     defaults.setValue(AppVersionNoKey, QCoreApplication::applicationVersion());
     defaults.synchronize();
@@ -312,9 +284,10 @@ void MKMainController::openFirstRun()
 void MKMainController::observeNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(Paster::HelpNotification, this, [this](const Notification &) { openPrHelp(); });
+    center.addObserver(
+        Paster::HelpNotification, this, [](const Notification &) { ManualLinks::openPrHelp(); });
     center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
-        [this](const Notification &) { openAndAddFromClipboard(); });
+        [this](const Notification &) { m_fromClipboard->openAndAddFromClipboard(); });
 }
 
 void MKMainController::showTab(MainTabIndex tab)
@@ -368,112 +341,6 @@ QList<int> MKMainController::indexPathForSender(const QAction *item)
     return path;
 }
 
-void MKMainController::tabSelected(int index)
-{
-    saveTabSize(m_shownTab);
-    m_shownTab = index;
-    restoreCurrentTabSize();
-}
-
-void MKMainController::saveCurrentTabSize()
-{
-    saveTabSize(m_mainTabs->currentIndex());
-}
-
-void MKMainController::saveTabSize(int index)
-{
-    KeyValueStore &store = Platform::get<KeyValueStore>();
-    store.setValue(tabSizeKey(index), sizeText(size()));
-    store.synchronize();
-}
-
-void MKMainController::restoreCurrentTabSize()
-{
-    const QVariant stored = Platform::get<KeyValueStore>().value(tabSizeKey(m_mainTabs->currentIndex()));
-    const std::optional<QSize> size = sizeFromText(stored.toString());
-    if (!size || size->isEmpty())
-        return;
-    // A window never shown nor placed has no place that could be kept: the window manager places it.
-    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
-        resize(*size);
-        return;
-    }
-    // The bottom-left corner stays where it is.
-    const QRect frame = geometry();
-    setGeometry(frame.x(), frame.y() + frame.height() - size->height(), size->width(), size->height());
-}
-
-int MKMainController::constrainSplitPosition(
-    Qt::Orientation orientation, int position, int extent, int thickness)
-{
-    const bool sideBySide = orientation == Qt::Horizontal;
-    const int least = sideBySide ? 200 : 199;
-    const int leastOther = sideBySide ? 282 : 209;
-    if (position < least)
-        return least;
-    if (extent - (thickness + position) < leastOther)
-        return extent - (thickness + leastOther);
-    return position;
-}
-
-void MKMainController::keepSplitInBounds(QSplitter *splitter)
-{
-    connect(splitter, &QSplitter::splitterMoved, this, [splitter](int position, int) {
-        const int extent = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
-        const int thickness = splitter->handleWidth();
-        const int kept = constrainSplitPosition(splitter->orientation(), position, extent, thickness);
-        if (kept != position)
-            splitter->setSizes({ kept, extent - thickness - kept });
-    });
-}
-
-QUrl MKMainController::manualUrl(const QString &anchor, bool secure)
-{
-    const QString scheme = secure ? QStringLiteral("https") : QStringLiteral("http");
-    return QUrl(scheme + QStringLiteral("://") + QStringLiteral(TALLOWFEN_MANUAL_HOST) + ManualPath + anchor);
-}
-
-void MKMainController::openManual(const QString &anchor, bool secure)
-{
-    if (!Platform::get<Workspace>().openUrl(manualUrl(anchor, secure)))
-        qCWarning(lcUi) << "No program opened the manual at" << anchor;
-}
-
-void MKMainController::openPrHelp()
-{
-    openManual(QStringLiteral("#PREFERENCES"), false);
-}
-
-void MKMainController::openReHelp()
-{
-    openManual(QStringLiteral("#REMINDERS"), true);
-}
-
-void MKMainController::openScHelp()
-{
-    openManual(QStringLiteral("#SCRIPTS"), true);
-}
-
-void MKMainController::openNoHelp()
-{
-    openManual(QStringLiteral("#NOTES"), true);
-}
-
-void MKMainController::openClHelp()
-{
-    openManual(QStringLiteral("#CLIPS"), true);
-}
-
-void MKMainController::openShHelp()
-{
-    openManual(QStringLiteral("#SHORTCUTS"), true);
-}
-
-void MKMainController::OpenAboutWindow()
-{
-    m_aboutWindow = AboutWindow::open();
-}
-
 void MKMainController::emojiButtonClicked()
 {
     const Result<void> opened = Platform::get<CharacterPalette>().open();
@@ -481,37 +348,4 @@ void MKMainController::emojiButtonClicked()
         return;
     Platform::get<Alerts>().show({ EmojiErrorTitle, opened.error() });
     qCWarning(lcUi, "Error: %s", qUtf8Printable(opened.error()));
-}
-
-void MKMainController::openAndAddFromClipboard()
-{
-    showTab(ShortcutsTab);
-    QTimer::singleShot(PasteFromClipboardDelayMs, this, &MKMainController::pasteFromClipboard);
-}
-
-void MKMainController::pasteFromClipboard()
-{
-    const QStringList types = { PasteboardContents::HtmlType, PasteboardContents::PlainTextUtf8Type,
-        PasteboardContents::PlainTextType };
-    Platform::get<Pasteboard>().read(types, this, [this](const Pasteboard::Read &read) {
-        std::optional<PlainOrStyledText> expansion;
-        const PasteboardContents &contents = read.contents;
-        if (contents.contains(PasteboardContents::HtmlType)) {
-            QTextDocument document;
-            document.setHtml(QString::fromUtf8(contents.data(PasteboardContents::HtmlType)));
-            expansion = StyledTextDocument::read(
-                document, StyledTextDocument::PictureSources::EmbeddedOrLocalFiles);
-        } else {
-            for (const QString &type :
-                { PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType }) {
-                if (contents.contains(type)) {
-                    expansion = QString::fromUtf8(contents.data(type));
-                    break;
-                }
-            }
-        }
-        if (expansion && !expansion->isEmpty())
-            m_shortcutsTab->insertShortcutCreated(ShortcutTreeNode::nodeDataShortcut(QString(), expansion));
-        replaceTextField()->setFocus();
-    });
 }

@@ -6,11 +6,10 @@
 #include <QPointer>
 
 class Engine;
-class MKModel;
+class NewShortcutFromClipboard;
 class ReplaceThrade;
 class QLineEdit;
 class QMenu;
-class QSplitter;
 class QTabWidget;
 class ShortcutSearchField;
 class ShortcutTabTools;
@@ -19,9 +18,9 @@ class SnippetInsertMenu;
 class StatusItemControl;
 class TwoListTabController;
 
-// The main window: its six tab pages, the status item it puts into the tray,
-// the window size of each tab, the manual links and the flow that turns the
-// clipboard into a new shortcut. One instance, reached through
+// The main window: it composes its six tab pages, the status item it puts into
+// the tray, the size kept for each tab and the flow that turns the clipboard
+// into a new shortcut, and starts the engine. One instance, reached through
 // mainController() once it exists.
 class MKMainController : public MKMainWindow
 {
@@ -30,10 +29,8 @@ class MKMainController : public MKMainWindow
 public:
     enum MainTabIndex { ShortcutsTab = 0, ClipsTab, NotesTab, ScriptsTab, RemindersTab, SettingsTab };
 
-    static inline const QString TabIndexPrefix = QStringLiteral("TabIndexPrefix");
     static inline const QString AppVersionNoKey = QStringLiteral("AppVersionNo");
     static inline const QString RemindersLabel = QStringLiteral("Reminders");
-    static inline const QString ManualPath = QStringLiteral("/tallowfen-manual/");
     static inline const QString PrimarySplitName = QStringLiteral("ShortCut SplitView");
     static inline const QString SecondarySplitName = QStringLiteral("ShortCut SubSplitView");
     static inline const QString TrustRefusedTitle = QStringLiteral("Tallowfen cannot work on this desktop");
@@ -42,8 +39,6 @@ public:
         "to see what you type and to type the expansions for you. This desktop does not offer them (a "
         "Wayland session without X11, for example), so Tallowfen will quit now.");
     static inline const QString EmojiErrorTitle = QStringLiteral("Permission ERROR");
-    // How long the new shortcut from the clipboard waits for the window to come up.
-    static constexpr int PasteFromClipboardDelayMs = 400;
 
     // Builds the window and the status menu and shows the feature entries as the switches say.
     // The engine is started by initController().
@@ -56,7 +51,6 @@ public:
     QTabWidget *mainTabs() const { return m_mainTabs; }
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
     QLineEdit *replaceTextField() const;
-    MKModel *myModel() const { return m_myModel; }
     // The engine thread; it runs from initController() on. Null once the engine is gone.
     ReplaceThrade *mainReplaceThread() const;
 
@@ -81,24 +75,6 @@ public:
     // The tags of a menu item and of the items above it, top-level item first.
     static QList<int> indexPathForSender(const QAction *item);
 
-    void saveCurrentTabSize();
-    void restoreCurrentTabSize();
-
-    // Where a dragged divider of the Shortcuts tab may stay: `extent` is the
-    // splitter's width (side by side) or height (top and bottom).
-    static int constrainSplitPosition(Qt::Orientation orientation, int position, int extent, int thickness);
-
-    void openPrHelp();
-    void openReHelp();
-    void openScHelp();
-    void openNoHelp();
-    void openClHelp();
-    void openShHelp();
-    static QUrl manualUrl(const QString &anchor, bool secure);
-    void OpenAboutWindow();
-    // The About window opened last, while it is open.
-    QWidget *aboutWindow() const { return m_aboutWindow; }
-
     // The insert button and menu of the expansion editors, and the search field over the shortcut lists.
     SnippetInsertMenu *insertMenu() const { return m_insertMenu; }
     ShortcutSearchField *searchField() const { return m_searchField; }
@@ -110,10 +86,6 @@ public:
     // Opens the desktop's character map; an alert says what to install when there is none.
     void emojiButtonClicked();
     void runEmojiScript() { emojiButtonClicked(); }
-
-    // Shows the Shortcuts tab and, a moment later, makes a shortcut of the clipboard.
-    void openAndAddFromClipboard();
-    void pasteFromClipboard();
 
     void reloadLocalization() override;
 
@@ -127,23 +99,17 @@ private:
     // Shows the window on the tab.
     void showTab(MainTabIndex tab);
     void buildTabs();
-    void keepSplitInBounds(QSplitter *splitter);
     void connectStorageTab(TwoListTabController &tab, MainTabIndex index);
     void connectStatusSubmenus(Engine &engine);
-    void tabSelected(int index);
-    void saveTabSize(int index);
     bool refuseToRun();
     void openFirstRun();
     void observeNotifications();
-    void openManual(const QString &anchor, bool secure);
     void buildEditorControls();
 
     QTabWidget *m_mainTabs = nullptr;
     ShortcutsTabPage *m_shortcutsTab = nullptr;
-    int m_shownTab = ShortcutsTab;
-    MKModel *m_myModel = nullptr;
     QPointer<StatusItemControl> m_statusItem;
-    QPointer<QWidget> m_aboutWindow;
+    NewShortcutFromClipboard *m_fromClipboard = nullptr;
     QPointer<Engine> m_engine;
     SnippetInsertMenu *m_insertMenu = nullptr;
     ShortcutSearchField *m_searchField = nullptr;

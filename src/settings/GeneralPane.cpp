@@ -1,6 +1,6 @@
 #include "GeneralPane.h"
 
-#include "controllers/MKMainController.h"
+#include "controllers/ManualLinks.h"
 #include "foundation/Logging.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"
@@ -71,7 +71,7 @@ QWidget *GeneralPane::makeButtons()
         openPages({ RatePages.begin(), RatePages.end() });
     });
     addButton(QStringLiteral("openHelp"), tr("&Help"),
-        [] { openPages({ MKMainController::manualUrl(QString(), true) }); });
+        [] { openPages({ ManualLinks::manualUrl(QString(), true) }); });
     addButton(QStringLiteral("appTerminate"), tr("&Quit Tallowfen"), [] { QCoreApplication::quit(); });
     layout->addStretch();
     return row;

@@ -1,9 +1,13 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "controllers/AboutWindow.h"
 #include "controllers/MKMainController.h"
+#include "controllers/ManualLinks.h"
 #include "controllers/ShortcutsTabPage.h"
+#include "controllers/SplitDividerBounds.h"
 #include "controllers/StatusItemControl.h"
 #include "controllers/StatusSubmenus.h"
+#include "controllers/TabSizeStore.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -18,6 +22,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -27,8 +32,10 @@
 
 using Switch = void (IOSMenuSettingsHolder::*)(bool);
 using Status = void (MKMainController::*)();
+using OpenPage = void (*)();
 Q_DECLARE_METATYPE(Switch)
 Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(OpenPage)
 Q_DECLARE_METATYPE(Qt::Orientation)
 
 class MKMainControllerTest : public QObject
@@ -50,6 +57,16 @@ class MKMainControllerTest : public QObject
         return controller.statusItem()->menu()->findChild<QAction *>(name);
     }
 
+    // The About window on the screen; null when none is shown.
+    static QWidget *aboutWindow()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWidget *window) {
+            return window->objectName() == AboutWindow::WindowName && window->isVisible();
+        });
+        return shown == windows.end() ? nullptr : *shown;
+    }
+
     static void addGroup(const QString &name)
     {
         ShortcutNodeList roots = MDict::mainContent();
@@ -69,6 +86,9 @@ private slots:
     }
     void cleanup()
     {
+        // A first run opens an About window, which would outlive its test.
+        while (QWidget *about = aboutWindow())
+            about->close();
         m_engine.reset();
         m_fakes.reset();
     }
@@ -110,7 +130,7 @@ private slots:
     // Restoring the stored size on a window never shown must not move it: it would open above the screen.
     void storedSizeOfAWindowNeverShownLeavesItsPlace()
     {
-        m_fakes->store->setValue(MKMainController::TabIndexPrefix + "0", "{900, 700}");
+        m_fakes->store->setValue(TabSizeStore::TabIndexPrefix + "0", "{900, 700}");
         MKMainController controller(*m_engine);
         QCOMPARE(controller.size(), QSize(900, 700));
         QCOMPARE(controller.testAttribute(Qt::WA_Moved), false);
@@ -251,16 +271,16 @@ private slots:
             QVERIFY(controller.initController());
             QCOMPARE(m_fakes->workspace->openedUrls(),
                 QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
-            QVERIFY(controller.aboutWindow());
-            QVERIFY(controller.aboutWindow()->isVisible());
+            QWidget *about = aboutWindow();
+            QVERIFY(about);
             QVERIFY(m_fakes->defaults->contains(MKMainController::AppVersionNoKey));
-            controller.aboutWindow()->close();
+            about->close();
         }
         AppFakes::resetSingletons();
         MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         QCOMPARE(m_fakes->workspace->openedUrls().size(), 1);
-        QVERIFY(!controller.aboutWindow());
+        QVERIFY(!aboutWindow());
     }
 
     void hideAtLaunchSettingDecidesTheWindow_data()
@@ -290,7 +310,6 @@ private slots:
         QCOMPARE(m_fakes->alerts->shown().first().text, MKMainController::TrustRefusedText);
         QVERIFY(!controller.isVisible());
         QVERIFY(!m_fakes->defaults->contains(MKMainController::AppVersionNoKey));
-        QCOMPARE(controller.myModel(), nullptr);
         QCOMPARE(termination.size(), 0); // not before the user has read why
         QVERIFY(m_fakes->alerts->answer(0));
         QCOMPARE(termination.size(), 1);
@@ -298,28 +317,27 @@ private slots:
 
     void manualLinks_data()
     {
-        QTest::addColumn<Status>("action");
+        QTest::addColumn<OpenPage>("action");
         QTest::addColumn<QString>("url");
-        QTest::newRow("preferences") << &MKMainController::openPrHelp
+        QTest::newRow("preferences") << &ManualLinks::openPrHelp
                                      << "http://www.brindlecove.com/tallowfen-manual/#PREFERENCES";
-        QTest::newRow("reminders") << &MKMainController::openReHelp
+        QTest::newRow("reminders") << &ManualLinks::openReHelp
                                    << "https://www.brindlecove.com/tallowfen-manual/#REMINDERS";
-        QTest::newRow("scripts") << &MKMainController::openScHelp
+        QTest::newRow("scripts") << &ManualLinks::openScHelp
                                  << "https://www.brindlecove.com/tallowfen-manual/#SCRIPTS";
-        QTest::newRow("notes") << &MKMainController::openNoHelp
+        QTest::newRow("notes") << &ManualLinks::openNoHelp
                                << "https://www.brindlecove.com/tallowfen-manual/#NOTES";
-        QTest::newRow("clips") << &MKMainController::openClHelp
+        QTest::newRow("clips") << &ManualLinks::openClHelp
                                << "https://www.brindlecove.com/tallowfen-manual/#CLIPS";
-        QTest::newRow("shortcuts") << &MKMainController::openShHelp
+        QTest::newRow("shortcuts") << &ManualLinks::openShHelp
                                    << "https://www.brindlecove.com/tallowfen-manual/#SHORTCUTS";
     }
 
     void manualLinks()
     {
-        QFETCH(Status, action);
+        QFETCH(OpenPage, action);
         QFETCH(QString, url);
-        MKMainController controller(*m_engine);
-        (controller.*action)();
+        action();
         QCOMPARE(m_fakes->workspace->openedUrls(), QList<QUrl> { QUrl(url) });
     }
 
@@ -458,7 +476,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, extent);
         QFETCH(int, expected);
-        QCOMPARE(MKMainController::constrainSplitPosition(orientation, position, extent, 1), expected);
+        QCOMPARE(SplitDividerBounds::constrainSplitPosition(orientation, position, extent, 1), expected);
     }
 };
 

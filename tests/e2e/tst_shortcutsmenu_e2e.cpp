@@ -5,6 +5,7 @@
 #include "TrayPanel.h"
 #include "UserFiles.h"
 #include "controllers/MKMainController.h"
+#include "controllers/NewShortcutFromClipboard.h"
 #include "platform/linux/PlistUserDefaults.h"
 
 #include <QDate>
@@ -82,7 +83,7 @@ private slots:
                 == "Tallowfen";
         }));
         // The field takes the focus a moment after the window shows.
-        QTest::qWait(MKMainController::PasteFromClipboardDelayMs + 1000);
+        QTest::qWait(NewShortcutFromClipboard::PasteFromClipboardDelayMs + 1000);
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", "60", "a b" }).ok());
         QVERIFY(TrayPanel::keys({ "ctrl+a", "ctrl+c" }));
         QVERIFY2(DesktopTools::waitFor([] { return DesktopTools::readClipboard().output == "ab"; }),

@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
+#include "controllers/ManualLinks.h"
 #include "controllers/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/EventTap.h"
@@ -204,7 +205,7 @@ private slots:
         QTest::newRow("updates") << "checkForUpdates" << QList<QUrl> { GeneralPane::DownloadPage };
         QTest::newRow("rate") << "rateApplication"
                               << QList<QUrl>(GeneralPane::RatePages.begin(), GeneralPane::RatePages.end());
-        QTest::newRow("help") << "openHelp" << QList<QUrl> { MKMainController::manualUrl(QString(), true) };
+        QTest::newRow("help") << "openHelp" << QList<QUrl> { ManualLinks::manualUrl(QString(), true) };
     }
 
     void generalButtonsOpenTheirPages()

@@ -33,3 +33,13 @@ QStringList ClipHistory::textsOnDisk()
     StorageRegistry::resetForTesting();
     return texts();
 }
+
+QString ClipHistory::newestTextOnDisk()
+{
+    StorageRegistry::resetForTesting();
+    const StringStoragePtr storage = history();
+    if (!storage || storage->storageDescription().isEmpty())
+        return {};
+    const auto newest = storage->storageDescription().first().dynamicCast<StringDescription>();
+    return newest ? newest->string().value_or(StyledText()).string() : QString();
+}

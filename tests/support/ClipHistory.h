@@ -13,4 +13,7 @@ QList<QSharedPointer<StringDescription>> clips();
 QStringList texts();
 // The history as the running program last wrote it to disk: the registry is read again first.
 QStringList textsOnDisk();
+// The newest clip's characters as the running program last wrote the history to disk ("" when there is
+// none), without reading the files of the older ones.
+QString newestTextOnDisk();
 } // namespace ClipHistory

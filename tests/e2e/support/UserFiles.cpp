@@ -5,6 +5,7 @@
 #include "model/NoteDescription.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
+#include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
 #include "model/toDictFile.h"
 #include "platform/linux/PlistKeyValueStore.h"
@@ -50,6 +51,28 @@ void writeNotes(const QString &group, const QList<std::pair<QString, QString>> &
         storage->insertNoteDescription(item);
     }
     handOverStorages();
+}
+
+void writeClipHistory(qint64 count)
+{
+    const StringStoragePtr history = StorageRegistry::sharedRegistry().createStorageWithName(
+        StorageRegistry::HistoryName, StringStorage::ClippingsType);
+    QList<StorageItemPtr> clips;
+    clips.reserve(count);
+    for (qint64 n = count - 1; n >= 0; --n)
+        clips << StringsRegistry::createDescriptionWithStringData<StringDescription>(
+            QStringLiteral("Clip number %1").arg(n).toUtf8(), history->storagePath());
+    history->replaceItems(clips);
+    handOverStorages();
+}
+
+bool writeManyShortcuts(qint64 count)
+{
+    auto group = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(QStringLiteral("Many"), 0, {}));
+    for (qint64 n = 0; n < count; ++n)
+        group->appendChild(ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(
+            QStringLiteral(";s%1").arg(n), QStringLiteral("Expansion number %1").arg(n))));
+    return writeShortcutFile(group);
 }
 
 // The switches store true for off.

@@ -15,6 +15,11 @@ bool writeShortcutFile(const ShortcutNode::Ptr &group, const QString &path = {})
 void writeShellScripts(const QList<std::pair<QString, QString>> &scripts);
 // Notes in the notes group of the name, by name; the last is the newest.
 void writeNotes(const QString &group, const QList<std::pair<QString, QString>> &notes);
+// A clip history "History" of `count` clips, "Clip number 0" the oldest and "Clip number <count - 1>" the
+// newest, written in one go as the program writes its storages.
+void writeClipHistory(qint64 count);
+// A shortcut file of one group with `count` shortcuts ";s0", ";s1", ... and their expansions.
+bool writeManyShortcuts(qint64 count);
 // Notes and scripts are off until the user switches them on.
 bool switchOnNotesAndScripts();
 

@@ -53,6 +53,7 @@ ClipDigestIndex::ClipDigestIndex()
 ClipDigestIndex::~ClipDigestIndex()
 {
     NotificationCenter::defaultCenter().removeObserver(m_observer);
+    m_stopping = true;
     m_pool.waitForDone();
 }
 
@@ -111,17 +112,20 @@ void ClipDigestIndex::refresh()
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
         entries.append({ it.key(), it.value() });
     m_pool.start([this, entries] {
-        const QList<Checked> checked = check(entries);
+        const QList<Checked> checked = check(entries, m_stopping);
         QMetaObject::invokeMethod(
             this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
     });
 }
 
 // Runs away from the main thread: reads only what it is given.
-QList<ClipDigestIndex::Checked> ClipDigestIndex::check(const QList<std::pair<QString, Entry>> &entries)
+QList<ClipDigestIndex::Checked> ClipDigestIndex::check(
+    const QList<std::pair<QString, Entry>> &entries, const std::atomic_bool &stop)
 {
     QList<Checked> checked;
     for (const auto &[path, entry] : entries) {
+        if (stop)
+            break;
         const FileStamp stamp = FileStamp::of(path);
         if (entry.stamp != stamp)
             checked.append({ path, stamp, readDigest(path), entry.generation });

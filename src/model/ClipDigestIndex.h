@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
+#include <atomic>
 #include <optional>
 
 // What the duplicate check of the clip history compares, kept in memory so
@@ -72,7 +73,9 @@ private:
 
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
-    static QList<Checked> check(const QList<std::pair<QString, Entry>> &entries);
+    // Ends early, with what it has read, once `stop` is set.
+    static QList<Checked> check(
+        const QList<std::pair<QString, Entry>> &entries, const std::atomic_bool &stop);
     void merge(const QList<Checked> &checked);
     void store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest);
     void forget(const QString &path);
@@ -83,6 +86,8 @@ private:
     QFileSystemWatcher m_watcher;
     QSet<QString> m_watchedFolders;
     QThreadPool m_pool;
+    // Set when the index goes (at quit): a read of thousands of files is not finished for nobody.
+    std::atomic_bool m_stopping = false;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     quint64 m_observer = 0;

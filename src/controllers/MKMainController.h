@@ -75,10 +75,6 @@ public:
     // The tags of a menu item and of the items above it, top-level item first.
     static QList<int> indexPathForSender(const QAction *item);
 
-    // The insert button and menu of the expansion editors, and the search field over the shortcut lists.
-    SnippetInsertMenu *insertMenu() const { return m_insertMenu; }
-    ShortcutSearchField *searchField() const { return m_searchField; }
-    ShortcutTabTools *tabTools() const { return m_tabTools; }
     // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
     // is on and the plain one's is off, else the plain one.
     void insertTextIntoTextView(const QString &text);

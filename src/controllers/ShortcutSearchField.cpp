@@ -17,6 +17,7 @@ ShortcutSearchField::ShortcutSearchField(QWidget *parent)
     static const QStringList filterNames
         = { QStringLiteral("nameOrExpansionFilter"), QStringLiteral("nameOnlyFilter"),
               QStringLiteral("expansionOnlyFilter"), QStringLiteral("nameAndExpansionFilter") };
+    setObjectName(QStringLiteral("shortcutSearchField"));
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setClearButtonEnabled(true);
     m_filterButton->setObjectName(QStringLiteral("filterButton"));

@@ -8,7 +8,6 @@
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/Engine.h"
 #include "engine/GlobalTextSelectionObserver.h"
-#include "engine/MKModel.h"
 #include "engine/RegistryStoredItems.h"
 #include "engine/ReplaceThrade.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -105,7 +104,6 @@ ZimroAppDelegate::~ZimroAppDelegate()
 bool ZimroAppDelegate::applicationDidFinishLaunching()
 {
     CrashLog::start();
-    m_myModel = &MKModel::getModel();
     if (!m_myMainController->initController())
         return false;
     m_passedTrust = true;

@@ -5,7 +5,6 @@
 
 class Engine;
 class MKMainController;
-class MKModel;
 class QuitOnSignals;
 class UrlSchemeRegistration;
 
@@ -48,8 +47,6 @@ public:
     ~ZimroAppDelegate() override;
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
-    Engine *engine() const { return m_engine; }
-    MKModel *myModel() const { return m_myModel; }
 
     // The launch steps, in order. False when trust was refused: the launch
     // stopped there and the program quits once the user has read why.
@@ -90,7 +87,6 @@ private:
     // A child: it outlives the window, which holds it only weakly.
     Engine *m_engine = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;
-    MKModel *m_myModel = nullptr;
     QuitOnSignals *m_quitOnSignals = nullptr;
     UrlSchemeRegistration *m_urlSchemes = nullptr;
     // Data is saved at the end only once the launch has passed the trust check:

@@ -143,7 +143,7 @@ private slots:
         caret.setPosition(1);
         used->setTextCursor(caret);
 
-        QToolButton *insert = m_window->insertMenu()->button();
+        QToolButton *insert = Controls::named<QToolButton>(m_window.get(), "insertButton");
         Controls::named<QAction>(insert, "cursorMenuItem")->trigger();
         itemTitled(Controls::named<QMenu>(insert, "dateTimeMenu"), QStringLiteral("Year"))->trigger();
         QCOMPARE(used->toPlainText(), QStringLiteral("a%|%Yb"));
@@ -156,7 +156,7 @@ private slots:
         group->appendChild(
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";g&m", QStringLiteral("x"))));
         MDict::instance().setMyShortcuts({ group });
-        QToolButton *insert = m_window->insertMenu()->button();
+        QToolButton *insert = Controls::named<QToolButton>(m_window.get(), "insertButton");
         emit Controls::named<QMenu>(insert, "autoPrintMenu")->aboutToShow();
         QMenu *groupMenu = Controls::named<QMenu>(insert, "snippetsMenu")->actions().first()->menu();
         groupMenu->actions().first()->trigger();
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expansion);
         QFETCH(bool, kept);
-        ShortcutSearchField *search = m_window->searchField();
+        auto *search = Controls::named<ShortcutSearchField>(m_window.get(), "shortcutSearchField");
         search->setFilterTag(tag);
         search->searchField()->setText(text);
         QVERIFY(MDict::predicate());
@@ -209,7 +209,7 @@ private slots:
 
     void choosingAFilterAppliesItAndChecksItAlone()
     {
-        ShortcutSearchField *search = m_window->searchField();
+        auto *search = Controls::named<ShortcutSearchField>(m_window.get(), "shortcutSearchField");
         search->searchField()->setText(QStringLiteral("morn"));
         Controls::named<QAction>(search, "nameAndExpansionFilter")->trigger();
         QCOMPARE(search->filterTag(), 4);

@@ -8,7 +8,6 @@
 #include "controllers/MyFontManager.h"
 #include "controllers/ShortcutSearchField.h"
 #include "controllers/ShortcutsTabPage.h"
-#include "controllers/SnippetInsertMenu.h"
 #include "controllers/TextViewWithPlaceHolder.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -144,8 +143,10 @@ private slots:
         QVERIFY(keys({ "Left" }));
         QTRY_COMPARE(tab->withRTFTextView()->textCursor().position(), 1);
 
-        QVERIFY(click(window.insertMenu()->button()));
-        QTRY_VERIFY(Controls::named<QMenu>(window.insertMenu()->button(), "autoPrintMenu")->isVisible());
+        QVERIFY(click(Controls::named<QToolButton>(&window, "insertButton")));
+        QTRY_VERIFY(
+            Controls::named<QMenu>(Controls::named<QToolButton>(&window, "insertButton"), "autoPrintMenu")
+                ->isVisible());
         QVERIFY(keys({ "Down", "Down", "Return" }));
         QTRY_COMPARE(tab->withRTFTextView()->toPlainText(), QStringLiteral("a%|b"));
         QVERIFY(tab->withPlainTextView()->toPlainText().isEmpty());
@@ -171,7 +172,8 @@ private slots:
         const auto rows = [](QListView *list) { return list->model()->rowCount(list->rootIndex()); };
         QCOMPARE(rows(groups), 2);
 
-        QVERIFY(click(window.searchField()->searchField()));
+        QVERIFY(click(Controls::named<QLineEdit>(
+            Controls::named<ShortcutSearchField>(&window, "shortcutSearchField"), "searchField")));
         QVERIFY(typeText(QStringLiteral("MoRn")));
         QTRY_COMPARE(rows(groups), 1);
         QTRY_COMPARE(rows(shortcuts), 1);

@@ -55,6 +55,18 @@ QString describe(QMetaType type)
     }
 }
 
+// A plain value with text or bytes of its own. The decoded objects outlive the parsed archive, and
+// one that shared its text with that tree would keep the tree's page in use after the tree is freed:
+// at thousands of clips, most of the tree's pages would stay with the program.
+QVariant ownCopy(const QVariant &value)
+{
+    if (const QString *text = as<QString>(value); text && !text->isEmpty())
+        return QString(text->constData(), text->size());
+    if (const QByteArray *bytes = as<QByteArray>(value); bytes && !bytes->isEmpty())
+        return QByteArray(bytes->constData(), bytes->size());
+    return value;
+}
+
 // Beyond this many milliseconds from 2001 a time is not a date of any use, and
 // far beyond it the conversion would overflow.
 constexpr double LatestMSecs = 1e15;
@@ -165,8 +177,11 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
             fail(QStringLiteral("object %1 of the archive is not an object").arg(index));
             return {};
         }
+        m_states[at] = State::Decoded;
+        m_expanded[at] = 1;
+        m_decoded[at] = ownCopy(object);
         count(1);
-        return object;
+        return m_decoded.at(at);
     }
     if (m_open.size() == MaximumDepth) {
         fail(QStringLiteral("the archive nests objects deeper than %1 levels").arg(MaximumDepth));

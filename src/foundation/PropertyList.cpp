@@ -238,7 +238,9 @@ PropertyList::ReadResult unreadable(const QString &error)
 
 QDateTime PropertyList::referenceDate()
 {
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    // UTC as a time spec, not as a time zone: dates made from it then carry no time zone data of
+    // their own on the heap, and a clip history holds thousands of them.
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 PropertyList::ReadResult PropertyList::fromData(const QByteArray &bytes)

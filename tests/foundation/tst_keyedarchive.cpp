@@ -203,7 +203,7 @@ private slots:
         QTest::newRow("bool") << QVariant(false) << QVariant(false);
         QTest::newRow("data") << QVariant(QByteArray("\0\xff", 2)) << QVariant(QByteArray("\0\xff", 2));
         QTest::newRow("date to the millisecond")
-            << QVariant(utc(1999, 3, 1, 12, 0, 0, 125)) << QVariant(utc(1999, 3, 1, 12, 0, 0, 125));
+            << QVariant(utc(1999, 3, 1, 12, 0, 0, 125)) << QVariant(utc(1999, 3, 1, 12, 0, 0, 125).toUTC());
         QTest::newRow("empty root") << QVariant() << QVariant();
         QTest::newRow("array with a hole")
             << QVariant(QVariantList { 1, QVariant(), QStringList { "s" } })
@@ -303,6 +303,24 @@ private slots:
         const QVariantList pair = back->toList();
         QCOMPARE(pair.size(), 2);
         QCOMPARE(pair.at(0).toList().constData(), pair.at(1).toList().constData());
+    }
+
+    void decodedTextIsCopiedOnceAndShared()
+    {
+        // The decoded text must not share the memory of the parsed archive, which is freed after
+        // unarchiving; a text referred to twice is copied once and shared.
+        const QString text = QStringLiteral("/clips/History/7.rtfd");
+        const QByteArray bytes("\x01\x02", 2);
+        const QVariantList objects { "$null",
+            dict({ { "NS.objects", QVariantList { uid(3), uid(3), uid(4) } }, { "$class", uid(2) } }),
+            classEntry("NSArray"), text, bytes };
+        auto back = KeyedUnarchiver::unarchiveObject(archiveOf(objects));
+        QVERIFY2(back, qPrintable(back.error()));
+        const QVariantList values = back->toList();
+        QCOMPARE(values, QVariantList({ text, text, bytes }));
+        QCOMPARE(values.at(0).toString().constData(), values.at(1).toString().constData());
+        QVERIFY(values.at(0).toString().constData() != text.constData());
+        QVERIFY(values.at(2).toByteArray().constData() != bytes.constData());
     }
 
     void hostileArchivesGiveErrors_data()

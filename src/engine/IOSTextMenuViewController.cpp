@@ -179,7 +179,7 @@ qreal IOSTextMenuViewController::manageButtons()
     const QList<QRectF> frames = buttonFrames(sizes);
     for (int i = 0; i < frames.size(); ++i) {
         auto *button = new IOSMenuButton(frames.at(i), m_menuItems.at(i).title, m_view.get());
-        connect(button, &IOSMenuButton::clicked, this, [this, button] { buttonPushed(button); });
+        connect(button, &IOSMenuButton::clicked, this, [this, button, i] { buttonPushed(button, i); });
     }
     return frames.isEmpty() ? 0 : frames.last().right() + 1;
 }
@@ -261,14 +261,14 @@ void IOSTextMenuViewController::onEvent(const PointerEvent &event)
     destroyMenu();
 }
 
-void IOSTextMenuViewController::buttonPushed(IOSMenuButton *button)
+// The item is known by the button's place in the row, never by its title: two items may share one.
+void IOSTextMenuViewController::buttonPushed(IOSMenuButton *button, int index)
 {
     if (m_isSimulation)
         return;
-    const auto item = std::find_if(m_menuItems.cbegin(), m_menuItems.cend(),
-        [button](const IOSMenuItem &candidate) { return candidate.title == button->text(); });
-    if (item != m_menuItems.cend() && item->action)
-        item->action(button);
+    const std::function<void(IOSMenuButton *)> action = m_menuItems.value(index).action;
+    if (action)
+        action(button);
     destroyMenu();
 }
 

@@ -75,7 +75,8 @@ public:
     // Lays out one button per item; gives the row's width.
     qreal manageButtons();
     void manageFrameForWidth(qreal width, const QPointF &withShowPoint);
-    void buttonPushed(IOSMenuButton *button);
+    // Runs the action of the item the button stands for, the item at `index`, and closes the row.
+    void buttonPushed(IOSMenuButton *button, int index);
 
 private:
     // Asks the clipboard whether it holds text, then builds the items and hands them on.

@@ -156,6 +156,22 @@ private slots:
         QVERIFY(!TransparentWindow::commonWindow().isVisible());
     }
 
+    // Items may share a title (a user's script named "Copy"): a button runs its own item.
+    void buttonRunsItsOwnItemWhenTitlesRepeat()
+    {
+        QStringList ran;
+        auto *menu = new Menu(false);
+        menu->showMenuWithItems({ { "Copy", [&](IOSMenuButton *) { ran << "first"; } },
+            { "Copy", [&](IOSMenuButton *) { ran << "second"; } } });
+        QCOMPARE(Menu::shownMenu(), menu);
+        const QList<IOSMenuButton *> buttons = menu->view()->findChildren<IOSMenuButton *>();
+        QCOMPARE(buttons.size(), 2);
+        QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+        SelectionPopupFakes::settle();
+        QCOMPARE(ran, QStringList { "second" });
+        QVERIFY(!Menu::shownMenu());
+    }
+
     void sizeTypes_data()
     {
         QTest::addColumn<int>("sizeType");

@@ -9,11 +9,6 @@ PerchStatusItem &PerchStatusItem::sharedInstance()
     return item;
 }
 
-PerchStatusItemDropView *PerchStatusItem::dropView() const
-{
-    return m_dropView;
-}
-
 void PerchStatusItem::setDropHandler(DropHandler handler)
 {
     delete m_dropView;

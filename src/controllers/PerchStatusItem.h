@@ -32,8 +32,6 @@ public:
     // What the drop target accepts, in order of preference.
     const QStringList &dropTypes() const { return m_dropTypes; }
     const DropHandler &dropHandler() const { return m_dropHandler; }
-    // The drop target while a handler is set and the status item exists.
-    PerchStatusItemDropView *dropView() const;
 
     // Keeps the handler and lays a new drop target over the status item's view, replacing the one
     // before; without a handler nothing takes drops.

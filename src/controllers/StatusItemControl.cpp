@@ -141,6 +141,7 @@ void StatusItemControl::moveIntoTray()
 {
     m_parentView->hide();
     m_trayIcon = new QSystemTrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     // The tray's own context menu stays unset: the hosts that show one keep it intact and the
     // menu pops up from here, as from the window.
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -231,6 +232,7 @@ void StatusItemControl::setScriptsMenuStatus()
     const QList<QAction *> items = m_menu->actions();
     const qsizetype index = items.indexOf(m_snippetsIconMenu) + 3;
     m_scriptsMenu = new QMenu(tr("Scripts"), m_menu.get());
+    m_scriptsMenu->setObjectName(QStringLiteral("scriptsMenu"));
     m_scriptsMenu->menuAction()->setObjectName(ScriptsEntry);
     // Filled as it opens, so it lists the scripts as they are then.
     connect(m_scriptsMenu, &QMenu::aboutToShow, this,

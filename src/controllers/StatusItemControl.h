@@ -80,8 +80,6 @@ public:
     QMenu *menu() const { return m_menu.get(); }
     QMenu *clipsMenu() const { return m_clipsMenu; }
     QMenu *notesMenu() const { return m_notesMenu; }
-    // The Scripts submenu while scripts are switched on, else null.
-    QMenu *scriptsMenu() const { return m_scriptsMenu; }
 
     // Puts the icon into the tray when the desktop has one, else shows the status window and starts
     // looking for a tray; a second call changes nothing.
@@ -96,11 +94,6 @@ public:
 
     // The status window with the item's views; shown only while the icon is not in a tray.
     QWidget *parentView() const { return m_parentView.get(); }
-    StatusView *statusView() const { return m_statusView; }
-    // The count text while it is shown, else null.
-    QLabel *clipTextView() const { return m_clipTextView; }
-    // The icon in the tray; null while there is none.
-    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     // The font the count is written and measured in.
     static QFont countFont();
 

@@ -67,6 +67,12 @@ class MKMainControllerTest : public QObject
         return shown == windows.end() ? nullptr : *shown;
     }
 
+    // The Scripts submenu while scripts are switched on, else null.
+    static QMenu *scriptsMenu(const MKMainController &controller)
+    {
+        return controller.statusItem()->menu()->findChild<QMenu *>("scriptsMenu");
+    }
+
     static void addGroup(const QString &name)
     {
         ShortcutNodeList roots = MDict::mainContent();
@@ -216,7 +222,7 @@ private slots:
         MKMainController controller(*m_engine);
         const QString scripts = StatusItemControl::ScriptsEntry;
         QCOMPARE(indexOfEntry(controller, scripts), -1);
-        QCOMPARE(controller.statusItem()->scriptsMenu(), nullptr);
+        QCOMPARE(scriptsMenu(controller), nullptr);
 
         holder.setIsScriptActive(false);
         controller.setScriptsMenuStatus();
@@ -225,13 +231,13 @@ private slots:
             indexOfEntry(controller, StatusItemControl::ShortcutsEntry) + 3);
         QCOMPARE(controller.statusItem()->menu()->findChildren<QAction *>(scripts).size(), 1);
         QCOMPARE(entryNamed(controller, scripts)->text(), QString("Scripts"));
-        QVERIFY(controller.statusItem()->scriptsMenu());
-        QCOMPARE(controller.statusItem()->scriptsMenu()->menuAction(), entryNamed(controller, scripts));
+        QVERIFY(scriptsMenu(controller));
+        QCOMPARE(scriptsMenu(controller)->menuAction(), entryNamed(controller, scripts));
 
         holder.setIsScriptActive(true);
         controller.setScriptsMenuStatus();
         QCOMPARE(indexOfEntry(controller, scripts), -1);
-        QCOMPARE(controller.statusItem()->scriptsMenu(), nullptr);
+        QCOMPARE(scriptsMenu(controller), nullptr);
     }
 
     void eachTabKeepsItsWindowSize()

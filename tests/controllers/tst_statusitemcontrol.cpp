@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "ClipHistory.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/PerchStatusItem.h"
 #include "controllers/PerchStatusItemDropView.h"
@@ -30,6 +31,18 @@ class StatusItemControlTest : public QObject
     static QAction *entry(const StatusItemControl &item, const QString &name)
     {
         return item.menu()->findChild<QAction *>(name);
+    }
+
+    // The icon in the tray; null while there is none.
+    static QSystemTrayIcon *trayIcon(const StatusItemControl &item)
+    {
+        return item.findChild<QSystemTrayIcon *>("trayIcon");
+    }
+
+    // The drop target over the status window.
+    static PerchStatusItemDropView *dropView(const StatusItemControl &item)
+    {
+        return Controls::named<PerchStatusItemDropView>(item.parentView(), "statusDropView");
     }
 
     // The item as a desktop without a tray shows it (until `tray` says there is one), with the drop
@@ -144,7 +157,7 @@ private slots:
         QCOMPARE(item.parentView()->geometry().right(), screen.right());
         QCOMPARE(item.parentView()->y(), screen.top());
         // The drop target covers the whole item, however wide.
-        QCOMPARE(PerchStatusItem::sharedInstance().dropView()->geometry(), item.parentView()->rect());
+        QCOMPARE(dropView(item)->geometry(), item.parentView()->rect());
     }
 
     void twoAddsMakeOneCountText()
@@ -165,13 +178,14 @@ private slots:
         showAsWindow(item);
         QWidget *window = item.parentView();
         QVERIFY(window->isVisible());
-        QVERIFY(!item.trayIcon());
+        QVERIFY(!trayIcon(item));
         QCOMPARE(window->windowTitle(), StatusItemControl::StatusWindowTitle);
         for (Qt::WindowType flag :
             { Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus })
             QVERIFY(window->windowFlags().testFlag(flag));
         QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
-        QCOMPARE(item.statusView()->geometry(), QRect(0, 1, 20, 20));
+        QCOMPARE(
+            Controls::named<StatusView>(item.parentView(), "statusView")->geometry(), QRect(0, 1, 20, 20));
     }
 
     void clicksOnTheItem_data()
@@ -196,7 +210,7 @@ private slots:
         StatusItemControl item;
         showAsWindow(item);
         QSignalSpy windowRequests(&item, &StatusItemControl::windowRequested);
-        QTest::mouseClick(PerchStatusItem::sharedInstance().dropView(), button, modifiers, QPoint(10, 10));
+        QTest::mouseClick(dropView(item), button, modifiers, QPoint(10, 10));
         QCOMPARE(item.menu()->isVisible(), menu);
         QCOMPARE(windowRequests.size(), window ? 1 : 0);
         item.menu()->close();
@@ -208,7 +222,8 @@ private slots:
     {
         StatusItemControl item;
         showAsWindow(item);
-        QAccessibleInterface *icon = QAccessible::queryAccessibleInterface(item.statusView());
+        QAccessibleInterface *icon = QAccessible::queryAccessibleInterface(
+            Controls::named<StatusView>(item.parentView(), "statusView"));
         QVERIFY(icon && icon->actionInterface());
         QCOMPARE(icon->role(), QAccessible::Button);
         QCOMPARE(icon->text(QAccessible::Name), QString("Tallowfen"));
@@ -241,7 +256,7 @@ private slots:
         QVERIFY(item.parentView()->isVisible());
         tray = true;
         item.checkForTray();
-        QVERIFY(item.trayIcon());
+        QVERIFY(trayIcon(item));
         QVERIFY(!item.parentView()->isVisible());
         QVERIFY(!item.isLookingForTray());
     }
@@ -266,7 +281,7 @@ private slots:
         item.setKeepsWindow(true);
         showAsWindow(item, &tray);
         QVERIFY(item.parentView()->isVisible());
-        QVERIFY(!item.trayIcon());
+        QVERIFY(!trayIcon(item));
         QVERIFY(!item.isLookingForTray());
     }
 
@@ -275,7 +290,7 @@ private slots:
         const bool tray = true;
         StatusItemControl item;
         showAsWindow(item, &tray);
-        QSystemTrayIcon *icon = item.trayIcon();
+        QSystemTrayIcon *icon = trayIcon(item);
         QVERIFY(icon);
         const QImage plain = icon->icon().pixmap(64).toImage();
         item.addClipTextView();
@@ -328,7 +343,7 @@ private slots:
         for (const auto &[type, bytes] : entries)
             data.setData(type, bytes);
 
-        PerchStatusItemDropView *target = PerchStatusItem::sharedInstance().dropView();
+        PerchStatusItemDropView *target = dropView(item);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
         QCOMPARE(enter.isAccepted(), entered);

@@ -83,6 +83,7 @@ bool LargeToolTipCell::drawWithExpansionFrame(const QRect &frame, QWidget *view,
         return false;
     if (!m_frame) {
         m_frame = new QLabel(nullptr, Qt::ToolTip);
+        m_frame->setObjectName(QStringLiteral("expansionFrame"));
         m_frame->setTextFormat(Qt::RichText);
         m_frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_frame->setWordWrap(true);

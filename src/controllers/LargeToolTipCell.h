@@ -18,8 +18,6 @@ public:
 
     // Where the frame stands, for a cell at cellFrame.
     static QRect expansionFrameWithFrame(const QRect &cellFrame);
-    // The frame, while it is shown.
-    QLabel *expansionFrame() const { return m_frame; }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;

@@ -17,6 +17,7 @@ LinkController::LinkController(TextViewWithPlaceHolder *delegate)
     , m_url(new QLineEdit)
     , m_text(new QTextEdit)
 {
+    setObjectName(QStringLiteral("linkController"));
     setWindowTitle(WindowTitle);
     setModal(false);
     m_url->setObjectName(QStringLiteral("url"));

@@ -22,7 +22,6 @@ public:
     explicit ShownClipsModel(QObject *parent = nullptr);
 
     void setClips(StorageItemsModel *clips);
-    StorageItemsModel *clips() const { return m_clips; }
 
     // The newest clips, at most `limit` of them; drops a search.
     void showNewest(int limit);

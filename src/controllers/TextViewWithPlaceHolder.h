@@ -37,8 +37,6 @@ public:
 
     // Opens the "Links" window with a copy of the selection.
     void addLink();
-    // The link window, once addLink() made it.
-    LinkController *linkController() const { return m_linkController; }
     // Replaces the selection with the text, its attributes kept.
     void insertStyledText(const StyledText &text);
 

@@ -9,16 +9,17 @@
 FeaturePane::FeaturePane(
     FeatureSwitches &switches, FeatureSwitches::Feature feature, const QString &title, QWidget *parent)
     : QWidget(parent)
-    , m_switch(new FeatureSwitch(tr("%1 on").arg(title)))
     , m_form(new QFormLayout)
 {
+    auto *featureSwitch = new FeatureSwitch(tr("%1 on").arg(title));
+    featureSwitch->setObjectName(QStringLiteral("featureSwitch"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QFormLayout;
     auto *label = new QLabel(tr("%1 on").arg(title));
-    label->setBuddy(m_switch);
-    top->addRow(label, m_switch);
+    label->setBuddy(featureSwitch);
+    top->addRow(label, featureSwitch);
     layout->addLayout(top);
     layout->addLayout(m_form);
     layout->addStretch();
-    switches.setPaneSwitch(feature, m_switch);
+    switches.setPaneSwitch(feature, featureSwitch);
 }

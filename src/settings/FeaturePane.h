@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class FeatureSwitch;
 class QFormLayout;
 
 // The settings pane of one feature that can be switched off: its on/off
@@ -18,13 +17,10 @@ public:
     FeaturePane(FeatureSwitches &switches, FeatureSwitches::Feature feature, const QString &title,
         QWidget *parent = nullptr);
 
-    FeatureSwitch *featureSwitch() const { return m_switch; }
-
 protected:
     // The rows below the switch.
     QFormLayout *form() const { return m_form; }
 
 private:
-    FeatureSwitch *m_switch;
     QFormLayout *m_form;
 };

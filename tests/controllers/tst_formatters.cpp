@@ -31,6 +31,16 @@ class FormattersTest : public QObject
         return [this] { ++m_beeps; };
     }
 
+    // The large cell's frame, a window of its own once a cell has shown it; null before.
+    static QLabel *expansionFrame()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("expansionFrame"))
+                return qobject_cast<QLabel *>(window);
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() { m_beeps = 0; }
 
@@ -230,21 +240,21 @@ private slots:
         QCOMPARE(LargeToolTipCell::expansionFrameWithFrame(QRect(10, 20, 80, 16)), QRect(10, 20, 300, 100));
         QListWidget list;
         list.resize(120, 100);
-        auto *cell = new LargeToolTipCell(&list);
-        list.setItemDelegate(cell);
+        list.setItemDelegate(new LargeToolTipCell(&list));
         list.addItem(text);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         const QRect rect = list.visualItemRect(list.item(0));
         QHelpEvent help(QEvent::ToolTip, rect.center(), list.viewport()->mapToGlobal(rect.center()));
         QApplication::sendEvent(list.viewport(), &help);
-        QCOMPARE(cell->expansionFrame() && cell->expansionFrame()->isVisible(), shown);
+        const QLabel *frame = expansionFrame();
+        QCOMPARE(frame && frame->isVisible(), shown);
         if (!shown)
             return;
-        QCOMPARE(cell->expansionFrame()->size(), QSize(300, 100));
-        QCOMPARE(cell->expansionFrame()->geometry().topLeft(), list.viewport()->mapToGlobal(rect.topLeft()));
+        QCOMPARE(frame->size(), QSize(300, 100));
+        QCOMPARE(frame->geometry().topLeft(), list.viewport()->mapToGlobal(rect.topLeft()));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
-        QVERIFY(!cell->expansionFrame()->isVisible());
+        QVERIFY(!frame->isVisible());
     }
 
     void comboBoxListOpensAndCloses()

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "TestMain.h"
 #include "WidgetPixels.h"
 #include "controllers/AutosizingSegmented.h"
@@ -182,8 +183,8 @@ private slots:
         cursor.setPosition(8, QTextCursor::KeepAnchor);
         editor.setTextCursor(cursor);
         editor.addLink();
-        LinkController *links = editor.linkController();
-        QVERIFY(links && links->isVisible());
+        auto *links = Controls::named<LinkController>(&editor, "linkController");
+        QVERIFY(links->isVisible());
         QCOMPARE(links->windowTitle(), QStringLiteral("Links"));
         QCOMPARE(links->findChild<QTextEdit *>("text")->toPlainText(), QStringLiteral("here"));
         QTest::keyClicks(links->findChild<QLineEdit *>("url"), QStringLiteral("example.com"));
@@ -206,10 +207,10 @@ private slots:
         editor.addLink();
         editor.moveCursor(QTextCursor::End);
         editor.addLink();
-        QVERIFY(editor.linkController()->findChild<QTextEdit *>("text")->toPlainText().isEmpty());
-        QTest::keyClicks(
-            editor.linkController()->findChild<QLineEdit *>("url"), QStringLiteral("example.com"));
-        editor.linkController()->done();
+        auto *links = Controls::named<LinkController>(&editor, "linkController");
+        QVERIFY(links->findChild<QTextEdit *>("text")->toPlainText().isEmpty());
+        QTest::keyClicks(links->findChild<QLineEdit *>("url"), QStringLiteral("example.com"));
+        QTest::mouseClick(links->findChild<QPushButton *>("doneButton"), Qt::LeftButton);
         QCOMPARE(editor.toPlainText(), QStringLiteral("one two"));
     }
 

@@ -110,8 +110,7 @@ private slots:
         QVERIFY(w.toolbar->findChild<QToolButton *>("boldButton")->isChecked());
 
         w.toolbar->findChild<QAction *>("linkMenuItem")->trigger();
-        LinkController *links = w.editor->linkController();
-        QVERIFY(links);
+        auto *links = Controls::named<LinkController>(w.editor, "linkController");
         // Without a window manager the new window gets the keyboard only when it is given it.
         QVERIFY(show(*links));
         QCOMPARE(links->findChild<QTextEdit *>("text")->toPlainText(), QStringLiteral("here"));

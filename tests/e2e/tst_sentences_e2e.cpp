@@ -17,10 +17,12 @@ namespace S = ShortcutSamples;
 
 // The user's clipboard, which is also the newest clip.
 const QByteArray Clip = "(clip) ";
-// Three abbreviations, a clip code and a script name; the script's word is
-// followed by another, typed while the script runs.
-const QString Typed = QStringLiteral("ty all, brb then ;0 omw and sx now");
-const QString Expected = QStringLiteral("thank you all, be right back then (clip) on my way and hello now");
+// Three abbreviations, a clip code and a script name. At the faster speeds the
+// words after the script's name are typed, and replaced, while it runs: its
+// output still goes where its name was.
+const QString Typed = QStringLiteral("ty all, sx brb then ;0 omw and now");
+const QString Expected = QStringLiteral("thank you all, hello be right back then (clip) on my way and now");
+constexpr int RunsPerSpeed = 20;
 
 void writeUserFiles()
 {
@@ -35,7 +37,7 @@ void writeUserFiles()
 
 // A sentence typed as a person would, with xdotool at speeds from 2 to 100 ms
 // a key, into fields of toolkits other than Qt: what it shows is exactly what
-// the person meant. Each row types the sentence several times into the same
+// the person meant. Each row types the sentence twenty times into the same
 // field, emptied in between; every run that comes out wrong is reported.
 class SentencesE2ETest : public QObject
 {
@@ -62,8 +64,8 @@ private slots:
         StorageRegistry::resetForTesting();
     }
 
-    // Fast speeds are where keys and pastes race, so they run most often; a run at 100 ms a key takes
-    // seconds and shows the slow path (the script ends long before the next word).
+    // Fast speeds are where keys and pastes race; slow ones show the other path (the script ends long
+    // before the next word).
     void sentenceComesOutAsTyped_data()
     {
         using T = TargetWindow::Toolkit;
@@ -71,13 +73,11 @@ private slots:
         QTest::addColumn<TargetWindow::Toolkit>("toolkit");
         QTest::addColumn<TargetWindow::Field>("field");
         QTest::addColumn<int>("delayMs");
-        QTest::addColumn<int>("runs");
-        const QList<std::pair<int, int>> speeds { { 2, 20 }, { 5, 20 }, { 12, 10 }, { 40, 3 }, { 100, 2 } };
         for (const auto &[toolkit, field] : { std::pair { T::Gtk, F::LineEdit },
                  std::pair { T::Tk, F::LineEdit }, std::pair { T::Terminal, F::TextEdit } }) {
-            for (const auto &[delayMs, runs] : speeds)
+            for (int delayMs : { 2, 5, 12, 40, 100 })
                 QTest::addRow("%s %d ms", qPrintable(TargetWindow::toolkitName(toolkit)), delayMs)
-                    << toolkit << field << delayMs << runs;
+                    << toolkit << field << delayMs;
         }
     }
 
@@ -86,11 +86,10 @@ private slots:
         QFETCH(TargetWindow::Toolkit, toolkit);
         QFETCH(TargetWindow::Field, field);
         QFETCH(int, delayMs);
-        QFETCH(int, runs);
         TargetWindow target(toolkit);
         QVERIFY2(target.start(field), qPrintable(target.error()));
         QStringList wrong;
-        for (int run = 1; run <= runs; ++run) {
+        for (int run = 1; run <= RunsPerSpeed; ++run) {
             QVERIFY(DesktopTools::xdotool({ "type", "--delay", QString::number(delayMs), Typed }).ok());
             if (!target.waitForText(field, Expected))
                 wrong << QString("run %1: \"%2\"").arg(run).arg(target.text(field));

@@ -39,6 +39,6 @@ endforeach()
 # key path must be; a loaded machine makes it come too late.
 set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst_returntab_e2e
   PROPERTIES RUN_SERIAL TRUE)
-# Twenty sentences at each of five speeds in three toolkits take four minutes,
-# more on a busy machine.
+# Twenty sentences at each of five speeds in two toolkits, and at three in a
+# terminal, take three minutes, more on a busy machine.
 set_tests_properties(tst_sentences_e2e PROPERTIES TIMEOUT 900)

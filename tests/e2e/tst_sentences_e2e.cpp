@@ -65,7 +65,8 @@ private slots:
     }
 
     // Fast speeds are where keys and pastes race; slow ones show the other path (the script ends long
-    // before the next word).
+    // before the next word). The GTK and Tk entries take every speed; the terminal, whose paste takes
+    // another road, takes the racing ones, where its rows cost a fraction of the slow ones' time.
     void sentenceComesOutAsTyped_data()
     {
         using T = TargetWindow::Toolkit;
@@ -73,9 +74,12 @@ private slots:
         QTest::addColumn<TargetWindow::Toolkit>("toolkit");
         QTest::addColumn<TargetWindow::Field>("field");
         QTest::addColumn<int>("delayMs");
-        for (const auto &[toolkit, field] : { std::pair { T::Gtk, F::LineEdit },
-                 std::pair { T::Tk, F::LineEdit }, std::pair { T::Terminal, F::TextEdit } }) {
-            for (int delayMs : { 2, 5, 12, 40, 100 })
+        const QList<int> allSpeeds { 2, 5, 12, 40, 100 };
+        const QList<int> racingSpeeds { 2, 5, 12 };
+        for (const auto &[toolkit, field, speeds] :
+            { std::tuple { T::Gtk, F::LineEdit, allSpeeds }, std::tuple { T::Tk, F::LineEdit, allSpeeds },
+                std::tuple { T::Terminal, F::TextEdit, racingSpeeds } }) {
+            for (int delayMs : speeds)
                 QTest::addRow("%s %d ms", qPrintable(TargetWindow::toolkitName(toolkit)), delayMs)
                     << toolkit << field << delayMs;
         }

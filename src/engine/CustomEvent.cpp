@@ -32,6 +32,9 @@ QString pastedTextOf(const QString &keyText)
     return keyText == "\r" ? QStringLiteral("\n") : keyText;
 }
 
+// A Return in the typing log, as pastedTextOf() makes it.
+constexpr QChar LoggedReturn = u'\n';
+
 // Marks a key in the typing log whose effect on the text is unknown.
 constexpr QChar UnknownEdit = QChar(0xFFFF);
 
@@ -176,15 +179,17 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
     m_pastePending = true;
     enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
-        DelimiterCheck::ask(delimiter.typed, [=, this](DelimiterCheck::Fate fate) {
+        // A Return typed behind the word is asked about when the delimiter is not: a field that takes no
+        // character for one takes none for any.
+        const bool askAboutReturns = !DelimiterCheck::needsAsking(delimiter.typed) && returnTypedSince(since);
+        const QString asked = askAboutReturns ? QStringLiteral("\r") : delimiter.typed;
+        DelimiterCheck::ask(asked, [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
                 leaveWordAsTyped();
                 return;
             }
-            const bool taken = fate == DelimiterCheck::Fate::Inserted;
-            // The typing log holds the key, the field does not.
-            if (!taken)
-                logEdit(since, 1, QString());
+            const bool returnsTaken = fate != DelimiterCheck::Fate::Ignored;
+            const bool taken = returnsTaken || askAboutReturns;
             PlainOrStyledText replacement = text;
             int left = caretLeft;
             if (taken && delimiter.typedAgain) {
@@ -192,7 +197,8 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                 left += left >= 0 ? 1 : 0;
             }
             const int erased = taken ? erase : std::max(0, erase - 1);
-            saveThen([=, this] { replace(erased, replacement, left, since, lost, whenReplaced); });
+            saveThen(
+                [=, this] { replace(erased, replacement, left, since, lost, returnsTaken, whenReplaced); });
         });
     });
 }
@@ -218,6 +224,7 @@ void CustomEvent::userTyped(const QString &text)
         events.m_typedStart = events.typingPosition();
         events.m_typed.clear();
         events.m_edits.clear();
+        events.m_returnsNotTaken.clear();
     }
     events.m_typed += isPlainTyping(text) ? pastedTextOf(text) : QString(UnknownEdit);
 }
@@ -268,6 +275,21 @@ void CustomEvent::logEdit(qint64 at, int erased, const std::optional<PlainOrStyl
     m_edits.push_back({ at, erased, inserted });
 }
 
+bool CustomEvent::returnTypedSince(qint64 position) const
+{
+    return m_typed.indexOf(LoggedReturn, std::max<qint64>(0, position - m_typedStart)) >= 0;
+}
+
+// Each Return is noted once, by whichever replacement learns first that the field took none: the key that
+// ended the word stands right before the replacement's position.
+void CustomEvent::logReturnsNotTaken(qint64 since)
+{
+    for (qint64 at = std::max(since - 1, m_typedStart); at < typingPosition(); ++at) {
+        if (m_typed.at(at - m_typedStart) == LoggedReturn && m_returnsNotTaken.insert(at).second)
+            logEdit(at + 1, 1, QString());
+    }
+}
+
 void CustomEvent::afterPastes(std::function<void()> action)
 {
     instance().enqueue(std::move(action));
@@ -288,6 +310,7 @@ void CustomEvent::resetForTesting()
     events.m_typed.clear();
     events.m_replacesQueued = 0;
     events.m_edits.clear();
+    events.m_returnsNotTaken.clear();
     events.m_fetchTimer.stop();
     events.m_keyHoldTimer.stop();
     disconnect(events.m_fetchConnection);
@@ -358,13 +381,15 @@ void CustomEvent::saveThen(Step pasteStep)
 // out only when the erase count and the text match what the application has. While keys keep coming
 // that never happens, and the word is left as typed rather than half replaced.
 void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, const std::function<void()> &whenReplaced)
+    PlaceLost lost, bool returnsTaken, const std::function<void()> &whenReplaced)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
+        if (!returnsTaken)
+            logReturnsNotTaken(since);
         const std::optional<PlainOrStyledText> typed = typedSince(since);
         if (!typed && lost == PlaceLost::KeepOnClipboard) {
             forgetPlace();

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The key that ended a typed word. The application received it before the word is replaced, so it is
@@ -116,8 +117,10 @@ private:
     enum class PlaceLost { PasteAtCaret, KeepOnClipboard };
     void enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
         const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
+    // Without returnsTaken the field took no character for a Return: not for the one that ended the word,
+    // nor for those typed behind it.
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        const std::function<void()> &whenReplaced);
+        bool returnsTaken, const std::function<void()> &whenReplaced);
     void keepOnClipboard(const PlainOrStyledText &text);
     void leaveWordAsTyped();
     void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
@@ -130,6 +133,11 @@ private:
     // Notes a replacement in the typing log: at the position, `erased` code points gave way to the text;
     // absent text when what the field holds from there on is unknown.
     void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
+    // Whether the typing log holds a Return from the position on.
+    bool returnTypedSince(qint64 position) const;
+    // Notes in the typing log that the field took no character for the Returns typed from the key that
+    // ended the word at the position on.
+    void logReturnsNotTaken(qint64 since);
     qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
     void waitForFetch();
     void restoreSavedContents();
@@ -159,6 +167,8 @@ private:
     };
     // In the order they were made.
     std::vector<LoggedEdit> m_edits;
+    // Positions of the Returns in the typing log that the field took no character for, noted as edits.
+    std::set<qint64> m_returnsNotTaken;
     QTimer m_fetchTimer;
     QTimer m_keyHoldTimer;
     bool m_typedKeysHeld = false;

@@ -12,6 +12,8 @@
 // Tab usually moves the focus to the next control: replacing the word as if
 // the key had arrived would erase one character too many, or erase in the
 // next field. A space always arrives, so only Return and Tab are asked about.
+// A Return typed after the word is asked about the same way: a field that
+// takes no character for one Return takes none for any.
 class DelimiterCheck
 {
 public:

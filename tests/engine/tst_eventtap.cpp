@@ -8,6 +8,7 @@
 #include "foundation/NotificationCenter.h"
 #include "model/HotKey.h"
 #include "model/MSettings.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
@@ -48,6 +49,7 @@ class EventTapTest : public QObject
     FakeKeyValueStore *m_store = nullptr;
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
+    FakeAccessibility *m_accessibility = nullptr;
     std::optional<Paster> m_paster;
     QStringList m_posted;
 
@@ -99,6 +101,7 @@ private slots:
         FakeHotKeyCenter::install();
         m_pasteboard = FakePasteboard::install();
         m_keys = FakeKeySender::install();
+        m_accessibility = FakeAccessibility::install();
         m_hooks.emplace();
         m_hooks->shortcuts = m_shortcuts;
         m_posted.clear();
@@ -303,6 +306,38 @@ private slots:
         QCOMPARE(m_keys->presses(),
             QList({ FakeKeySender::Press::key(Delete, 0, erased),
                 FakeKeySender::Press::of(KeySender::Chord::Paste) }));
+    }
+
+    // A Return typed behind a word whose replacement waits goes into a text area, and a one-line field
+    // takes no character for it: the field is asked, and the keys typed behind the word are erased and
+    // typed again as the field holds them.
+    void returnTypedBehindAWaitingWord_data()
+    {
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer, the Return counts
+        QTest::addColumn<QString>("field");
+        QTest::newRow("one-line field") << true << 0 << "Best Best anx|";
+        QTest::newRow("text area") << false << 0 << "Best Best an\rx|";
+        QTest::newRow("no answer in time") << false << 200 << "Best Best an\rx|";
+    }
+
+    void returnTypedBehindAWaitingWord()
+    {
+        QFETCH(bool, oneLine);
+        QFETCH(int, answerMs);
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_keys->setOneLine(oneLine);
+        m_keys->setPastedText(
+            [this, utf8] { return QString::fromUtf8(m_pasteboard->contents().data(utf8)); });
+        m_accessibility->setCaret(Editor.pid, TextCaret { Editor.pid, 9, "x", oneLine }, answerMs);
+        typeIntoField("sig ");
+        QTRY_VERIFY(m_keys->typedKeysHeld());
+        typeIntoField("sig an\rx");
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_COMPARE(m_pasteboard->writes().size(), 2);
+        QVERIFY(m_pasteboard->simulateFetch(utf8));
+        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTEST(m_keys->field().replace('\n', '\r'), "field");
     }
 
     void wordIsLeftAsTypedWhileKeysKeepComing()

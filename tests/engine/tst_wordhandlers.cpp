@@ -455,25 +455,38 @@ private slots:
 
     void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput_data()
     {
+        QTest::addColumn<QString>("typedOn"); // after "the"
+        QTest::addColumn<bool>("oneLine"); // what the focused field tells of itself
         QTest::addColumn<bool>("clickMeanwhile");
         QTest::addColumn<bool>("otherApplicationMeanwhile");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QStringList>("writes");
         QTest::addColumn<QString>("clipboard"); // after the paste: the user's (empty) one is back
-        QTest::newRow("typing on") << false << false << "Delete×3, Delete×5, Paste"
+        QTest::newRow("typing on") << " d" << false << false << false << "Delete×3, Delete×5, Paste"
                                    << QStringList { "hello\nthe d" } << "";
+        QTest::newRow("a Return in a text area")
+            << "\r d" << false << false << false << "Delete×3, Delete×6, Paste"
+            << QStringList { "hello\nthe\n d" } << "";
+        // The field took no character for the Return: it is neither erased nor typed again.
+        QTest::newRow("a Return in a one-line field")
+            << "\r d" << true << false << false << "Delete×3, Delete×5, Paste"
+            << QStringList { "hello\nthe d" } << "";
         // Nothing typed is lost, and the output is not pasted somewhere else: it is kept as the newest clip.
-        QTest::newRow("a click") << true << false << "Delete×3" << QStringList { "hello\n" } << "hello\n";
+        QTest::newRow("a click") << " d" << false << true << false << "Delete×3" << QStringList { "hello\n" }
+                                 << "hello\n";
         QTest::newRow("another application")
-            << false << true << "Delete×3" << QStringList { "hello\n" } << "hello\n";
+            << " d" << false << false << true << "Delete×3" << QStringList { "hello\n" } << "hello\n";
     }
 
     void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput()
     {
+        QFETCH(QString, typedOn);
+        QFETCH(bool, oneLine);
         QFETCH(bool, clickMeanwhile);
         QFETCH(bool, otherApplicationMeanwhile);
         QFETCH(QStringList, writes);
         m_items->scripts = { { "sx", "Shell", "sleep 0.3; echo hello" } };
+        m_accessibility->setCaret(42, TextCaret { 42, 5, "d", oneLine });
         type("sx ");
         QVERIFY(settle());
         type("the");
@@ -481,7 +494,7 @@ private slots:
             m_monitor->pressMouse(MouseButton::Left);
         if (otherApplicationMeanwhile)
             m_workspace->setActiveApplication({ "Terminal", "xterm", 43, false });
-        type(" d");
+        type(typedOn);
         if (clickMeanwhile || otherApplicationMeanwhile)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
         QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));

@@ -40,8 +40,11 @@ void FakeKeySender::pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::
     record(Press::key(keyCode, flags, count));
 }
 
-void FakeKeySender::userTypes(const QString &text)
+void FakeKeySender::userTypes(const QString &typed)
 {
+    QString text = typed;
+    if (m_oneLine)
+        text.remove('\r');
     if (m_typedKeysHeld)
         m_heldText += text;
     else

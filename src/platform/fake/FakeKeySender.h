@@ -46,6 +46,8 @@ public:
     void userTypes(const QString &text);
     // What the paste chord inserts into the field.
     void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
+    // A one-line field takes no character for a Return the user types.
+    void setOneLine(bool oneLine) { m_oneLine = oneLine; }
     // The field's text with "|" at the caret. Delete erases the character before the caret and Left Arrow
     // moves over one; other keys leave it alone.
     QString field() const;
@@ -57,6 +59,7 @@ private:
     std::function<QString()> m_pastedText;
     QString m_heldText;
     QString m_fieldText;
+    bool m_oneLine = false;
     qsizetype m_caret = 0;
 
     void record(const Press &press);

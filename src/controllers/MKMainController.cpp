@@ -1,10 +1,10 @@
 #include "MKMainController.h"
 
 #include "controllers/AboutWindow.h"
+#include "controllers/CharacterMapOpener.h"
 #include "controllers/ClipboardsTabController.h"
 #include "controllers/ClipsSubmenuController.h"
 #include "controllers/ClipsTabPage.h"
-#include "controllers/CustomWindow.h"
 #include "controllers/FoldersController.h"
 #include "controllers/MKTextFieldFormatter.h"
 #include "controllers/ManualLinks.h"
@@ -28,13 +28,10 @@
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
-#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
-#include "platform/CharacterPalette.h"
 #include "platform/UserDefaults.h"
 #include "settings/FeatureSwitches.h"
 #include "settings/SettingsTabController.h"
@@ -171,7 +168,7 @@ void MKMainController::buildEditorControls()
     m_insertMenu = new SnippetInsertMenu([this](const QString &text) { insertTextIntoTextView(text); }, this);
     m_searchField = new ShortcutSearchField;
     m_tabTools = new ShortcutTabTools(
-        *m_shortcutsTab, m_searchField, *m_insertMenu, [this] { emojiButtonClicked(); }, this);
+        *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
     ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
     const QPointer<MKMainController> window = this;
     shortcutsMenu.setMenuPick([window](const std::optional<PlainOrStyledText> &expansion) {
@@ -181,8 +178,8 @@ void MKMainController::buildEditorControls()
     });
     shortcutsMenu.attachToStatusMenu(
         m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
-    connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, this,
-        &MKMainController::setShortcutsMenuStatus);
+    connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, m_statusItem,
+        &StatusItemControl::setShortcutsMenuStatus);
 }
 
 void MKMainController::insertTextIntoTextView(const QString &text)
@@ -206,36 +203,6 @@ void MKMainController::reloadLocalization()
     m_insertMenu->reloadLocalization();
     m_searchField->reloadLocalization();
     m_tabTools->reloadLocalization();
-}
-
-void MKMainController::setShortcutsMenuStatus()
-{
-    if (m_statusItem)
-        m_statusItem->setShortcutsMenuStatus();
-}
-
-void MKMainController::setClipsMenuStatus()
-{
-    if (m_statusItem)
-        m_statusItem->setClipsMenuStatus();
-}
-
-void MKMainController::setNotesMenuStatus()
-{
-    if (m_statusItem)
-        m_statusItem->setNotesMenuStatus();
-}
-
-void MKMainController::setRemindersMenuStatus()
-{
-    if (m_statusItem)
-        m_statusItem->setRemindersMenuStatus();
-}
-
-void MKMainController::setScriptsMenuStatus()
-{
-    if (m_statusItem)
-        m_statusItem->setScriptsMenuStatus();
 }
 
 bool MKMainController::initController()
@@ -320,32 +287,4 @@ void MKMainController::darkModeChanged()
     format.setForeground(color);
     all.mergeCharFormat(format);
     editor->setTextColor(color);
-}
-
-QList<int> MKMainController::indexPathForSender(const QAction *item)
-{
-    QList<int> path;
-    while (item) {
-        path.prepend(item->data().toInt());
-        const QAction *parentItem = nullptr;
-        for (QObject *holder : item->associatedObjects()) {
-            auto *menu = qobject_cast<QMenu *>(holder);
-            // A menu's own item is an item only when it stands in another menu.
-            if (menu && menu->menuAction() != item && !menu->menuAction()->associatedObjects().isEmpty()) {
-                parentItem = menu->menuAction();
-                break;
-            }
-        }
-        item = parentItem;
-    }
-    return path;
-}
-
-void MKMainController::emojiButtonClicked()
-{
-    const Result<void> opened = Platform::get<CharacterPalette>().open();
-    if (opened.ok())
-        return;
-    Platform::get<Alerts>().show({ EmojiErrorTitle, opened.error() });
-    qCWarning(lcUi, "Error: %s", qUtf8Printable(opened.error()));
 }

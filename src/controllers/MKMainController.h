@@ -2,14 +2,12 @@
 
 #include "controllers/MKMainWindow.h"
 
-#include <QList>
 #include <QPointer>
 
 class Engine;
 class NewShortcutFromClipboard;
 class ReplaceThrade;
 class QLineEdit;
-class QMenu;
 class QTabWidget;
 class ShortcutSearchField;
 class ShortcutTabTools;
@@ -38,7 +36,6 @@ public:
         "Tallowfen needs an X11 desktop whose X server offers the RECORD and XTEST extensions: it uses them "
         "to see what you type and to type the expansions for you. This desktop does not offer them (a "
         "Wayland session without X11, for example), so Tallowfen will quit now.");
-    static inline const QString EmojiErrorTitle = QStringLiteral("Permission ERROR");
 
     // Builds the window and the status menu and shows the feature entries as the switches say.
     // The engine is started by initController().
@@ -57,13 +54,6 @@ public:
     // Null once it is gone.
     StatusItemControl *statusItem() const;
 
-    // Show or hide a feature's status-menu entry after its switch changed.
-    void setShortcutsMenuStatus();
-    void setClipsMenuStatus();
-    void setNotesMenuStatus();
-    void setScriptsMenuStatus();
-    void setRemindersMenuStatus();
-
     // Asks for trust and starts the engine. False when trust is refused: an
     // alert says why and, once it is dismissed, terminationRequested() is sent.
     bool initController();
@@ -72,16 +62,9 @@ public:
     void darkModeChanged();
     static bool isDarkAppearance(const QPalette &palette);
 
-    // The tags of a menu item and of the items above it, top-level item first.
-    static QList<int> indexPathForSender(const QAction *item);
-
     // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
     // is on and the plain one's is off, else the plain one.
     void insertTextIntoTextView(const QString &text);
-
-    // Opens the desktop's character map; an alert says what to install when there is none.
-    void emojiButtonClicked();
-    void runEmojiScript() { emojiButtonClicked(); }
 
     void reloadLocalization() override;
 

@@ -1,6 +1,6 @@
 #include "SnippetInsertMenu.h"
 
-#include "controllers/MKMainController.h"
+#include "controllers/MenuTagPath.h"
 #include "controllers/ShortcutsMenuController.h"
 
 #include <QMenu>
@@ -92,7 +92,7 @@ void SnippetInsertMenu::insertSpecSymbol(QAction *item)
 {
     // A listed shortcut's title is its abbreviation with "&" doubled for the menu.
     const QString title = item->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-    const QString text = textForTagPath(MKMainController::indexPathForSender(item), title);
+    const QString text = textForTagPath(MenuTagPath::indexPathForSender(item), title);
     if (!text.isEmpty())
         m_insert(text);
 }

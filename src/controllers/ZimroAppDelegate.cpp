@@ -1,5 +1,6 @@
 #include "ZimroAppDelegate.h"
 
+#include "controllers/CharacterMapOpener.h"
 #include "controllers/CrashLog.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ShortcutsTabPage.h"
@@ -93,7 +94,7 @@ void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
     connect(
         &engine, &Engine::shortcutCreated, window.shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
     connect(&engine, &Engine::clipRecorded, window.statusItem(), &StatusItemControl::setClipCount);
-    connect(&engine, &Engine::emojiPaletteRequested, &window, &MKMainController::runEmojiScript);
+    connect(&engine, &Engine::emojiPaletteRequested, &window, [] { CharacterMapOpener::open(); });
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()

@@ -1,6 +1,7 @@
 #include "FeatureSwitches.h"
 
 #include "controllers/MKMainController.h"
+#include "controllers/StatusItemControl.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "settings/FeatureSwitch.h"
 
@@ -16,20 +17,20 @@ struct FeatureRow
     const char *tabSwitchName;
     bool (Holder::*isOff)() const;
     void (Holder::*setOff)(bool);
-    void (MKMainController::*refreshMenu)();
+    void (StatusItemControl::*refreshMenu)();
 };
 
 constexpr std::array<FeatureRow, FeatureSwitches::FeatureCount> Rows { {
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Shortcuts on"), "shortcutActiveTab", &Holder::isShortcutActive,
-        &Holder::setIsShortcutActive, &MKMainController::setShortcutsMenuStatus },
+        &Holder::setIsShortcutActive, &StatusItemControl::setShortcutsMenuStatus },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Clips on"), "clipActiveTab", &Holder::isClipActive,
-        &Holder::setIsClipActive, &MKMainController::setClipsMenuStatus },
+        &Holder::setIsClipActive, &StatusItemControl::setClipsMenuStatus },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Notes on"), "noteActiveTab", &Holder::isNotesActive,
-        &Holder::setIsNotesActive, &MKMainController::setNotesMenuStatus },
+        &Holder::setIsNotesActive, &StatusItemControl::setNotesMenuStatus },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Scripts on"), "scriptActiveTab", &Holder::isScriptActive,
-        &Holder::setIsScriptActive, &MKMainController::setScriptsMenuStatus },
+        &Holder::setIsScriptActive, &StatusItemControl::setScriptsMenuStatus },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Reminders on"), "reminderActiveTab", &Holder::isReminderActive,
-        &Holder::setIsReminderActive, &MKMainController::setRemindersMenuStatus },
+        &Holder::setIsReminderActive, &StatusItemControl::setRemindersMenuStatus },
 } };
 
 void show(FeatureSwitch *button, bool on)
@@ -93,8 +94,9 @@ void FeatureSwitches::switchChanged(Feature feature, FeatureSwitch *acted)
     (IOSMenuSettingsHolder::commonHolder().*Rows[feature].setOff)(!on);
     const Pair &pair = m_pairs[feature];
     show(acted == pair.pane ? pair.tab : pair.pane, on);
-    if (MKMainController *main = MKMainController::mainController())
-        (main->*Rows[feature].refreshMenu)();
+    MKMainController *main = MKMainController::mainController();
+    if (StatusItemControl *item = main ? main->statusItem() : nullptr)
+        (item->*Rows[feature].refreshMenu)();
 }
 
 void FeatureSwitches::update(Feature feature, bool off)

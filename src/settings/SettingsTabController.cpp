@@ -1,5 +1,6 @@
 #include "SettingsTabController.h"
 
+#include "controllers/CharacterMapOpener.h"
 #include "controllers/MKMainController.h"
 #include "controllers/StatusItemControl.h"
 #include "engine/EventTap.h"
@@ -168,10 +169,8 @@ void SettingsTabController::observeNotifications()
         center.addObserver(name, this, [tab](const Notification &) { showMainTab(tab); });
     center.addObserver(MSettings::OpenPreferencesTabNotification, this,
         [this](const Notification &) { systemMenuPreference(); });
-    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this, [](const Notification &) {
-        if (MKMainController *main = MKMainController::mainController())
-            main->runEmojiScript();
-    });
+    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this,
+        [](const Notification &) { CharacterMapOpener::open(); });
     center.addObserver(
         EventTap::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
 }

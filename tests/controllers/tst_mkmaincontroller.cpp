@@ -3,6 +3,7 @@
 #include "controllers/AboutWindow.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ManualLinks.h"
+#include "controllers/MenuTagPath.h"
 #include "controllers/ShortcutsTabPage.h"
 #include "controllers/SplitDividerBounds.h"
 #include "controllers/StatusItemControl.h"
@@ -31,7 +32,7 @@
 #include <QTextEdit>
 
 using Switch = void (IOSMenuSettingsHolder::*)(bool);
-using Status = void (MKMainController::*)();
+using Status = void (StatusItemControl::*)();
 using OpenPage = void (*)();
 Q_DECLARE_METATYPE(Switch)
 Q_DECLARE_METATYPE(Status)
@@ -150,14 +151,14 @@ private slots:
         QTest::addColumn<Status>("setStatus");
         QTest::newRow("shortcuts") << &IOSMenuSettingsHolder::setIsShortcutActive
                                    << StatusItemControl::ShortcutsEntry
-                                   << &MKMainController::setShortcutsMenuStatus;
+                                   << &StatusItemControl::setShortcutsMenuStatus;
         QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << StatusItemControl::ClipsEntry
-                               << &MKMainController::setClipsMenuStatus;
+                               << &StatusItemControl::setClipsMenuStatus;
         QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << StatusItemControl::NotesEntry
-                               << &MKMainController::setNotesMenuStatus;
+                               << &StatusItemControl::setNotesMenuStatus;
         QTest::newRow("reminders") << &IOSMenuSettingsHolder::setIsReminderActive
                                    << StatusItemControl::RemindersEntry
-                                   << &MKMainController::setRemindersMenuStatus;
+                                   << &StatusItemControl::setRemindersMenuStatus;
     }
 
     void featureEntryFollowsItsSwitch()
@@ -171,10 +172,10 @@ private slots:
         QVERIFY(entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(true); // off
         QVERIFY(entryNamed(controller, name)->isVisible()); // only the status call shows the change
-        (controller.*setStatus)();
+        (controller.statusItem()->*setStatus)();
         QVERIFY(!entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(false);
-        (controller.*setStatus)();
+        (controller.statusItem()->*setStatus)();
         QVERIFY(entryNamed(controller, name)->isVisible());
     }
 
@@ -225,8 +226,8 @@ private slots:
         QCOMPARE(scriptsMenu(controller), nullptr);
 
         holder.setIsScriptActive(false);
-        controller.setScriptsMenuStatus();
-        controller.setScriptsMenuStatus();
+        controller.statusItem()->setScriptsMenuStatus();
+        controller.statusItem()->setScriptsMenuStatus();
         QCOMPARE(indexOfEntry(controller, scripts),
             indexOfEntry(controller, StatusItemControl::ShortcutsEntry) + 3);
         QCOMPARE(controller.statusItem()->menu()->findChildren<QAction *>(scripts).size(), 1);
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(scriptsMenu(controller)->menuAction(), entryNamed(controller, scripts));
 
         holder.setIsScriptActive(true);
-        controller.setScriptsMenuStatus();
+        controller.statusItem()->setScriptsMenuStatus();
         QCOMPARE(indexOfEntry(controller, scripts), -1);
         QCOMPARE(scriptsMenu(controller), nullptr);
     }
@@ -412,7 +413,7 @@ private slots:
         QMenu top;
         QAction *single = top.addAction("single");
         single->setData(7);
-        QCOMPARE(MKMainController::indexPathForSender(single), QList<int> { 7 });
+        QCOMPARE(MenuTagPath::indexPathForSender(single), QList<int> { 7 });
 
         QMenu *middle = top.addMenu("middle");
         middle->menuAction()->setData(1);
@@ -420,8 +421,8 @@ private slots:
         inner->menuAction()->setData(2);
         QAction *leaf = inner->addAction("leaf");
         leaf->setData(3);
-        QCOMPARE(MKMainController::indexPathForSender(leaf), (QList<int> { 1, 2, 3 }));
-        QCOMPARE(MKMainController::indexPathForSender(inner->menuAction()), (QList<int> { 1, 2 }));
+        QCOMPARE(MenuTagPath::indexPathForSender(leaf), (QList<int> { 1, 2, 3 }));
+        QCOMPARE(MenuTagPath::indexPathForSender(inner->menuAction()), (QList<int> { 1, 2 }));
     }
 
     void darkPaletteRecolorsTheStyledEditor_data()

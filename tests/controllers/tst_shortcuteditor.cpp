@@ -257,7 +257,7 @@ private slots:
     void emojiOpensTheCharacterMap()
     {
         ZimroAppDelegate::connectEngine(*m_engine, *m_window);
-        m_window->emojiButtonClicked();
+        QTest::mouseClick(Controls::named<QToolButton>(m_window.get(), "emojiButton"), Qt::LeftButton);
         emit m_engine->emojiPaletteRequested();
         QCOMPARE(m_palette->openings(), 2);
         QVERIFY(m_fakes->alerts->shown().isEmpty());
@@ -267,7 +267,7 @@ private slots:
     {
         m_palette->setInstalled(false);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("none is installed"));
-        m_window->runEmojiScript();
+        QTest::mouseClick(Controls::named<QToolButton>(m_window.get(), "emojiButton"), Qt::LeftButton);
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
         QCOMPARE(m_fakes->alerts->shown().first().title, QStringLiteral("Permission ERROR"));
         QVERIFY(m_fakes->alerts->shown().first().text.contains(QStringLiteral("gnome-characters")));

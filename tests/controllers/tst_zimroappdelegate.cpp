@@ -88,7 +88,8 @@ private slots:
                     emit left->shortcutCreated(ShortcutTreeNode::nodeDataShortcut("new", QString("text")));
                 }
                 if (QPointer<MKMainController> left = qobject_cast<MKMainController *>(wiring.at(1).data())) {
-                    left->setClipsMenuStatus();
+                    if (StatusItemControl *item = left->statusItem())
+                        item->setClipsMenuStatus();
                     left->reloadLocalization();
                     QCOMPARE(left->mainReplaceThread() == nullptr, wiring.at(0).isNull());
                 }

@@ -70,19 +70,22 @@ static void initDemoScripts()
 ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     : QObject(parent)
     , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
-    , m_myMainController(std::make_unique<MKMainController>(*m_engine))
     , m_quitOnSignals(new QuitOnSignals(this))
 {
     m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
-    connectEngine(*m_engine, *m_myMainController);
-    m_myMainController->installEventFilter(this);
-    connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
-        &ZimroAppDelegate::terminate);
-    connect(m_myMainController->mainReplaceThread(), &ReplaceThrade::engineStarted, this, [] {
+    connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [] {
         qCInfo(lcUi, "%s", EngineRunningLog);
         // With the keyboard served, the storages (thousands of clips, maybe) are read in the background.
         StorageRegistry::sharedRegistry().startLoading();
     });
+    // The keyboard is served before the window and its tabs are built, which takes longer than the
+    // engine's start. A desktop that refuses the engine starts nothing here: the launch tells why.
+    m_engine->starter().start();
+    m_myMainController = std::make_unique<MKMainController>(*m_engine);
+    connectEngine(*m_engine, *m_myMainController);
+    m_myMainController->installEventFilter(this);
+    connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
+        &ZimroAppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
     // The session may still be cancelled: save, but do not quit yet.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });

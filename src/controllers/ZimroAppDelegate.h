@@ -42,7 +42,7 @@ public:
     };
     static const QList<DemoScript> &demoScripts();
 
-    // Makes the main window and its controller, and hooks the quit paths.
+    // Starts the engine, then makes the main window and its controller, and hooks the quit paths.
     explicit ZimroAppDelegate(QObject *parent = nullptr);
     ~ZimroAppDelegate() override;
 

@@ -22,15 +22,14 @@ void ReplaceThrade::initWithThreadAndModel(MKModel &model)
     stop();
     const int generation = ++m_generation;
     setScanerIsActive(true);
-    m_thread.reset(QThread::create([this, &model, generation] {
-        QMetaObject::invokeMethod(
-            this, [=, this, &model] { startEngine(model, generation); }, Qt::QueuedConnection);
+    m_thread.reset(QThread::create([this, generation] {
         run();
         QMetaObject::invokeMethod(
             this, [=, this] { stopEngine(generation); }, Qt::QueuedConnection);
     }));
     m_thread->setObjectName(QStringLiteral("engine"));
     m_thread->start();
+    startEngine(model, generation);
 }
 
 bool ReplaceThrade::scanerIsActive() const

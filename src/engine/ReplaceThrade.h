@@ -33,8 +33,8 @@ public:
     ReplaceThrade(const ReplaceThrade &) = delete;
     ReplaceThrade &operator=(const ReplaceThrade &) = delete;
 
-    // Starts the engine thread for the model; the engine object is made and
-    // enabled on the main thread's next pass. Calls while it runs change nothing.
+    // Starts the engine thread for the model, and makes and enables the engine
+    // object at once. Calls while it runs change nothing.
     void initWithThreadAndModel(MKModel &model);
     bool scanerIsActive() const;
     // False asks the thread to end; the engine then stops on the main thread's next pass.

@@ -599,7 +599,7 @@ private slots:
         QSignalSpy stopped(&thread, &ReplaceThrade::engineStopped);
         thread.initWithThreadAndModel(MKModel::getModel());
         QVERIFY(thread.scanerIsActive());
-        QVERIFY(started.wait(3000));
+        QCOMPARE(started.count(), 1);
         QVERIFY(thread.paster());
         QVERIFY(m_monitor->isEnabled());
         m_monitor->typeText("si");
@@ -619,7 +619,7 @@ private slots:
         {
             ReplaceThrade thread(m_hooks->engine);
             thread.initWithThreadAndModel(MKModel::getModel());
-            QTRY_VERIFY(thread.paster());
+            QVERIFY(thread.paster());
             QElapsedTimer stopping;
             stopping.start();
             thread.stop();

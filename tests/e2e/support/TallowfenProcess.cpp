@@ -1,11 +1,22 @@
 #include "TallowfenProcess.h"
 
 #include "DesktopTools.h"
+#include "controllers/ZimroAppDelegate.h"
 #include "engine/EventTap.h"
 
 namespace {
 constexpr int StartTimeoutMs = 15000;
 constexpr int StopTimeoutMs = 10000;
+
+// The launch logs the program's name, version and system once its windows are shown, in the same pass
+// that then makes the demo shortcuts; the engine listens before all that.
+bool launched(const QByteArray &log)
+{
+    static const QByteArray line = QString::fromLatin1(ZimroAppDelegate::RunningInfoLog)
+                                       .section(QStringLiteral("%s"), 2, 2)
+                                       .toLatin1();
+    return log.contains(EventTap::EnabledLog) && log.contains(line);
+}
 } // namespace
 
 TallowfenProcess::~TallowfenProcess()
@@ -31,9 +42,8 @@ bool TallowfenProcess::start(const QString &extraLoggingRules, const QStringList
     if (!m_process.waitForStarted(StartTimeoutMs))
         return fail(QStringLiteral("tallowfen did not start: ") + m_process.errorString());
     const bool ready = DesktopTools::waitFor(
-        [this] { return m_log.contains(EventTap::EnabledLog) || m_process.state() == QProcess::NotRunning; },
-        StartTimeoutMs);
-    if (!ready || !m_log.contains(EventTap::EnabledLog))
+        [this] { return launched(m_log) || m_process.state() == QProcess::NotRunning; }, StartTimeoutMs);
+    if (!ready || !launched(m_log))
         return fail(QStringLiteral("tallowfen did not start listening: ") + log());
     return true;
 }

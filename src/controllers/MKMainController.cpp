@@ -99,11 +99,6 @@ StatusItemControl *MKMainController::statusItem() const
     return m_statusItem;
 }
 
-QLineEdit *MKMainController::replaceTextField() const
-{
-    return m_shortcutsTab->replaceTextField();
-}
-
 void MKMainController::buildTabs()
 {
     m_mainTabs = new QTabWidget(this);
@@ -164,7 +159,8 @@ void MKMainController::connectStorageTab(TwoListTabController &tab, MainTabIndex
 void MKMainController::buildEditorControls()
 {
     // Abbreviations never hold white space: space and Return end a typed word.
-    replaceTextField()->setValidator(new MKTextFieldFormatter(replaceTextField()));
+    QLineEdit *abbreviation = m_shortcutsTab->replaceTextField();
+    abbreviation->setValidator(new MKTextFieldFormatter(abbreviation));
     m_insertMenu = new SnippetInsertMenu([this](const QString &text) { insertTextIntoTextView(text); }, this);
     m_searchField = new ShortcutSearchField;
     m_tabTools = new ShortcutTabTools(

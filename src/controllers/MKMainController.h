@@ -7,7 +7,6 @@
 class Engine;
 class NewShortcutFromClipboard;
 class ReplaceThrade;
-class QLineEdit;
 class QTabWidget;
 class ShortcutSearchField;
 class ShortcutTabTools;
@@ -47,7 +46,6 @@ public:
 
     QTabWidget *mainTabs() const { return m_mainTabs; }
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
-    QLineEdit *replaceTextField() const;
     // The engine thread; it runs from initController() on. Null once the engine is gone.
     ReplaceThrade *mainReplaceThread() const;
 

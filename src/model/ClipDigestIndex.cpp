@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -113,6 +114,8 @@ void ClipDigestIndex::refresh()
         entries.append({ it.key(), it.value() });
     m_pool.start([this, entries] {
         const QList<Checked> checked = check(entries, m_stopping);
+        // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator.
+        malloc_trim(0);
         QMetaObject::invokeMethod(
             this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
     });

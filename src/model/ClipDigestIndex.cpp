@@ -108,12 +108,11 @@ void ClipDigestIndex::refresh()
         return;
     }
     m_refreshing = true;
-    QList<std::pair<QString, Entry>> entries;
-    entries.reserve(m_entries.size());
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        entries.append({ it.key(), it.value() });
-    m_pool.start([this, entries] {
-        const QList<Checked> checked = check(entries, m_stopping);
+    // The worker gets the entries shared, not copied: the main thread copies them only if it changes one
+    // before the worker has let them go, which between two copies of the user's it seldom does. They are
+    // let go before the result is handed back, so taking it in copies nothing.
+    m_pool.start([this, entries = m_entries]() mutable {
+        const QList<Checked> checked = check(std::exchange(entries, {}), m_stopping);
         // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator.
         malloc_trim(0);
         QMetaObject::invokeMethod(
@@ -123,15 +122,13 @@ void ClipDigestIndex::refresh()
 
 // Runs away from the main thread: reads only what it is given.
 QList<ClipDigestIndex::Checked> ClipDigestIndex::check(
-    const QList<std::pair<QString, Entry>> &entries, const std::atomic_bool &stop)
+    const QHash<QString, Entry> &entries, const std::atomic_bool &stop)
 {
     QList<Checked> checked;
-    for (const auto &[path, entry] : entries) {
-        if (stop)
-            break;
-        const FileStamp stamp = FileStamp::of(path);
-        if (entry.stamp != stamp)
-            checked.append({ path, stamp, readDigest(path), entry.generation });
+    for (auto it = entries.cbegin(); it != entries.cend() && !stop; ++it) {
+        const FileStamp stamp = FileStamp::of(it.key());
+        if (it->stamp != stamp)
+            checked.append({ it.key(), stamp, readDigest(it.key()), it->generation });
     }
     return checked;
 }

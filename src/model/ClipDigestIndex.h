@@ -74,8 +74,7 @@ private:
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
     // Ends early, with what it has read, once `stop` is set.
-    static QList<Checked> check(
-        const QList<std::pair<QString, Entry>> &entries, const std::atomic_bool &stop);
+    static QList<Checked> check(const QHash<QString, Entry> &entries, const std::atomic_bool &stop);
     void merge(const QList<Checked> &checked);
     void store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest);
     void forget(const QString &path);

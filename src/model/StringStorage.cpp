@@ -16,6 +16,7 @@
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QThread>
 #include <algorithm>
 
@@ -37,6 +38,19 @@ std::optional<PlainOrStyledText> nameOf(const StorageItemPtr &item)
             return PlainOrStyledText(*name);
     }
     return std::nullopt;
+}
+
+// The clip codes ";0", ";1", ... of the first `count` positions. They are made once and shared by the
+// clips that carry them, so that renumbering thousands of clips after each new one formats no number
+// again and holds each code once.
+QStringList clipCodes(qsizetype count)
+{
+    static QMutex mutex;
+    static QStringList codes;
+    const QMutexLocker lock(&mutex);
+    while (codes.size() < count)
+        codes << StringStorage::CidFormat.arg(codes.size());
+    return codes;
 }
 
 } // namespace
@@ -245,10 +259,11 @@ void StringStorage::reArrangeClipOrder()
 {
     if (!isClippings())
         return;
+    const QStringList codes = clipCodes(m_items.size());
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const QString cid = CidFormat.arg(i);
+        const QString &cid = codes.at(i);
         if (m_items.at(i)->cid() == cid)
             continue;
         m_items.at(i)->setCid(cid);

@@ -105,6 +105,20 @@ private slots:
         QCOMPARE(m_posts, 2);
     }
 
+    // The codes are made once and shared: a longer history than any before still gets every number.
+    void longerHistoriesGetEveryCode()
+    {
+        StringStoragePtr shorter = history({ StyledText("a"), StyledText("b") });
+        QList<StyledText> texts;
+        for (int n = 0; n < 12; ++n)
+            texts << StyledText(QString::number(n));
+        StringStoragePtr longer = history(texts);
+        QCOMPARE(clips(longer).first(), "11;0");
+        QCOMPARE(clips(longer).at(10), "1;10");
+        QCOMPARE(clips(longer).last(), "0;11");
+        QCOMPARE(clips(shorter), (QStringList { "b;0", "a;1" }));
+    }
+
     void duplicates_data()
     {
         QTest::addColumn<bool>("removeDuplicates");

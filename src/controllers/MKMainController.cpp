@@ -161,7 +161,8 @@ void MKMainController::buildEditorControls()
     // Abbreviations never hold white space: space and Return end a typed word.
     QLineEdit *abbreviation = m_shortcutsTab->replaceTextField();
     abbreviation->setValidator(new MKTextFieldFormatter(abbreviation));
-    m_insertMenu = new SnippetInsertMenu([this](const QString &text) { insertTextIntoTextView(text); }, this);
+    m_insertMenu = new SnippetInsertMenu(
+        [page = m_shortcutsTab](const QString &text) { page->insertTextIntoTextView(text); }, this);
     m_searchField = new ShortcutSearchField;
     m_tabTools = new ShortcutTabTools(
         *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
@@ -176,14 +177,6 @@ void MKMainController::buildEditorControls()
         m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
     connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, m_statusItem,
         &StatusItemControl::setShortcutsMenuStatus);
-}
-
-void MKMainController::insertTextIntoTextView(const QString &text)
-{
-    const bool styled
-        = m_shortcutsTab->rtfRadioBtn()->isChecked() && !m_shortcutsTab->ptRadioBtn()->isChecked();
-    QTextEdit *editor = styled ? m_shortcutsTab->withRTFTextView() : m_shortcutsTab->withPlainTextView();
-    editor->insertPlainText(text);
 }
 
 void MKMainController::reloadLocalization()

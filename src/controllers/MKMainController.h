@@ -60,10 +60,6 @@ public:
     void darkModeChanged();
     static bool isDarkAppearance(const QPalette &palette);
 
-    // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
-    // is on and the plain one's is off, else the plain one.
-    void insertTextIntoTextView(const QString &text);
-
     void reloadLocalization() override;
 
 signals:

@@ -208,3 +208,10 @@ void ShortcutsTabPage::insertShortcutCreated(const std::shared_ptr<ShortcutTreeN
 {
     m_folders->insertShortcutCreated(shortcut);
 }
+
+void ShortcutsTabPage::insertTextIntoTextView(const QString &text)
+{
+    const bool styled = m_rtfRadioBtn->isChecked() && !m_ptRadioBtn->isChecked();
+    TextViewWithPlaceHolder *editor = styled ? m_withRTFTextView : m_withPlainTextView;
+    editor->insertPlainText(text);
+}

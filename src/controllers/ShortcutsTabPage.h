@@ -77,6 +77,9 @@ public:
 
     // Puts a new shortcut into the selected group; see FoldersController.
     void insertShortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
+    // Inserts the text at the caret of the expansion editor in use: the styled one while its radio button
+    // is on and the plain one's is off, else the plain one.
+    void insertTextIntoTextView(const QString &text);
 
 private:
     QWidget *makeGroupList();

@@ -83,6 +83,7 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_engine->starter().start();
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
+    connectShortcuts(MDict::instance(), *m_myMainController);
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
@@ -98,6 +99,11 @@ void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
         &engine, &Engine::shortcutCreated, window.shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
     connect(&engine, &Engine::clipRecorded, window.statusItem(), &StatusItemControl::setClipCount);
     connect(&engine, &Engine::emojiPaletteRequested, &window, [] { CharacterMapOpener::open(); });
+}
+
+void ZimroAppDelegate::connectShortcuts(MDict &dictionary, MKMainController &window)
+{
+    connect(&dictionary, &MDict::expansionMadeStyled, &window, &MKMainController::darkModeChanged);
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()

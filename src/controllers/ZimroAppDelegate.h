@@ -4,6 +4,7 @@
 #include <memory>
 
 class Engine;
+class MDict;
 class MKMainController;
 class QuitOnSignals;
 class UrlSchemeRegistration;
@@ -69,6 +70,8 @@ public:
     // Connects what the engine reports to the window and its status item. Each connection ends with
     // whichever side goes first, so they may be destroyed in any order.
     static void connectEngine(Engine &engine, MKMainController &window);
+    // Connects what the shortcut dictionary reports to the window, in the same way.
+    static void connectShortcuts(MDict &dictionary, MKMainController &window);
 
     static QString systemVersion();
     static void ouputRunningInfo();

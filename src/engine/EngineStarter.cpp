@@ -28,10 +28,8 @@ bool EngineStarter::start()
     Platform::get<Workspace>();
     MSettings::instance();
     MDict::instance();
-    m_modelHooks.emplace();
     if (!Platform::get<AccessibilityTrust>().isTrusted()) {
         qCCritical(lcEngine) << UntrustedLog;
-        m_modelHooks.reset();
         return false;
     }
     // A word ended by Return or Tab asks the focused field whether the key went into its text.
@@ -51,5 +49,4 @@ void EngineStarter::stop()
     if (const auto saved = MDict::instance().saveDictionary(Path::shortcutPath()); !saved.ok())
         qCWarning(lcEngine) << "The shortcuts could not be saved at quit:" << saved.error();
     MSettings::saveSettings();
-    m_modelHooks.reset();
 }

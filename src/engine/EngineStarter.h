@@ -1,15 +1,12 @@
 #pragma once
 
 #include "engine/ReplaceThrade.h"
-#include "model/SettingsModelHooks.h"
 
 #include <QObject>
-#include <optional>
 
 // Starts the expansion engine for the running program and stops it at quit:
-// the settings and the shortcut dictionary are loaded, the shortcut model
-// gets the real settings through its hooks, and, when the
-// desktop lets the program watch and type keys, the engine thread starts.
+// the settings and the shortcut dictionary are loaded and, when the desktop
+// lets the program watch and type keys, the engine thread starts.
 // When the application is about to quit, the engine stops and the shortcuts
 // and settings are saved.
 class EngineStarter : public QObject
@@ -33,7 +30,6 @@ public:
     ReplaceThrade &replaceThread() { return m_thread; }
 
 private:
-    std::optional<SettingsModelHooks> m_modelHooks;
     ReplaceThrade m_thread;
     bool m_running = false;
 };

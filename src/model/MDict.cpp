@@ -130,8 +130,14 @@ void MDict::updateNode(const ShortcutNode::Ptr &node, const std::function<void(S
 {
     if (!holds(node) || !node->representedObject())
         return;
-    edit(*node->representedObject());
-    emit nodeChanged(node->parentNode().get(), rowOf(node));
+    ShortcutTreeNode &data = *node->representedObject();
+    data.takeMadeStyled(); // only what this edit does is told
+    edit(data);
+    const ShortcutNode *parent = node->parentNode().get();
+    const int row = rowOf(node);
+    emit nodeChanged(parent, row);
+    if (data.takeMadeStyled())
+        emit expansionMadeStyled(parent, row);
 }
 
 bool MDict::holds(const ShortcutNode::Ptr &node) const

@@ -55,8 +55,9 @@ public:
     // Moves a node of the tree so it stands at the row of the parent's list
     // (counted without it); never into itself or its own children.
     void moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row);
-    // Changes a node's data through the edit and tells the lists. Posts nothing:
-    // the tree's shape stays.
+    // Changes a node's data through the edit and tells the lists, and the
+    // editor when the edit made the expansion styled. Posts nothing: the
+    // tree's shape stays.
     void updateNode(const ShortcutNode::Ptr &node, const std::function<void(ShortcutTreeNode &)> &edit);
     // Whether the node is one of the roots or below one.
     bool holds(const ShortcutNode::Ptr &node) const;
@@ -96,6 +97,9 @@ signals:
         const ShortcutNode *fromParent, int fromRow, const ShortcutNode *toParent, int toRow);
     void nodeMoved(const ShortcutNode *fromParent, int fromRow, const ShortcutNode *toParent, int toRow);
     void nodeChanged(const ShortcutNode *parent, int row);
+    // An edit turned the node's styled switch on (ShortcutTreeNode::takeMadeStyled);
+    // sent after nodeChanged.
+    void expansionMadeStyled(const ShortcutNode *parent, int row);
     void treeAboutToBeReset();
     void treeReset();
 

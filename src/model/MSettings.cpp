@@ -128,7 +128,7 @@ const std::vector<MSettings::Entry> &MSettings::entries()
         { QStringLiteral("ClipsListDisplayed"), E::CountRow { &MSettings::m_clipsListDisplayed, 50 } },
         { QStringLiteral("NoClipsManager"), E::CountRow { &MSettings::m_noClipsManager, 100 } },
         { QStringLiteral("ReminderDisplayed"), E::CountRow { &MSettings::m_reminderDisplayed, 50 } },
-        { QStringLiteral("InsertSpace"), E::BoolRow { &MSettings::m_isInsertSpace, true } },
+        { QStringLiteral("InsertSpace"), E::BoolRow { &MSettings::m_isInsertSpace, InsertSpaceDefault } },
         { QStringLiteral("ShowNameCheck"), E::BoolRow { &MSettings::m_isShowNameCheck, true } },
         { QStringLiteral("ShowShortcutCheck"), E::BoolRow { &MSettings::m_isShowShortcutCheck, true } },
         { QStringLiteral("ShowExpansionCheck"), E::BoolRow { &MSettings::m_isShowExpansionCheck, true } },
@@ -171,6 +171,12 @@ MSettings &MSettings::instance()
     }
     Singletons::registerOnce<MSettings>();
     return *instance;
+}
+
+bool MSettings::insertSpaceForNewShortcuts()
+{
+    const std::unique_ptr<MSettings> &instance = theInstance();
+    return instance ? instance->isInsertSpace() : InsertSpaceDefault;
 }
 
 void MSettings::resetForTesting()

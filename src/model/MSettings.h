@@ -117,6 +117,9 @@ public:
     void setReminderDisplayed(quint16 value) { store(&MSettings::m_reminderDisplayed, value); }
 
     bool isInsertSpace() const { return m_isInsertSpace; }
+    // The InsertSpace setting a shortcut made now starts from: the loaded value, or its default while no
+    // settings are loaded. It never loads them, so that making a node touches no store or hot key.
+    static bool insertSpaceForNewShortcuts();
     void setIsInsertSpace(bool value) { store(&MSettings::m_isInsertSpace, value); }
     bool isShowNameCheck() const { return m_isShowNameCheck; }
     void setIsShowNameCheck(bool value) { store(&MSettings::m_isShowNameCheck, value); }
@@ -284,6 +287,7 @@ private:
     quint16 m_clipsListDisplayed = 0;
     quint16 m_noClipsManager = 0;
     quint16 m_reminderDisplayed = 0;
+    static constexpr bool InsertSpaceDefault = true;
     bool m_isInsertSpace = false;
     bool m_isShowNameCheck = false;
     bool m_isShowShortcutCheck = false;

@@ -1,12 +1,13 @@
 #include "ShortcutTreeNode.h"
 
-#include "model/ModelHooks.h"
+#include "model/MSettings.h"
 
 #include <algorithm>
+#include <utility>
 
 ShortcutTreeNode::ShortcutTreeNode()
     : m_name(UntitledName)
-    , m_shouldInsertSpace(ModelHooks::instance().isInsertSpace())
+    , m_shouldInsertSpace(MSettings::insertSpaceForNewShortcuts())
     , m_label(QString(""))
 { }
 
@@ -64,7 +65,7 @@ bool ShortcutTreeNode::boolRtf()
         makeExpansionPlain();
     if (!styled && m_flag) {
         makeExpansionStyled();
-        ModelHooks::instance().darkModeChanged();
+        m_madeStyled = true;
     }
     return m_flag;
 }
@@ -73,8 +74,12 @@ void ShortcutTreeNode::setBoolRtf(bool styled)
 {
     m_flag = styled;
     setBoolScp(styled);
-    if (styled)
-        ModelHooks::instance().darkModeChanged();
+    m_madeStyled = m_madeStyled || styled;
+}
+
+bool ShortcutTreeNode::takeMadeStyled()
+{
+    return std::exchange(m_madeStyled, false);
 }
 
 bool ShortcutTreeNode::boolScp() const

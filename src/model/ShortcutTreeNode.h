@@ -66,6 +66,9 @@ public:
     // under a cleared flag becomes plain, a plain one under a set flag becomes styled).
     bool boolRtf();
     void setBoolRtf(bool styled);
+    // Whether boolRtf or setBoolRtf made the expansion styled since the last call; forgets it. The editor
+    // that shows the node recolours its text then: MDict::updateNode asks after each edit and tells it.
+    bool takeMadeStyled();
     // Whether the expansion is styled, and turning it so, without the flag or the editor refresh.
     bool boolScp() const;
     void setBoolScp(bool styled);
@@ -88,6 +91,7 @@ private:
     bool m_shouldInsertSpace = false;
     QStringList m_selectedApps;
     std::optional<QString> m_label;
+    bool m_madeStyled = false;
 };
 
 using ShortcutNode = TreeNode<ShortcutTreeNode>;

@@ -67,32 +67,44 @@ private slots:
     }
     void init() { m_fakes = std::make_unique<AppFakes>(); }
 
-    // The running engine, the window and its status item, wired as the program wires them, go in every
-    // order; whatever is left keeps working and reports into nothing that is gone.
+    // The running engine, the window, its status item and the shortcut dictionary, wired as the program
+    // wires them, go in every order; whatever is left keeps working and reports into nothing that is gone.
     void wiringSurvivesDestructionInAnyOrder()
     {
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
-        std::array<int, 3> order { 0, 1, 2 };
+        enum { EngineObject, WindowObject, StatusItemObject, DictionaryObject };
+        std::array<int, 4> order { EngineObject, WindowObject, StatusItemObject, DictionaryObject };
         do {
             auto *engine = new Engine(std::make_unique<SettingsEngineEnvironment>());
             auto *window = new MKMainController(*engine);
             ZimroAppDelegate::connectEngine(*engine, *window);
+            ZimroAppDelegate::connectShortcuts(MDict::instance(), *window);
             QVERIFY(window->initController());
             QTRY_VERIFY(window->mainReplaceThread()->paster());
-            const std::array<QPointer<QObject>, 3> wiring { engine, window, window->statusItem() };
+            const std::array<QPointer<QObject>, 4> wiring { engine, window, window->statusItem(),
+                &MDict::instance() };
             for (int gone : order) {
-                delete wiring.at(gone).data();
-                if (QPointer<Engine> left = qobject_cast<Engine *>(wiring.at(0).data())) {
+                // The dictionary is the program's own; dropping it is how it goes.
+                if (gone == DictionaryObject)
+                    MDict::resetForTesting();
+                else
+                    delete wiring.at(gone).data();
+                if (QPointer<Engine> left = qobject_cast<Engine *>(wiring.at(EngineObject).data())) {
                     emit left->hideWindowRequested();
                     emit left->clipRecorded("12");
                     emit left->shortcutCreated(ShortcutTreeNode::nodeDataShortcut("new", QString("text")));
+                    // Words are looked up in the dictionary there is now, never in one that went.
+                    QCOMPARE(&left->environment().shortcuts(), &MDict::instance().myShortcuts());
                 }
-                if (QPointer<MKMainController> left = qobject_cast<MKMainController *>(wiring.at(1).data())) {
+                if (QPointer<MKMainController> left
+                    = qobject_cast<MKMainController *>(wiring.at(WindowObject).data())) {
                     if (StatusItemControl *item = left->statusItem())
                         item->setClipsMenuStatus();
                     left->reloadLocalization();
-                    QCOMPARE(left->mainReplaceThread() == nullptr, wiring.at(0).isNull());
+                    QCOMPARE(left->mainReplaceThread() == nullptr, wiring.at(EngineObject).isNull());
                 }
+                if (QPointer<MDict> left = qobject_cast<MDict *>(wiring.at(DictionaryObject).data()))
+                    emit left->expansionMadeStyled(nullptr, 0);
             }
             QVERIFY(std::all_of(
                 wiring.begin(), wiring.end(), [](const auto &object) { return object.isNull(); }));

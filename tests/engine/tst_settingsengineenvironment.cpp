@@ -1,4 +1,3 @@
-#include "FakeModelHooks.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -7,7 +6,6 @@
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
-#include "model/SettingsModelHooks.h"
 #include "model/findString.h"
 #include "model/toDictFile.h"
 #include "platform/fake/FakeHotKeyCenter.h"
@@ -75,20 +73,6 @@ private slots:
         QVERIFY(QFile::remove(Path::shortcutPath()));
         QVERIFY(environment.shortcuts().isEmpty());
         MDict::resetForTesting();
-    }
-
-    void newShortcutsTakeTheInsertSpaceSetting()
-    {
-        FakeModelHooks before;
-        before.insertSpace = true;
-        {
-            SettingsModelHooks hooks;
-            MSettings::instance().setIsInsertSpace(false);
-            QVERIFY(!ModelHooks::instance().isInsertSpace());
-            ModelHooks::instance().darkModeChanged();
-            QCOMPARE(before.darkModeChanges, 1);
-        }
-        QCOMPARE(&ModelHooks::instance(), &before);
     }
 };
 

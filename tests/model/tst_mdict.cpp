@@ -377,6 +377,38 @@ private slots:
         QCOMPARE(m_changes, 3);
     }
 
+    void editsThatMakeTheExpansionStyledAreTold_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("switched to styled") << true << true;
+        QTest::newRow("switched to plain") << false << false;
+    }
+
+    // The editor recolours its text when an edit makes the shown expansion styled; other edits leave it.
+    void editsThatMakeTheExpansionStyledAreTold()
+    {
+        QFETCH(bool, styled);
+        QFETCH(bool, told);
+        MDict &dict = MDict::instance();
+        const ShortcutNode::Ptr shortcut = S::shortcut("gm", QString("Good morning"));
+        const ShortcutNode::Ptr group = S::group(0, {}, { S::shortcut("a", QString()), shortcut });
+        dict.setMyShortcuts(ShortcutNodeList { group });
+        // Asked outside an edit, the switch is not told with a later one.
+        shortcut->representedObject()->setBoolRtf(true);
+        QList<std::pair<const ShortcutNode *, int>> madeStyled;
+        const QObject receiver;
+        connect(&dict, &MDict::expansionMadeStyled, &receiver, [&](const ShortcutNode *parent, int row) {
+            madeStyled.append({ parent, row });
+        });
+        dict.updateNode(shortcut, [](ShortcutTreeNode &data) { data.setLabel(QString("greeting")); });
+        QVERIFY(madeStyled.isEmpty());
+        dict.updateNode(shortcut, [styled](ShortcutTreeNode &data) { data.setBoolRtf(styled); });
+        using Told = QList<std::pair<const ShortcutNode *, int>>;
+        const Told expected = told ? Told { { group.get(), 1 } } : Told {};
+        QCOMPARE(madeStyled, expected);
+    }
+
     void operationsOutsideTheTreeDoNothing()
     {
         MDict &dict = MDict::instance();

@@ -1,4 +1,4 @@
-#include "FakeModelHooks.h"
+#include "InsertSpaceSetting.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
@@ -129,8 +129,7 @@ private slots:
 
     void missingAndMistypedKeysReadAsDefaults()
     {
-        FakeModelHooks hooks;
-        hooks.insertSpace = true;
+        const InsertSpaceSetting setting(true);
         const OrderedDict shortcut { { "name", "hand made" }, { "expansion", "text" } };
         const auto node = toNode::shortcutNodeFromDict(shortcut);
         const ShortcutTreeNode &data = *node->representedObject();

@@ -1,7 +1,10 @@
-#include "FakeModelHooks.h"
+#include "InsertSpaceSetting.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
+#include "model/MSettings.h"
 #include "model/ShortcutTreeNode.h"
+#include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyValueStore.h"
 
 Q_DECLARE_METATYPE(std::optional<PlainOrStyledText>)
 
@@ -12,6 +15,12 @@ class ShortcutTreeNodeTest : public QObject
     using Expansion = std::optional<PlainOrStyledText>;
 
 private slots:
+    void cleanup()
+    {
+        MSettings::resetForTesting();
+        Platform::resetForTesting();
+    }
+
     void factories_data()
     {
         QTest::addColumn<bool>("insertSpace");
@@ -29,8 +38,7 @@ private slots:
         QFETCH(bool, insertSpace);
         QFETCH(bool, group);
         QFETCH(Expansion, expansion);
-        FakeModelHooks hooks;
-        hooks.insertSpace = insertSpace;
+        const InsertSpaceSetting setting(insertSpace);
         const auto node = group ? ShortcutTreeNode::nodeDataGroup("Work", 2, { "Mail" })
                                 : ShortcutTreeNode::nodeDataShortcut("sig", expansion);
         QCOMPARE(node->isContainer(), group);
@@ -46,8 +54,7 @@ private slots:
 
     void plainInitMakesAnUntitledGroup()
     {
-        FakeModelHooks hooks;
-        hooks.insertSpace = false;
+        const InsertSpaceSetting setting(false);
         ShortcutTreeNode node;
         QCOMPARE(node.name(), QString("Untitled"));
         QVERIFY(node.isContainer());
@@ -55,6 +62,19 @@ private slots:
         QVERIFY(!node.expansion());
         QVERIFY(!node.shouldInsertSpace());
         QCOMPARE(node.label(), std::optional<QString>(""));
+    }
+
+    // Before the settings are loaded, nodes start from the setting's default; then from the loaded value,
+    // as it is changed.
+    void newNodesTakeTheInsertSpaceSetting()
+    {
+        QVERIFY(ShortcutTreeNode::nodeDataShortcut("a", QString("x"))->shouldInsertSpace());
+        FakeKeyValueStore::install()->setValue("InsertSpace", false);
+        FakeHotKeyCenter::install();
+        QVERIFY(!MSettings::instance().isInsertSpace());
+        QVERIFY(!ShortcutTreeNode::nodeDataShortcut("b", QString("x"))->shouldInsertSpace());
+        MSettings::instance().setIsInsertSpace(true);
+        QVERIFY(ShortcutTreeNode::nodeDataGroup("g", 0, {})->shouldInsertSpace());
     }
 
     void statusKeepsLow32Bits_data()
@@ -108,23 +128,22 @@ private slots:
     {
         QFETCH(Expansion, expansion);
         QFETCH(bool, flag);
-        FakeModelHooks hooks;
         const auto node = ShortcutTreeNode::nodeDataShortcut("s", {});
         node->setExpansion(expansion);
         node->setFlag(flag);
         QTEST(node->boolRtf(), "answer");
         QTEST(node->expansion(), "after");
-        QTEST(hooks.darkModeChanges, "refreshes");
+        QTEST(int(node->takeMadeStyled()), "refreshes");
         QCOMPARE(node->boolScp(), node->flag());
     }
 
     void setBoolRtf()
     {
-        FakeModelHooks hooks;
         const auto node = ShortcutTreeNode::nodeDataShortcut("s", {});
         node->setBoolRtf(true);
         QCOMPARE(node->expansion(), Expansion(StyledText()));
-        QCOMPARE(hooks.darkModeChanges, 1);
+        QVERIFY(node->takeMadeStyled());
+        QVERIFY(!node->takeMadeStyled()); // told once
         node->setExpansion(StyledSamples::aPictureB());
         node->setBoolRtf(true);
         QCOMPARE(
@@ -139,13 +158,12 @@ private slots:
 
     void setBoolScpLeavesFlagAndEditor()
     {
-        FakeModelHooks hooks;
         const auto node = ShortcutTreeNode::nodeDataShortcut("s", QString("x"));
         node->setBoolScp(true);
         QVERIFY(node->boolScp());
         QCOMPARE(node->expansion(), Expansion(StyledText("x")));
         QVERIFY(!node->flag());
-        QCOMPARE(hooks.darkModeChanges, 0);
+        QVERIFY(!node->takeMadeStyled());
         node->setBoolScp(false);
         QCOMPARE(node->expansion(), Expansion(QString("x")));
     }

@@ -364,6 +364,12 @@ void CustomEvent::saveThen(Step pasteStep)
         return;
     }
     emit clipboardWillBeSaved();
+    if (std::optional<PasteboardContents> atHand = pasteboard.contentsAtHand()) {
+        m_savedContents = std::move(atHand);
+        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
+        pasteStep();
+        return;
+    }
     pasteboard.readAll(this, [this, pasteStep](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;

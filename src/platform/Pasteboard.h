@@ -46,6 +46,10 @@ public:
     // Reads every offered type of another program's contents in the background, once per change, so a
     // read soon after is answered at once; contents that carry a password hint are never kept.
     virtual void warmUp() { }
+    // The data of every offered type, when the clipboard can tell it without asking another program:
+    // contents we wrote, or another program's read by warmUp() since its last change. Absent otherwise;
+    // read through readAll() then.
+    virtual std::optional<PasteboardContents> contentsAtHand() { return std::nullopt; }
 
     // Takes the clipboard with these contents. Raises the change count by one.
     virtual void write(const PasteboardContents &contents) = 0;

@@ -400,6 +400,21 @@ private slots:
         QCOMPARE(m_hooks->ownClipboardChanges, 2); // the paste and the write-back are not recorded as clips
     }
 
+    // A clipboard read in the background as the word was typed is saved at once: the paste goes out
+    // while the delimiter is being handled, and the same contents come back.
+    void clipboardAtHandIsSavedWithoutWaiting()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        m_pasteboard->setContentsAtHand(true);
+        type("sig ");
+        QCOMPARE(keys(), QString("Delete×4, Paste"));
+        QCOMPARE(m_pasteboard->writes().size(), 1);
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
     void emptyClipboardIsEmptiedAgain()
     {
         type("sig ");

@@ -39,6 +39,11 @@ bool FakePasteboard::simulateFetch(const QString &type)
     return true;
 }
 
+std::optional<PasteboardContents> FakePasteboard::contentsAtHand()
+{
+    return m_atHand ? std::optional(m_contents) : std::nullopt;
+}
+
 void FakePasteboard::fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done)
 {
     if (!m_owned && m_foreignOwnerHangs) {

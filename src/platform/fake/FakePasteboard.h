@@ -30,6 +30,9 @@ public:
     void setForeignContents(const PasteboardContents &contents);
     // While set, reads of another program's contents fail as if it hung.
     void setForeignOwnerHangs(bool hangs) { m_foreignOwnerHangs = hangs; }
+    // While set, the contents are at hand, as another program's are once read in the background.
+    void setContentsAtHand(bool atHand) { m_atHand = atHand; }
+    std::optional<PasteboardContents> contentsAtHand() override;
     // Another program fetches a type of our contents; false when they are not ours.
     bool simulateFetch(const QString &type);
 
@@ -43,4 +46,5 @@ private:
     qint64 m_changeCount = 0;
     bool m_owned = false;
     bool m_foreignOwnerHangs = false;
+    bool m_atHand = false;
 };

@@ -69,13 +69,18 @@ void X11Pasteboard::fetch(const std::optional<QStringList> &wanted, QObject *con
         for (const QString &type : mime ? mime->formats() : QStringList())
             contents.insert(type, mime->data(type));
         answer(contents, wanted, context, std::move(done));
-    } else if (m_warm && m_warmCount == m_changeCount) {
+    } else if (isWarm()) {
         deliverLater(context, std::move(done))(only(*m_warm, wanted));
     } else if (m_warming) {
         m_waitingForWarmUp.push_back({ wanted, deliverLater(context, std::move(done)) });
     } else {
         readFromOwner(wanted, deliverLater(context, std::move(done)));
     }
+}
+
+bool X11Pasteboard::isWarm() const
+{
+    return m_warm && m_warmCount == m_changeCount;
 }
 
 // A change of owner half-way would mix the data of two programs.
@@ -89,12 +94,22 @@ void X11Pasteboard::readFromOwner(const std::optional<QStringList> &wanted, Read
 
 void X11Pasteboard::warmUp()
 {
-    if (m_warming || (m_warm && m_warmCount == m_changeCount) || ownsContents() || !XcbSupport::qtConnection())
+    if (m_warming || isWarm() || ownsContents() || !XcbSupport::qtConnection())
         return;
     m_warming = true;
     m_warm.reset();
     const qint64 changeCount = m_changeCount;
     readFromOwner(std::nullopt, [this, changeCount](const Read &read) { warmedUp(changeCount, read); });
+}
+
+// Our own contents would need a question to the X server to tell whether they are still on the clipboard.
+std::optional<PasteboardContents> X11Pasteboard::contentsAtHand()
+{
+    if (m_pendingWrite)
+        return m_pendingWrite;
+    if (isWarm())
+        return m_warm->contents;
+    return std::nullopt;
 }
 
 void X11Pasteboard::warmedUp(qint64 changeCount, const Read &read)

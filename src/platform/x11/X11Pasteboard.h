@@ -24,6 +24,7 @@ public:
     qint64 changeCount() const override { return m_changeCount; }
     bool ownsContents() const override;
     void warmUp() override;
+    std::optional<PasteboardContents> contentsAtHand() override;
 
 protected:
     void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;
@@ -36,6 +37,8 @@ private:
     static Read only(const Read &read, const std::optional<QStringList> &wanted);
     void readFromOwner(const std::optional<QStringList> &wanted, ReadCallback done);
     void warmedUp(qint64 changeCount, const Read &read);
+    // Whether m_warm holds the contents of the clipboard's last change.
+    bool isWarm() const;
 
     // A read that waits for the warm-up under way; `done` delivers later.
     struct WaitingRead

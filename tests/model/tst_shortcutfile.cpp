@@ -142,7 +142,8 @@ private slots:
 
         const OrderedDict group { { "name", "G" }, { "container", true },
             { "selectedApps", QVariantList { "Mail", 7 } }, { "label", 3 }, { "statusApp", "2" } };
-        const ShortcutTreeNode &groupData = *toNode::shortcutNodeFromDict(group)->representedObject();
+        const ShortcutNode::Ptr groupNode = toNode::shortcutNodeFromDict(group);
+        const ShortcutTreeNode &groupData = *groupNode->representedObject();
         QVERIFY(groupData.isContainer());
         QCOMPARE(groupData.statusApp(), 0);
         QCOMPARE(groupData.selectedApps(), QStringList({ "Mail" }));

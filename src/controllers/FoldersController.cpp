@@ -482,6 +482,11 @@ bool FoldersController::moveRows(const QMimeData *data, int row)
 
 bool FoldersController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only drags are looked at: the lists are not asked which viewport is theirs for other events, some
+    // of which come while the lists are being destroyed.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
     QAbstractItemView *list = watched == m_page.foldersTable()->viewport() ? m_page.foldersTable()
         : watched == m_page.shortcutsTable()->viewport()                   ? m_page.shortcutsTable()
                                                                            : nullptr;

@@ -275,6 +275,9 @@ private slots:
     {
         QFETCH(QVariant, value);
         auto data = KeyedArchiver::archivedData(value);
+        // The cell that contains itself is let go of itself, so it is freed.
+        if (value.metaType() == QMetaType::fromType<Cell>())
+            value.value<Cell>().d->next.clear();
         QVERIFY(!data);
         QVERIFY(!data.error().isEmpty());
     }

@@ -6,14 +6,12 @@
 //   build/bench/bench_quit
 #include "ClipHistory.h"
 #include "DesktopTools.h"
-#include "E2ESession.h"
+#include "ProgramBenchmarks.h"
 #include "TallowfenProcess.h"
 #include "TestMain.h"
 #include "UserFiles.h"
 #include "engine/ClipboardHistoryManager.h"
-#include "model/MDict.h"
 #include "model/StorageRegistry.h"
-#include "platform/Platform.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,20 +77,8 @@ BENCHMARK(BM_QuitAfterACopy)
 int main(int argc, char *argv[])
 {
     TestEnvironment environment;
-    E2ESession session;
-    if (!session.isReady()) {
-        qCritical("%s", qPrintable(session.error()));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=false"));
-    if (!UserFiles::writeManyShortcuts(ShortcutCount))
-        qFatal("Cannot write the shortcut file");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    StorageRegistry::resetForTesting();
-    MDict::resetForTesting();
-    Platform::resetForTesting();
-    return 0;
+    return runProgramBenchmarks(argc, argv, [] {
+        if (!UserFiles::writeManyShortcuts(ShortcutCount))
+            qFatal("Cannot write the shortcut file");
+    });
 }

@@ -6,14 +6,13 @@
 //
 // Run it by hand; it starts its own Xvfb and writes the data into temporary folders:
 //   build/bench/bench_startup
-#include "E2ESession.h"
+#include "ProgramBenchmarks.h"
 #include "TestMain.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
-#include "platform/Platform.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,19 +134,5 @@ BENCHMARK(BM_StartUntilEngineRuns)
 int main(int argc, char *argv[])
 {
     TestEnvironment environment;
-    E2ESession session;
-    if (!session.isReady()) {
-        qCritical("%s", qPrintable(session.error()));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=false"));
-    writeShortcuts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    StorageRegistry::resetForTesting();
-    MDict::resetForTesting();
-    Platform::resetForTesting();
-    return 0;
+    return runProgramBenchmarks(argc, argv, writeShortcuts);
 }

@@ -100,22 +100,20 @@ PlainOrStyledText withTypedKeys(const PlainOrStyledText &text, int caretLeft, co
 
 } // namespace
 
+CustomEvent::CustomEvent()
+{
+    m_fetchTimer.setSingleShot(true);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &CustomEvent::stepDone);
+    m_keyHoldTimer.setSingleShot(true);
+    connect(&m_keyHoldTimer, &QTimer::timeout, this, [this] {
+        qCDebug(lcEngine) << "The application has not fetched the paste yet; the keys typed meanwhile go on";
+        releaseTypedKeys();
+    });
+}
+
 CustomEvent &CustomEvent::instance()
 {
-    static CustomEvent *events
-        = [] {
-              auto *created = new CustomEvent; // lives as long as the program
-              created->m_fetchTimer.setSingleShot(true);
-              connect(&created->m_fetchTimer, &QTimer::timeout, created, &CustomEvent::stepDone);
-              created->m_keyHoldTimer.setSingleShot(true);
-              connect(
-                  &created->m_keyHoldTimer, &QTimer::timeout, created, [created] {
-                      qCDebug(lcEngine)
-                          << "The application has not fetched the paste yet; the keys typed meanwhile go on";
-                      created->releaseTypedKeys();
-                  });
-              return created;
-          }();
+    static CustomEvent *events = new CustomEvent; // lives as long as the program
     Singletons::registerOnce<CustomEvent>();
     return *events;
 }

@@ -105,7 +105,7 @@ signals:
 private:
     using Step = std::function<void()>;
 
-    CustomEvent() = default;
+    CustomEvent();
     static CustomEvent &instance();
 
     void enqueue(Step step);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The number of clip files read by one check from which the allocator is asked to give memory back.
+constexpr qsizetype TrimAfterReads = 256;
+
 std::unique_ptr<ClipDigestIndex> &holder()
 {
     static std::unique_ptr<ClipDigestIndex> index;
@@ -113,8 +116,10 @@ void ClipDigestIndex::refresh()
     // let go before the result is handed back, so taking it in copies nothing.
     m_pool.start([this, entries = m_entries]() mutable {
         const QList<Checked> checked = check(std::exchange(entries, {}), m_stopping);
-        // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator.
-        malloc_trim(0);
+        // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator. The
+        // file or two read after a copy leave little, and trimming takes the allocator's lock meanwhile.
+        if (checked.size() >= TrimAfterReads)
+            malloc_trim(0);
         QMetaObject::invokeMethod(
             this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
     });

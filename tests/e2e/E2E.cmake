@@ -30,11 +30,9 @@ foreach(source IN LISTS e2e_tests)
   set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 300)
 endforeach()
 
-# Typing at 2 to 5 ms a key races the target toolkits' clipboard fetches. A
-# fetch that comes late still gets the expansion, but on a machine loaded far
-# beyond its cores a Tk or GTK window sometimes never asks for a paste whose
-# chord came right after it received the previous one, a fault still open;
-# these run alone, so they check the typing order rather than the machine's load.
+# Typing at 2 to 5 ms a key races the target toolkits' clipboard fetches, and
+# a fetch that comes late still gets the expansion; these run alone, so they
+# check the typing order rather than the machine's load.
 # A field's answer about a Return or Tab is waited for only briefly, as the
 # key path must be; a loaded machine makes it come too late.
 set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst_returntab_e2e

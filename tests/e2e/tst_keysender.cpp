@@ -5,6 +5,8 @@
 #include "platform/KeySender.h"
 #include "platform/x11/X11Keymap.h"
 
+Q_DECLARE_METATYPE(TargetWindow::Toolkit)
+
 using namespace MacKeys;
 
 class KeySenderTest : public QObject
@@ -69,6 +71,30 @@ private slots:
         type("Say ");
         sender().pressChord(KeySender::Chord::Paste);
         QVERIFY2(m_target.waitForLineText("Say from the clipboard"), qPrintable(m_target.lineText()));
+    }
+
+    void pasteChordWhileTheUserHoldsItsKey_data()
+    {
+        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        for (const auto toolkit :
+            { TargetWindow::Toolkit::Qt, TargetWindow::Toolkit::Gtk, TargetWindow::Toolkit::Tk })
+            QTest::newRow(qPrintable(TargetWindow::toolkitName(toolkit))) << toolkit;
+    }
+
+    // A fast typist's "v" may still be down when the paste chord goes out.
+    void pasteChordWhileTheUserHoldsItsKey()
+    {
+        QFETCH(TargetWindow::Toolkit, toolkit);
+        m_target.stop();
+        TargetWindow target(toolkit);
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::writeClipboard(" pasted").ok());
+        QVERIFY(DesktopTools::xdotool({ "keydown", "v" }).ok());
+        const bool typed = target.waitForLineText("v");
+        sender().pressChord(KeySender::Chord::Paste);
+        QVERIFY(DesktopTools::xdotool({ "keyup", "v" }).ok());
+        QVERIFY2(typed, qPrintable(target.lineText()));
+        QVERIFY2(target.waitForLineText("v pasted"), qPrintable(target.lineText()));
     }
 
     void chordFollowsTheFrontApplication_data()

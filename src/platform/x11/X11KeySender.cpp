@@ -83,9 +83,16 @@ void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, i
         if (modifier != XKB_KEYCODE_INVALID)
             modifiers.push_back(modifier);
     }
-    const std::vector<xkb_keycode_t> held = m_holding ? m_heldModifiers : heldModifierKeys();
+    const KeysDown down = m_holding ? m_keysDown : keysDown();
+    const std::vector<xkb_keycode_t> held = modifiersAmong(down);
     for (xkb_keycode_t heldKey : held)
         fake(heldKey, false);
+    // The server takes a press of a key that is down already for a repeat and drops it, so the
+    // application would get our release alone: a "v" the user has not let go of yet would swallow the
+    // paste chord. Their key is let go first and not pressed again, which would type it twice; their
+    // own release then comes to a key that is up, and the server drops that.
+    if (down.test(key))
+        fake(key, false);
     for (xkb_keycode_t modifier : modifiers)
         fake(modifier, true);
     for (int i = 0; i < count; ++i) {
@@ -125,7 +132,7 @@ void X11KeySender::holdOtherInput()
     XGrabServer(m_display.get());
     int revertTo = 0;
     XGetInputFocus(m_display.get(), &m_heldFocus, &revertTo);
-    m_heldModifiers = heldModifierKeys();
+    m_keysDown = keysDown();
 }
 
 void X11KeySender::releaseOtherInput()
@@ -200,21 +207,30 @@ xkb_keycode_t X11KeySender::keycodeFor(MacKeys::KeyCode keyCode) const
     return m_keymap->keycodeForName(X11KeyTable::keyNameForKeyCode(keyCode));
 }
 
-std::vector<xkb_keycode_t> X11KeySender::heldModifierKeys() const
+X11KeySender::KeysDown X11KeySender::keysDown() const
 {
     char keys[32];
     XQueryKeymap(m_display.get(), keys);
-    std::vector<xkb_keycode_t> held;
-    for (xkb_keycode_t keycode = 0; keycode < 256; ++keycode) {
-        if ((keys[keycode / 8] >> (keycode % 8)) & 1 && m_keymap->isHeldModifier(keycode))
-            held.push_back(keycode);
+    KeysDown down;
+    for (std::size_t keycode = 0; keycode < down.size(); ++keycode)
+        down.set(keycode, (keys[keycode / 8] >> (keycode % 8)) & 1);
+    return down;
+}
+
+std::vector<xkb_keycode_t> X11KeySender::modifiersAmong(const KeysDown &down) const
+{
+    std::vector<xkb_keycode_t> modifiers;
+    for (xkb_keycode_t keycode = 0; keycode < down.size(); ++keycode) {
+        if (down.test(keycode) && m_keymap->isHeldModifier(keycode))
+            modifiers.push_back(keycode);
     }
-    return held;
+    return modifiers;
 }
 
 void X11KeySender::fake(xkb_keycode_t keycode, bool press)
 {
     SyntheticKeyLedger::shared().add(std::uint8_t(keycode), press);
+    m_keysDown.set(keycode, press);
     XTestFakeKeyEvent(m_display.get(), keycode, press, CurrentTime);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/KeySender.h"
 
 #include <QString>
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ private:
     xkb_keycode_t keycodeFor(MacKeys::KeyCode keyCode) const;
     // Fakes the presses at once, behind whatever the server holds.
     void fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count);
-    std::vector<xkb_keycode_t> heldModifierKeys() const;
+    using KeysDown = std::bitset<256>;
+    KeysDown keysDown() const;
+    std::vector<xkb_keycode_t> modifiersAmong(const KeysDown &down) const;
     void fake(xkb_keycode_t keycode, bool press);
     bool frontWindowIsTerminal();
     unsigned long frontWindow();
@@ -43,9 +46,10 @@ private:
     X11Display m_display;
     bool m_triedToConnect = false;
     bool m_holding = false;
-    // Asked as other input is held, for the keys pressed until it is let go.
+    // Asked as other input is held, for the keys pressed until it is let go; the keys down follow our own
+    // presses meanwhile.
     unsigned long m_heldFocus = 0;
-    std::vector<xkb_keycode_t> m_heldModifiers;
+    KeysDown m_keysDown;
     bool m_holdingTypedKeys = false;
     unsigned long m_activeWindowAtom = 0;
     // The WM_CLASS answer for the last front window, which rarely changes.

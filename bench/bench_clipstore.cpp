@@ -4,9 +4,15 @@
 //   check against the digests in memory, the clip's two files, and the copy of
 //   the storages that the archive is then written from; archive_bytes is the
 //   size of the storages archive (goal: at most 4 MB at 10,000 short clips);
+// - recordInFirstSecond: the main thread's processor time from the poll that
+//   finds a copy until the clip is on top, for a copy made right after the
+//   history has been read at a start, while the clip index is still learning
+//   the clips' texts in the background (the index's taking in of what it
+//   learnt, when it comes in that time, is counted too);
 // - writeArchive: the archive write itself, which runs away from the main thread;
 // - readArchive: reading the archive as a start of the program does.
 #include "ClipHistoryBench.h"
+#include "engine/ClipboardHistoryManager.h"
 #include "foundation/NotificationCenter.h"
 #include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -17,6 +23,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include <QCoreApplication>
@@ -25,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -45,6 +53,42 @@ void recordOneClip(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["archive_bytes"] = double(QFileInfo(StorageRegistry::dataPath()).size());
+    StorageRegistry::resetForTesting();
+}
+
+double mainThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void recordInFirstSecond(benchmark::State &state)
+{
+    History::of(state.range(0));
+    MSettings::instance().setAllowsClipsDuplicate(true);
+    FakePasteboard *pasteboard = FakePasteboard::install();
+    qint64 n = state.range(0);
+    for (auto _ : state) {
+        StorageRegistry::resetForTesting();
+        StorageRegistry::loadInBackground();
+        StorageRegistry &registry = StorageRegistry::sharedRegistry();
+        registry.startLoading();
+        while (!registry.isLoaded())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const StringStoragePtr history
+            = registry.storageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
+        const qsizetype before = history->storageDescription().size();
+        pasteboard->setForeignContents(PasteboardContents::plainText(QString("First copy %1").arg(n++)));
+
+        const double start = mainThreadSeconds();
+        ClipboardHistoryManager::commonManager().askClipboard();
+        while (history->storageDescription().size() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(mainThreadSeconds() - start);
+        registry.flush();
+    }
+    ClipboardHistoryManager::resetForTesting();
     StorageRegistry::resetForTesting();
 }
 
@@ -73,13 +117,20 @@ void readArchive(benchmark::State &state)
 } // namespace
 
 BENCHMARK(recordOneClip)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recordInFirstSecond)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(writeArchive)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readArchive)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules("tallowfen.*.debug=false");
+    QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     FakeKeyValueStore::install();

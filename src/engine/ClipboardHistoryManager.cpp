@@ -3,6 +3,7 @@
 #include "engine/CustomEvent.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
+#include "model/ClipDigestIndex.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
@@ -188,19 +189,33 @@ void ClipboardHistoryManager::storeReady()
 {
     // Copies made while the clip history is still being read wait for it, so they end up above it.
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
-    if (!registry.isLoaded()) {
-        if (!std::exchange(m_waitingForHistory, true))
-            registry.whenLoaded(this, [this] {
-                m_waitingForHistory = false;
-                storeReady();
-            });
+    if (waitsFor(registry, registry.isLoaded(), &StorageRegistry::whenLoaded))
         return;
-    }
+    ClipDigestIndex &index = ClipDigestIndex::instance();
+    if (waitsFor(index, !index.isLearning(), &ClipDigestIndex::whenLearnt))
+        return;
     while (!m_pending.empty() && m_pending.front()->ready) {
         const std::shared_ptr<PendingRecord> pending = m_pending.front();
         m_pending.pop_front();
         store(*pending);
     }
+}
+
+template<class Source>
+bool ClipboardHistoryManager::waitsFor(
+    Source &source, bool ready, void (Source::*when)(QObject *, std::function<void()>))
+{
+    if (ready)
+        return false;
+    // One wake-up is enough; one arranged with a source that has gone since is arranged again.
+    if (m_waitingOn != &source) {
+        m_waitingOn = &source;
+        (source.*when)(this, [this] {
+            m_waitingOn = nullptr;
+            storeReady();
+        });
+    }
+    return true;
 }
 
 void ClipboardHistoryManager::store(const PendingRecord &pending)

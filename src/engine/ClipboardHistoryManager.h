@@ -5,9 +5,11 @@
 #include "platform/Pasteboard.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,7 +25,9 @@
 // never read. A copy that points at pictures on the disk is turned into a clip
 // away from the main thread, since reading them waits on the disk; copies are
 // still recorded in the order they were made. Copies made before the clip
-// history has been read at the start are kept until it has, then stored on top.
+// history has been read at the start are kept until it has, then stored on top;
+// and until the clip index has learnt the history's texts, so that their
+// duplicate check reads no clip file on the main thread.
 class ClipboardHistoryManager : public QObject
 {
     Q_OBJECT
@@ -79,10 +83,15 @@ private:
     void record(const Pasteboard::Read &read);
     // Stores the copies at the front of the queue whose text has been made.
     void storeReady();
+    // Whether the copies must wait for the source; if so, storeReady runs again once `when` says the
+    // source is ready.
+    template<class Source>
+    bool waitsFor(Source &source, bool ready, void (Source::*when)(QObject *, std::function<void()>));
     void store(const PendingRecord &pending);
 
     qint64 m_syncingCounter = 0;
     QTimer m_trackingTimer;
     std::deque<std::shared_ptr<PendingRecord>> m_pending;
-    bool m_waitingForHistory = false;
+    // What the copies wait for, null when nothing: the registry or the clip index.
+    QPointer<QObject> m_waitingOn;
 };

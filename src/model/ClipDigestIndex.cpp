@@ -57,7 +57,7 @@ ClipDigestIndex::ClipDigestIndex()
 ClipDigestIndex::~ClipDigestIndex()
 {
     NotificationCenter::defaultCenter().removeObserver(m_observer);
-    m_stopping = true;
+    m_stop = true;
     m_pool.waitForDone();
 }
 
@@ -101,27 +101,59 @@ void ClipDigestIndex::fill(const QList<StorageItemPtr> &items)
         if (!m_entries.contains(item->filePath()))
             m_entries.insert(item->filePath(), {});
     }
+    ++m_fills;
     refresh();
+}
+
+void ClipDigestIndex::whenLearnt(QObject *context, std::function<void()> action)
+{
+    if (!isLearning())
+        action();
+    else
+        connect(this, &ClipDigestIndex::learnt, context, std::move(action), Qt::SingleShotConnection);
+}
+
+void ClipDigestIndex::stopLearning()
+{
+    if (!isLearning())
+        return;
+    if (m_run) {
+        m_stop = true;
+        m_pool.waitForDone();
+        m_stop = false;
+        merge();
+    }
+    if (isLearning()) {
+        m_fillsLearnt = m_fills;
+        emit learnt();
+    }
 }
 
 void ClipDigestIndex::refresh()
 {
-    if (m_refreshing) {
+    if (m_run) {
         m_refreshAgain = true;
         return;
     }
-    m_refreshing = true;
+    m_run = std::make_shared<Run>();
+    m_run->fills = m_fills;
     // The worker gets the entries shared, not copied: the main thread copies them only if it changes one
     // before the worker has let them go, which between two copies of the user's it seldom does. They are
     // let go before the result is handed back, so taking it in copies nothing.
-    m_pool.start([this, entries = m_entries]() mutable {
-        const QList<Checked> checked = check(std::exchange(entries, {}), m_stopping);
+    m_pool.start([this, run = m_run, entries = m_entries]() mutable {
+        run->checked = check(std::exchange(entries, {}), m_stop);
         // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator. The
         // file or two read after a copy leave little, and trimming takes the allocator's lock meanwhile.
-        if (checked.size() >= TrimAfterReads)
+        if (run->checked.size() >= TrimAfterReads)
             malloc_trim(0);
+        // A stop may have taken the result in already.
         QMetaObject::invokeMethod(
-            this, [this, checked] { merge(checked); }, Qt::QueuedConnection);
+            this,
+            [this, run] {
+                if (run == m_run)
+                    merge();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -138,9 +170,11 @@ QList<ClipDigestIndex::Checked> ClipDigestIndex::check(
     return checked;
 }
 
-void ClipDigestIndex::merge(const QList<Checked> &checked)
+void ClipDigestIndex::merge()
 {
-    for (const Checked &file : checked) {
+    const bool wasLearning = isLearning();
+    const std::shared_ptr<Run> run = std::exchange(m_run, {});
+    for (const Checked &file : std::as_const(run->checked)) {
         const auto found = m_entries.find(file.path);
         // What the main thread changed meanwhile is newer than what the refresh read.
         if (found != m_entries.end() && found->generation == file.generation) {
@@ -148,11 +182,13 @@ void ClipDigestIndex::merge(const QList<Checked> &checked)
             found->digest = file.digest;
         }
     }
-    m_refreshing = false;
+    m_fillsLearnt = run->fills;
     if (std::exchange(m_refreshAgain, false))
         refresh();
     else
         emit refreshed();
+    if (wasLearning && !isLearning())
+        emit learnt();
 }
 
 std::optional<ClipDigestIndex::Digest> ClipDigestIndex::readDigest(const QString &path)

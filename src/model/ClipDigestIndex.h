@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // What the duplicate check of the clip history compares, kept in memory so
@@ -47,13 +49,24 @@ public:
     void fill(const QList<StorageItemPtr> &items);
     // Reads again, away from the main thread, every file whose size or time changed.
     void refresh();
-    bool isRefreshing() const { return m_refreshing; }
+    bool isRefreshing() const { return m_run != nullptr; }
+    // Whether the files of items handed to fill() are still being read; until they are, a duplicate
+    // check would read them on the main thread.
+    bool isLearning() const { return m_fillsLearnt != m_fills; }
+    // Runs the action once the files handed to fill() so far have been read (at once when they have
+    // been), unless the context object is gone by then.
+    void whenLearnt(QObject *context, std::function<void()> action);
+    // Ends the read in flight now, keeping what it has read, and counts the files handed to fill() as
+    // learnt (at quit, when copies wait for them): a file not read yet is read when a check needs it.
+    void stopLearning();
 
     ~ClipDigestIndex() override;
 
 signals:
     // A fill or refresh has been taken in.
     void refreshed();
+    // Every file handed to fill() so far has been read, or the reading was stopped.
+    void learnt();
 
 private:
     struct Entry
@@ -70,12 +83,20 @@ private:
         std::optional<Digest> digest;
         quint64 generation = 0;
     };
+    // A refresh: what its worker found, written on the worker thread and read on the main thread only
+    // once the worker has handed it back or ended, and the number of fills it covers.
+    struct Run
+    {
+        QList<Checked> checked;
+        quint64 fills = 0;
+    };
 
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
     // Ends early, with what it has read, once `stop` is set.
     static QList<Checked> check(const QHash<QString, Entry> &entries, const std::atomic_bool &stop);
-    void merge(const QList<Checked> &checked);
+    // Takes in what the refresh in flight found.
+    void merge();
     void store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest);
     void forget(const QString &path);
     void watchFolderOf(const QString &path);
@@ -85,9 +106,12 @@ private:
     QFileSystemWatcher m_watcher;
     QSet<QString> m_watchedFolders;
     QThreadPool m_pool;
-    // Set when the index goes (at quit): a read of thousands of files is not finished for nobody.
-    std::atomic_bool m_stopping = false;
-    bool m_refreshing = false;
+    // Set to end the read in flight early (at quit): a read of thousands of files is not finished for
+    // nobody.
+    std::atomic_bool m_stop = false;
+    std::shared_ptr<Run> m_run; // the refresh in flight, null when none is
     bool m_refreshAgain = false;
+    quint64 m_fills = 0; // the number of fills asked for
+    quint64 m_fillsLearnt = 0; // the number of fills whose files have been read
     quint64 m_observer = 0;
 };

@@ -114,7 +114,9 @@ StorageRegistry::StorageRegistry()
 StorageRegistry::~StorageRegistry()
 {
     NotificationCenter::defaultCenter().removeObserver(m_observer);
-    flush();
+    // The clip index is not asked to stop here: at the program's end it may be gone already.
+    finishLoading();
+    m_writer.flush();
 }
 
 void StorageRegistry::startLoading()
@@ -293,6 +295,8 @@ void StorageRegistry::synchronize()
 void StorageRegistry::flush()
 {
     finishLoading();
+    // Copies waiting for the clip index to learn the history are stored now, to be written below.
+    ClipDigestIndex::instance().stopLearning();
     m_writer.flush();
 }
 

@@ -72,8 +72,9 @@ public:
     // storages as they are when the write starts; a failed write is logged and
     // otherwise ignored.
     void synchronize();
-    // Takes in the archive being read, waiting for it, then writes at once what
-    // is not yet written (at quit).
+    // Takes in the archive being read, waiting for it, ends the clip index's
+    // learning of the clips' texts, then writes at once what is not yet written
+    // (at quit).
     void flush();
     // Starts reading the archive of a registry made by loadInBackground away from the main thread;
     // does nothing when it has been read or is being read.

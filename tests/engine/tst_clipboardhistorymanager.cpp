@@ -6,6 +6,7 @@
 #include "engine/CustomEvent.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PictureUrls.h"
+#include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -21,7 +22,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -71,6 +74,25 @@ class ClipboardHistoryManagerTest : public QObject
         poller().askClipboard();
         QTest::qWait(0); // the answer of the read comes through the event loop
         QCoreApplication::processEvents();
+    }
+
+    // Makes the file a pipe, so that whoever reads it waits until the returned thread runs: that gives
+    // the file's bytes through the pipe and puts the file back before the reader sees their end, so
+    // later reads find it as it was.
+    static std::unique_ptr<QThread> holdBack(const QString &path)
+    {
+        const QString kept = path + ".kept";
+        if (!QFile::rename(path, kept) || ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            qFatal("could not make a pipe of %s", qPrintable(path));
+        return std::unique_ptr<QThread>(QThread::create([path, kept] {
+            QFile file(kept);
+            QFile pipe(path);
+            if (file.open(QIODevice::ReadOnly) && pipe.open(QIODevice::WriteOnly)) {
+                pipe.write(file.readAll());
+                pipe.flush();
+                ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData());
+            }
+        }));
     }
 
 private slots:
@@ -282,13 +304,7 @@ private slots:
         QFETCH(bool, quitFirst);
         copyAndPoll(PasteboardContents::plainText("older"));
         StorageRegistry::resetForTesting();
-        const QString path = StorageRegistry::dataPath();
-        QFile archive(path);
-        QVERIFY(archive.open(QIODevice::ReadOnly));
-        const QByteArray bytes = archive.readAll();
-        archive.close();
-        QVERIFY(archive.remove());
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const std::unique_ptr<QThread> feeder = holdBack(StorageRegistry::dataPath());
 
         StorageRegistry::loadInBackground();
         StorageRegistry::sharedRegistry().startLoading();
@@ -296,11 +312,6 @@ private slots:
         QVERIFY(!StorageRegistry::sharedRegistry().isLoaded());
         QVERIFY(!ClipHistory::history());
 
-        std::unique_ptr<QThread> feeder(QThread::create([&] {
-            QFile pipe(path);
-            if (pipe.open(QIODevice::WriteOnly))
-                pipe.write(bytes);
-        }));
         feeder->start();
         if (quitFirst) {
             StorageRegistry::flushShared();
@@ -310,6 +321,41 @@ private slots:
         feeder->wait();
         StorageRegistry::resetForTesting();
         QCOMPARE(ClipHistory::texts(), (QStringList { "newer", "older" }));
+    }
+
+    // Once the history has been read, the clip index learns its texts in the background. Here an older clip's
+    // file is a pipe, so the copy surely comes while the index is still reading. It waits for the index
+    // rather than read the clip files itself, and a quit stops the reading and stores it.
+    void aCopyMadeWhileTheClipIndexReadsIsStoredOnceOnTop_data()
+    {
+        QTest::addColumn<bool>("quitFirst");
+        QTest::newRow("the read ends") << false;
+        QTest::newRow("the program quits first") << true;
+    }
+
+    void aCopyMadeWhileTheClipIndexReadsIsStoredOnceOnTop()
+    {
+        QFETCH(bool, quitFirst);
+        MSettings::instance().setAllowsClipsDuplicate(true);
+        copyAndPoll(PasteboardContents::plainText("repeated"));
+        copyAndPoll(PasteboardContents::plainText("older"));
+        const QString olderPath = ClipHistory::clips().first()->filePath();
+        StorageRegistry::resetForTesting();
+        const std::unique_ptr<QThread> feeder = holdBack(olderPath);
+
+        QCOMPARE(ClipHistory::clips().size(), 2);
+        QVERIFY(ClipDigestIndex::instance().isLearning());
+        copyAndPoll(PasteboardContents::plainText("REPEATED"));
+        QCOMPARE(ClipHistory::clips().size(), 2);
+
+        feeder->start();
+        if (quitFirst)
+            StorageRegistry::flushShared();
+        QTRY_VERIFY(!ClipDigestIndex::instance().isLearning());
+        feeder->wait();
+        QCOMPARE(ClipHistory::texts(), (QStringList { "REPEATED", "older" }));
+        QCOMPARE(ClipHistory::newestTextOnDisk(), "REPEATED");
+        QCOMPARE(ClipHistory::texts(), (QStringList { "REPEATED", "older" }));
     }
 
     void theHistoryIsMadeWhenMissingAndArchived()

@@ -129,6 +129,29 @@ private slots:
             Platform::get<Workspace>().activeApplication().windowClass, QString(TargetWindow::WindowClass));
     }
 
+    // The answer is kept from key to key: a focus moved to another window is heard of before the next
+    // question, and a window that closes is not named any longer.
+    void theActiveApplicationFollowsTheFocus()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QWidget own;
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        QVERIFY(target.focus());
+        Workspace &workspace = Platform::get<Workspace>();
+        QCOMPARE(workspace.activeApplication().windowClass, QString(TargetWindow::WindowClass));
+
+        QVERIFY(DesktopTools::xdotool({ "windowfocus", "--sync", QString::number(own.winId()) }).ok());
+        QVERIFY(workspace.activeApplication().isSelf);
+        QVERIFY(target.focus());
+        QCOMPARE(workspace.activeApplication().windowClass, QString(TargetWindow::WindowClass));
+
+        target.stop();
+        QVERIFY(DesktopTools::waitFor(
+            [&] { return workspace.activeApplication().windowClass != TargetWindow::WindowClass; }));
+    }
+
     // Over a text field the pointer shows the text cursor by its theme name; over the bare desktop
     // no application is under it.
     void applicationAndCursorUnderThePointer()

@@ -27,11 +27,34 @@ X11Workspace::X11Workspace()
     m_root = XcbSupport::rootWindow(m_connection);
     m_activeWindowAtom = XcbSupport::internAtom(m_connection, "_NET_ACTIVE_WINDOW");
     m_pidAtom = XcbSupport::internAtom(m_connection, "_NET_WM_PID");
+    m_watch = std::make_unique<ActiveWindowWatch>();
+    // Asked for again at once, so the next key finds the answer ready.
+    QObject::connect(m_watch.get(), &ActiveWindowWatch::changeArrived, m_watch.get(), [this] { refresh(); });
 }
 
 ActiveApplication X11Workspace::activeApplication()
 {
-    return m_connection ? applicationOf(activeWindow()) : ActiveApplication();
+    if (!m_connection)
+        return {};
+    if (m_active && !m_watch->changed())
+        return *m_active;
+    return refresh();
+}
+
+ActiveApplication X11Workspace::refresh()
+{
+    m_active.reset();
+    bool underPointer = false;
+    const xcb_window_t window = activeWindow(underPointer);
+    xcb_window_t client = XCB_WINDOW_NONE;
+    const ActiveApplication application = applicationOf(window, &client);
+    if (window == XCB_WINDOW_NONE || underPointer)
+        return application;
+    m_watch->watch(client != XCB_WINDOW_NONE ? client : window);
+    // The active window may have changed before the watch began.
+    if (activeWindow(underPointer) == window && !m_watch->changed())
+        m_active = application;
+    return application;
 }
 
 ActiveApplication X11Workspace::applicationUnderPointer()
@@ -39,10 +62,12 @@ ActiveApplication X11Workspace::applicationUnderPointer()
     return m_connection ? applicationOf(clientUnderPointer()) : ActiveApplication();
 }
 
-ActiveApplication X11Workspace::applicationOf(xcb_window_t window)
+ActiveApplication X11Workspace::applicationOf(xcb_window_t window, xcb_window_t *clientFound)
 {
     WindowClass windowClass;
     const xcb_window_t client = clientWindow(window, windowClass);
+    if (clientFound)
+        *clientFound = client;
     if (client == XCB_WINDOW_NONE)
         return {};
 
@@ -55,8 +80,9 @@ ActiveApplication X11Workspace::applicationOf(xcb_window_t window)
     return application;
 }
 
-xcb_window_t X11Workspace::activeWindow()
+xcb_window_t X11Workspace::activeWindow(bool &underPointer)
 {
+    underPointer = false;
     const auto cookie
         = xcb_get_property(m_connection, false, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW, 0, 1);
     Owned<xcb_get_property_reply_t> active(xcb_get_property_reply(m_connection, cookie, nullptr));
@@ -72,7 +98,8 @@ xcb_window_t X11Workspace::activeWindow()
     if (!focus || focus->focus == XCB_WINDOW_NONE)
         return XCB_WINDOW_NONE;
     // Focus on the root, or following the pointer: keys go to the window under the pointer.
-    if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == m_root)
+    underPointer = focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == m_root;
+    if (underPointer)
         return windowUnderPointer();
     return focus->focus;
 }

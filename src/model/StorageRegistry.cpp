@@ -11,6 +11,7 @@
 #include "model/ScriptStorage.h"
 #include "model/StorageRecovery.h"
 #include "model/StringDescription.h"
+#include "model/StringsRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,15 @@ QString cutToUtf8Bytes(const QString &text, qsizetype bytes)
             cut.chop(1);
     }
     return cut;
+}
+
+// New item files are numbered after those of the storages' items, without looking at every lower name.
+void continueNumbersAfter(const QList<StringStoragePtr> &storages)
+{
+    QList<StorageItemPtr> items;
+    for (const StringStoragePtr &storage : storages)
+        items += storage->storageDescription();
+    StringsRegistry::continueAfter(items);
 }
 
 // Lets the clip index learn the texts of the clips in the storages, away from the main thread.
@@ -97,6 +107,7 @@ void StorageRegistry::resetForTesting()
 {
     instance().reset();
     ClipDigestIndex::resetForTesting();
+    StringsRegistry::resetForTesting();
 }
 
 StorageRegistry::StorageRegistry()
@@ -333,8 +344,10 @@ StorageRegistry::ArchiveContents StorageRegistry::readArchive(const QString &pat
     if (!file.open(QIODevice::ReadOnly))
         return { std::nullopt, file.errorString() };
     const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
-    if (const auto storages = root ? storagesOf(*root) : std::nullopt)
+    if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
+        continueNumbersAfter(*storages);
         return { storages, {} };
+    }
     return { std::nullopt, root ? QStringLiteral("it holds no list of storages") : root.error() };
 }
 

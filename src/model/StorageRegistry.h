@@ -41,7 +41,8 @@ public:
     // storages added meanwhile (they stay after the read ones) and writes no
     // archive. Does nothing when the registry exists already.
     static void loadInBackground();
-    // Drops the registry; the next call reads the archive again.
+    // Drops the registry, the clip index and the numbers of new item files; the next call reads the
+    // archive again.
     static void resetForTesting();
     // Writes what the archive still lacks, when the registry has been made (at quit).
     static void flushShared();
@@ -125,7 +126,8 @@ private:
 
     StorageRegistry();
     void readFromDisk();
-    // Reads and unarchives the archive; touches nothing else, so it may run on any thread.
+    // Reads and unarchives the archive, and has new item files numbered after those of its items;
+    // touches nothing else, so it may run on any thread.
     static ArchiveContents readArchive(const QString &path);
     // Sets the storages from what the read found; an unreadable archive is moved aside and the
     // storages are rebuilt from the item files.

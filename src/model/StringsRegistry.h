@@ -57,9 +57,16 @@ public:
     // The start of the text, at most NameLength UTF-16 units, never half a character.
     static StyledText nameForString(const StyledText &text);
     static QString nameForScript(const QString &script);
-    // The first "<n>.rtfd" (or "Script<n>.scpt") in the folder, n = 0, 1, ..., with no file yet.
+    // A "<n>.rtfd" (or "Script<n>.scpt") in the folder with no file yet: the first one from 0 in a
+    // folder not met before, else the first one after the number last handed out or known (see below).
     static QString findNewPathForStoragePath(const QString &folder);
     static QString findNewPathForScript(const QString &folder);
+    // Has the search for a free name in the folders of the items' files start after the highest
+    // number those files bear, so that it looks at no name below it: the names of items the program
+    // holds stay theirs even when their files have gone. Safe on any thread.
+    static void continueAfter(const QList<StorageItemPtr> &items);
+    // Forgets the numbers handed out and known, as a new start of the program would.
+    static void resetForTesting();
 
     // Styled text from the bytes of a text file (our archive of styled text)
     // or from UTF-8 plain text; absent for a binary property list that holds
@@ -71,4 +78,6 @@ private:
         StyledItem &item, const QByteArray &data, const QString &folder, const QDateTime &date);
     static std::optional<PlainOrStyledText> nameFromDictionary(const OrderedDict &dictionary);
     static QString firstFreePath(const QString &folder, const QString &fileName);
+    // What the next numbers are kept under: the folder's path joined with the file name pattern.
+    static QString numberKey(const QString &folder, const QString &fileName);
 };

@@ -420,6 +420,29 @@ private slots:
         QCOMPARE(nameOfNewClip(), "0.rtfd");
     }
 
+    // At a new start the first new clip is numbered after the clips the archive holds, without looking
+    // at the names below: one of them may be free only because its clip's file went, and handing it out
+    // would give two clips one file. A file put there behind the program's back is still passed over.
+    void aNewStartNumbersNewClipsAfterTheArchivedOnes()
+    {
+        const auto clips = registry().createStorageWithName("Earlier", StringStorage::ClippingsType);
+        const QDir folder(clips->storagePath());
+        for (const QString name : { "0.rtfd", "1.rtfd" }) {
+            const auto clip = QSharedPointer<StringDescription>::create();
+            clip->setFilePath(folder.filePath(name));
+            clip->setString(StyledText("earlier"));
+            clips->insertStringDescription(clip);
+        }
+        registry().flush();
+        QVERIFY(QFile::remove(folder.filePath("1.rtfd")));
+        writeFile(folder.filePath("2.rtfd"), "written by someone else");
+
+        const StringStoragePtr reread = reloaded().storageWithName("Earlier", StringStorage::ClippingsType);
+        const auto clip = StringsRegistry::createDescriptionWithStringData<StringDescription>(
+            "new", reread->storagePath());
+        QCOMPARE(QFileInfo(clip->filePath()).fileName(), "3.rtfd");
+    }
+
     void pathsAreMovedUnderTheStoragesFolderAfterARestore()
     {
         const auto clips = registry().createStorageWithName("History1", StringStorage::ClippingsType);

@@ -30,6 +30,7 @@
 #include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
+#include "model/StringStorage.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
 #include "platform/UserDefaults.h"
@@ -65,13 +66,12 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     theController = this;
     setWindowTitle(QStringLiteral("Tallowfen"));
     buildTabs();
-    SettingsTabController::settingsController()->featureSwitches()->adoptTabSwitches(m_mainTabs);
+    m_settingsTab->featureSwitches()->adoptTabSwitches(m_mainTabs);
     // The status item shows its entries as the switches say from the start.
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
     connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
-    auto *settingsTab = qobject_cast<SettingsTabController *>(m_mainTabs->widget(SettingsTab));
-    settingsTab->installStatusMenuEntries(*m_statusItem);
+    m_settingsTab->installStatusMenuEntries(*m_statusItem);
     buildEditorControls();
     connectStatusSubmenus(engine);
     new TabSizeStore(*this, *m_mainTabs);
@@ -105,33 +105,70 @@ void MKMainController::buildTabs()
     m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
     m_shortcutsTab = new ShortcutsTabPage;
     m_mainTabs->addTab(m_shortcutsTab, QString());
-    auto *clipsTab = new ClipsTabPage;
-    m_mainTabs->addTab(clipsTab, QString());
-    connect(&clipsTab->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
-        &ShortcutsTabPage::insertShortcutCreated);
-    auto *notes = new NotesTabPage;
-    m_mainTabs->addTab(notes, QString());
-    clipsTab->controller().setNotesGroupProvider([notes] { return notes->controller().selectedStorage(); });
-    auto *scripts = new ScriptsTabPage;
-    m_mainTabs->addTab(scripts, QString());
-    m_mainTabs->addTab(new RemindersTabPage, QString());
-    m_mainTabs->addTab(new SettingsTabController, QString());
+    // Most starts never show the other pages: each is built when it is first shown.
+    m_clipsTab = addLazyTab([this] { return makeClipsTab(); });
+    m_notesTab = addLazyTab([this] { return makeNotesTab(); });
+    m_scriptsTab = addLazyTab([this] { return makeScriptsTab(); });
+    addLazyTab([] { return new RemindersTabPage; });
+    m_settingsTab = new SettingsTabController;
+    m_mainTabs->addTab(m_settingsTab, QString());
     setCentralWidget(m_mainTabs);
     resize(820, 560);
     SplitDividerBounds::keep(m_shortcutsTab->primary());
     SplitDividerBounds::keep(m_shortcutsTab->secondary());
-    connectStorageTab(notes->controller(), NotesTab);
-    connectStorageTab(scripts->controller(), ScriptsTab);
-    connect(&notes->controller(), &NotesTabController::shortcutCreated, this,
-        [this](const std::shared_ptr<ShortcutTreeNode> &shortcut) {
-            showTab(ShortcutsTab);
-            m_shortcutsTab->insertShortcutCreated(shortcut);
-        });
     connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
         [this] { showTab(ShortcutsTab); });
     m_fromClipboard = new NewShortcutFromClipboard(*m_shortcutsTab, this);
     connect(m_fromClipboard, &NewShortcutFromClipboard::shortcutsTabRequested, this,
         [this] { showTab(ShortcutsTab); });
+    // The new-note and new-script hot keys build their tab's page when it was never shown.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(MSettings::CreateNewNotesNotification, this,
+        [this](const Notification &) { m_notesTab->page<NotesTabPage>()->controller().addItem(); });
+    center.addObserver(MSettings::CreateNewScriptNotification, this,
+        [this](const Notification &) { m_scriptsTab->page<ScriptsTabPage>()->controller().addItem(); });
+}
+
+LazyPage *MKMainController::addLazyTab(LazyPage::Maker make)
+{
+    auto *holder = new LazyPage(std::move(make));
+    m_mainTabs->addTab(holder, QString());
+    // The page's on/off switch joins its twin in the Settings tab.
+    connect(holder, &LazyPage::built, this,
+        [this](QWidget *page) { m_settingsTab->featureSwitches()->adoptTabSwitches(page); });
+    return holder;
+}
+
+QWidget *MKMainController::makeClipsTab()
+{
+    auto *clips = new ClipsTabPage;
+    connect(&clips->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
+        &ShortcutsTabPage::insertShortcutCreated);
+    // A Notes tab never shown has no group chosen, as one shown but not yet woken.
+    clips->controller().setNotesGroupProvider([notes = m_notesTab] {
+        const NotesTabPage *page = notes->builtPage<NotesTabPage>();
+        return page ? page->controller().selectedStorage() : StringStoragePtr();
+    });
+    return clips;
+}
+
+QWidget *MKMainController::makeNotesTab()
+{
+    auto *notes = new NotesTabPage;
+    connectStorageTab(notes->controller(), NotesTab);
+    connect(&notes->controller(), &NotesTabController::shortcutCreated, this,
+        [this](const std::shared_ptr<ShortcutTreeNode> &shortcut) {
+            showTab(ShortcutsTab);
+            m_shortcutsTab->insertShortcutCreated(shortcut);
+        });
+    return notes;
+}
+
+QWidget *MKMainController::makeScriptsTab()
+{
+    auto *scripts = new ScriptsTabPage;
+    connectStorageTab(scripts->controller(), ScriptsTab);
+    return scripts;
 }
 
 void MKMainController::connectStatusSubmenus(Engine &engine)
@@ -141,7 +178,7 @@ void MKMainController::connectStatusSubmenus(Engine &engine)
     connect(&clips, &ClipsSubmenuController::clipsTabRequested, this, [this] { showTab(ClipsTab); });
     connect(&clips, &ClipsSubmenuController::clipsSearchRequested, this, [this] {
         showTab(ClipsTab);
-        qobject_cast<ClipsTabPage *>(m_mainTabs->widget(ClipsTab))->searchField()->setFocus();
+        m_clipsTab->page<ClipsTabPage>()->searchField()->setFocus();
     });
     connect(&clips, &ClipsSubmenuController::clipsDeleted, m_statusItem,
         [this] { m_statusItem->setClipCount(QString()); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/LazyPage.h"
 #include "controllers/MKMainWindow.h"
 
 #include <QPointer>
@@ -8,6 +9,7 @@ class Engine;
 class NewShortcutFromClipboard;
 class ReplaceThrade;
 class QTabWidget;
+class SettingsTabController;
 class ShortcutSearchField;
 class ShortcutTabTools;
 class ShortcutsTabPage;
@@ -15,10 +17,10 @@ class SnippetInsertMenu;
 class StatusItemControl;
 class TwoListTabController;
 
-// The main window: it composes its six tab pages, the status item it puts into
-// the tray, the size kept for each tab and the flow that turns the clipboard
-// into a new shortcut, and starts the engine. One instance, reached through
-// mainController() once it exists.
+// The main window: it composes its six tab pages (four of them built when
+// first shown), the status item it puts into the tray, the size kept for each
+// tab and the flow that turns the clipboard into a new shortcut, and starts
+// the engine. One instance, reached through mainController() once it exists.
 class MKMainController : public MKMainWindow
 {
     Q_OBJECT
@@ -72,6 +74,11 @@ private:
     // Shows the window on the tab.
     void showTab(MainTabIndex tab);
     void buildTabs();
+    // A tab whose page `make` builds when the tab is first shown.
+    LazyPage *addLazyTab(LazyPage::Maker make);
+    QWidget *makeClipsTab();
+    QWidget *makeNotesTab();
+    QWidget *makeScriptsTab();
     void connectStorageTab(TwoListTabController &tab, MainTabIndex index);
     void connectStatusSubmenus(Engine &engine);
     bool refuseToRun();
@@ -81,6 +88,10 @@ private:
 
     QTabWidget *m_mainTabs = nullptr;
     ShortcutsTabPage *m_shortcutsTab = nullptr;
+    LazyPage *m_clipsTab = nullptr;
+    LazyPage *m_notesTab = nullptr;
+    LazyPage *m_scriptsTab = nullptr;
+    SettingsTabController *m_settingsTab = nullptr;
     QPointer<StatusItemControl> m_statusItem;
     NewShortcutFromClipboard *m_fromClipboard = nullptr;
     QPointer<Engine> m_engine;

@@ -1,10 +1,8 @@
 #include "NotesTabController.h"
 
 #include "controllers/TextViewWithPlaceHolder.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/StyledTextDocument.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/NoteDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
@@ -41,8 +39,6 @@ NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
         ->setObjectName(QStringLiteral("copyToShortcutsAction"));
     m_exportNotes->setMenu(actions);
     itemPanelLayout()->addWidget(m_exportNotes, 0, Qt::AlignLeft);
-    NotificationCenter::defaultCenter().addObserver(
-        MSettings::CreateNewNotesNotification, this, [this](const Notification &) { addItem(); });
 }
 
 NotesTabController::~NotesTabController()

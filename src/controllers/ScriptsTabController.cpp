@@ -1,9 +1,7 @@
 #include "ScriptsTabController.h"
 
 #include "controllers/TextViewWithPlaceHolder.h"
-#include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/ScriptDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
@@ -29,8 +27,6 @@ ScriptsTabController::ScriptsTabController(QWidget *page, StorageTabModels &mode
 {
     theController = this;
     makeEditorArea();
-    NotificationCenter::defaultCenter().addObserver(
-        MSettings::CreateNewScriptNotification, this, [this](const Notification &) { addItem(); });
 }
 
 ScriptsTabController::~ScriptsTabController()

@@ -1,6 +1,7 @@
 #include "SettingsTabController.h"
 
 #include "controllers/CharacterMapOpener.h"
+#include "controllers/LazyPage.h"
 #include "controllers/MKMainController.h"
 #include "controllers/StatusItemControl.h"
 #include "engine/EventTap.h"
@@ -97,24 +98,45 @@ void SettingsTabController::buildTableView()
     });
 }
 
-// Each real pane goes into its row here; the rows not named keep their placeholders.
+// Each real pane goes into its row here; the rows not named keep their placeholders. A pane is built
+// when its row is first shown, but for the two whose work starts with the program: the Backup pane's
+// scheduler and the Clips pane's size unit, which the clip size check reads.
 void SettingsTabController::installPanes()
 {
-    auto *general = new GeneralPane;
-    setPane(PaneType::General, general, [general] { general->reloadAllData(); });
+    setPaneWhenShown<GeneralPane>(
+        PaneType::General, [] { return new GeneralPane; }, &GeneralPane::reloadAllData);
     m_backupPane = new BackupPane;
     setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
     m_featureSwitches = new FeatureSwitches(this);
-    setPane(PaneType::Shortcuts, new ShortcutsPane(*m_featureSwitches));
-    setPane(PaneType::Clips, new ClipsPane(*m_featureSwitches));
-    setPane(PaneType::Notes, new FeaturePane(*m_featureSwitches, FeatureSwitches::Notes, tr("Notes")));
-    setPane(PaneType::Scripts, new FeaturePane(*m_featureSwitches, FeatureSwitches::Scripts, tr("Scripts")));
-    setPane(PaneType::Reminders, new RemindersPane(*m_featureSwitches));
-    setPane(PaneType::Advanced, new AdvancedPane);
-    auto *hotKeys = new HotKeyPane;
-    setPane(PaneType::HotKeys, hotKeys, [hotKeys] { hotKeys->reloadAllData(); });
-    setPane(PaneType::SelectionPopup, new SelectionPopupPane);
-    setPane(PaneType::Sound, new SoundPane);
+    FeatureSwitches &switches = *m_featureSwitches;
+    setPaneWhenShown<QWidget>(PaneType::Shortcuts, [&switches] { return new ShortcutsPane(switches); });
+    setPane(PaneType::Clips, new ClipsPane(switches));
+    setPaneWhenShown<QWidget>(PaneType::Notes,
+        [&switches] { return new FeaturePane(switches, FeatureSwitches::Notes, tr("Notes")); });
+    setPaneWhenShown<QWidget>(PaneType::Scripts,
+        [&switches] { return new FeaturePane(switches, FeatureSwitches::Scripts, tr("Scripts")); });
+    setPaneWhenShown<QWidget>(PaneType::Reminders, [&switches] { return new RemindersPane(switches); });
+    setPaneWhenShown<QWidget>(PaneType::Advanced, [] { return new AdvancedPane; });
+    setPaneWhenShown<HotKeyPane>(
+        PaneType::HotKeys, [] { return new HotKeyPane; }, &HotKeyPane::reloadAllData);
+    setPaneWhenShown<QWidget>(PaneType::SelectionPopup, [] { return new SelectionPopupPane; });
+    setPaneWhenShown<QWidget>(PaneType::Sound, [] { return new SoundPane; });
+}
+
+template<typename Pane>
+void SettingsTabController::setPaneWhenShown(
+    PaneType type, std::function<Pane *()> make, void (Pane::*reload)())
+{
+    auto *holder = new LazyPage([make = std::move(make)] { return make(); });
+    std::function<void()> reloadBuilt;
+    // A pane not built yet reads the settings when it is.
+    if (reload) {
+        reloadBuilt = [holder, reload] {
+            if (Pane *pane = holder->builtPage<Pane>())
+                (pane->*reload)();
+        };
+    }
+    setPane(type, holder, std::move(reloadBuilt));
 }
 
 void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<void()> reload)
@@ -132,7 +154,9 @@ void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<
 
 QWidget *SettingsTabController::pane(PaneType type) const
 {
-    return m_panes->widget(int(type));
+    QWidget *row = m_panes->widget(int(type));
+    auto *holder = qobject_cast<LazyPage *>(row);
+    return holder ? holder->page() : row;
 }
 
 void SettingsTabController::showSettingsWithType(int row)

@@ -20,7 +20,8 @@ class StatusItemControl;
 // Putting a pane into its row: make the pane in installPanes(), one line,
 // `setPane(PaneType::Sound, new SoundPane);`, with a third argument when the
 // pane refreshes with reloadAllData(), or call setPane() on the controller from
-// outside. A row without a pane shows an empty placeholder.
+// outside; setPaneWhenShown() puts a pane that is built when its row is first
+// shown. A row without a pane shows an empty placeholder.
 class SettingsTabController : public QWidget
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     static inline const QString OnTitle = QStringLiteral("Tallowfen On");
     static inline const QString OffTitle = QStringLiteral("Tallowfen Off");
 
-    // Builds the tab and wakes it: fills every pane, observes the notifications
+    // Builds the tab and wakes it: fills the panes it builds at once, observes the notifications
     // it answers and starts the backup scheduler.
     explicit SettingsTabController(QWidget *parent = nullptr);
     ~SettingsTabController() override;
@@ -65,6 +66,7 @@ public:
     // the controller owns the pane. `reload`, when given, refreshes the pane's
     // controls from the settings and runs with every reloadAllData(), in row order.
     void setPane(PaneType type, QWidget *pane, std::function<void()> reload = {});
+    // The pane of the row, built now if it waited to be shown.
     QWidget *pane(PaneType type) const;
     // The features' on/off switches of the panes and the tabs, with the status menu's refresh entries.
     FeatureSwitches *featureSwitches() const { return m_featureSwitches; }
@@ -92,6 +94,10 @@ protected:
 private:
     void buildTableView();
     void installPanes();
+    // Puts into the row a pane that `make` builds when the row is first shown or pane() asks for it;
+    // `reload`, when given, refreshes it with every reloadAllData() once it is built.
+    template<typename Pane>
+    void setPaneWhenShown(PaneType type, std::function<Pane *()> make, void (Pane::*reload)() = nullptr);
     void observeNotifications();
     // Moves the focus to the first control of the shown pane; false when it has none.
     bool focusShownPane();

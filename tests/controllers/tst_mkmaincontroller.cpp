@@ -1,6 +1,8 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/AboutWindow.h"
+#include "controllers/ClipsSubmenuController.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ManualLinks.h"
 #include "controllers/MenuTagPath.h"
@@ -23,6 +25,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +114,91 @@ private slots:
             QCOMPARE(controller.mainTabs()->tabText(MKMainController::SettingsTab), QString("Preferences"));
         }
         QCOMPARE(MKMainController::mainController(), nullptr);
+    }
+
+    // A page waits for its tab to be shown; then it is there with its feature switch, and the window's
+    // smallest size stays what it was before: no page asks for more room than the first ones.
+    void aTabPageIsBuiltWhenItsTabIsFirstShown_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tabSwitch");
+        QTest::newRow("clips") << int(MKMainController::ClipsTab) << "ClipsTabPage"
+                               << "clipActiveTab";
+        QTest::newRow("notes") << int(MKMainController::NotesTab) << "NotesTabPage"
+                               << "noteActiveTab";
+        QTest::newRow("scripts") << int(MKMainController::ScriptsTab) << "ScriptsTabPage"
+                                 << "scriptActiveTab";
+        QTest::newRow("reminders") << int(MKMainController::RemindersTab) << "RemindersTabPage"
+                                   << "reminderActiveTab";
+    }
+
+    void aTabPageIsBuiltWhenItsTabIsFirstShown()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, page);
+        QFETCH(QString, tabSwitch);
+        MKMainController controller(*m_engine);
+        controller.show();
+        QCOMPARE(controller.findChild<QWidget *>(page), nullptr);
+        IOSMenuSettingsHolder::commonHolder().setIsNotesActive(true);
+        IOSMenuSettingsHolder::commonHolder().setIsClipActive(true);
+        IOSMenuSettingsHolder::commonHolder().setIsScriptActive(true);
+        IOSMenuSettingsHolder::commonHolder().setIsReminderActive(true);
+        const QSize smallest = controller.minimumSizeHint();
+
+        controller.mainTabs()->setCurrentIndex(tab);
+        QWidget *built = Controls::named<QWidget>(&controller, page);
+        QVERIFY(built->isVisible());
+        // Off, as the flag stored before the page was built says, and following the flag from now on.
+        auto *button = Controls::named<QAbstractButton>(built, tabSwitch);
+        QVERIFY(!button->isChecked());
+        IOSMenuSettingsHolder::commonHolder().setIsNotesActive(false);
+        IOSMenuSettingsHolder::commonHolder().setIsClipActive(false);
+        IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
+        IOSMenuSettingsHolder::commonHolder().setIsReminderActive(false);
+        QVERIFY(button->isChecked());
+        for (int other = 0; other < controller.mainTabs()->count(); ++other)
+            controller.mainTabs()->setCurrentIndex(other);
+        QCOMPARE(controller.minimumSizeHint(), smallest);
+    }
+
+    // The new-note and new-script hot keys reach their tab's page even before it was ever shown.
+    void theNewItemHotKeysBuildTheirPage_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("note") << MSettings::CreateNewNotesNotification << int(MKMainController::NotesTab)
+                              << "NotesTabPage";
+        QTest::newRow("script") << MSettings::CreateNewScriptNotification << int(MKMainController::ScriptsTab)
+                                << "ScriptsTabPage";
+    }
+
+    void theNewItemHotKeysBuildTheirPage()
+    {
+        QFETCH(QString, notification);
+        QFETCH(QString, page);
+        MKMainController controller(*m_engine);
+        QVERIFY(controller.initController());
+        controller.hide();
+        NotificationCenter::defaultCenter().post(notification);
+        QVERIFY(controller.isVisible());
+        QTEST(controller.mainTabs()->currentIndex(), "tab");
+        QVERIFY(Controls::named<QWidget>(&controller, page)->isVisible());
+    }
+
+    // The status menu's search entry reaches the Clips page even before it was ever shown.
+    void theClipsSearchEntryBuildsThePageAndFocusesItsField()
+    {
+        MKMainController controller(*m_engine);
+        QVERIFY(controller.initController());
+        controller.hide();
+        emit ClipsSubmenuController::defaultController().clipsSearchRequested();
+        QVERIFY(controller.isVisible());
+        QCOMPARE(controller.mainTabs()->currentIndex(), int(MKMainController::ClipsTab));
+        auto *page = Controls::named<QWidget>(&controller, "ClipsTabPage");
+        QTRY_VERIFY(Controls::named<QLineEdit>(page, "searchField")->hasFocus());
     }
 
     void openTabNotificationsShowTheirTab_data()

@@ -3,9 +3,7 @@
 #include "TestMain.h"
 #include "controllers/NotesTabController.h"
 #include "controllers/NotesTabPage.h"
-#include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
@@ -123,7 +121,7 @@ private slots:
         const StringStoragePtr group = workGroup();
         IOSMenuSettingsHolder::commonHolder().setIsNotesActive(!notesOn);
         QSignalSpy shown(&tab(), &TwoListTabController::showRequested);
-        NotificationCenter::defaultCenter().post(MSettings::CreateNewNotesNotification);
+        tab().addItem(); // what the hot key asks for
         QCOMPARE(shown.size(), 1);
         QCOMPARE(group->storageDescription().size(), notesOn ? 3 : 2);
         if (notesOn) {

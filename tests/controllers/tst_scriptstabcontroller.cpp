@@ -3,9 +3,7 @@
 #include "TestMain.h"
 #include "controllers/ScriptsTabController.h"
 #include "controllers/ScriptsTabPage.h"
-#include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
@@ -121,7 +119,7 @@ private slots:
         languageBox()->setCurrentText("Ruby"); // shown, not chosen for "b"
         IOSMenuSettingsHolder::commonHolder().setIsScriptActive(!scriptsOn);
         QSignalSpy shown(&tab(), &TwoListTabController::showRequested);
-        NotificationCenter::defaultCenter().post(MSettings::CreateNewScriptNotification);
+        tab().addItem(); // what the hot key asks for
         QCOMPARE(shown.size(), 1);
         QCOMPARE(type->storageDescription().size(), scriptsOn ? 3 : 2);
         if (scriptsOn) {

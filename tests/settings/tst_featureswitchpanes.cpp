@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QTabWidget>
 
 using Feature = FeatureSwitches::Feature;
 Q_DECLARE_METATYPE(Feature)
@@ -39,6 +40,17 @@ class FeatureSwitchPanesTest : public QObject
         return false;
     }
 
+    // The switches live on tab pages and settings panes that are built when first shown: the test
+    // shows them all, as a user who had opened each of them.
+    void showEveryPage()
+    {
+        m_main->show();
+        for (int tab = 0; tab < m_main->mainTabs()->count(); ++tab)
+            m_main->mainTabs()->setCurrentIndex(tab);
+        for (int row = 0; row < SettingsTabController::PaneCount; ++row)
+            SettingsTabController::settingsController()->showSettingsWithType(row);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -50,6 +62,7 @@ private slots:
         m_fakes = std::make_unique<AppFakes>();
         m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
         m_main = std::make_unique<MKMainController>(*m_engine);
+        showEveryPage();
     }
 
     void cleanup()

@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "Controls.h"
 #include "TestMain.h"
 #include "controllers/MKMainController.h"
 #include "controllers/ManualLinks.h"
@@ -15,6 +16,7 @@
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "settings/ClipsPane.h"
 #include "settings/GeneralPane.h"
 #include "settings/SettingsTabController.h"
 
@@ -134,6 +136,21 @@ private slots:
         QCOMPARE(reloads, 2);
     }
 
+    // A pane is built when its row is first shown and then shows the settings as they are; the clip
+    // size check's unit, which the Clips pane sets, is there from the start.
+    void aPaneIsBuiltWhenItsRowIsFirstShown()
+    {
+        SettingsTabController tab;
+        QCOMPARE(MSettings::instance().clipsBytes(), ClipsPane::Units.at(ClipsPane::StartUnit));
+        QCOMPARE(tab.findChild<QCheckBox *>("switchShowMainatLaunchBtn"), nullptr);
+        const bool hidden = !MSettings::instance().isShowatStart();
+        MSettings::instance().setIsShowatStart(hidden);
+        tab.reloadAllData();
+        tab.show();
+        QCOMPARE(Controls::named<QCheckBox>(&tab, "switchShowMainatLaunchBtn")->isChecked(), hidden);
+        QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::General) });
+    }
+
     void generalBoxesSaveAtOnce_data()
     {
         QTest::addColumn<QString>("box");
@@ -153,6 +170,7 @@ private slots:
         QFETCH(Getter, getter);
         QFETCH(QString, key);
         SettingsTabController tab;
+        tab.show(); // the General pane is built when it is first shown
         auto *check = tab.findChild<QCheckBox *>(box);
         const bool before = (MSettings::instance().*getter)();
         QCOMPARE(check->isChecked(), before);
@@ -166,6 +184,7 @@ private slots:
     void loginBoxFollowsTheDesktop()
     {
         SettingsTabController tab;
+        tab.show(); // the General pane is built when it is first shown
         auto *box = tab.findChild<QCheckBox *>("switchLABtn");
         QCOMPARE(box->text(), "Start Tallowfen at Login");
         QVERIFY(!box->isChecked());
@@ -189,6 +208,7 @@ private slots:
     void aRefusedLoginChangeSaysWhyAndShowsTheRealState()
     {
         SettingsTabController tab;
+        tab.show(); // the General pane is built when it is first shown
         m_loginItems->setFailure("The autostart folder is read-only");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The autostart folder is read-only"));
         auto *box = tab.findChild<QCheckBox *>("switchLABtn");
@@ -212,6 +232,7 @@ private slots:
     {
         QFETCH(QString, button);
         SettingsTabController tab;
+        tab.show(); // the General pane is built when it is first shown
         QTest::mouseClick(tab.findChild<QPushButton *>(button), Qt::LeftButton);
         QTEST(m_fakes->workspace->openedUrls(), "pages");
     }
@@ -251,6 +272,10 @@ private slots:
     void everyControlIsNamed()
     {
         SettingsTabController tab;
+        tab.show();
+        // Each pane is built when its row is first shown.
+        for (int row = 0; row < SettingsTabController::PaneCount; ++row)
+            tab.showSettingsWithType(row);
         const QList<QWidget *> widgets = tab.findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
             // Qt's own inner parts (a time editor's line edit) speak for their control.

@@ -177,11 +177,16 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
     m_pastePending = true;
     enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
-        // A Return typed behind the word is asked about when the delimiter is not: a field that takes no
-        // character for one takes none for any.
-        const bool askAboutReturns = !DelimiterCheck::needsAsking(delimiter.typed) && returnTypedSince(since);
-        const QString asked = askAboutReturns ? QStringLiteral("\r") : delimiter.typed;
-        DelimiterCheck::ask(asked, [=, this](DelimiterCheck::Fate fate) {
+        // A Tab typed behind the word may have taken the focus, and the keys after it, elsewhere. A Return
+        // typed behind it is asked about when the delimiter is not: a field that takes no character for
+        // one takes none for any.
+        const bool tabTyped = keyTypedSince(u'\t', since);
+        const bool askAboutReturns = !tabTyped && !DelimiterCheck::needsAsking(delimiter.typed)
+            && keyTypedSince(LoggedReturn, since);
+        const QString asked = tabTyped ? QStringLiteral("\t")
+            : askAboutReturns          ? QStringLiteral("\r")
+                                       : delimiter.typed;
+        const auto decide = [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
                 leaveWordAsTyped();
                 return;
@@ -197,7 +202,8 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
             const int erased = taken ? erase : std::max(0, erase - 1);
             saveThen(
                 [=, this] { replace(erased, replacement, left, since, lost, returnsTaken, whenReplaced); });
-        });
+        };
+        DelimiterCheck::ask(asked, decide, textEndsWithTab(since, delimiter.typed));
     });
 }
 
@@ -273,9 +279,16 @@ void CustomEvent::logEdit(qint64 at, int erased, const std::optional<PlainOrStyl
     m_edits.push_back({ at, erased, inserted });
 }
 
-bool CustomEvent::returnTypedSince(qint64 position) const
+bool CustomEvent::keyTypedSince(QChar key, qint64 position) const
 {
-    return m_typed.indexOf(LoggedReturn, std::max<qint64>(0, position - m_typedStart)) >= 0;
+    return m_typed.indexOf(key, std::max<qint64>(0, position - m_typedStart)) >= 0;
+}
+
+// Whether what the field holds from the delimiter on ends with a Tab; not when that is unknown.
+bool CustomEvent::textEndsWithTab(qint64 position, const QString &delimiter) const
+{
+    const std::optional<PlainOrStyledText> typed = typedSince(position);
+    return typed && (typed->isEmpty() ? delimiter : typed->string()).endsWith(u'\t');
 }
 
 // Each Return is noted once, by whichever replacement learns first that the field took none: the key that

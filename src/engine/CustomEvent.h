@@ -133,8 +133,9 @@ private:
     // Notes a replacement in the typing log: at the position, `erased` code points gave way to the text;
     // absent text when what the field holds from there on is unknown.
     void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
-    // Whether the typing log holds a Return from the position on.
-    bool returnTypedSince(qint64 position) const;
+    // Whether the typing log holds the key's text from the position on.
+    bool keyTypedSince(QChar key, qint64 position) const;
+    bool textEndsWithTab(qint64 position, const QString &delimiter) const;
     // Notes in the typing log that the field took no character for the Returns typed from the key that
     // ended the word at the position on.
     void logReturnsNotTaken(qint64 since);

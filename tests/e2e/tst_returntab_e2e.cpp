@@ -115,6 +115,24 @@ private slots:
         QCOMPARE(m_target->lineText(), QString("hello sig"));
         QCOMPARE(m_target->editText(), QString("next"));
     }
+
+    // Typed fast behind an expansion, the word, the Tab and the keys after it arrive while that expansion
+    // is being pasted, so the word still waits for its replacement when the Tab has moved the focus:
+    // the keys went to the next field, which must be left alone, whether the word was replaced or not.
+    void tabTypedBehindAWaitingWordLeavesTheNextFieldAlone()
+    {
+        for (int run = 0; run < 3; ++run) {
+            m_target.emplace(Toolkit::Gtk);
+            QVERIFY2(m_target->start(Field::LineEdit), qPrintable(m_target->error()));
+            QVERIFY(DesktopTools::xdotool({ "type", "--delay", "2", "hello brb sig \tnext" }).ok());
+            QVERIFY2(m_target->waitForEditText("next"), qPrintable(m_target->editText()));
+            QTest::qWait(1000); // as above
+            QCOMPARE(m_target->editText(), QString("next"));
+            const QString line = m_target->lineText();
+            QVERIFY2(line == "hello be right back sig " || line == "hello be right back Best regards",
+                qPrintable(line));
+        }
+    }
 };
 
 TALLOWFEN_E2E_MAIN(ReturnTabE2ETest)

@@ -340,6 +340,48 @@ private slots:
         QTEST(m_keys->field().replace('\n', '\r'), "field");
     }
 
+    void tabTypedBehindAWaitingWord_data()
+    {
+        QTest::addColumn<QString>("typed"); // while the expansion before it waits
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<QString>("characterBefore"); // the caret's, in whichever field has the focus
+        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer, the Tab counts as typed
+        QTest::addColumn<QString>("field");
+        // The fake field takes every key; in a real one "\tcd" went to the field the Tab moved to. Keys
+        // typed after the Tab stand before the caret in whichever field took them, so only a Tab typed
+        // last can be seen to have gone into the text.
+        QTest::newRow("focus left a one-line field")
+            << "sig ab\tcd" << true << "d" << 0 << "Best sig ab\tcd|";
+        QTest::newRow("keys after the tab") << "sig ab\tcd" << false << "d" << 0 << "Best sig ab\tcd|";
+        QTest::newRow("keys after the tab ending the word")
+            << "sig\tcd" << false << "d" << 0 << "Best sig\tcd|";
+        QTest::newRow("tab typed last, in the text area")
+            << "sig ab\t" << false << "\t" << 0 << "Best Best ab\t|";
+        QTest::newRow("no answer in time") << "sig ab\tcd" << false << "x" << 200 << "Best Best ab\tcd|";
+    }
+
+    void tabTypedBehindAWaitingWord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, oneLine);
+        QFETCH(QString, characterBefore);
+        QFETCH(int, answerMs);
+        const QString utf8 = PasteboardContents::PlainTextUtf8Type;
+        m_keys->setOneLine(oneLine);
+        m_keys->setPastedText(
+            [this, utf8] { return QString::fromUtf8(m_pasteboard->contents().data(utf8)); });
+        m_accessibility->setCaret(
+            Editor.pid, TextCaret { Editor.pid, 12, characterBefore, oneLine }, answerMs);
+        typeIntoField("sig ");
+        QTRY_VERIFY(m_keys->typedKeysHeld());
+        typeIntoField(typed);
+        QVERIFY(QTest::qWaitFor([this, utf8] {
+            m_pasteboard->simulateFetch(utf8);
+            return !CustomEvent::getIsSymulateKeypress();
+        }));
+        QTEST(m_keys->field(), "field");
+    }
+
     void wordIsLeftAsTypedWhileKeysKeepComing()
     {
         const QString utf8 = PasteboardContents::PlainTextUtf8Type;

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -161,6 +162,26 @@ private slots:
         for (int other = 0; other < controller.mainTabs()->count(); ++other)
             controller.mainTabs()->setCurrentIndex(other);
         QCOMPARE(controller.minimumSizeHint(), smallest);
+    }
+
+    // The keyboard goes from the tab bar into a page built when first shown, and back, as into one built at
+    // start: the page's controls follow the tab bar in the window's focus chain.
+    void theKeyboardEntersAPageBuiltWhenFirstShown_data() { aTabPageIsBuiltWhenItsTabIsFirstShown_data(); }
+
+    void theKeyboardEntersAPageBuiltWhenFirstShown()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, page);
+        MKMainController controller(*m_engine);
+        controller.show();
+        QVERIFY(QTest::qWaitForWindowActive(&controller));
+        auto *bar = controller.mainTabs()->tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        controller.mainTabs()->setCurrentIndex(tab);
+        QTest::keyClick(bar, Qt::Key_Tab);
+        QVERIFY(Controls::named<QWidget>(&controller, page)->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), bar);
     }
 
     // The new-note and new-script hot keys reach their tab's page even before it was ever shown.

@@ -1,7 +1,7 @@
 // The clip history at 100, 1,000 and 10,000 clips:
 // - recordOneClip: the main-thread work of recording one new clip as the
 //   clipboard poller does (goal: at most 20 ms at 10,000 clips): the duplicate
-//   check against the digests in memory, the clip's two files, and the copy of
+//   check against the digests in memory, the clip's two files, and the snapshot of
 //   the storages that the archive is then written from; archive_bytes is the
 //   size of the storages archive (goal: at most 4 MB at 10,000 short clips);
 // - recordInFirstSecond: the main thread's processor time from the poll that

@@ -10,8 +10,10 @@ public:
 
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
-    StorageItemPtr copy() const override { return QSharedPointer<NoteDescription>::create(*this); }
     static void registerArchivedClass();
+
+protected:
+    Thawer thawer() const override { return &withFields<NoteDescription>; }
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<NoteDescription>)

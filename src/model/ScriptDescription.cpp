@@ -59,14 +59,14 @@ void ScriptDescription::registerArchivedClass()
     KeyedArchiveRegistry::registerClass<Ptr>(
         ClassName, {},
         [](const Ptr &item, KeyedArchiver &archiver) {
-            if (!item->m_languageType.isNull())
-                archiver.encodeString(LanguageTypeKey, item->m_languageType);
+            if (!item->languageType().isNull())
+                archiver.encodeString(LanguageTypeKey, item->languageType());
             item->encodeFileFields(archiver);
             item->encodeClipFields(archiver);
         },
         [](KeyedUnarchiver &unarchiver) {
             auto item = Ptr::create();
-            item->m_languageType = unarchiver.decodeString(LanguageTypeKey);
+            item->setLanguageType(unarchiver.decodeString(LanguageTypeKey));
             item->decodeCommonFields(unarchiver);
             return item;
         },

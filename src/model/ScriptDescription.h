@@ -16,8 +16,8 @@ public:
         QStringLiteral("Python"), QStringLiteral("Swift"), QStringLiteral("Ruby"), QStringLiteral("Perl"),
         QStringLiteral("PHP") };
 
-    const QString &languageType() const { return m_languageType; }
-    void setLanguageType(const QString &type) { m_languageType = type; }
+    const QString &languageType() const { return fields().languageType; }
+    void setLanguageType(const QString &type) { fields().languageType = type; }
 
     // Absent when the script file is missing or unreadable.
     std::optional<QString> script() const;
@@ -31,11 +31,10 @@ public:
     QString descriptionPath() const override;
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
-    StorageItemPtr copy() const override { return QSharedPointer<ScriptDescription>::create(*this); }
     static void registerArchivedClass();
 
-private:
-    QString m_languageType;
+protected:
+    Thawer thawer() const override { return &withFields<ScriptDescription>; }
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<ScriptDescription>)

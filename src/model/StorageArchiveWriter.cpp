@@ -73,7 +73,7 @@ void StorageArchiveWriter::waitForTheWriteInFlight()
 
 bool StorageArchiveWriter::write(const Snapshot &snapshot)
 {
-    const Result<QByteArray> data = KeyedArchiver::archivedData(snapshot.root, KeyedArchiver::Form::Binary);
+    const Result<QByteArray> data = KeyedArchiver::archivedData(snapshot.root(), KeyedArchiver::Form::Binary);
     if (!data) {
         qCWarning(lcModel) << "the archive could not be made:" << data.error();
         return false;

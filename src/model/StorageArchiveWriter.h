@@ -20,12 +20,13 @@ class StorageArchiveWriter : public QObject
     Q_OBJECT
 
 public:
-    // What one write archives and where to. It must share nothing that the
+    // What one write archives and where to. The root is made on the writing
+    // thread from what the function holds, which must share nothing that the
     // main thread changes; it is released on the main thread.
     struct Snapshot
     {
         QString path;
-        QVariant root;
+        std::function<QVariant()> root;
     };
 
     explicit StorageArchiveWriter(std::function<Snapshot()> takeSnapshot, QObject *parent = nullptr);

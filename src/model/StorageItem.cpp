@@ -34,39 +34,40 @@ StorageItemPtr StorageItem::fromArchivable(const QVariant &value)
 
 bool StorageItem::isEqual(const StorageItem &other) const
 {
-    return className() == other.className() && m_filePath == other.m_filePath;
+    return className() == other.className() && d->filePath == other.d->filePath;
 }
 
 void StorageItem::encodeFileFields(KeyedArchiver &archiver) const
 {
-    encodeIfPresent(archiver, FilePathKey, m_filePath);
-    if (m_dateModified.isValid())
-        archiver.encodeObject(DateModifiedKey, m_dateModified);
+    encodeIfPresent(archiver, FilePathKey, d->filePath);
+    if (d->dateModified.isValid())
+        archiver.encodeObject(DateModifiedKey, d->dateModified);
 }
 
 void StorageItem::encodeClipFields(KeyedArchiver &archiver) const
 {
-    archiver.encodeObject(ContextKey, m_context);
-    encodeIfPresent(archiver, DateKey, m_date);
-    encodeIfPresent(archiver, ApplicationKey, m_application);
-    encodeIfPresent(archiver, InfoKey, m_info);
-    encodeIfPresent(archiver, CidKey, m_cid);
+    archiver.encodeObject(ContextKey, d->context);
+    encodeIfPresent(archiver, DateKey, d->date);
+    encodeIfPresent(archiver, ApplicationKey, d->application);
+    encodeIfPresent(archiver, InfoKey, d->info);
+    encodeIfPresent(archiver, CidKey, d->cid);
 }
 
 void StorageItem::decodeCommonFields(KeyedUnarchiver &unarchiver)
 {
-    m_filePath = unarchiver.decodeString(FilePathKey);
-    m_dateModified = unarchiver.decodeObjectOf<QDateTime>(DateModifiedKey);
-    m_context = unarchiver.decodeObject(ContextKey);
-    m_date = unarchiver.decodeString(DateKey);
-    m_application = unarchiver.decodeString(ApplicationKey);
-    m_info = unarchiver.decodeString(InfoKey);
-    m_cid = unarchiver.decodeString(CidKey);
+    Fields &fields = *d;
+    fields.filePath = unarchiver.decodeString(FilePathKey);
+    fields.dateModified = unarchiver.decodeObjectOf<QDateTime>(DateModifiedKey);
+    fields.context = unarchiver.decodeObject(ContextKey);
+    fields.date = unarchiver.decodeString(DateKey);
+    fields.application = unarchiver.decodeString(ApplicationKey);
+    fields.info = unarchiver.decodeString(InfoKey);
+    fields.cid = unarchiver.decodeString(CidKey);
 }
 
 QString StorageItem::pathBesideText(const QString &suffix) const
 {
-    const QFileInfo text(m_filePath);
+    const QFileInfo text(d->filePath);
     return text.path() + QLatin1Char('/') + text.completeBaseName() + suffix;
 }
 

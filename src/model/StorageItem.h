@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QEnableSharedFromThis>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
@@ -28,26 +30,56 @@ public:
     static inline const QString CidKey = QStringLiteral("cid");
     static constexpr const char *WriteLog = "writeToFile %s";
 
+    // What the archive keeps of an item of any class. An item shares it with the
+    // copies that writes of the archive make of it, and copies it only when it
+    // changes while such a copy still holds it.
+    struct Fields : QSharedData
+    {
+        QString filePath;
+        QDateTime dateModified;
+        QVariant context;
+        QString date;
+        QString application;
+        QString info;
+        QString cid;
+        bool isAttributed = false; // styled items: whether the name file holds styled text
+        QString languageType; // scripts
+    };
+    using Thawer = QSharedPointer<StorageItem> (*)(const QSharedDataPointer<Fields> &);
+    // An item as a write of the archive is to hold it, taken on the main thread
+    // for next to nothing: its fields as they are now, how to make an item of
+    // its class, and the item itself as an identity only, never reached through.
+    struct Frozen
+    {
+        const StorageItem *identity = nullptr;
+        Thawer thaw = nullptr;
+        QSharedDataPointer<Fields> fields;
+    };
+
     virtual ~StorageItem() = default;
 
-    const QString &filePath() const { return m_filePath; }
-    void setFilePath(const QString &path) { m_filePath = path; }
-    const QDateTime &dateModified() const { return m_dateModified; }
-    void setDateModified(const QDateTime &date) { m_dateModified = date; }
+    const QString &filePath() const { return d->filePath; }
+    void setFilePath(const QString &path) { d->filePath = path; }
+    const QDateTime &dateModified() const { return d->dateModified; }
+    void setDateModified(const QDateTime &date) { d->dateModified = date; }
     // For a clip: the types the clipboard offered when it was taken.
-    const QVariant &context() const { return m_context; }
-    void setContext(const QVariant &context) { m_context = context; }
+    const QVariant &context() const { return d->context; }
+    void setContext(const QVariant &context) { d->context = context; }
     // For a clip: when it was taken, as shown to the user.
-    const QString &date() const { return m_date; }
-    void setDate(const QString &date) { m_date = date; }
-    const QString &application() const { return m_application; }
-    void setApplication(const QString &application) { m_application = application; }
+    const QString &date() const { return d->date; }
+    void setDate(const QString &date) { d->date = date; }
+    const QString &application() const { return d->application; }
+    void setApplication(const QString &application) { d->application = application; }
     // For a clip: "RTF", "Image" or "Text/URL".
-    const QString &info() const { return m_info; }
-    void setInfo(const QString &info) { m_info = info; }
+    const QString &info() const { return d->info; }
+    void setInfo(const QString &info) { d->info = info; }
     // The order id; for a clip its clip code by position.
-    const QString &cid() const { return m_cid; }
-    void setCid(const QString &cid) { m_cid = cid; }
+    const QString &cid() const { return d->cid; }
+    void setCid(const QString &cid) { d->cid = cid; }
+
+    Frozen frozen() const { return { this, thawer(), d }; }
+    // A new item of the frozen one's class with its fields; safe on any thread.
+    static QSharedPointer<StorageItem> thawed(const Frozen &frozen) { return frozen.thaw(frozen.fields); }
 
     // The path of the name file beside the text file.
     virtual QString descriptionPath() const = 0;
@@ -55,8 +87,6 @@ public:
     virtual QString className() const = 0;
     // The item as the archive holds it: a shared pointer of its own class.
     virtual QVariant toArchivable() = 0;
-    // A new item of the same class with the same fields.
-    virtual QSharedPointer<StorageItem> copy() const = 0;
     // The item an archived value holds; null when it holds none.
     static QSharedPointer<StorageItem> fromArchivable(const QVariant &value);
 
@@ -64,6 +94,18 @@ public:
     bool isEqual(const StorageItem &other) const;
 
 protected:
+    // How frozen items of the class are thawed: withFields<Item>.
+    virtual Thawer thawer() const = 0;
+    template<class Item>
+    static QSharedPointer<StorageItem> withFields(const QSharedDataPointer<Fields> &fields)
+    {
+        QSharedPointer<StorageItem> item = QSharedPointer<Item>::create();
+        item->d = fields;
+        return item;
+    }
+    const Fields &fields() const { return *d; }
+    Fields &fields() { return *d; }
+
     void encodeFileFields(KeyedArchiver &archiver) const;
     void encodeClipFields(KeyedArchiver &archiver) const;
     // Reads every common field that is present.
@@ -78,13 +120,7 @@ protected:
     void postModified();
 
 private:
-    QString m_filePath;
-    QDateTime m_dateModified;
-    QVariant m_context;
-    QString m_date;
-    QString m_application;
-    QString m_info;
-    QString m_cid;
+    QSharedDataPointer<Fields> d { new Fields };
 };
 
 using StorageItemPtr = QSharedPointer<StorageItem>;

@@ -313,12 +313,18 @@ void StorageRegistry::flush()
 
 StorageArchiveWriter::Snapshot StorageRegistry::snapshot() const
 {
-    QHash<const StorageItem *, StorageItemPtr> itemCopies;
-    QVariantList storages;
-    storages.reserve(m_storages.size());
+    QList<StringStorage::Frozen> frozen;
+    frozen.reserve(m_storages.size());
     for (const StringStoragePtr &storage : m_storages)
-        storages << storage->archiveCopy(itemCopies)->toArchivable();
-    return { dataPath(), storages };
+        frozen << storage->frozen();
+    return { dataPath(), [frozen] {
+                QHash<const StorageItem *, StorageItemPtr> itemCopies;
+                QVariantList storages;
+                storages.reserve(frozen.size());
+                for (const StringStorage::Frozen &storage : frozen)
+                    storages << StringStorage::thawed(storage, itemCopies)->toArchivable();
+                return QVariant(storages);
+            } };
 }
 
 void StorageRegistry::updateFromDisk()

@@ -16,7 +16,6 @@ public:
 
     QString className() const override { return ClassName; }
     QVariant toArchivable() override;
-    StorageItemPtr copy() const override { return QSharedPointer<StringDescription>::create(*this); }
     static void registerArchivedClass();
 
     // The size as text, e.g. "1.50 KB"; first warns (without waiting for the
@@ -25,6 +24,7 @@ public:
 
 protected:
     void stringWritten(qint64 bytes) override;
+    Thawer thawer() const override { return &withFields<StringDescription>; }
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<StringDescription>)

@@ -333,17 +333,28 @@ QVariant StringStorage::toArchivable()
     return QVariant::fromValue(sharedFromThis());
 }
 
-StringStoragePtr StringStorage::archiveCopy(QHash<const StorageItem *, StorageItemPtr> &itemCopies) const
+StringStorage::Frozen StringStorage::frozen() const
 {
-    StringStoragePtr copy = emptyCopy();
-    copy->m_items.reserve(m_items.size());
-    for (const StorageItemPtr &item : m_items) {
-        StorageItemPtr &itemCopy = itemCopies[item.data()];
+    Frozen frozen { emptyCopy(), {} };
+    frozen.items.reserve(m_items.size());
+    for (const StorageItemPtr &item : m_items)
+        frozen.items.append(item->frozen());
+    return frozen;
+}
+
+StringStoragePtr StringStorage::thawed(
+    const Frozen &frozen, QHash<const StorageItem *, StorageItemPtr> &itemCopies)
+{
+    QList<StorageItemPtr> items;
+    items.reserve(frozen.items.size());
+    for (const StorageItem::Frozen &item : frozen.items) {
+        StorageItemPtr &itemCopy = itemCopies[item.identity];
         if (!itemCopy)
-            itemCopy = item->copy();
-        copy->m_items.append(itemCopy);
+            itemCopy = StorageItem::thawed(item);
+        items.append(itemCopy);
     }
-    return copy;
+    frozen.copy->m_items = items;
+    return frozen.copy;
 }
 
 StringStoragePtr StringStorage::emptyCopy() const
@@ -353,6 +364,9 @@ StringStoragePtr StringStorage::emptyCopy() const
 
 StringStoragePtr StringStorage::withSettingsCopied(StringStoragePtr copy) const
 {
+    // Its items are set on the thread that writes the archive, where no edit may reach them.
+    if (copy->m_modifiedObserver)
+        NotificationCenter::defaultCenter().removeObserver(std::exchange(copy->m_modifiedObserver, 0));
     copy->m_storagePath = m_storagePath;
     copy->m_storageName = m_storageName;
     copy->m_storageType = m_storageType;

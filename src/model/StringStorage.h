@@ -115,11 +115,20 @@ public:
     static void registerArchivedClass();
     // The storage an archived value holds; null when it holds none.
     static QSharedPointer<StringStorage> fromArchivable(const QVariant &value);
-    // A copy of the storage and of its items that nothing changes afterwards:
-    // the storages archive is written from such copies away from the main
-    // thread. An item that several storages hold is copied once, through
-    // itemCopies, so the archive still holds it once.
-    QSharedPointer<StringStorage> archiveCopy(QHash<const StorageItem *, StorageItemPtr> &itemCopies) const;
+    // The storage as a write of the archive is to hold it, taken on the main
+    // thread for next to nothing: an empty copy of it that follows no edits,
+    // and its items frozen (see StorageItem::Frozen).
+    struct Frozen
+    {
+        QSharedPointer<StringStorage> copy;
+        QList<StorageItem::Frozen> items;
+    };
+    Frozen frozen() const;
+    // The frozen storage's copy with its items thawed, made on the thread that
+    // writes the archive. An item that several storages hold is thawed once,
+    // through itemCopies, so the archive still holds it once.
+    static QSharedPointer<StringStorage> thawed(
+        const Frozen &frozen, QHash<const StorageItem *, StorageItemPtr> &itemCopies);
 
 signals:
     // Each change of the list comes between an about-to signal, sent while the
@@ -140,7 +149,7 @@ signals:
 protected:
     // A new storage of the same class and settings, without items.
     virtual QSharedPointer<StringStorage> emptyCopy() const;
-    // Gives the copy the path, name and type of this storage.
+    // Gives the copy the path, name and type of this storage; the copy follows no edits of items.
     QSharedPointer<StringStorage> withSettingsCopied(QSharedPointer<StringStorage> copy) const;
     void encodeFields(KeyedArchiver &archiver) const;
     void decodeFields(KeyedUnarchiver &unarchiver);

@@ -28,7 +28,7 @@ std::optional<PlainOrStyledText> StyledItem::name() const
     const std::optional<QByteArray> bytes = readFile(descriptionPath());
     if (!bytes)
         return std::nullopt;
-    if (!m_isAttributed)
+    if (!isAttributed())
         return PlainOrStyledText(QString::fromUtf8(*bytes));
     const std::optional<StyledText> styled = unarchivedText(*bytes);
     return styled ? std::optional<PlainOrStyledText>(*styled) : std::nullopt;
@@ -42,7 +42,7 @@ void StyledItem::setName(const std::optional<PlainOrStyledText> &name)
             ? archivedText(RTFImageResizer::resizePicturesFor(*styled, NamePictureSize))
             : StyledText::withoutNul(*name->plain()).toUtf8();
         if (bytes && writeAtomically(descriptionPath(), *bytes)) {
-            m_isAttributed = styled != nullptr;
+            setIsAttributed(styled != nullptr);
             qCDebug(lcModel, WriteLog, qUtf8Printable(descriptionPath()));
         } else {
             qCWarning(lcModel) << "could not write" << descriptionPath();
@@ -81,12 +81,12 @@ std::optional<StyledText> StyledItem::unarchivedText(const QByteArray &bytes)
 void StyledItem::encodeFields(KeyedArchiver &archiver) const
 {
     encodeFileFields(archiver);
-    archiver.encodeBool(IsAttributedKey, m_isAttributed);
+    archiver.encodeBool(IsAttributedKey, isAttributed());
     encodeClipFields(archiver);
 }
 
 void StyledItem::decodeFields(KeyedUnarchiver &unarchiver)
 {
     decodeCommonFields(unarchiver);
-    m_isAttributed = unarchiver.decodeBool(IsAttributedKey);
+    setIsAttributed(unarchiver.decodeBool(IsAttributedKey));
 }

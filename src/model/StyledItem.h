@@ -19,8 +19,8 @@ public:
     static constexpr QSizeF NamePictureSize { 32, 32 };
 
     // True when the name file holds styled text.
-    bool isAttributed() const { return m_isAttributed; }
-    void setIsAttributed(bool attributed) { m_isAttributed = attributed; }
+    bool isAttributed() const { return fields().isAttributed; }
+    void setIsAttributed(bool attributed) { fields().isAttributed = attributed; }
 
     // Absent when the text file is missing or unreadable.
     std::optional<StyledText> string() const;
@@ -69,7 +69,4 @@ protected:
     {
         return QVariant::fromValue(sharedFromThis().template staticCast<Item>());
     }
-
-private:
-    bool m_isAttributed = false;
 };

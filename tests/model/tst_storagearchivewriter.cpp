@@ -19,7 +19,7 @@ class StorageArchiveWriterTest : public QObject
     StorageArchiveWriter::Snapshot snapshot()
     {
         ++m_snapshots;
-        return { m_path, QVariantList { m_state } };
+        return { m_path, [state = m_state] { return QVariant(QVariantList { state }); } };
     }
 
     // The state the archive on disk holds, or -1.

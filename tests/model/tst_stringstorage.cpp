@@ -384,6 +384,30 @@ private slots:
         QCOMPARE(restored->info(), "Text/URL");
         QCOMPARE(restored->dateModified(), QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC));
     }
+
+    // The archive is written from a frozen storage, away from the main thread: it keeps the items as they
+    // were when it was taken while the items themselves go on changing, and gives its own copies of them.
+    void aFrozenStorageKeepsItsItemsAsTheyWere()
+    {
+        const StringStoragePtr made = history({ StyledText("older"), StyledText("newer") });
+        const StorageItemPtr older = made->storageDescription().at(1);
+        const StringStorage::Frozen frozen = made->frozen();
+        older->setApplication("Kate");
+        made->insertStringDescription(clip(StyledText("newest")));
+
+        QHash<const StorageItem *, StorageItemPtr> itemCopies;
+        const StringStoragePtr copy = StringStorage::thawed(frozen, itemCopies);
+        QCOMPARE(copy->storageName(), "History");
+        QCOMPARE(copy->storageDescription().size(), 2);
+        const StorageItemPtr olderCopy = copy->storageDescription().at(1);
+        QVERIFY(olderCopy != older);
+        QCOMPARE(olderCopy->className(), StringDescription::ClassName);
+        QCOMPARE(olderCopy->filePath(), older->filePath());
+        QCOMPARE(olderCopy->cid(), ";1");
+        QCOMPARE(olderCopy->application(), QString());
+        QCOMPARE(older->cid(), ";2");
+        QCOMPARE(older->application(), "Kate");
+    }
 };
 
 TALLOWFEN_TEST_MAIN(StringStorageTest)

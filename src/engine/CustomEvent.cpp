@@ -177,10 +177,15 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
     m_pastePending = true;
     enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
-        // A Tab typed behind the word may have taken the focus, and the keys after it, elsewhere. A Return
-        // typed behind it is asked about when the delimiter is not: a field that takes no character for
-        // one takes none for any.
+        // A Tab, ending the word or typed behind it, may have taken the focus elsewhere, and the keys typed
+        // after it there: they stand before the caret in whichever field took them, so nothing tells where
+        // the word is. A Return typed behind the word is asked about when the delimiter is not: a field
+        // that takes no character for one takes none for any.
         const bool tabTyped = keyTypedSince(u'\t', since);
+        if ((tabTyped || delimiter.typed == u'\t') && !textEndsWithTab(since, delimiter.typed)) {
+            leaveWordAsTyped("Keys were typed after a Tab that may have moved the focus");
+            return;
+        }
         const bool askAboutReturns = !tabTyped && !DelimiterCheck::needsAsking(delimiter.typed)
             && keyTypedSince(LoggedReturn, since);
         const QString asked = tabTyped ? QStringLiteral("\t")
@@ -188,7 +193,7 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                                        : delimiter.typed;
         const auto decide = [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
-                leaveWordAsTyped();
+                leaveWordAsTyped("The focus left the field with the key that ended the word");
                 return;
             }
             const bool returnsTaken = fate != DelimiterCheck::Fate::Ignored;
@@ -203,16 +208,15 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
             saveThen(
                 [=, this] { replace(erased, replacement, left, since, lost, returnsTaken, whenReplaced); });
         };
-        DelimiterCheck::ask(asked, decide, textEndsWithTab(since, delimiter.typed));
+        DelimiterCheck::ask(asked, decide);
     });
 }
 
-// The focus left the field with the key that ended the word. What the user types from here goes
-// elsewhere, so a place kept for a later paste is gone too.
-void CustomEvent::leaveWordAsTyped()
+// The word cannot be reached. What the user types from here goes elsewhere, so a place kept for a later
+// paste is gone too.
+void CustomEvent::leaveWordAsTyped(const char *why)
 {
-    qCInfo(lcEngine)
-        << "The focus left the field with the key that ended the word; the word is left as typed";
+    qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
     forgetPlace();
     userMovedCaret();
     stepDone();

@@ -122,7 +122,7 @@ private:
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
         bool returnsTaken, const std::function<void()> &whenReplaced);
     void keepOnClipboard(const PlainOrStyledText &text);
-    void leaveWordAsTyped();
+    void leaveWordAsTyped(const char *why);
     void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
     void sendPaste(int erase, int caretLeft);
     void releaseTypedKeys();

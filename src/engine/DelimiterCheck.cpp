@@ -9,8 +9,7 @@ bool DelimiterCheck::needsAsking(const QString &delimiter)
     return delimiter == QStringLiteral("\r") || delimiter == QStringLiteral("\t");
 }
 
-DelimiterCheck::Fate DelimiterCheck::fateOf(
-    const QString &delimiter, const std::optional<TextCaret> &caret, bool tabLast)
+DelimiterCheck::Fate DelimiterCheck::fateOf(const QString &delimiter, const std::optional<TextCaret> &caret)
 {
     if (!caret || !needsAsking(delimiter))
         return Fate::Inserted;
@@ -19,34 +18,32 @@ DelimiterCheck::Fate DelimiterCheck::fateOf(
         return caret->singleLine ? Fate::Ignored : Fate::Inserted;
     }
     // After a Tab the caret belongs to whichever field has the focus now; only a tab character right
-    // before it shows that the Tab went into the text, and only while no key came after the Tab: what
-    // followed would stand before the caret in another field just as well. Anywhere else the word is
-    // out of reach, and leaving it as typed is safer than erasing in a field the user never meant.
-    const bool tabInText = !caret->singleLine && tabLast && caret->characterBefore == QStringLiteral("\t");
+    // before it shows that the Tab went into the text. Anywhere else the word is out of reach, and
+    // leaving it as typed is safer than erasing in a field the user never meant.
+    const bool tabInText = !caret->singleLine && caret->characterBefore == QStringLiteral("\t");
     return tabInText ? Fate::Inserted : Fate::FocusLeft;
 }
 
-void DelimiterCheck::ask(const QString &delimiter, std::function<void(Fate)> reply, bool tabLast)
+void DelimiterCheck::ask(const QString &delimiter, std::function<void(Fate)> reply)
 {
     if (!needsAsking(delimiter)) {
         reply(Fate::Inserted);
         return;
     }
-    askCaret(delimiter, tabLast, std::move(reply), TabRetries);
+    askCaret(delimiter, std::move(reply), TabRetries);
 }
 
 // An application may answer before it has handled the key itself (a busy one reads its accessibility
 // questions and its keys from different queues), so a multi-line field that shows no tab yet is asked
 // again a moment later before the word is given up.
-void DelimiterCheck::askCaret(
-    const QString &delimiter, bool tabLast, std::function<void(Fate)> reply, int retries)
+void DelimiterCheck::askCaret(const QString &delimiter, std::function<void(Fate)> reply, int retries)
 {
     const qint64 pid = Platform::get<Workspace>().activeApplication().pid;
     Platform::get<Accessibility>().queryCaret(pid, AnswerTimeoutMs,
-        [delimiter, tabLast, reply = std::move(reply), retries](const std::optional<TextCaret> &caret) {
-            const Fate fate = fateOf(delimiter, caret, tabLast);
-            if (fate == Fate::FocusLeft && !caret->singleLine && tabLast && retries > 0) {
-                QTimer::singleShot(RetryDelayMs, [=] { askCaret(delimiter, tabLast, reply, retries - 1); });
+        [delimiter, reply = std::move(reply), retries](const std::optional<TextCaret> &caret) {
+            const Fate fate = fateOf(delimiter, caret);
+            if (fate == Fate::FocusLeft && !caret->singleLine && retries > 0) {
+                QTimer::singleShot(RetryDelayMs, [=] { askCaret(delimiter, reply, retries - 1); });
                 return;
             }
             reply(fate);

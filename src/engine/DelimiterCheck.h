@@ -12,9 +12,9 @@
 // Tab usually moves the focus to the next control: replacing the word as if
 // the key had arrived would erase one character too many, or erase in the
 // next field. A space always arrives, so only Return and Tab are asked about.
-// A Return typed after the word is asked about the same way: a field that
-// takes no character for one Return takes none for any. So is a Tab typed
-// after it, which may have taken the focus, and the keys after it, elsewhere.
+// A Return or a Tab typed after the word is asked about the same way: a field
+// that takes no character for one Return takes none for any, and a Tab may
+// have moved the focus.
 class DelimiterCheck
 {
 public:
@@ -32,14 +32,12 @@ public:
     static constexpr int RetryDelayMs = 15;
 
     static bool needsAsking(const QString &delimiter);
-    // What the caret of the focused text tells about the delimiter; no caret tells nothing. Without
-    // `tabLast` keys were typed behind the Tab, or what they did to the text is unknown.
-    static Fate fateOf(const QString &delimiter, const std::optional<TextCaret> &caret, bool tabLast = true);
+    // What the caret of the focused text tells about the delimiter; no caret tells nothing.
+    static Fate fateOf(const QString &delimiter, const std::optional<TextCaret> &caret);
     // Asks the application in front through its accessibility interface. The reply runs once, on the
     // main thread; at once, before this returns, when the delimiter needs no asking.
-    static void ask(const QString &delimiter, std::function<void(Fate)> reply, bool tabLast = true);
+    static void ask(const QString &delimiter, std::function<void(Fate)> reply);
 
 private:
-    static void askCaret(
-        const QString &delimiter, bool tabLast, std::function<void(Fate)> reply, int retries);
+    static void askCaret(const QString &delimiter, std::function<void(Fate)> reply, int retries);
 };

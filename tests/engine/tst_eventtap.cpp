@@ -350,14 +350,13 @@ private slots:
         // The fake field takes every key; in a real one "\tcd" went to the field the Tab moved to. Keys
         // typed after the Tab stand before the caret in whichever field took them, so only a Tab typed
         // last can be seen to have gone into the text.
-        QTest::newRow("focus left a one-line field")
-            << "sig ab\tcd" << true << "d" << 0 << "Best sig ab\tcd|";
         QTest::newRow("keys after the tab") << "sig ab\tcd" << false << "d" << 0 << "Best sig ab\tcd|";
         QTest::newRow("keys after the tab ending the word")
             << "sig\tcd" << false << "d" << 0 << "Best sig\tcd|";
+        QTest::newRow("focus left a one-line field") << "sig ab\t" << true << "" << 0 << "Best sig ab\t|";
         QTest::newRow("tab typed last, in the text area")
             << "sig ab\t" << false << "\t" << 0 << "Best Best ab\t|";
-        QTest::newRow("no answer in time") << "sig ab\tcd" << false << "x" << 200 << "Best Best ab\tcd|";
+        QTest::newRow("no answer in time") << "sig ab\t" << false << "x" << 200 << "Best Best ab\t|";
     }
 
     void tabTypedBehindAWaitingWord()

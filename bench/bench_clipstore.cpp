@@ -49,7 +49,9 @@ void recordOneClip(benchmark::State &state)
         history->insertStringData(clipData(n++), QVariantList { "text/plain;charset=utf-8" });
         QCoreApplication::processEvents(); // starts the archive write: the copy is taken here
         state.PauseTiming();
-        StorageRegistry::sharedRegistry().flush(); // the write ends before the next copy, as between polls
+        // The write ends before the next copy, and the event loop takes its end in, as between polls.
+        StorageRegistry::sharedRegistry().flush();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["archive_bytes"] = double(QFileInfo(StorageRegistry::dataPath()).size());

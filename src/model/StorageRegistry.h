@@ -138,7 +138,7 @@ private:
     // The number of items of all storages together.
     qsizetype itemCount() const;
     void rebuildFromItemFiles();
-    // Copies of the storages to write the archive from.
+    // The storages frozen, to write the archive from: their copies are made on the writing thread.
     StorageArchiveWriter::Snapshot snapshot() const;
 
     QList<StringStoragePtr> m_storages;

@@ -35,6 +35,9 @@ QString pastedTextOf(const QString &keyText)
 // A Return in the typing log, as pastedTextOf() makes it.
 constexpr QChar LoggedReturn = u'\n';
 
+// Why a word is left as typed.
+constexpr char KeysAfterTab[] = "Keys were typed after a Tab that may have moved the focus";
+
 // Marks a key in the typing log whose effect on the text is unknown.
 constexpr QChar UnknownEdit = QChar(0xFFFF);
 
@@ -177,15 +180,13 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
     m_pastePending = true;
     enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
-        // A Tab, ending the word or typed behind it, may have taken the focus elsewhere, and the keys typed
-        // after it there: they stand before the caret in whichever field took them, so nothing tells where
-        // the word is. A Return typed behind the word is asked about when the delimiter is not: a field
-        // that takes no character for one takes none for any.
-        const bool tabTyped = keyTypedSince(u'\t', since);
-        if ((tabTyped || delimiter.typed == u'\t') && !textEndsWithTab(since, delimiter.typed)) {
-            leaveWordAsTyped("Keys were typed after a Tab that may have moved the focus");
+        if (keysFollowedATab(since, delimiter.typed)) {
+            leaveWordAsTyped(KeysAfterTab, lost, text);
             return;
         }
+        // A Return typed behind the word is asked about when the delimiter is not: a field that takes no
+        // character for one takes none for any.
+        const bool tabTyped = keyTypedSince(u'\t', since);
         const bool askAboutReturns = !tabTyped && !DelimiterCheck::needsAsking(delimiter.typed)
             && keyTypedSince(LoggedReturn, since);
         const QString asked = tabTyped ? QStringLiteral("\t")
@@ -193,7 +194,7 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                                        : delimiter.typed;
         const auto decide = [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
-                leaveWordAsTyped("The focus left the field with the key that ended the word");
+                leaveWordAsTyped("The focus left the field with the key that ended the word", lost, text);
                 return;
             }
             const bool returnsTaken = fate != DelimiterCheck::Fate::Ignored;
@@ -205,20 +206,25 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
                 left += left >= 0 ? 1 : 0;
             }
             const int erased = taken ? erase : std::max(0, erase - 1);
-            saveThen(
-                [=, this] { replace(erased, replacement, left, since, lost, returnsTaken, whenReplaced); });
+            saveThen([=, this] {
+                replace(erased, replacement, left, since, lost, returnsTaken, delimiter.typed, whenReplaced);
+            });
         };
         DelimiterCheck::ask(asked, decide);
     });
 }
 
-// The word cannot be reached. What the user types from here goes elsewhere, so a place kept for a later
+// The word, or the place a text was kept for, cannot be reached: the word is left as typed, and the text
+// is kept on the clipboard. What the user types from here goes elsewhere, so a place kept for a later
 // paste is gone too.
-void CustomEvent::leaveWordAsTyped(const char *why)
+void CustomEvent::leaveWordAsTyped(const char *why, PlaceLost lost, const PlainOrStyledText &text)
 {
-    qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
     forgetPlace();
     userMovedCaret();
+    if (lost == PlaceLost::KeepOnClipboard)
+        keepOnClipboard(text);
+    else
+        qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
     stepDone();
 }
 
@@ -286,6 +292,14 @@ void CustomEvent::logEdit(qint64 at, int erased, const std::optional<PlainOrStyl
 bool CustomEvent::keyTypedSince(QChar key, qint64 position) const
 {
     return m_typed.indexOf(key, std::max<qint64>(0, position - m_typedStart)) >= 0;
+}
+
+// A Tab, ending the word or typed behind it, may have taken the focus elsewhere, and the keys typed after
+// it there: they stand before the caret in whichever field took them, so nothing tells where the word is.
+bool CustomEvent::keysFollowedATab(qint64 since, const QString &delimiter) const
+{
+    Platform::get<InputMonitor>().reportPending();
+    return (delimiter == u'\t' || keyTypedSince(u'\t', since)) && !textEndsWithTab(since, delimiter);
 }
 
 // Whether what the field holds from the delimiter on ends with a Tab; not when that is unknown.
@@ -402,7 +416,7 @@ void CustomEvent::saveThen(Step pasteStep)
 // out only when the erase count and the text match what the application has. While keys keep coming
 // that never happens, and the word is left as typed rather than half replaced.
 void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, bool returnsTaken, const std::function<void()> &whenReplaced)
+    PlaceLost lost, bool returnsTaken, const QString &delimiter, const std::function<void()> &whenReplaced)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
@@ -416,6 +430,10 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
             forgetPlace();
             keepOnClipboard(text);
             stepDone();
+            return;
+        }
+        if (keysFollowedATab(since, delimiter)) {
+            leaveWordAsTyped(KeysAfterTab, lost, text);
             return;
         }
         const PlainOrStyledText replacement = typed ? withTypedKeys(text, caretLeft, *typed) : text;

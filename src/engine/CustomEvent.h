@@ -120,9 +120,9 @@ private:
     // Without returnsTaken the field took no character for a Return: not for the one that ended the word,
     // nor for those typed behind it.
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        bool returnsTaken, const std::function<void()> &whenReplaced);
+        bool returnsTaken, const QString &delimiter, const std::function<void()> &whenReplaced);
     void keepOnClipboard(const PlainOrStyledText &text);
-    void leaveWordAsTyped(const char *why);
+    void leaveWordAsTyped(const char *why, PlaceLost lost, const PlainOrStyledText &text);
     void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
     void sendPaste(int erase, int caretLeft);
     void releaseTypedKeys();
@@ -135,6 +135,7 @@ private:
     void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
     // Whether the typing log holds the key's text from the position on.
     bool keyTypedSince(QChar key, qint64 position) const;
+    bool keysFollowedATab(qint64 since, const QString &delimiter) const;
     bool textEndsWithTab(qint64 position, const QString &delimiter) const;
     // Notes in the typing log that the field took no character for the Returns typed from the key that
     // ended the word at the position on.

@@ -476,6 +476,9 @@ private slots:
                                  << "hello\n";
         QTest::newRow("another application")
             << " d" << false << false << true << "Delete×3" << QStringList { "hello\n" } << "hello\n";
+        // The Tab may have moved the focus, and the keys after it went wherever the focus is now.
+        QTest::newRow("a Tab and keys after it")
+            << "\t d" << false << false << false << "Delete×3" << QStringList { "hello\n" } << "hello\n";
     }
 
     void keysTypedDuringAScriptRunAreTypedAgainBehindItsOutput()
@@ -485,6 +488,7 @@ private slots:
         QFETCH(bool, clickMeanwhile);
         QFETCH(bool, otherApplicationMeanwhile);
         QFETCH(QStringList, writes);
+        QFETCH(QString, clipboard);
         m_items->scripts = { { "sx", "Shell", "sleep 0.3; echo hello" } };
         m_accessibility->setCaret(42, TextCaret { 42, 5, "d", oneLine });
         type("sx ");
@@ -495,13 +499,13 @@ private slots:
         if (otherApplicationMeanwhile)
             m_workspace->setActiveApplication({ "Terminal", "xterm", 43, false });
         type(typedOn);
-        if (clickMeanwhile || otherApplicationMeanwhile)
+        if (!clipboard.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is kept as the newest clip"));
         QVERIFY(QTest::qWaitFor([&] { return !pasted().isEmpty(); }, 10'000));
         QVERIFY(settle());
         QTEST(keys(), "pressed");
         QCOMPARE(pasted(), writes);
-        QTEST(QString::fromUtf8(m_pasteboard->contents().data(Utf8)), "clipboard");
+        QCOMPARE(QString::fromUtf8(m_pasteboard->contents().data(Utf8)), clipboard);
     }
 
     void keysTypedDuringAnEraseOrAPasteAreTypedAgain_data()

@@ -208,9 +208,11 @@ void ClipDigestIndex::store(const QString &path, const FileStamp &stamp, std::op
 
 void ClipDigestIndex::forget(const QString &path)
 {
-    const auto found = m_entries.find(path);
-    if (found != m_entries.end())
-        *found = { std::nullopt, std::nullopt, ++m_generation };
+    // A non-const find copies the whole table while a refresh still shares it, even for a path it does
+    // not hold (a script's or a note's, say): only a path it holds is worth that copy.
+    if (!m_entries.contains(path))
+        return;
+    m_entries[path] = { std::nullopt, std::nullopt, ++m_generation };
 }
 
 void ClipDigestIndex::watchFolderOf(const QString &path)

@@ -140,6 +140,19 @@ double KeyedUnarchiver::decodeDouble(const QString &key)
     return 0;
 }
 
+QString KeyedUnarchiver::decodeStringToParse(const QString &key)
+{
+    const QVariant field = m_fields->value(key);
+    const PlistUid *uid = as<PlistUid>(field);
+    const qsizetype at = uid && uid->value < quint64(m_objects.size()) ? qsizetype(uid->value) : 0;
+    const QString *text
+        = at > 0 && m_states.at(at) == State::NotDecoded ? as<QString>(m_objects.at(at)) : nullptr;
+    if (failed() || !text)
+        return decodeString(key);
+    count(1);
+    return *text;
+}
+
 void KeyedUnarchiver::fail(const QString &error)
 {
     if (m_error.isEmpty())

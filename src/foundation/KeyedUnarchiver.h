@@ -52,6 +52,9 @@ public:
         return value.value<T>();
     }
     QString decodeString(const QString &key) { return decodeObjectOf<QString>(key); }
+    // A string to be taken apart at once, not kept: unlike decodeString it may share its text with the
+    // read archive, whose memory a kept string would hold on to.
+    QString decodeStringToParse(const QString &key);
     QByteArray decodeData(const QString &key) { return decodeObjectOf<QByteArray>(key); }
     qint64 decodeInt(const QString &key) { return decodeObjectOf<qint64>(key); }
     bool decodeBool(const QString &key) { return decodeObjectOf<bool>(key); }

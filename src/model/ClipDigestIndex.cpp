@@ -50,7 +50,7 @@ ClipDigestIndex::ClipDigestIndex()
     // An edited text is read again when it is next needed.
     m_observer = NotificationCenter::defaultCenter().addObserver(
         StorageItem::StringModifiedNotification, [this](const Notification &notification) {
-            forget(static_cast<const StorageItem *>(notification.object)->filePath());
+            forget(static_cast<const StorageItem *>(notification.object)->compactFilePath());
         });
 }
 
@@ -79,27 +79,28 @@ ClipDigestIndex::Digest ClipDigestIndex::digestOf(const StyledText &text)
 
 std::optional<ClipDigestIndex::Digest> ClipDigestIndex::digestOf(const StorageItem &item)
 {
-    const auto found = m_entries.constFind(item.filePath());
+    const auto found = m_entries.constFind(item.compactFilePath());
     if (found != m_entries.cend() && found->stamp)
         return found->digest;
     // Stamped before reading, so a change while it is read shows at the next refresh.
-    const FileStamp stamp = FileStamp::of(item.filePath());
-    const std::optional<Digest> digest = readDigest(item.filePath());
-    store(item.filePath(), stamp, digest);
+    const QString path = item.filePath();
+    const FileStamp stamp = FileStamp::of(path);
+    const std::optional<Digest> digest = readDigest(path);
+    store(item, stamp, digest);
     return digest;
 }
 
 void ClipDigestIndex::remember(const StorageItem &item, const StyledText &text)
 {
-    store(item.filePath(), FileStamp::of(item.filePath()), digestOf(text));
+    store(item, FileStamp::of(item.filePath()), digestOf(text));
 }
 
 void ClipDigestIndex::fill(const QList<StorageItemPtr> &items)
 {
     for (const StorageItemPtr &item : items) {
         watchFolderOf(item->filePath());
-        if (!m_entries.contains(item->filePath()))
-            m_entries.insert(item->filePath(), {});
+        if (!m_entries.contains(item->compactFilePath()))
+            m_entries.insert(item->compactFilePath(), {});
     }
     ++m_fills;
     refresh();
@@ -159,13 +160,14 @@ void ClipDigestIndex::refresh()
 
 // Runs away from the main thread: reads only what it is given.
 QList<ClipDigestIndex::Checked> ClipDigestIndex::check(
-    const QHash<QString, Entry> &entries, const std::atomic_bool &stop)
+    const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop)
 {
     QList<Checked> checked;
     for (auto it = entries.cbegin(); it != entries.cend() && !stop; ++it) {
-        const FileStamp stamp = FileStamp::of(it.key());
+        const QString path = it.key().toString();
+        const FileStamp stamp = FileStamp::of(path);
         if (it->stamp != stamp)
-            checked.append({ it.key(), stamp, readDigest(it.key()), it->generation });
+            checked.append({ it.key(), stamp, readDigest(path), it->generation });
     }
     return checked;
 }
@@ -200,13 +202,13 @@ std::optional<ClipDigestIndex::Digest> ClipDigestIndex::readDigest(const QString
     return text ? std::optional(digestOf(*text)) : std::nullopt;
 }
 
-void ClipDigestIndex::store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest)
+void ClipDigestIndex::store(const StorageItem &item, const FileStamp &stamp, std::optional<Digest> digest)
 {
-    watchFolderOf(path);
-    m_entries.insert(path, { stamp, digest, ++m_generation });
+    watchFolderOf(item.filePath());
+    m_entries.insert(item.compactFilePath(), { stamp, digest, ++m_generation });
 }
 
-void ClipDigestIndex::forget(const QString &path)
+void ClipDigestIndex::forget(const CompactPath &path)
 {
     // A non-const find copies the whole table while a refresh still shares it, even for a path it does
     // not hold (a script's or a note's, say): only a path it holds is worth that copy.

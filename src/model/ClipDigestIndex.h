@@ -78,7 +78,7 @@ private:
     // One file as the refresh found it.
     struct Checked
     {
-        QString path;
+        CompactPath path;
         FileStamp stamp;
         std::optional<Digest> digest;
         quint64 generation = 0;
@@ -94,14 +94,15 @@ private:
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
     // Ends early, with what it has read, once `stop` is set.
-    static QList<Checked> check(const QHash<QString, Entry> &entries, const std::atomic_bool &stop);
+    static QList<Checked> check(const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop);
     // Takes in what the refresh in flight found.
     void merge();
-    void store(const QString &path, const FileStamp &stamp, std::optional<Digest> digest);
-    void forget(const QString &path);
+    void store(const StorageItem &item, const FileStamp &stamp, std::optional<Digest> digest);
+    void forget(const CompactPath &path);
     void watchFolderOf(const QString &path);
 
-    QHash<QString, Entry> m_entries;
+    // Keyed by the items' own compact paths, so that the keys share the items' texts.
+    QHash<CompactPath, Entry> m_entries;
     quint64 m_generation = 0;
     QFileSystemWatcher m_watcher;
     QSet<QString> m_watchedFolders;

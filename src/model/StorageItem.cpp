@@ -39,7 +39,7 @@ bool StorageItem::isEqual(const StorageItem &other) const
 
 void StorageItem::encodeFileFields(KeyedArchiver &archiver) const
 {
-    encodeIfPresent(archiver, FilePathKey, d->filePath);
+    encodeIfPresent(archiver, FilePathKey, d->filePath.toString());
     if (d->dateModified.isValid())
         archiver.encodeObject(DateModifiedKey, d->dateModified);
 }
@@ -56,7 +56,7 @@ void StorageItem::encodeClipFields(KeyedArchiver &archiver) const
 void StorageItem::decodeCommonFields(KeyedUnarchiver &unarchiver)
 {
     Fields &fields = *d;
-    fields.filePath = unarchiver.decodeString(FilePathKey);
+    fields.filePath = CompactPath(unarchiver.decodeStringToParse(FilePathKey));
     fields.dateModified = unarchiver.decodeObjectOf<QDateTime>(DateModifiedKey);
     fields.context = unarchiver.decodeObject(ContextKey);
     fields.date = unarchiver.decodeString(DateKey);
@@ -67,7 +67,7 @@ void StorageItem::decodeCommonFields(KeyedUnarchiver &unarchiver)
 
 QString StorageItem::pathBesideText(const QString &suffix) const
 {
-    const QFileInfo text(d->filePath);
+    const QFileInfo text(filePath());
     return text.path() + QLatin1Char('/') + text.completeBaseName() + suffix;
 }
 

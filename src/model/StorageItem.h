@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CompactPath.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QEnableSharedFromThis>
@@ -35,7 +37,7 @@ public:
     // changes while such a copy still holds it.
     struct Fields : QSharedData
     {
-        QString filePath;
+        CompactPath filePath; // its folder shared by every item in it
         QDateTime dateModified;
         QVariant context;
         QString date;
@@ -58,8 +60,10 @@ public:
 
     virtual ~StorageItem() = default;
 
-    const QString &filePath() const { return d->filePath; }
-    void setFilePath(const QString &path) { d->filePath = path; }
+    QString filePath() const { return d->filePath.toString(); }
+    // The same path, compared and hashed without putting it together.
+    const CompactPath &compactFilePath() const { return d->filePath; }
+    void setFilePath(const QString &path) { d->filePath = CompactPath(path); }
     const QDateTime &dateModified() const { return d->dateModified; }
     void setDateModified(const QDateTime &date) { d->dateModified = date; }
     // For a clip: the types the clipboard offered when it was taken.

@@ -114,7 +114,8 @@ void StringsRegistry::continueAfter(const QList<StorageItemPtr> &items)
 {
     QHash<QString, qint64> found;
     for (const StorageItemPtr &item : items) {
-        const QStringView path(item->filePath());
+        const QString filePath = item->filePath();
+        const QStringView path(filePath);
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
             continue;

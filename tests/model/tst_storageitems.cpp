@@ -269,6 +269,7 @@ private slots:
             = StorageItem::fromArchivable(back->toList().at(1)).dynamicCast<ScriptDescription>();
         QVERIFY(clipBack && scriptBack);
         QVERIFY(clipBack->isEqual(*clip));
+        QCOMPARE(clipBack->filePath(), clip->filePath());
         QCOMPARE(clipBack->dateModified(), clip->dateModified());
         QVERIFY(clipBack->isAttributed());
         QCOMPARE(clipBack->context(), clip->context());
@@ -278,6 +279,7 @@ private slots:
         QCOMPARE(clipBack->cid(), ";3");
         QCOMPARE(scriptBack->languageType(), "Shell");
         QVERIFY(scriptBack->isEqual(*script));
+        QCOMPARE(scriptBack->filePath(), script->filePath());
         QVERIFY(scriptBack->application().isNull());
     }
 

@@ -87,6 +87,22 @@ private slots:
                 m_data.filePath("second/sounds/freedesktop/stereo/complete.oga") }));
         QVERIFY(player.hasSound("complete"));
     }
+
+    // The sound library and the ones it brings are not loaded at start, only for the first sound.
+    void theSoundLibraryIsLoadedAtTheFirstSound()
+    {
+        CanberraSoundPlayer player;
+        QVERIFY(!soundLibraryLoaded());
+        player.play("SysSounds/Chirp", 0.5f); // without a sound server, nothing is heard
+        QVERIFY(soundLibraryLoaded());
+    }
+
+private:
+    static bool soundLibraryLoaded()
+    {
+        QFile maps("/proc/self/maps");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcanberra.so");
+    }
 };
 
 TALLOWFEN_TEST_MAIN(SoundPlayerTest)

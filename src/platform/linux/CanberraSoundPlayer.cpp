@@ -4,14 +4,49 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QSet>
 #include <QStandardPaths>
 #include <canberra.h>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const QString OwnSoundResources = QStringLiteral(":/") + SoundPlayer::OwnSoundFolder;
+
+// The functions of libcanberra the player calls, typed by its header.
+struct Canberra
+{
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_strerror) strerror = nullptr;
+};
+
+// Loads the library at the first call; null, logged once, when it cannot be loaded.
+const Canberra *canberra()
+{
+    static const std::optional<Canberra> loaded = []() -> std::optional<Canberra> {
+        // Never unloaded: the sound server's threads may still run in it at exit.
+        QLibrary library(QStringLiteral("canberra"), 0);
+        const Canberra functions {
+            reinterpret_cast<decltype(&ca_context_create)>(library.resolve("ca_context_create")),
+            reinterpret_cast<decltype(&ca_context_destroy)>(library.resolve("ca_context_destroy")),
+            reinterpret_cast<decltype(&ca_context_change_props)>(library.resolve("ca_context_change_props")),
+            reinterpret_cast<decltype(&ca_context_play)>(library.resolve("ca_context_play")),
+            reinterpret_cast<decltype(&ca_strerror)>(library.resolve("ca_strerror")),
+        };
+        if (functions.create && functions.destroy && functions.changeProps && functions.play
+            && functions.strerror)
+            return functions;
+        qCWarning(lcPlatform) << "No sound:" << library.errorString();
+        return std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 } // namespace
 
 // Outside any namespace: the resource's initialiser is a global function.
@@ -22,7 +57,7 @@ static void initSoundResources()
 
 void CanberraSoundPlayer::ContextDeleter::operator()(ca_context *context) const
 {
-    ca_context_destroy(context);
+    canberra()->destroy(context); // only a context the library made is destroyed
 }
 
 CanberraSoundPlayer::CanberraSoundPlayer()
@@ -65,15 +100,20 @@ ca_context *CanberraSoundPlayer::context()
 {
     if (m_context || m_contextFailed)
         return m_context.get();
+    const Canberra *library = canberra();
+    if (!library) {
+        m_contextFailed = true;
+        return nullptr;
+    }
     ca_context *context = nullptr;
-    int error = ca_context_create(&context);
+    int error = library->create(&context);
     if (error == CA_SUCCESS) {
         m_context.reset(context);
-        error = ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tallowfen", nullptr);
+        error = library->changeProps(context, CA_PROP_APPLICATION_NAME, "Tallowfen", nullptr);
     }
     if (error != CA_SUCCESS) {
         // Logged once: a desktop without sound stays silent.
-        qCWarning(lcPlatform) << "No sound:" << ca_strerror(error);
+        qCWarning(lcPlatform) << "No sound:" << library->strerror(error);
         m_contextFailed = true;
         m_context.reset();
     }
@@ -106,11 +146,12 @@ void CanberraSoundPlayer::playFile(const QString &file, float volume)
         return;
     const QByteArray decibels = QByteArray::number(20.0 * std::log10(double(volume)), 'f', 2);
     // Returns at once; the sound server plays it meanwhile.
-    const int error = ca_context_play(sounds, 0, CA_PROP_MEDIA_FILENAME,
+    const Canberra *library = canberra();
+    const int error = library->play(sounds, 0, CA_PROP_MEDIA_FILENAME,
         QFile::encodeName(playable).constData(), CA_PROP_CANBERRA_VOLUME, decibels.constData(),
         CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
     if (error != CA_SUCCESS)
-        qCInfo(lcPlatform) << "Could not play" << file << ca_strerror(error);
+        qCInfo(lcPlatform) << "Could not play" << file << library->strerror(error);
 }
 
 template<> std::unique_ptr<SoundPlayer> Platform::createDefault<SoundPlayer>()

@@ -8,7 +8,8 @@
 
 struct ca_context;
 
-// Sounds through libcanberra. The system sounds are the freedesktop sound
+// Sounds through libcanberra, loaded at the first sound with the libraries it
+// brings: most runs play none. The system sounds are the freedesktop sound
 // theme's; our own are built into the program and copied to a private
 // temporary folder on first play, since the sound server reads files.
 class CanberraSoundPlayer : public SoundPlayer

@@ -298,7 +298,6 @@ bool CustomEvent::keyTypedSince(QChar key, qint64 position) const
 // it there: they stand before the caret in whichever field took them, so nothing tells where the word is.
 bool CustomEvent::keysFollowedATab(qint64 since, const QString &delimiter) const
 {
-    Platform::get<InputMonitor>().reportPending();
     return (delimiter == u'\t' || keyTypedSince(u'\t', since)) && !textEndsWithTab(since, delimiter);
 }
 

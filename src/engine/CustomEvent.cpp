@@ -419,6 +419,8 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
+    // A key that changed nothing in the text (a modifier, say) needs no new write.
+    std::optional<PlainOrStyledText> written;
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
@@ -436,8 +438,10 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
             return;
         }
         const PlainOrStyledText replacement = typed ? withTypedKeys(text, caretLeft, *typed) : text;
-        if (!replacement.isEmpty())
+        if (!replacement.isEmpty() && replacement != written) {
             write(replacement);
+            written = replacement;
+        }
         keys.holdOtherInput();
         if (!monitor.pressArrived()) {
             forgetPlace();

@@ -44,6 +44,15 @@ class WorkspaceE2ETest : public QObject
 {
     Q_OBJECT
 
+    // The target has the focus, with a window of ours shown beside it.
+    static void focusTargetBeside(TargetWindow &target, QWidget &own)
+    {
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        QVERIFY(target.focus());
+    }
+
 private slots:
     void init()
     {
@@ -116,11 +125,10 @@ private slots:
     void windowManagersActiveWindowWinsOverTheFocus()
     {
         TargetWindow target;
-        QVERIFY2(target.start(), qPrintable(target.error()));
         QWidget own;
-        own.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&own));
-        QVERIFY(target.focus());
+        focusTargetBeside(target, own);
+        if (QTest::currentTestFailed())
+            return;
 
         setNetActiveWindow(own.winId());
         QVERIFY(Platform::get<Workspace>().activeApplication().isSelf);
@@ -134,11 +142,10 @@ private slots:
     void theActiveApplicationFollowsTheFocus()
     {
         TargetWindow target;
-        QVERIFY2(target.start(), qPrintable(target.error()));
         QWidget own;
-        own.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&own));
-        QVERIFY(target.focus());
+        focusTargetBeside(target, own);
+        if (QTest::currentTestFailed())
+            return;
         Workspace &workspace = Platform::get<Workspace>();
         QCOMPARE(workspace.activeApplication().windowClass, QString(TargetWindow::WindowClass));
 

@@ -27,7 +27,7 @@ bool writeShortcutFile()
     const ShortcutNode::Ptr group = S::group(0, {},
         { S::shortcut("tA", QString("Alpha-expansion"), true), S::shortcut("tB", QString("Bravo"), true),
             S::shortcut("tC", QString("Charlie text"), true), S::shortcut("tD", QString("Delta"), true),
-            S::shortcut("tE", QString("Dear %|,"), true) });
+            S::shortcut("tE", QString("Dear %|,"), true), S::shortcut("tv", QString("Victor"), true) });
     return PropertyList::writeFile(
         Path::shortcutPath(), QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
         .ok();
@@ -89,6 +89,25 @@ private slots:
     void keysTypedAfterACursorMarkLandAtIt_data() { addToolkitsAndSpeeds(); }
 
     void keysTypedAfterACursorMarkLandAtIt() { typeRuns(TypedAtMark, ExpectedAtMark); }
+
+    void wordsLastKeyStillDownWhenThePasteGoesOut_data()
+    {
+        QTest::addColumn<TargetWindow::Toolkit>("toolkit");
+        for (const auto toolkit : { TargetWindow::Toolkit::Gtk, TargetWindow::Toolkit::Tk })
+            QTest::newRow(qPrintable(TargetWindow::toolkitName(toolkit))) << toolkit;
+    }
+
+    // A typist may not have let go of the word's last key when the delimiter comes: here it is "v", the
+    // key of the paste chord.
+    void wordsLastKeyStillDownWhenThePasteGoesOut()
+    {
+        QFETCH(TargetWindow::Toolkit, toolkit);
+        TargetWindow target(toolkit);
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "one t" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "keydown", "v", "key", "space", "sleep", "0.3", "keyup", "v" }).ok());
+        QVERIFY2(target.waitForLineText("one Victor "), qPrintable(target.lineText()));
+    }
 };
 
 TALLOWFEN_E2E_MAIN(TypingOrderE2ETest)

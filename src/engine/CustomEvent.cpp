@@ -36,7 +36,7 @@ QString pastedTextOf(const QString &keyText)
 constexpr QChar LoggedReturn = u'\n';
 
 // Why a word is left as typed.
-constexpr char KeysAfterTab[] = "Keys were typed after a Tab that may have moved the focus";
+constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
 
 // Marks a key in the typing log whose effect on the text is unknown.
 constexpr QChar UnknownEdit = QChar(0xFFFF);
@@ -180,10 +180,6 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
     m_pastePending = true;
     enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
         m_state = State::Waiting;
-        if (keysFollowedATab(since, delimiter.typed)) {
-            leaveWordAsTyped(KeysAfterTab, lost, text);
-            return;
-        }
         // A Return typed behind the word is asked about when the delimiter is not: a field that takes no
         // character for one takes none for any.
         const bool tabTyped = keyTypedSince(u'\t', since);
@@ -192,6 +188,8 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
         const QString asked = tabTyped ? QStringLiteral("\t")
             : askAboutReturns          ? QStringLiteral("\r")
                                        : delimiter.typed;
+        // The answer tells nothing of a Tab typed after the question.
+        const qint64 askedUpTo = typingPosition();
         const auto decide = [=, this](DelimiterCheck::Fate fate) {
             if (fate == DelimiterCheck::Fate::FocusLeft) {
                 leaveWordAsTyped("The focus left the field with the key that ended the word", lost, text);
@@ -207,7 +205,7 @@ void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int c
             }
             const int erased = taken ? erase : std::max(0, erase - 1);
             saveThen([=, this] {
-                replace(erased, replacement, left, since, lost, returnsTaken, delimiter.typed, whenReplaced);
+                replace(erased, replacement, left, since, lost, returnsTaken, askedUpTo, whenReplaced);
             });
         };
         DelimiterCheck::ask(asked, decide);
@@ -294,18 +292,16 @@ bool CustomEvent::keyTypedSince(QChar key, qint64 position) const
     return m_typed.indexOf(key, std::max<qint64>(0, position - m_typedStart)) >= 0;
 }
 
-// A Tab, ending the word or typed behind it, may have taken the focus elsewhere, and the keys typed after
-// it there: they stand before the caret in whichever field took them, so nothing tells where the word is.
-bool CustomEvent::keysFollowedATab(qint64 since, const QString &delimiter) const
+// A Tab, ending the word or typed behind it, may have taken the focus elsewhere: the keys typed after it
+// stand before the caret in whichever field took them, and a Tab typed after the field was asked about
+// it is not known to have stayed in the text. Either way nothing tells where the word is.
+bool CustomEvent::tabMayHaveMovedTheWord(qint64 since, qint64 askedUpTo) const
 {
-    return (delimiter == u'\t' || keyTypedSince(u'\t', since)) && !textEndsWithTab(since, delimiter);
-}
-
-// Whether what the field holds from the delimiter on ends with a Tab; not when that is unknown.
-bool CustomEvent::textEndsWithTab(qint64 position, const QString &delimiter) const
-{
-    const std::optional<PlainOrStyledText> typed = typedSince(position);
-    return typed && (typed->isEmpty() ? delimiter : typed->string()).endsWith(u'\t');
+    const qint64 tab = m_typedStart + m_typed.lastIndexOf(u'\t');
+    // The key that ended the word stands right before its position.
+    if (tab < std::max(since - 1, m_typedStart))
+        return false;
+    return tab >= askedUpTo || tab + 1 < typingPosition();
 }
 
 // Each Return is noted once, by whichever replacement learns first that the field took none: the key that
@@ -415,7 +411,7 @@ void CustomEvent::saveThen(Step pasteStep)
 // out only when the erase count and the text match what the application has. While keys keep coming
 // that never happens, and the word is left as typed rather than half replaced.
 void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, bool returnsTaken, const QString &delimiter, const std::function<void()> &whenReplaced)
+    PlaceLost lost, bool returnsTaken, qint64 askedUpTo, const std::function<void()> &whenReplaced)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
@@ -433,8 +429,8 @@ void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLef
             stepDone();
             return;
         }
-        if (keysFollowedATab(since, delimiter)) {
-            leaveWordAsTyped(KeysAfterTab, lost, text);
+        if (tabMayHaveMovedTheWord(since, askedUpTo)) {
+            leaveWordAsTyped(AfterTab, lost, text);
             return;
         }
         const PlainOrStyledText replacement = typed ? withTypedKeys(text, caretLeft, *typed) : text;

@@ -118,9 +118,9 @@ private:
     void enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
         const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
     // Without returnsTaken the field took no character for a Return: not for the one that ended the word,
-    // nor for those typed behind it.
+    // nor for those typed behind it. The field was asked about the keys typed before askedUpTo.
     void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        bool returnsTaken, const QString &delimiter, const std::function<void()> &whenReplaced);
+        bool returnsTaken, qint64 askedUpTo, const std::function<void()> &whenReplaced);
     void keepOnClipboard(const PlainOrStyledText &text);
     void leaveWordAsTyped(const char *why, PlaceLost lost, const PlainOrStyledText &text);
     void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
@@ -135,8 +135,7 @@ private:
     void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
     // Whether the typing log holds the key's text from the position on.
     bool keyTypedSince(QChar key, qint64 position) const;
-    bool keysFollowedATab(qint64 since, const QString &delimiter) const;
-    bool textEndsWithTab(qint64 position, const QString &delimiter) const;
+    bool tabMayHaveMovedTheWord(qint64 since, qint64 askedUpTo) const;
     // Notes in the typing log that the field took no character for the Returns typed from the key that
     // ended the word at the position on.
     void logReturnsNotTaken(qint64 since);

@@ -28,9 +28,23 @@ bool writeShortcutFile()
         { S::shortcut("tA", QString("Alpha-expansion"), true), S::shortcut("tB", QString("Bravo"), true),
             S::shortcut("tC", QString("Charlie text"), true), S::shortcut("tD", QString("Delta"), true),
             S::shortcut("tE", QString("Dear %|,"), true), S::shortcut("tv", QString("Victor"), true) });
-    return PropertyList::writeFile(
-        Path::shortcutPath(), QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)) })
+    // Only in the GTK target, named by the desktop entry below.
+    const ShortcutNode::Ptr gtkOnly = S::group(ShortcutTreeNode::OnlySelectedApps, { "GTK Target" },
+        { S::shortcut("tg", QString("gtk only"), true) });
+    return PropertyList::writeFile(Path::shortcutPath(),
+        QVariantList { QVariant::fromValue(toDict::dictFromShortcutNode(*group)),
+            QVariant::fromValue(toDict::dictFromShortcutNode(*gtkOnly)) })
         .ok();
+}
+
+bool writeGtkTargetEntry()
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    QFile entry(folder + "/gtk-target.desktop");
+    return QDir().mkpath(folder) && entry.open(QIODevice::WriteOnly)
+        && entry.write(
+               "[Desktop Entry]\nType=Application\nName=GTK Target\nStartupWMClass=tallowfen-e2e-gtk\n")
+        > 0;
 }
 
 } // namespace
@@ -76,6 +90,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(writeShortcutFile());
+        QVERIFY(writeGtkTargetEntry());
         QVERIFY(DesktopTools::writeClipboard("earlier words").ok());
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
     }
@@ -89,6 +104,24 @@ private slots:
     void keysTypedAfterACursorMarkLandAtIt_data() { addToolkitsAndSpeeds(); }
 
     void keysTypedAfterACursorMarkLandAtIt() { typeRuns(TypedAtMark, ExpectedAtMark); }
+
+    // The application is asked for again only when the focus moves: an abbreviation kept for one application
+    // expands there, and not in the window typed into next, nor after the focus came back.
+    void groupForOneApplicationFollowsTheFocus()
+    {
+        TargetWindow gtk(TargetWindow::Toolkit::Gtk);
+        TargetWindow tk(TargetWindow::Toolkit::Tk);
+        QVERIFY2(gtk.start(), qPrintable(gtk.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "a tg " }).ok());
+        QVERIFY2(gtk.waitForLineText("a gtk only "), qPrintable(gtk.lineText()));
+        QVERIFY2(tk.start(), qPrintable(tk.error()));
+        // The expansion behind it shows that the word before was seen and left alone.
+        QVERIFY(DesktopTools::xdotool({ "type", "b tg tB " }).ok());
+        QVERIFY2(tk.waitForLineText("b tg Bravo "), qPrintable(tk.lineText()));
+        QVERIFY(gtk.focus());
+        QVERIFY(DesktopTools::xdotool({ "type", "c tg " }).ok());
+        QVERIFY2(gtk.waitForLineText("a gtk only c gtk only "), qPrintable(gtk.lineText()));
+    }
 
     void wordsLastKeyStillDownWhenThePasteGoesOut_data()
     {

@@ -77,6 +77,20 @@ class EventTapTest : public QObject
         m_monitor->typeText(text);
     }
 
+    // Types "sig ", then, while its expansion waits for its paste to be fetched, the text: a word in it
+    // waits behind. The field pastes what is on the clipboard, and the caret answers as given.
+    void typeBehindAWaitingExpansion(const QString &typed, const TextCaret &caret, int answerMs)
+    {
+        m_keys->setOneLine(caret.singleLine);
+        m_keys->setPastedText([this] {
+            return QString::fromUtf8(m_pasteboard->contents().data(PasteboardContents::PlainTextUtf8Type));
+        });
+        m_accessibility->setCaret(caret.pid, caret, answerMs);
+        typeIntoField("sig ");
+        QTRY_VERIFY(m_keys->typedKeysHeld());
+        typeIntoField(typed);
+    }
+
     QMenu *openClipsList() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
 private slots:
@@ -326,13 +340,9 @@ private slots:
         QFETCH(bool, oneLine);
         QFETCH(int, answerMs);
         const QString utf8 = PasteboardContents::PlainTextUtf8Type;
-        m_keys->setOneLine(oneLine);
-        m_keys->setPastedText(
-            [this, utf8] { return QString::fromUtf8(m_pasteboard->contents().data(utf8)); });
-        m_accessibility->setCaret(Editor.pid, TextCaret { Editor.pid, 9, "x", oneLine }, answerMs);
-        typeIntoField("sig ");
-        QTRY_VERIFY(m_keys->typedKeysHeld());
-        typeIntoField("sig an\rx");
+        typeBehindAWaitingExpansion("sig an\rx", TextCaret { Editor.pid, 9, "x", oneLine }, answerMs);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_pasteboard->simulateFetch(utf8));
         QTRY_COMPARE(m_pasteboard->writes().size(), 2);
         QVERIFY(m_pasteboard->simulateFetch(utf8));
@@ -366,14 +376,9 @@ private slots:
         QFETCH(QString, characterBefore);
         QFETCH(int, answerMs);
         const QString utf8 = PasteboardContents::PlainTextUtf8Type;
-        m_keys->setOneLine(oneLine);
-        m_keys->setPastedText(
-            [this, utf8] { return QString::fromUtf8(m_pasteboard->contents().data(utf8)); });
-        m_accessibility->setCaret(
-            Editor.pid, TextCaret { Editor.pid, 12, characterBefore, oneLine }, answerMs);
-        typeIntoField("sig ");
-        QTRY_VERIFY(m_keys->typedKeysHeld());
-        typeIntoField(typed);
+        typeBehindAWaitingExpansion(typed, TextCaret { Editor.pid, 12, characterBefore, oneLine }, answerMs);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QTest::qWaitFor([this, utf8] {
             m_pasteboard->simulateFetch(utf8);
             return !CustomEvent::getIsSymulateKeypress();

@@ -5,9 +5,9 @@
 // - oneLetterSearch: a one-letter search (goal: at most 20 ms); counters give
 //   the time the tab took to read every clip's text away from the main thread
 //   after it woke, and the first search after that read.
-#include "controllers/ClipboardsTabController.h"
-#include "controllers/ClipsTabPage.h"
-#include "controllers/ShownClipsModel.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/ShownClipsModel.h"
 #include "model/ClipDigestIndex.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"

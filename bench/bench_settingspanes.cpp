@@ -9,8 +9,8 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "settings/ClipsPane.h"
-#include "settings/NumberField.h"
+#include "ui/settings/ClipsPane.h"
+#include "ui/widgets/NumberField.h"
 
 #include <QApplication>
 #include <QKeyEvent>

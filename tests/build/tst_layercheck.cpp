@@ -61,14 +61,14 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("model includes a window")
-            << "model/Planted.h" << "\"controllers/PlantedWindow.h\"" << "controllers/PlantedWindow.h"
-            << "model includes controllers/PlantedWindow.h of the higher layer controllers";
+            << "model/Planted.h" << "\"ui/shell/PlantedWindow.h\"" << "ui/shell/PlantedWindow.h"
+            << "model includes ui/shell/PlantedWindow.h of the higher layer ui";
         QTest::newRow("upward by a relative path")
             << "foundation/Planted.cpp" << "\"../web/PlantedClient.h\"" << "web/PlantedClient.h"
             << "foundation includes web/PlantedClient.h of the higher layer web";
         QTest::newRow("Xlib in the engine") << "engine/Planted.cpp" << "<X11/Xlib.h>" << QString()
                                             << "desktop header <X11/Xlib.h> above src/platform/";
-        QTest::newRow("xcb in a window") << "controllers/Planted.cpp" << "<xcb/xcb.h>" << QString()
+        QTest::newRow("xcb in a window") << "ui/shell/Planted.cpp" << "<xcb/xcb.h>" << QString()
                                          << "desktop header <xcb/xcb.h> above src/platform/";
         QTest::newRow("X11 implementation in the model")
             << "model/Planted.cpp" << "\"platform/x11/PlantedX11.h\"" << "platform/x11/PlantedX11.h"

@@ -4,7 +4,7 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "controllers/ZimroAppDelegate.h"
+#include "ui/shell/ZimroAppDelegate.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "model/StorageRegistry.h"
 

@@ -4,7 +4,7 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "controllers/MKMainController.h"
+#include "ui/shell/MKMainController.h"
 #include "platform/linux/PlistUserDefaults.h"
 
 // Clips, notes and scripts picked from the running program's status menu with the keyboard, pasted

@@ -5,7 +5,7 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "controllers/ZimroAppDelegate.h"
+#include "ui/shell/ZimroAppDelegate.h"
 #include "model/StorageRegistry.h"
 
 Q_DECLARE_METATYPE(TargetWindow::Toolkit)

@@ -4,8 +4,8 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "controllers/MKMainController.h"
-#include "controllers/NewShortcutFromClipboard.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shell/NewShortcutFromClipboard.h"
 #include "platform/linux/PlistUserDefaults.h"
 
 #include <QDate>

@@ -5,9 +5,9 @@
 #include "TallowfenProcess.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "controllers/CommandLine.h"
-#include "controllers/MKMainController.h"
-#include "controllers/StatusItemControl.h"
+#include "ui/shell/CommandLine.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/statusitem/StatusItemControl.h"
 #include "platform/linux/PlistUserDefaults.h"
 
 #include <QAccessible>

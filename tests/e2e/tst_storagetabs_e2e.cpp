@@ -5,7 +5,7 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "controllers/MKMainController.h"
+#include "ui/shell/MKMainController.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"

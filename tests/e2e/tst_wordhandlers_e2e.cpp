@@ -4,7 +4,7 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "controllers/ZimroAppDelegate.h"
+#include "ui/shell/ZimroAppDelegate.h"
 #include "model/MDict.h"
 #include "model/NoteDescription.h"
 #include "model/Path.h"

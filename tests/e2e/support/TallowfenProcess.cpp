@@ -1,7 +1,7 @@
 #include "TallowfenProcess.h"
 
 #include "DesktopTools.h"
-#include "controllers/ZimroAppDelegate.h"
+#include "ui/shell/ZimroAppDelegate.h"
 #include "engine/EventTap.h"
 
 namespace {

@@ -1,6 +1,0 @@
-#include "ActiveFontColorTransformer.h"
-
-QColor ActiveFontColorTransformer::transformedValue(const QVariant &active)
-{
-    return active.toBool() ? QColor(Qt::black) : QColor(Qt::red);
-}

@@ -1,6 +1,0 @@
-#include "boolNumberTransformer.h"
-
-bool boolNumberTransformer::transformedValue(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}

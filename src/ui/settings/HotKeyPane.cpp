@@ -1,0 +1,84 @@
+#include "HotKeyPane.h"
+
+#include "engine/MKModel.h"
+#include "ui/settings/SettingsTabController.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using Action = MSettings::HotKeyAction;
+
+struct HotKeyRow
+{
+    const char *title;
+    Action action;
+    // The number the engine's recorder knows the hot key by. The character
+    // palette's key has one the recorder does not know: pressing its button
+    // records nothing and the key stays as it is.
+    int tag;
+};
+
+constexpr std::array<HotKeyRow, HotKeyPane::RowCount> Rows { {
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Shortcut"), Action::ShortcutTab, 1 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Clip"), Action::ClipTab, 2 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Note"), Action::NoteTab, 3 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Script"), Action::ScriptTab, 4 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Reminder"), Action::ReminderTab, 5 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "View Preferences"), Action::PreferenceTab, 6 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Selection as Shortcut"), Action::ExpansionPairs, 7 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Create New Shortcut"), Action::CreateNewShortcut, 8 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Move Clip to Top"), Action::AdjustClip, 9 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Create New Note"), Action::CreateNewNote, 10 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Create New Script"), Action::CreateNewScript, 11 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Create New Reminder"), Action::CreateNewReminder, 12 },
+    { QT_TRANSLATE_NOOP("HotKeyPane", "Open Emoji Selector"), Action::Emoji, 13 },
+} };
+
+} // namespace
+
+HotKeyPane::HotKeyPane(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *grid = new QGridLayout(this);
+    for (int row = 0; row < RowCount; ++row) {
+        const QString title = tr(Rows[row].title);
+        auto *button = new QPushButton;
+        button->setAccessibleName(title);
+        button->setProperty("tag", Rows[row].tag);
+        connect(button, &QPushButton::clicked, this, [this, button] { changeHotKey(button); });
+        auto *label = new QLabel(title);
+        label->setBuddy(button);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(button, row, 1);
+        m_buttons[row] = button;
+    }
+    grid->setRowStretch(RowCount, 1);
+    grid->setColumnStretch(2, 1);
+    reloadAllData();
+}
+
+int HotKeyPane::tag(int row)
+{
+    return Rows[row].tag;
+}
+
+void HotKeyPane::reloadAllData()
+{
+    const MSettings &settings = MSettings::instance();
+    for (int row = 0; row < RowCount; ++row)
+        m_buttons[row]->setText(settings.hotKey(Rows[row].action).description());
+}
+
+void HotKeyPane::changeHotKey(QPushButton *sender)
+{
+    // A button still asking for a key from an earlier press gets its key back.
+    if (SettingsTabController *tab = SettingsTabController::settingsController())
+        tab->reloadAllData();
+    else
+        reloadAllData();
+    sender->setText(PressNewHotKey);
+    MKModel::getModel().setHotkeyObjectTag(sender->property("tag").toInt());
+}

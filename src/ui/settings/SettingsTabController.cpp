@@ -1,0 +1,279 @@
+#include "SettingsTabController.h"
+
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/widgets/LazyPage.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "engine/EventTap.h"
+#include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
+#include "foundation/NotificationCenter.h"
+#include "model/MSettings.h"
+#include "ui/settings/AdvancedPane.h"
+#include "ui/settings/BackupPane.h"
+#include "ui/settings/ClipsPane.h"
+#include "ui/widgets/FeatureSwitches.h"
+#include "ui/settings/GeneralPane.h"
+#include "ui/settings/HotKeyPane.h"
+#include "ui/settings/NamedControl.h"
+#include "ui/settings/RemindersPane.h"
+#include "ui/settings/SelectionPopupPane.h"
+#include "ui/settings/ShortcutsPane.h"
+#include "ui/settings/SoundPane.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+SettingsTabController *theController = nullptr;
+
+// Shows the main window on one of its tabs.
+void showMainTab(MKMainController::MainTabIndex tab)
+{
+    MKMainController *main = MKMainController::mainController();
+    if (!main)
+        return;
+    main->showWindow();
+    main->mainTabs()->setCurrentIndex(tab);
+}
+
+} // namespace
+
+SettingsTabController::SettingsTabController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SettingsTabController"));
+    buildTableView();
+    m_panes = new QStackedWidget;
+    m_panes->setObjectName(QStringLiteral("paneView"));
+    for (int row = 0; row < PaneCount; ++row)
+        m_panes->addWidget(named(new QWidget, QStringLiteral("placeholderPane"), PaneTitles[row]));
+    m_noPane = m_panes->widget(m_panes->addWidget(new QWidget));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_tableView);
+    layout->addWidget(m_panes, 1);
+
+    // The wake-up. Whatever the list's selection shows, the General pane is the one seen first.
+    showSettingsWithType(int(PaneType::General));
+    // Published before the panes are made, so a pane may reach the controller while it fills itself.
+    theController = this;
+    installPanes();
+    reloadAllData();
+    observeNotifications();
+    darkModeChanged();
+    // Last, so a backup already due finds the whole tab made.
+    m_backupPane->startScheduler();
+}
+
+SettingsTabController::~SettingsTabController()
+{
+    if (theController == this)
+        theController = nullptr;
+}
+
+SettingsTabController *SettingsTabController::settingsController()
+{
+    return theController;
+}
+
+void SettingsTabController::buildTableView()
+{
+    m_tableView = named(new QListWidget, QStringLiteral("tableView"), tr("Settings"));
+    for (const QString &title : PaneTitles)
+        m_tableView->addItem(title);
+    m_tableView->setCurrentRow(int(PaneType::General));
+    m_tableView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_tableView->setFixedWidth(m_tableView->sizeHintForColumn(0) + 4 * m_tableView->frameWidth() + 24);
+    m_tableView->installEventFilter(this);
+    connect(m_tableView, &QListWidget::currentRowChanged, this, &SettingsTabController::showSettingsWithType);
+    connect(m_tableView, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_tableView->selectedItems().isEmpty())
+            showSettingsWithType(-1);
+    });
+}
+
+// Each real pane goes into its row here; the rows not named keep their placeholders. A pane is built
+// when its row is first shown, but for the two whose work starts with the program: the Backup pane's
+// scheduler and the Clips pane's size unit, which the clip size check reads.
+void SettingsTabController::installPanes()
+{
+    setPaneWhenShown<GeneralPane>(
+        PaneType::General, [] { return new GeneralPane; }, &GeneralPane::reloadAllData);
+    m_backupPane = new BackupPane;
+    setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
+    m_featureSwitches = new FeatureSwitches(this);
+    FeatureSwitches &switches = *m_featureSwitches;
+    setPaneWhenShown<QWidget>(PaneType::Shortcuts, [&switches] { return new ShortcutsPane(switches); });
+    setPane(PaneType::Clips, new ClipsPane(switches));
+    setPaneWhenShown<QWidget>(PaneType::Notes,
+        [&switches] { return new FeaturePane(switches, FeatureSwitches::Notes, tr("Notes")); });
+    setPaneWhenShown<QWidget>(PaneType::Scripts,
+        [&switches] { return new FeaturePane(switches, FeatureSwitches::Scripts, tr("Scripts")); });
+    setPaneWhenShown<QWidget>(PaneType::Reminders, [&switches] { return new RemindersPane(switches); });
+    setPaneWhenShown<QWidget>(PaneType::Advanced, [] { return new AdvancedPane; });
+    setPaneWhenShown<HotKeyPane>(
+        PaneType::HotKeys, [] { return new HotKeyPane; }, &HotKeyPane::reloadAllData);
+    setPaneWhenShown<QWidget>(PaneType::SelectionPopup, [] { return new SelectionPopupPane; });
+    setPaneWhenShown<QWidget>(PaneType::Sound, [] { return new SoundPane; });
+}
+
+template<typename Pane>
+void SettingsTabController::setPaneWhenShown(
+    PaneType type, std::function<Pane *()> make, void (Pane::*reload)())
+{
+    auto *holder = new LazyPage([make = std::move(make)] { return make(); });
+    std::function<void()> reloadBuilt;
+    // A pane not built yet reads the settings when it is.
+    if (reload) {
+        reloadBuilt = [holder, reload] {
+            if (Pane *pane = holder->builtPage<Pane>())
+                (pane->*reload)();
+        };
+    }
+    setPane(type, holder, std::move(reloadBuilt));
+}
+
+void SettingsTabController::setPane(PaneType type, QWidget *pane, std::function<void()> reload)
+{
+    const int row = int(type);
+    const bool shown = m_panes->currentIndex() == row;
+    QWidget *old = m_panes->widget(row);
+    m_panes->insertWidget(row, pane);
+    m_panes->removeWidget(old);
+    delete old;
+    if (shown)
+        m_panes->setCurrentIndex(row);
+    m_reloads[row] = std::move(reload);
+}
+
+QWidget *SettingsTabController::pane(PaneType type) const
+{
+    QWidget *row = m_panes->widget(int(type));
+    auto *holder = qobject_cast<LazyPage *>(row);
+    return holder ? holder->page() : row;
+}
+
+void SettingsTabController::showSettingsWithType(int row)
+{
+    m_panes->setCurrentWidget(row >= 0 && row < PaneCount ? m_panes->widget(row) : m_noPane);
+}
+
+void SettingsTabController::reloadAllData()
+{
+    for (const std::function<void()> &reload : m_reloads) {
+        if (reload)
+            reload();
+    }
+}
+
+void SettingsTabController::darkModeChanged()
+{
+    const QColor color = MKMainController::isDarkAppearance(palette()) ? Qt::white : Qt::black;
+    for (int row = 0; row < m_tableView->count(); ++row)
+        m_tableView->item(row)->setForeground(color);
+}
+
+void SettingsTabController::observeNotifications()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const std::pair<QString, MKMainController::MainTabIndex> tabs[] = {
+        { MSettings::OpenShortcutTabNotification, MKMainController::ShortcutsTab },
+        { MSettings::OpenClipTabNotification, MKMainController::ClipsTab },
+        { MSettings::OpenNoteTabNotification, MKMainController::NotesTab },
+        { MSettings::OpenScriptTabNotification, MKMainController::ScriptsTab },
+        { MSettings::OpenReminderTabNotification, MKMainController::RemindersTab },
+    };
+    for (const auto &[name, tab] : tabs)
+        center.addObserver(name, this, [tab](const Notification &) { showMainTab(tab); });
+    center.addObserver(MSettings::OpenPreferencesTabNotification, this,
+        [this](const Notification &) { systemMenuPreference(); });
+    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this,
+        [](const Notification &) { CharacterMapOpener::open(); });
+    center.addObserver(
+        EventTap::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
+}
+
+void SettingsTabController::installStatusMenuEntries(StatusItemControl &statusItem)
+{
+    m_statusItem = &statusItem;
+    QMenu *menu = statusItem.menu();
+    QAction *open = menu->findChild<QAction *>(StatusItemControl::OpenEntry);
+    m_onOffItem = new QAction(OnTitle, menu);
+    m_onOffItem->setObjectName(OnOffEntry);
+    m_onOffItem->setCheckable(true);
+    m_onOffItem->setChecked(true);
+    connect(m_onOffItem, &QAction::triggered, this, &SettingsTabController::systemMenuStart);
+    auto *preferences = new QAction(tr("Preferences..."), menu);
+    preferences->setObjectName(PreferencesEntry);
+    connect(preferences, &QAction::triggered, this, &SettingsTabController::systemMenuPreference);
+    menu->insertActions(open, { m_onOffItem, preferences });
+}
+
+void SettingsTabController::systemMenuStart(bool on)
+{
+    if (m_onOffItem) {
+        m_onOffItem->setChecked(on);
+        m_onOffItem->setText(on ? OnTitle : OffTitle);
+    }
+    if (m_statusItem)
+        m_statusItem->setStatusImage(
+            QPixmap(on ? StatusItemControl::StatusImageResource : StatusItemControl::OffStatusImageResource));
+    MKMainController *main = MKMainController::mainController();
+    Paster *paster = main && main->mainReplaceThread() ? main->mainReplaceThread()->paster() : nullptr;
+    if (!paster)
+        return;
+    if (on)
+        paster->enable();
+    else
+        paster->disable();
+}
+
+void SettingsTabController::systemMenuPreference()
+{
+    showMainTab(MKMainController::SettingsTab);
+    // Also when the tab was already the current one: the keyboard starts in the pane list.
+    m_tableView->setFocus();
+}
+
+void SettingsTabController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        darkModeChanged();
+}
+
+void SettingsTabController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_tableView->setFocus();
+}
+
+bool SettingsTabController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tableView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
+            return focusShownPane();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SettingsTabController::focusShownPane()
+{
+    QWidget *shown = m_panes->currentWidget();
+    // The chain runs round the whole window; a pane put in later need not follow the list in it.
+    for (QWidget *next = shown->nextInFocusChain(); next != shown; next = next->nextInFocusChain()) {
+        if (shown->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible()
+            && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,316 @@
+#include "MKMainController.h"
+
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/statusitem/ClipsSubmenuController.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/shortcuts/FoldersController.h"
+#include "ui/shortcuts/MKTextFieldFormatter.h"
+#include "ui/shell/ManualLinks.h"
+#include "ui/shell/NewShortcutFromClipboard.h"
+#include "ui/statusitem/NotesSubmenuController.h"
+#include "ui/storagetabs/NotesTabController.h"
+#include "ui/storagetabs/NotesTabPage.h"
+#include "ui/statusitem/PerchStatusItem.h"
+#include "ui/storagetabs/RemindersTabPage.h"
+#include "ui/storagetabs/ScriptsTabController.h"
+#include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/shortcuts/ShortcutSearchField.h"
+#include "ui/shortcuts/ShortcutTabTools.h"
+#include "ui/widgets/ShortcutsMenuController.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/shortcuts/SnippetInsertMenu.h"
+#include "ui/shell/SplitDividerBounds.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/statusitem/StatusSubmenus.h"
+#include "ui/shell/TabSizeStore.h"
+#include "engine/Engine.h"
+#include "engine/Paster.h"
+#include "engine/ReplaceThrade.h"
+#include "foundation/NotificationCenter.h"
+#include "model/MSettings.h"
+#include "model/StringStorage.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Alerts.h"
+#include "platform/UserDefaults.h"
+#include "ui/widgets/FeatureSwitches.h"
+#include "ui/settings/SettingsTabController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+MKMainController *theController = nullptr;
+
+} // namespace
+
+// The pictures are built into this library, which the linker would drop unless asked for.
+static void initImages()
+{
+    Q_INIT_RESOURCE(images);
+}
+
+MKMainController::MKMainController(Engine &engine, QWidget *parent)
+    : MKMainWindow(parent)
+    , m_engine(&engine)
+{
+    initImages();
+    theController = this;
+    setWindowTitle(QStringLiteral("Tallowfen"));
+    buildTabs();
+    m_settingsTab->featureSwitches()->adoptTabSwitches(m_mainTabs);
+    // The status item shows its entries as the switches say from the start.
+    m_statusItem = new StatusItemControl(this);
+    connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
+    connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
+    m_settingsTab->installStatusMenuEntries(*m_statusItem);
+    buildEditorControls();
+    connectStatusSubmenus(engine);
+    new TabSizeStore(*this, *m_mainTabs);
+    reloadLocalization();
+}
+
+MKMainController::~MKMainController()
+{
+    if (theController == this)
+        theController = nullptr;
+}
+
+MKMainController *MKMainController::mainController()
+{
+    return theController;
+}
+
+ReplaceThrade *MKMainController::mainReplaceThread() const
+{
+    return m_engine ? &m_engine->starter().replaceThread() : nullptr;
+}
+
+StatusItemControl *MKMainController::statusItem() const
+{
+    return m_statusItem;
+}
+
+void MKMainController::buildTabs()
+{
+    m_mainTabs = new QTabWidget(this);
+    m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
+    m_shortcutsTab = new ShortcutsTabPage;
+    m_mainTabs->addTab(m_shortcutsTab, QString());
+    // Most starts never show the other pages: each is built when it is first shown.
+    m_clipsTab = addLazyTab([this] { return makeClipsTab(); });
+    m_notesTab = addLazyTab([this] { return makeNotesTab(); });
+    m_scriptsTab = addLazyTab([this] { return makeScriptsTab(); });
+    addLazyTab([] { return new RemindersTabPage; });
+    m_settingsTab = new SettingsTabController;
+    m_mainTabs->addTab(m_settingsTab, QString());
+    setCentralWidget(m_mainTabs);
+    resize(820, 560);
+    SplitDividerBounds::keep(m_shortcutsTab->primary());
+    SplitDividerBounds::keep(m_shortcutsTab->secondary());
+    connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
+        [this] { showTab(ShortcutsTab); });
+    m_fromClipboard = new NewShortcutFromClipboard(*m_shortcutsTab, this);
+    connect(m_fromClipboard, &NewShortcutFromClipboard::shortcutsTabRequested, this,
+        [this] { showTab(ShortcutsTab); });
+    // The new-note and new-script hot keys build their tab's page when it was never shown.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(MSettings::CreateNewNotesNotification, this,
+        [this](const Notification &) { m_notesTab->page<NotesTabPage>()->controller().addItem(); });
+    center.addObserver(MSettings::CreateNewScriptNotification, this,
+        [this](const Notification &) { m_scriptsTab->page<ScriptsTabPage>()->controller().addItem(); });
+}
+
+LazyPage *MKMainController::addLazyTab(LazyPage::Maker make)
+{
+    auto *holder = new LazyPage(std::move(make));
+    m_mainTabs->addTab(holder, QString());
+    // The page's on/off switch joins its twin in the Settings tab.
+    connect(holder, &LazyPage::built, this,
+        [this](QWidget *page) { m_settingsTab->featureSwitches()->adoptTabSwitches(page); });
+    return holder;
+}
+
+QWidget *MKMainController::makeClipsTab()
+{
+    auto *clips = new ClipsTabPage;
+    connect(&clips->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
+        &ShortcutsTabPage::insertShortcutCreated);
+    // A Notes tab never shown has no group chosen, as one shown but not yet woken.
+    clips->controller().setNotesGroupProvider([notes = m_notesTab] {
+        const NotesTabPage *page = notes->builtPage<NotesTabPage>();
+        return page ? page->controller().selectedStorage() : StringStoragePtr();
+    });
+    return clips;
+}
+
+QWidget *MKMainController::makeNotesTab()
+{
+    auto *notes = new NotesTabPage;
+    connectStorageTab(notes->controller(), NotesTab);
+    connect(&notes->controller(), &NotesTabController::shortcutCreated, this,
+        [this](const std::shared_ptr<ShortcutTreeNode> &shortcut) {
+            showTab(ShortcutsTab);
+            m_shortcutsTab->insertShortcutCreated(shortcut);
+        });
+    return notes;
+}
+
+QWidget *MKMainController::makeScriptsTab()
+{
+    auto *scripts = new ScriptsTabPage;
+    connectStorageTab(scripts->controller(), ScriptsTab);
+    return scripts;
+}
+
+void MKMainController::connectStatusSubmenus(Engine &engine)
+{
+    new StatusSubmenus(*m_statusItem, engine, this);
+    ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
+    connect(&clips, &ClipsSubmenuController::clipsTabRequested, this, [this] { showTab(ClipsTab); });
+    connect(&clips, &ClipsSubmenuController::clipsSearchRequested, this, [this] {
+        showTab(ClipsTab);
+        m_clipsTab->page<ClipsTabPage>()->searchField()->setFocus();
+    });
+    connect(&clips, &ClipsSubmenuController::clipsDeleted, m_statusItem,
+        [this] { m_statusItem->setClipCount(QString()); });
+    connect(&NotesSubmenuController::defaultController(), &NotesSubmenuController::notesTabRequested, this,
+        [this] { showTab(NotesTab); });
+}
+
+void MKMainController::connectStorageTab(TwoListTabController &tab, MainTabIndex index)
+{
+    SplitDividerBounds::keep(tab.primary());
+    SplitDividerBounds::keep(tab.secondary());
+    connect(&tab, &TwoListTabController::showRequested, this, [this, index] { showTab(index); });
+}
+
+void MKMainController::buildEditorControls()
+{
+    // Abbreviations never hold white space: space and Return end a typed word.
+    QLineEdit *abbreviation = m_shortcutsTab->replaceTextField();
+    abbreviation->setValidator(new MKTextFieldFormatter(abbreviation));
+    m_insertMenu = new SnippetInsertMenu(
+        [page = m_shortcutsTab](const QString &text) { page->insertTextIntoTextView(text); }, this);
+    m_searchField = new ShortcutSearchField;
+    m_tabTools = new ShortcutTabTools(
+        *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
+    ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
+    const QPointer<MKMainController> window = this;
+    shortcutsMenu.setMenuPick([window](const std::optional<PlainOrStyledText> &expansion) {
+        ReplaceThrade *engine = window ? window->mainReplaceThread() : nullptr;
+        if (engine && engine->paster())
+            engine->paster()->OnMenuClickPateClipShortcutNotes(expansion);
+    });
+    shortcutsMenu.attachToStatusMenu(
+        m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
+    connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, m_statusItem,
+        &StatusItemControl::setShortcutsMenuStatus);
+}
+
+void MKMainController::reloadLocalization()
+{
+    const QStringList labels
+        = { tr("Shortcuts"), tr("Clips"), tr("Notes"), tr("Scripts"), RemindersLabel, tr("Preferences") };
+    for (int i = 0; i < labels.size(); ++i)
+        m_mainTabs->setTabText(i, labels.at(i));
+    if (m_statusItem)
+        m_statusItem->reloadLocalization();
+    m_shortcutsTab->ptRadioBtn()->setText(tr("Plain Text"));
+    m_shortcutsTab->rtfRadioBtn()->setText(tr("Picture/Styled Text"));
+    m_insertMenu->reloadLocalization();
+    m_searchField->reloadLocalization();
+    m_tabTools->reloadLocalization();
+}
+
+bool MKMainController::initController()
+{
+    m_shortcutsTab->primary()->setObjectName(PrimarySplitName);
+    m_shortcutsTab->secondary()->setObjectName(SecondarySplitName);
+    if (!Platform::get<AccessibilityTrust>().isTrusted())
+        return refuseToRun();
+    if (MSettings::instance().isShowatStart())
+        hideWindow();
+    else
+        showWindow();
+    if (!Platform::get<UserDefaults>().contains(AppVersionNoKey))
+        openFirstRun();
+    reloadLocalization();
+    if (m_statusItem) {
+        m_statusItem->show();
+        if (MSettings::instance().clipsCountStatus())
+            m_statusItem->addClipTextView();
+    }
+    if (!m_engine || !m_engine->starter().start())
+        return refuseToRun(); // trust went away since the question above
+    m_searchField->snippetsFilter();
+    observeNotifications();
+    // Text dropped on the status item becomes a clip; an alert tells whether it did.
+    PerchStatusItem::sharedInstance().setDropHandler(&StatusItemControl::alertDropResult);
+    return true;
+}
+
+bool MKMainController::refuseToRun()
+{
+    Platform::get<Alerts>().show(
+        { TrustRefusedTitle, TrustRefusedText }, [this](int) { emit terminationRequested(); });
+    return false;
+}
+
+void MKMainController::openFirstRun()
+{
+    ManualLinks::openPrHelp();
+    AboutWindow::open();
+    UserDefaults &defaults = Platform::get<UserDefaults>();
+    defaults.setValue(AppVersionNoKey, QCoreApplication::applicationVersion());
+    defaults.synchronize();
+}
+
+void MKMainController::observeNotifications()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(
+        Paster::HelpNotification, this, [](const Notification &) { ManualLinks::openPrHelp(); });
+    center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
+        [this](const Notification &) { m_fromClipboard->openAndAddFromClipboard(); });
+}
+
+void MKMainController::showTab(MainTabIndex tab)
+{
+    showWindow();
+    m_mainTabs->setCurrentIndex(tab);
+}
+
+void MKMainController::changeEvent(QEvent *event)
+{
+    MKMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        darkModeChanged();
+}
+
+bool MKMainController::isDarkAppearance(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+void MKMainController::darkModeChanged()
+{
+    if (!m_shortcutsTab->rtfRadioBtn()->isChecked())
+        return;
+    QTextEdit *editor = m_shortcutsTab->withRTFTextView();
+    const QColor color = isDarkAppearance(palette()) ? Qt::white : Qt::black;
+    QTextCursor all(editor->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(color);
+    all.mergeCharFormat(format);
+    editor->setTextColor(color);
+}

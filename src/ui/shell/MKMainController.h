@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/widgets/LazyPage.h"
+#include "ui/shell/MKMainWindow.h"
+
+#include <QPointer>
+
+class Engine;
+class NewShortcutFromClipboard;
+class ReplaceThrade;
+class QTabWidget;
+class SettingsTabController;
+class ShortcutSearchField;
+class ShortcutTabTools;
+class ShortcutsTabPage;
+class SnippetInsertMenu;
+class StatusItemControl;
+class TwoListTabController;
+
+// The main window: it composes its six tab pages (four of them built when
+// first shown), the status item it puts into the tray, the size kept for each
+// tab and the flow that turns the clipboard into a new shortcut, and starts
+// the engine. One instance, reached through mainController() once it exists.
+class MKMainController : public MKMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum MainTabIndex { ShortcutsTab = 0, ClipsTab, NotesTab, ScriptsTab, RemindersTab, SettingsTab };
+
+    static inline const QString AppVersionNoKey = QStringLiteral("AppVersionNo");
+    static inline const QString RemindersLabel = QStringLiteral("Reminders");
+    static inline const QString PrimarySplitName = QStringLiteral("ShortCut SplitView");
+    static inline const QString SecondarySplitName = QStringLiteral("ShortCut SubSplitView");
+    static inline const QString TrustRefusedTitle = QStringLiteral("Tallowfen cannot work on this desktop");
+    static inline const QString TrustRefusedText = QStringLiteral(
+        "Tallowfen needs an X11 desktop whose X server offers the RECORD and XTEST extensions: it uses them "
+        "to see what you type and to type the expansions for you. This desktop does not offer them (a "
+        "Wayland session without X11, for example), so Tallowfen will quit now.");
+
+    // Builds the window and the status menu and shows the feature entries as the switches say.
+    // The engine is started by initController().
+    explicit MKMainController(Engine &engine, QWidget *parent = nullptr);
+    ~MKMainController() override;
+
+    // The one controller; null before it is made and after it is gone.
+    static MKMainController *mainController();
+
+    QTabWidget *mainTabs() const { return m_mainTabs; }
+    ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
+    // The engine thread; it runs from initController() on. Null once the engine is gone.
+    ReplaceThrade *mainReplaceThread() const;
+
+    // Null once it is gone.
+    StatusItemControl *statusItem() const;
+
+    // Asks for trust and starts the engine. False when trust is refused: an
+    // alert says why and, once it is dismissed, terminationRequested() is sent.
+    bool initController();
+
+    // Colours the styled expansion editor for a dark or light palette.
+    void darkModeChanged();
+    static bool isDarkAppearance(const QPalette &palette);
+
+    void reloadLocalization() override;
+
+signals:
+    void terminationRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Shows the window on the tab.
+    void showTab(MainTabIndex tab);
+    void buildTabs();
+    // A tab whose page `make` builds when the tab is first shown.
+    LazyPage *addLazyTab(LazyPage::Maker make);
+    QWidget *makeClipsTab();
+    QWidget *makeNotesTab();
+    QWidget *makeScriptsTab();
+    void connectStorageTab(TwoListTabController &tab, MainTabIndex index);
+    void connectStatusSubmenus(Engine &engine);
+    bool refuseToRun();
+    void openFirstRun();
+    void observeNotifications();
+    void buildEditorControls();
+
+    QTabWidget *m_mainTabs = nullptr;
+    ShortcutsTabPage *m_shortcutsTab = nullptr;
+    LazyPage *m_clipsTab = nullptr;
+    LazyPage *m_notesTab = nullptr;
+    LazyPage *m_scriptsTab = nullptr;
+    SettingsTabController *m_settingsTab = nullptr;
+    QPointer<StatusItemControl> m_statusItem;
+    NewShortcutFromClipboard *m_fromClipboard = nullptr;
+    QPointer<Engine> m_engine;
+    SnippetInsertMenu *m_insertMenu = nullptr;
+    ShortcutSearchField *m_searchField = nullptr;
+    ShortcutTabTools *m_tabTools = nullptr;
+};

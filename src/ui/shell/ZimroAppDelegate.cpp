@@ -1,0 +1,251 @@
+#include "ZimroAppDelegate.h"
+
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/shell/CrashLog.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/shell/UrlSchemeRegistration.h"
+#include "engine/ClipboardHistoryManager.h"
+#include "engine/Engine.h"
+#include "engine/GlobalTextSelectionObserver.h"
+#include "engine/RegistryStoredItems.h"
+#include "engine/ReplaceThrade.h"
+#include "engine/SettingsEngineEnvironment.h"
+#include "foundation/Logging.h"
+#include "foundation/NotificationCenter.h"
+#include "model/MDict.h"
+#include "model/MSettings.h"
+#include "model/Path.h"
+#include "model/ScriptDescription.h"
+#include "model/StorageRegistry.h"
+#include "model/StringStorage.h"
+#include "model/StringsRegistry.h"
+#include "platform/linux/QuitOnSignals.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSysInfo>
+#include <QTabWidget>
+
+const QList<ZimroAppDelegate::DemoShortcut> &ZimroAppDelegate::demoShortcuts()
+{
+    static const QList<DemoShortcut> shortcuts = {
+        { QStringLiteral(";gm"), QStringLiteral("Good morning!") },
+        { QStringLiteral(";ty"), QStringLiteral("Thank you!") },
+        { QStringLiteral(";cu"), QStringLiteral("See you later!") },
+        { QStringLiteral(";wt"), QStringLiteral("One moment please!") },
+        { QStringLiteral(";sos"), QStringLiteral("Please, help me!") },
+    };
+    return shortcuts;
+}
+
+const QList<ZimroAppDelegate::DemoScript> &ZimroAppDelegate::demoScripts()
+{
+    static const QList<DemoScript> scripts = {
+        { QStringLiteral(":/demoscripts/Swift.swft"), QStringLiteral("exemailSw"), QStringLiteral("Swift") },
+        { QStringLiteral(":/demoscripts/extract_emailsAp.scpt"), QStringLiteral("exemailsAp"),
+            QStringLiteral("AppleScript") },
+        { QStringLiteral(":/demoscripts/extract_emailsRub.rb"), QStringLiteral("exemailsrb"),
+            QStringLiteral("Ruby") },
+        { QStringLiteral(":/demoscripts/extract_emailsPerl.pl"), QStringLiteral("exemailspl"),
+            QStringLiteral("Perl") },
+        { QStringLiteral(":/demoscripts/extract_emailsPhp.php"), QStringLiteral("exemailsph"),
+            QStringLiteral("PHP") },
+        { QStringLiteral(":/demoscripts/extract_emailsPyt.py"), QStringLiteral("exemailspy"),
+            QStringLiteral("Python") },
+    };
+    return scripts;
+}
+
+// The demo scripts are built into this library, which the linker would drop unless asked for.
+static void initDemoScripts()
+{
+    Q_INIT_RESOURCE(demoscripts);
+}
+
+ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
+    : QObject(parent)
+    , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
+    , m_quitOnSignals(new QuitOnSignals(this))
+{
+    m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
+    connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [] {
+        qCInfo(lcUi, "%s", EngineRunningLog);
+        // With the keyboard served, the storages (thousands of clips, maybe) are read in the background.
+        StorageRegistry::sharedRegistry().startLoading();
+    });
+    // The keyboard is served before the window and its tabs are built, which takes longer than the
+    // engine's start. A desktop that refuses the engine starts nothing here: the launch tells why.
+    m_engine->starter().start();
+    m_myMainController = std::make_unique<MKMainController>(*m_engine);
+    connectEngine(*m_engine, *m_myMainController);
+    connectShortcuts(MDict::instance(), *m_myMainController);
+    m_myMainController->installEventFilter(this);
+    connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
+        &ZimroAppDelegate::terminate);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
+    // The session may still be cancelled: save, but do not quit yet.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });
+}
+
+void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
+{
+    connect(&engine, &Engine::hideWindowRequested, &window, &MKMainController::hideWindow);
+    connect(
+        &engine, &Engine::shortcutCreated, window.shortcutsTab(), &ShortcutsTabPage::insertShortcutCreated);
+    connect(&engine, &Engine::clipRecorded, window.statusItem(), &StatusItemControl::setClipCount);
+    connect(&engine, &Engine::emojiPaletteRequested, &window, [] { CharacterMapOpener::open(); });
+}
+
+void ZimroAppDelegate::connectShortcuts(MDict &dictionary, MKMainController &window)
+{
+    connect(&dictionary, &MDict::expansionMadeStyled, &window, &MKMainController::darkModeChanged);
+}
+
+ZimroAppDelegate::~ZimroAppDelegate()
+{
+    m_myMainController->removeEventFilter(this);
+}
+
+bool ZimroAppDelegate::applicationDidFinishLaunching()
+{
+    CrashLog::start();
+    if (!m_myMainController->initController())
+        return false;
+    m_passedTrust = true;
+    ouputRunningInfo();
+    m_urlSchemes = new UrlSchemeRegistration(this);
+    m_urlSchemes->checkEditorAssignments();
+    ClipboardHistoryManager::commonManager().startTracking();
+    if (!Path::pathExists(Path::shortcutPath()))
+        addDemoShortcuts();
+    if (!Path::pathExists(Path::scriptPath()))
+        StorageRegistry::sharedRegistry().whenLoaded(this, [this] { addDemoScripts(); });
+    GlobalTextSelectionObserver::commonObserver().setup();
+    emit launchFinished();
+    return true;
+}
+
+void ZimroAppDelegate::terminate()
+{
+    QCoreApplication::quit();
+}
+
+bool ZimroAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (!hasVisibleWindows)
+        m_myMainController->showWindow();
+    return true;
+}
+
+void ZimroAppDelegate::reopen()
+{
+    applicationShouldHandleReopen(m_myMainController->isVisible());
+}
+
+void ZimroAppDelegate::handleAppleEvent(const QString &url)
+{
+    qCInfo(lcUi) << "URL handed over:" << url;
+}
+
+bool ZimroAppDelegate::windowShouldClose(QWidget *window)
+{
+    if (window != m_myMainController.get())
+        return true;
+    m_myMainController->hideWindow();
+    return false;
+}
+
+bool ZimroAppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the user's close (from the window's close button) is answered here. The application's quit
+    // closes every window first and gives up when one refuses, so a refusal then would keep it running.
+    if (event->type() == QEvent::Close && event->spontaneous() && watched == m_myMainController.get()) {
+        if (!windowShouldClose(m_myMainController.get())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ZimroAppDelegate::saveData()
+{
+    if (!m_passedTrust)
+        return;
+    const Result<void> saved = MDict::instance().saveDictionary(Path::shortcutPath());
+    if (!saved.ok())
+        qCWarning(lcUi) << "The shortcut file was not saved:" << saved.error();
+    MSettings::saveSettings();
+}
+
+void ZimroAppDelegate::applicationWillTerminate()
+{
+    // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
+    m_engine->starter().stop();
+    // The last clips may still be on their way to the storages archive.
+    StorageRegistry::flushShared();
+}
+
+void ZimroAppDelegate::addDemoShortcuts()
+{
+    MDict &dict = MDict::instance();
+    if (MDict::DemoShortCutsExists()) {
+        qCInfo(lcUi, "%s", DemoShortcutsExistLog);
+        return;
+    }
+    qCInfo(lcUi, "%s", DemoShortcutsAddLog);
+    auto group = ShortcutNode::create(
+        ShortcutTreeNode::nodeDataGroup(MDict::DemoGroupName, ShortcutTreeNode::AllApps, {}));
+    for (const DemoShortcut &demo : demoShortcuts())
+        group->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(demo.abbreviation, demo.expansion)));
+    dict.insertNode(group, nullptr, dict.myShortcuts().size());
+    // Kept at once, so a later start finds the file even if this one never ends cleanly.
+    const Result<void> saved = dict.saveDictionary(Path::shortcutPath());
+    if (!saved.ok())
+        qCWarning(lcUi) << "The demo shortcuts were not saved:" << saved.error();
+    m_myMainController->showWindow();
+    m_myMainController->mainTabs()->setCurrentIndex(MKMainController::ShortcutsTab);
+}
+
+void ZimroAppDelegate::addDemoScripts()
+{
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    const bool exists = registry.createDemoStorage(DemoScriptsStorageName, StringStorage::ScriptsType);
+    qCInfo(lcUi, AddDemoScriptsLog, exists ? 1 : 0);
+    if (exists)
+        return;
+    // The scripts go into the new storage, even when the user already has other script types.
+    const StringStoragePtr storage
+        = registry.createStorageWithName(DemoScriptsStorageName, StringStorage::ScriptsType);
+    if (!storage)
+        return;
+    initDemoScripts();
+    for (const DemoScript &demo : demoScripts()) {
+        QFile file(demo.resource);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QSharedPointer<ScriptDescription> script
+            = StringsRegistry::createDescriptionWithScript(file.readAll(), storage->storagePath());
+        script->setName(demo.name);
+        script->setLanguageType(demo.languageType);
+        storage->insertScriptDescription(script);
+    }
+}
+
+QString ZimroAppDelegate::systemVersion()
+{
+    return QSysInfo::prettyProductName();
+}
+
+void ZimroAppDelegate::ouputRunningInfo()
+{
+    const QString system = QStringLiteral("%1 (%2)").arg(systemVersion(), QSysInfo::currentCpuArchitecture());
+    qCInfo(lcUi, RunningInfoLog, qPrintable(QCoreApplication::applicationName()),
+        qPrintable(QCoreApplication::applicationVersion()), qPrintable(system));
+}

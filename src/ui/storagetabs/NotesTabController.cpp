@@ -1,0 +1,105 @@
+#include "NotesTabController.h"
+
+#include "ui/widgets/TextViewWithPlaceHolder.h"
+#include "foundation/StyledTextDocument.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/NoteDescription.h"
+#include "model/StringsRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+NotesTabController *theController = nullptr;
+
+using NotePtr = QSharedPointer<NoteDescription>;
+
+} // namespace
+
+NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
+    : TwoListTabController(page, models,
+        { GroupTitle, NoteTitle, GroupsListName, NotesListName, PrimarySplitName, SecondarySplitName,
+            StringStorage::DuplicateNoteTitle, DuplicateGroupText })
+{
+    theController = this;
+    auto *editor = new TextViewWithPlaceHolder;
+    editor->setObjectName(QStringLiteral("noteText"));
+    editor->setAccessibleName(tr("Note Text"));
+    editor->setAcceptRichText(true);
+    setEditorArea(editor, editor);
+    m_exportNotes = new QPushButton(ActionsTitle);
+    m_exportNotes->setObjectName(QStringLiteral("exportNotes"));
+    m_exportNotes->setAccessibleName(ActionsTitle);
+    auto *actions = new QMenu(m_exportNotes);
+    actions->addAction(CopyToShortcutsTitle, this, &NotesTabController::copyToShortcuts)
+        ->setObjectName(QStringLiteral("copyToShortcutsAction"));
+    m_exportNotes->setMenu(actions);
+    itemPanelLayout()->addWidget(m_exportNotes, 0, Qt::AlignLeft);
+}
+
+NotesTabController::~NotesTabController()
+{
+    if (theController == this)
+        theController = nullptr;
+}
+
+NotesTabController *NotesTabController::notesTabController()
+{
+    return theController && theController->isAwake() ? theController : nullptr;
+}
+
+bool NotesTabController::featureEnabled() const
+{
+    return IOSMenuSettingsHolder::commonHolder().notesEnabled();
+}
+
+StorageItemPtr NotesTabController::makeItem(const StringStorage &storage)
+{
+    const NotePtr note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
+        QByteArray(), storage.storagePath());
+    note->setName(PlainOrStyledText(QString()));
+    return note;
+}
+
+void NotesTabController::insertItem(StringStorage &storage, const StorageItemPtr &item)
+{
+    storage.insertNoteDescription(item);
+}
+
+bool NotesTabController::showItem(const StorageItemPtr &item)
+{
+    editor()->clear();
+    const std::optional<StyledText> text = item.staticCast<NoteDescription>()->string();
+    if (!text)
+        return false;
+    if (!text->isEmpty())
+        StyledTextDocument::write(*text, *editor()->document(), StyledTextDocument::PictureNames::Resources);
+    return true;
+}
+
+void NotesTabController::writeItem(const StorageItemPtr &item)
+{
+    const NotePtr note = item.staticCast<NoteDescription>();
+    note->setDateModified(Platform::get<Clock>().now());
+    note->setString(StyledTextDocument::read(
+        *editor()->document(), StyledTextDocument::PictureSources::WithDocumentResources));
+}
+
+bool NotesTabController::setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name)
+{
+    return storage.renameNoteDescription(item, PlainOrStyledText(name));
+}
+
+void NotesTabController::copyToShortcuts()
+{
+    if (!currentDescription())
+        return;
+    saveCurrent();
+    const std::optional<StyledText> text = currentDescription().staticCast<NoteDescription>()->string();
+    if (text)
+        emit shortcutCreated(ShortcutTreeNode::nodeDataShortcut(QString(), PlainOrStyledText(*text)));
+}

@@ -1,0 +1,197 @@
+#include "BackupChoices.h"
+#include "TestMain.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
+#include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFilePanels.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "ui/settings/BackupPane.h"
+#include "ui/widgets/SegmentedControl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+
+Q_DECLARE_METATYPE(BackupSchedule::Kind)
+Q_DECLARE_METATYPE(BackupTarget::Kind)
+
+class BackupPaneTest : public QObject
+{
+    Q_OBJECT
+
+    FakeClock *m_clock = nullptr;
+    FakeUserDefaults *m_defaults = nullptr;
+    FakeAlerts *m_alerts = nullptr;
+    FakeFilePanels *m_panels = nullptr;
+
+private slots:
+    void init()
+    {
+        BackupChoices::freshSettings();
+        m_clock = FakeClock::install(QDateTime(QDate(2026, 1, 28), QTime(10, 0)));
+        m_defaults = FakeUserDefaults::install();
+        m_alerts = FakeAlerts::install();
+        m_panels = FakeFilePanels::install();
+    }
+
+    void scheduleButtonsStoreTheNextDate_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("kind");
+        QTest::addColumn<QDateTime>("next");
+        QTest::addColumn<bool>("backupEnabled");
+        QTest::newRow("daily") << BackupSchedule::Daily << QDateTime(QDate(2026, 1, 28), QTime(10, 30))
+                               << true;
+        QTest::newRow("weekly") << BackupSchedule::Weekly << QDateTime(QDate(2026, 2, 4), QTime(10, 30))
+                                << true;
+        QTest::newRow("manual") << BackupSchedule::Manual << QDateTime() << true;
+        QTest::newRow("off") << BackupSchedule::Off << QDateTime() << false;
+    }
+
+    void scheduleButtonsStoreTheNextDate()
+    {
+        QFETCH(BackupSchedule::Kind, kind);
+        QFETCH(QDateTime, next);
+        QFETCH(bool, backupEnabled);
+        m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane;
+        pane.findChild<QTimeEdit *>("backupTimePicker")->setTime(QTime(10, 30));
+        pane.scheduleButton(kind)->click();
+
+        QCOMPARE(BackupSchedule::current(), kind);
+        QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), next);
+        QCOMPARE(pane.findChild<QLabel *>("nextBackupTime")->text() == "NA", !next.isValid());
+        QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled(), next.isValid());
+        QCOMPARE(pane.findChild<QPushButton *>("backupnow")->isEnabled(), backupEnabled);
+    }
+
+    // The switch starts on, as the contents and the button do, and is never stored.
+    void onOffSwitchGovernsContentsAndButton()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Manual);
+        BackupPane pane;
+        const QList<QCheckBox *> boxes = pane.findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), 3);
+        const auto allEnabled = [&](bool enabled) {
+            return pane.findChild<QPushButton *>("backupnow")->isEnabled() == enabled
+                && std::all_of(
+                    boxes.begin(), boxes.end(), [&](QCheckBox *box) { return box->isEnabled() == enabled; });
+        };
+        QCOMPARE(pane.findChild<SegmentedControl *>("backupIsActiveControl")->selectedSegment(), 0);
+        QVERIFY(allEnabled(true));
+        QTest::mouseClick(
+            pane.findChild<SegmentedControl *>("backupIsActiveControl")->segment(1), Qt::LeftButton);
+        QVERIFY(allEnabled(false));
+        QTest::mouseClick(
+            pane.findChild<SegmentedControl *>("backupIsActiveControl")->segment(0), Qt::LeftButton);
+        QVERIFY(allEnabled(true));
+        QVERIFY(IOSMenuSettingsHolder::commonHolder().isBackupActive());
+    }
+
+    void storedScheduleIsShownWithoutBeingCountedAgain()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Weekly);
+        const QDateTime stored(QDate(2026, 2, 2), QTime(21, 15));
+        m_defaults->setValue(BackupSchedule::BackupDateKey, stored);
+        BackupPane pane;
+        QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
+        QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->time(), QTime(21, 15));
+        QVERIFY(!pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled());
+        QCOMPARE(m_defaults->value(BackupSchedule::BackupDateKey).toDateTime(), stored);
+        QVERIFY(pane.findChild<QLabel *>("nextBackupTime")->text() != "NA");
+    }
+
+    void localFolderDisablesPeriodicSchedulesButKeepsTheChoice()
+    {
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane;
+        pane.scheduleButton(BackupSchedule::Weekly)->click();
+        pane.targetButton(BackupTarget::LocalFolder)->click();
+        QVERIFY(MSettings::instance().blocalBack());
+        QVERIFY(!MSettings::instance().bdropboxBack());
+        QVERIFY(!pane.scheduleButton(BackupSchedule::Weekly)->isEnabled());
+        QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
+        QVERIFY(pane.scheduleButton(BackupSchedule::Manual)->isEnabled());
+        QCOMPARE(BackupSchedule::current(), BackupSchedule::Weekly);
+    }
+
+    void contentBoxesSave()
+    {
+        BackupChoices::chooseItems({});
+        BackupPane pane;
+        pane.findChild<QCheckBox *>("shortcutBack")->click();
+        QVERIFY(MSettings::instance().bshortcutBack());
+        QVERIFY(!MSettings::instance().bgeneralBack());
+    }
+
+    void backupNowCopiesIntoTheChosenFolder()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Manual);
+        BackupChoices::chooseTarget(BackupTarget::LocalFolder);
+        BackupChoices::chooseItems({ BackupItem::Storages });
+        QDir().mkpath(StorageRegistry::storagesPath() + "/History");
+        QTemporaryDir chosen;
+        BackupPane pane;
+        QTest::mouseClick(pane.findChild<QPushButton *>("backupnow"), Qt::LeftButton);
+        QVERIFY(m_panels->answer(chosen.path()));
+        QTRY_COMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().text, "Finished backup locally");
+        QVERIFY(QFileInfo(chosen.filePath("Storages/History")).isDir());
+        QCOMPARE(pane.findChild<QLabel *>("prevBackupTime")->text(), QString());
+    }
+
+    void everyControlIsNamed()
+    {
+        BackupPane pane;
+        const QList<QWidget *> controls = pane.findChildren<QWidget *>();
+        for (QWidget *control : controls) {
+            if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QTimeEdit *>(control))
+                continue;
+            QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(pane.findChild<QPushButton *>("backupnow")->text(), "&Backup now");
+        QCOMPARE(pane.findChild<QPushButton *>("restorenow")->text(), "&Restore now");
+        QVERIFY(!pane.findChild<QPushButton *>("restorenow")->isEnabled());
+    }
+
+    void signInRowsShowTheChosenCloudSignedOut_data()
+    {
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<bool>("google");
+        QTest::addColumn<bool>("dropbox");
+        QTest::newRow("local folder") << BackupTarget::LocalFolder << false << false;
+        QTest::newRow("iCloud") << BackupTarget::ICloud << false << false;
+        QTest::newRow("Dropbox") << BackupTarget::Dropbox << false << true;
+        QTest::newRow("Google Drive") << BackupTarget::GoogleDrive << true << false;
+    }
+
+    void signInRowsShowTheChosenCloudSignedOut()
+    {
+        QFETCH(BackupTarget::Kind, target);
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        BackupPane pane;
+        pane.show();
+        pane.targetButton(target)->click();
+        auto *googleUser = pane.findChild<QLabel *>("loggedInUser");
+        auto *dropboxUser = pane.findChild<QLabel *>("dboxLoggedInUser");
+        QTEST(googleUser->isVisible(), "google");
+        QTEST(dropboxUser->isVisible(), "dropbox");
+        QCOMPARE(googleUser->text(), "Please login to google");
+        QCOMPARE(dropboxUser->text(), "Please login to dropbox");
+        QCOMPARE(pane.findChild<QPushButton *>("loginLogoutBtn")->text(), "Login");
+        QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Login");
+
+        // The stored choice shows its row in a pane made afresh.
+        BackupPane again;
+        again.show();
+        QTEST(again.findChild<QLabel *>("loggedInUser")->isVisible(), "google");
+        QTEST(again.findChild<QLabel *>("dboxLoggedInUser")->isVisible(), "dropbox");
+    }
+};
+
+TALLOWFEN_TEST_MAIN(BackupPaneTest)
+#include "tst_backuppane.moc"

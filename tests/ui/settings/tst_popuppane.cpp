@@ -1,0 +1,104 @@
+#include "AppFakes.h"
+#include "TestMain.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeKeyValueStore.h"
+#include "ui/widgets/ColorWell.h"
+#include "ui/widgets/SegmentedControl.h"
+#include "ui/settings/SelectionPopupPane.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSlider>
+
+class PopupPaneTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFakes> m_fakes;
+
+    static IOSMenuSettingsHolder &holder() { return IOSMenuSettingsHolder::commonHolder(); }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
+    }
+
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
+
+    void tickedBoxesAreStoredInTheFixedOrder_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QList<int>>("stored");
+        QTest::newRow("speak and reminders") << QList<int> { 7, 1 } << QList<int> { 1, 7 };
+        QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }
+                             << QList<int> { 0, 3, 2, 1, 4, 5, 6, 7 };
+        QTest::newRow("none") << QList<int> {} << QList<int> {};
+    }
+
+    void tickedBoxesAreStoredInTheFixedOrder()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(QList<int>, stored);
+        SelectionPopupPane pane;
+        for (int action = 0; action < SelectionPopupPane::ActionCount; ++action)
+            pane.actionBox(action)->setChecked(ticked.contains(action));
+        // A click on a box stores them all; it is clicked twice to keep its state.
+        pane.actionBox(0)->click();
+        pane.actionBox(0)->click();
+        QCOMPARE(holder().actionsAvailable(), stored);
+        QVariantList numbers;
+        for (int action : stored)
+            numbers << qint64(action);
+        QCOMPARE(m_fakes->store->value(IOSMenuSettingsHolder::ActionsAvailableKey).toList(), numbers);
+    }
+
+    void storedNumbersTickOnlyTheirBoxes()
+    {
+        holder().setActionsAvailable({ 2, 9 });
+        SelectionPopupPane pane;
+        for (int action = 0; action < SelectionPopupPane::ActionCount; ++action)
+            QCOMPARE(pane.actionBox(action)->isChecked(), action == 2);
+    }
+
+    void theFirstSegmentSwitchesThePopupOn()
+    {
+        QVERIFY(holder().isMenuActive()); // off on a new installation
+        SelectionPopupPane pane;
+        auto *onOff = pane.findChild<SegmentedControl *>("menuIsActiveControl");
+        QCOMPARE(onOff->selectedSegment(), 1);
+        QTest::mouseClick(onOff->segment(0), Qt::LeftButton);
+        QVERIFY(!holder().isMenuActive());
+        QCOMPARE(m_fakes->store->value(IOSMenuSettingsHolder::IsActiveKey), QVariant(false));
+        QTest::mouseClick(onOff->segment(1), Qt::LeftButton);
+        QCOMPARE(m_fakes->store->value(IOSMenuSettingsHolder::IsActiveKey), QVariant(true));
+    }
+
+    void lookIsStoredAndThePreviewMadeAgain()
+    {
+        SelectionPopupPane pane;
+        auto *opacity = pane.findChild<QSlider *>("opacitySlider");
+        QCOMPARE(opacity->value(), qRound(holder().opacity() * 100));
+        const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
+        const auto preview = [previewArea] {
+            return previewArea->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        };
+        QPointer<QWidget> old = preview();
+        QVERIFY(old);
+
+        opacity->setValue(50);
+        QCOMPARE(holder().opacity(), 0.5f);
+        QVERIFY(old.isNull());
+        QVERIFY(preview());
+
+        QTest::mouseClick(pane.findChild<SegmentedControl *>("butonSizeControl")->segment(2), Qt::LeftButton);
+        pane.findChild<ColorWell *>("buttonColorWell")->chooseColor(Qt::red);
+        QCOMPARE(holder().buttonSizeType(), 2);
+        QCOMPARE(holder().buttonColor(), QColor(Qt::red));
+        QCOMPARE(holder().opacity(), 0.5f);
+    }
+};
+
+TALLOWFEN_TEST_MAIN(PopupPaneTest)
+#include "tst_popuppane.moc"

@@ -1,0 +1,73 @@
+#include "AppFakes.h"
+#include "TestMain.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/NotesTabPage.h"
+#include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/storagetabs/StorageTabModels.h"
+#include "model/MDict.h"
+#include "model/ShortcutTreeModel.h"
+#include "model/StorageItemsModel.h"
+#include "model/StorageListModel.h"
+#include "model/StorageRegistry.h"
+#include "model/StringStorage.h"
+
+#include <QSortFilterProxyModel>
+
+class TabPagesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFakes> m_fakes;
+
+    template<class Page> static StorageTabModels &modelsOf(std::unique_ptr<QWidget> &page)
+    {
+        page = std::make_unique<Page>();
+        return static_cast<Page *>(page.get())->models();
+    }
+
+private slots:
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
+
+    void storagePagesListTheStoragesOfTheirType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("clips") << StringStorage::ClippingsType;
+        QTest::newRow("notes") << StringStorage::NotesType;
+        QTest::newRow("scripts") << StringStorage::ScriptsType;
+    }
+
+    void storagePagesListTheStoragesOfTheirType()
+    {
+        QFETCH(QString, type);
+        std::unique_ptr<QWidget> page;
+        StorageTabModels &models = type == StringStorage::ClippingsType ? modelsOf<ClipsTabPage>(page)
+            : type == StringStorage::NotesType                          ? modelsOf<NotesTabPage>(page)
+                                                                        : modelsOf<ScriptsTabPage>(page);
+        StorageRegistry &registry = StorageRegistry::sharedRegistry();
+        registry.createStorageWithName("First", type);
+        const StringStoragePtr second = registry.createStorageWithName("Second", type);
+        registry.createStorageWithName("Other",
+            type == StringStorage::NotesType ? StringStorage::ScriptsType : StringStorage::NotesType);
+        QCOMPARE(models.storages().rowCount(), 2);
+        models.selectStorage(1);
+        QCOMPARE(models.items().storage(), second);
+        QCOMPARE(models.proxy().sourceModel(), &models.items());
+        models.selectStorage(5);
+        QCOMPARE(models.items().storage(), StringStoragePtr());
+    }
+
+    void shortcutsPageShowsTheShortcutTree()
+    {
+        ShortcutsTabPage page;
+        ShortcutNodeList roots = MDict::mainContent();
+        roots.append(ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Group", 0, {})));
+        MDict::instance().setMyShortcuts(roots);
+        QCOMPARE(page.proxy().sourceModel(), &page.model());
+        QCOMPARE(page.proxy().rowCount(), roots.size());
+    }
+};
+
+TALLOWFEN_TEST_MAIN(TabPagesTest)
+#include "tst_tabpages.moc"

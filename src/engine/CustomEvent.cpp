@@ -2,7 +2,6 @@
 
 #include "engine/DelimiterCheck.h"
 #include "engine/PasteboardClearer.h"
-#include "engine/TextCounts.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
@@ -25,81 +24,9 @@ PasteboardContents contentsOf(const PlainOrStyledText &text)
     return PasteboardContents::plainText(*text.plain());
 }
 
-// The text a key's text makes when it is pasted: Return makes a new line where a pasted carriage return
-// may make none.
-QString pastedTextOf(const QString &keyText)
-{
-    return keyText == "\r" ? QStringLiteral("\n") : keyText;
-}
-
-// A Return in the typing log, as pastedTextOf() makes it.
-constexpr QChar LoggedReturn = u'\n';
-
 // Why a word is left as typed.
 constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
-
-// Marks a key in the typing log whose effect on the text is unknown.
-constexpr QChar UnknownEdit = QChar(0xFFFF);
-
-// Keys that an application turns into text the way a paste of their text does.
-bool isPlainTyping(const QString &text)
-{
-    if (text == MacKeys::DeleteText)
-        return true; // applied when the log is read
-    for (QChar c : text) {
-        const bool control = c.category() == QChar::Other_Control && c != '\t' && c != '\r' && c != '\n';
-        if (control || c.category() == QChar::Other_PrivateUse)
-            return false;
-    }
-    return true;
-}
-
-// Drops the last `count` code points of the text; false when it holds fewer.
-bool chopCodePoints(PlainOrStyledText &text, int count)
-{
-    const QString &characters = text.string();
-    qsizetype length = characters.size();
-    for (; count > 0; --count) {
-        if (length == 0)
-            return false;
-        length -= length >= 2 && characters[length - 1].isLowSurrogate() ? 2 : 1;
-    }
-    if (const StyledText *styled = text.styled())
-        text = styled->substring(0, length);
-    else
-        text = characters.left(length);
-    return true;
-}
-
-// Appends the text; a styled one makes the whole text styled, so that its style is kept.
-void appendText(PlainOrStyledText &text, const PlainOrStyledText &more)
-{
-    if (const QString *plain = more.plain()) {
-        text.append(*plain);
-        return;
-    }
-    StyledText joined = text.toStyled();
-    joined.append(*more.styled());
-    text = joined;
-}
-
-// The replacement of a word the user typed on behind: what was typed goes where the caret goes after the
-// paste, at the cursor mark or else at the end of the text. A cursor mark only ever moves the caret in
-// plain text.
-PlainOrStyledText withTypedKeys(const PlainOrStyledText &text, int caretLeft, const PlainOrStyledText &typed)
-{
-    PlainOrStyledText replacement = text;
-    const QString *plain = text.plain();
-    if (caretLeft <= 0 || !plain) {
-        appendText(replacement, typed);
-        return replacement;
-    }
-    const qsizetype mark = TextCounts::startOfLastGraphemes(*plain, caretLeft);
-    replacement = plain->left(mark);
-    appendText(replacement, typed);
-    appendText(replacement, plain->mid(mark));
-    return replacement;
-}
+constexpr char FocusLeft[] = "The focus left the field with the key that ended the word";
 
 } // namespace
 
@@ -110,7 +37,7 @@ CustomEvent::CustomEvent()
     m_keyHoldTimer.setSingleShot(true);
     connect(&m_keyHoldTimer, &QTimer::timeout, this, [this] {
         qCDebug(lcEngine) << "The application has not fetched the paste yet; the keys typed meanwhile go on";
-        releaseTypedKeys();
+        release();
     });
 }
 
@@ -133,11 +60,10 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
     CustomEvent &events = instance();
     events.m_pastePending = true;
     events.enqueue([&events, text = *text, caretLeft] {
-        events.saveThen([&events, text, caretLeft] {
+        events.save([&events, text, caretLeft] {
             events.write(text);
             Platform::get<KeySender>().holdOtherInput();
-            events.sendPaste(0, caretLeft);
-            events.waitForFetch();
+            events.burst(0, caretLeft);
         });
     });
 }
@@ -146,9 +72,14 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
     const TypedDelimiter &delimiter, const std::function<void()> &whenReplaced)
 {
     CustomEvent &events = instance();
-    ++events.m_replacesQueued;
-    events.enqueueReplace(
-        erase, text, caretLeft, events.typingPosition(), PlaceLost::PasteAtCaret, delimiter, whenReplaced);
+    const qint64 since = events.m_log.open();
+    Job job { {}, whenReplaced };
+    job.replacement.since = since;
+    job.replacement.erase = erase;
+    job.replacement.text = text;
+    job.replacement.caretLeft = caretLeft;
+    job.replacement.delimiter = delimiter;
+    events.enqueueReplace(job);
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -158,72 +89,21 @@ void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
 
 qint64 CustomEvent::keepPlace()
 {
-    CustomEvent &events = instance();
-    ++events.m_replacesQueued;
-    return events.typingPosition();
+    return instance().m_log.open();
 }
 
 void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
 {
-    instance().enqueueReplace(0, text, -1, place, PlaceLost::KeepOnClipboard);
+    Job job;
+    job.replacement.since = place;
+    job.replacement.text = text;
+    job.replacement.keptPlace = true;
+    instance().enqueueReplace(job);
 }
 
 void CustomEvent::forgetPlace()
 {
-    CustomEvent &events = instance();
-    events.m_replacesQueued = std::max(0, events.m_replacesQueued - 1);
-}
-
-void CustomEvent::enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, const TypedDelimiter &delimiter, const std::function<void()> &whenReplaced)
-{
-    m_pastePending = true;
-    enqueue([this, erase, text, caretLeft, since, lost, delimiter, whenReplaced] {
-        m_state = State::Waiting;
-        // A Return typed behind the word is asked about when the delimiter is not: a field that takes no
-        // character for one takes none for any.
-        const bool tabTyped = keyTypedSince(u'\t', since);
-        const bool askAboutReturns = !tabTyped && !DelimiterCheck::needsAsking(delimiter.typed)
-            && keyTypedSince(LoggedReturn, since);
-        const QString asked = tabTyped ? QStringLiteral("\t")
-            : askAboutReturns          ? QStringLiteral("\r")
-                                       : delimiter.typed;
-        // The answer tells nothing of a Tab typed after the question.
-        const qint64 askedUpTo = typingPosition();
-        const auto decide = [=, this](DelimiterCheck::Fate fate) {
-            if (fate == DelimiterCheck::Fate::FocusLeft) {
-                leaveWordAsTyped("The focus left the field with the key that ended the word", lost, text);
-                return;
-            }
-            const bool returnsTaken = fate != DelimiterCheck::Fate::Ignored;
-            const bool taken = returnsTaken || askAboutReturns;
-            PlainOrStyledText replacement = text;
-            int left = caretLeft;
-            if (taken && delimiter.typedAgain) {
-                replacement.append(pastedTextOf(delimiter.typed));
-                left += left >= 0 ? 1 : 0;
-            }
-            const int erased = taken ? erase : std::max(0, erase - 1);
-            saveThen([=, this] {
-                replace(erased, replacement, left, since, lost, returnsTaken, askedUpTo, whenReplaced);
-            });
-        };
-        DelimiterCheck::ask(asked, decide);
-    });
-}
-
-// The word, or the place a text was kept for, cannot be reached: the word is left as typed, and the text
-// is kept on the clipboard. What the user types from here goes elsewhere, so a place kept for a later
-// paste is gone too.
-void CustomEvent::leaveWordAsTyped(const char *why, PlaceLost lost, const PlainOrStyledText &text)
-{
-    forgetPlace();
-    userMovedCaret();
-    if (lost == PlaceLost::KeepOnClipboard)
-        keepOnClipboard(text);
-    else
-        qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
-    stepDone();
+    instance().m_log.close();
 }
 
 void CustomEvent::userTyped(const QString &text)
@@ -232,86 +112,12 @@ void CustomEvent::userTyped(const QString &text)
     // A paste soon after saves the clipboard at once when it has been read by then.
     if (!events.m_savedContents)
         Platform::get<Pasteboard>().warmUp();
-    if (events.m_replacesQueued == 0) {
-        events.m_typedStart = events.typingPosition();
-        events.m_typed.clear();
-        events.m_edits.clear();
-        events.m_returnsNotTaken.clear();
-    }
-    events.m_typed += isPlainTyping(text) ? pastedTextOf(text) : QString(UnknownEdit);
+    events.m_log.typed(text);
 }
 
 void CustomEvent::userMovedCaret()
 {
-    userTyped(QString(UnknownEdit));
-}
-
-// The typed text with each Delete and each later replacement applied where it happened; nothing when an
-// unknown edit came or a Delete or a replacement reached back before the position. A replacement at the
-// position itself changed only what stands before it.
-std::optional<PlainOrStyledText> CustomEvent::typedSince(qint64 position) const
-{
-    std::vector<const LoggedEdit *> edits;
-    for (const LoggedEdit &edit : m_edits) {
-        if (edit.at > position)
-            edits.push_back(&edit);
-    }
-    std::stable_sort(edits.begin(), edits.end(), [](auto *a, auto *b) { return a->at < b->at; });
-    auto nextEdit = edits.cbegin();
-    PlainOrStyledText typed;
-    // Applies the edits made at the position, which come before the key typed there.
-    const auto applyEditsAt = [&](qint64 at) {
-        for (; nextEdit != edits.cend() && (*nextEdit)->at == at; ++nextEdit) {
-            if (!(*nextEdit)->inserted || !chopCodePoints(typed, (*nextEdit)->erased))
-                return false;
-            appendText(typed, *(*nextEdit)->inserted);
-        }
-        return true;
-    };
-    for (qint64 at = position; at < typingPosition(); ++at) {
-        const QChar c = m_typed.at(at - m_typedStart);
-        if (!applyEditsAt(at) || c == UnknownEdit)
-            return std::nullopt;
-        if (c != MacKeys::DeleteText)
-            typed.append(QString(c));
-        else if (!chopCodePoints(typed, 1))
-            return std::nullopt;
-    }
-    if (!applyEditsAt(typingPosition()))
-        return std::nullopt;
-    return typed;
-}
-
-void CustomEvent::logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted)
-{
-    m_edits.push_back({ at, erased, inserted });
-}
-
-bool CustomEvent::keyTypedSince(QChar key, qint64 position) const
-{
-    return m_typed.indexOf(key, std::max<qint64>(0, position - m_typedStart)) >= 0;
-}
-
-// A Tab, ending the word or typed behind it, may have taken the focus elsewhere: the keys typed after it
-// stand before the caret in whichever field took them, and a Tab typed after the field was asked about
-// it is not known to have stayed in the text. Either way nothing tells where the word is.
-bool CustomEvent::tabMayHaveMovedTheWord(qint64 since, qint64 askedUpTo) const
-{
-    const qint64 tab = m_typedStart + m_typed.lastIndexOf(u'\t');
-    // The key that ended the word stands right before its position.
-    if (tab < std::max(since - 1, m_typedStart))
-        return false;
-    return tab >= askedUpTo || tab + 1 < typingPosition();
-}
-
-// Each Return is noted once, by whichever replacement learns first that the field took none: the key that
-// ended the word stands right before the replacement's position.
-void CustomEvent::logReturnsNotTaken(qint64 since)
-{
-    for (qint64 at = std::max(since - 1, m_typedStart); at < typingPosition(); ++at) {
-        if (m_typed.at(at - m_typedStart) == LoggedReturn && m_returnsNotTaken.insert(at).second)
-            logEdit(at + 1, 1, QString());
-    }
+    instance().m_log.caretMoved();
 }
 
 void CustomEvent::afterPastes(std::function<void()> action)
@@ -331,14 +137,11 @@ void CustomEvent::resetForTesting()
     events.m_state = State::Idle;
     events.m_pastePending = false;
     events.m_savedContents.reset();
-    events.m_typed.clear();
-    events.m_replacesQueued = 0;
-    events.m_edits.clear();
-    events.m_returnsNotTaken.clear();
+    events.m_log = {};
     events.m_fetchTimer.stop();
     events.m_keyHoldTimer.stop();
     disconnect(events.m_fetchConnection);
-    events.releaseTypedKeys();
+    events.release();
 }
 
 void CustomEvent::enqueue(Step step)
@@ -361,7 +164,7 @@ void CustomEvent::runSteps()
     if (m_state == State::Running)
         m_state = State::Idle;
     if (m_state == State::Idle && m_pastePending)
-        restoreSavedContents();
+        restore();
 }
 
 // A waiting step may also finish inside its own call (when the clipboard answers at once); the steps
@@ -371,117 +174,131 @@ void CustomEvent::stepDone()
     m_fetchTimer.stop();
     m_keyHoldTimer.stop();
     disconnect(m_fetchConnection);
-    releaseTypedKeys();
+    release();
     m_state = State::Idle;
     runSteps();
 }
 
+void CustomEvent::enqueueReplace(const Job &job)
+{
+    m_pastePending = true;
+    enqueue([this, job] { ask(job); });
+}
+
+// The field is asked whether it took the key that ended the word; the answer tells nothing of a Tab
+// typed after the question.
+void CustomEvent::ask(Job job)
+{
+    m_state = State::Waiting;
+    TypingLog::Replacement &replacement = job.replacement;
+    const TypingLog::Question question = m_log.question(replacement.since, replacement.delimiter.typed);
+    replacement.askedUpTo = m_log.position();
+    DelimiterCheck::ask(question.key, [=, this](DelimiterCheck::Fate fate) {
+        if (fate == DelimiterCheck::Fate::FocusLeft)
+            return leaveAsTyped(FocusLeft, job);
+        Job answered { TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored),
+            job.whenReplaced };
+        save([=, this] { own(answered); });
+    });
+}
+
 // The user's contents are saved before the first paste. A save already held is kept while the clipboard
 // still holds the engine's text; once anyone else has put something there, that is what the user has now.
-void CustomEvent::saveThen(Step pasteStep)
+void CustomEvent::save(Step next)
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_state = State::Waiting;
-    if (m_savedContents && pasteboard.ownsContents()) {
-        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        pasteStep();
-        return;
+    if (!m_savedContents || !pasteboard.ownsContents()) {
+        emit clipboardWillBeSaved();
+        m_savedContents = pasteboard.contentsAtHand();
     }
-    emit clipboardWillBeSaved();
-    if (std::optional<PasteboardContents> atHand = pasteboard.contentsAtHand()) {
-        m_savedContents = std::move(atHand);
+    if (m_savedContents) {
         ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        pasteStep();
-        return;
+        return next();
     }
-    pasteboard.readAll(this, [this, pasteStep](const Pasteboard::Read &read) {
+    pasteboard.readAll(this, [this, next](const Pasteboard::Read &read) {
         if (read.ok())
             m_savedContents = read.contents;
         else
             qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
         ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        pasteStep();
+        next();
     });
 }
 
 // The erasing keys and the paste chord go out in one burst that no other key can split, with the text
-// already on the clipboard: a key the user typed between them would land inside the word. Whatever the
-// user typed behind the word until the burst is erased with it and pasted again behind the text. Writing
-// the clipboard takes a round trip, so a key that comes in meanwhile makes it write again: the burst goes
+// already on the clipboard: a key the user typed between them would land inside the word. Writing the
+// clipboard takes a round trip, so a key that comes in meanwhile makes it write again: the burst goes
 // out only when the erase count and the text match what the application has. While keys keep coming
-// that never happens, and the word is left as typed rather than half replaced.
-void CustomEvent::replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since,
-    PlaceLost lost, bool returnsTaken, qint64 askedUpTo, const std::function<void()> &whenReplaced)
+// that never happens, and the word is left as typed rather than half replaced. A key that changed
+// nothing in the text (a modifier, say) needs no new write.
+void CustomEvent::own(const Job &job)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
-    // A key that changed nothing in the text (a modifier, say) needs no new write.
     std::optional<PlainOrStyledText> written;
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
         monitor.reportPending();
-        if (!returnsTaken)
-            logReturnsNotTaken(since);
-        const std::optional<PlainOrStyledText> typed = typedSince(since);
-        if (!typed && lost == PlaceLost::KeepOnClipboard) {
-            forgetPlace();
-            keepOnClipboard(text);
-            stepDone();
-            return;
-        }
-        if (tabMayHaveMovedTheWord(since, askedUpTo)) {
-            leaveWordAsTyped(AfterTab, lost, text);
-            return;
-        }
-        const PlainOrStyledText replacement = typed ? withTypedKeys(text, caretLeft, *typed) : text;
-        if (!replacement.isEmpty() && replacement != written) {
-            write(replacement);
-            written = replacement;
-        }
+        const TypingLog::Plan plan = m_log.plan(job.replacement);
+        if (plan.action != TypingLog::Plan::Action::Paste)
+            return giveUp(job, plan);
+        if (!plan.text.isEmpty() && plan.text != written)
+            write(*(written = plan.text));
         keys.holdOtherInput();
-        if (!monitor.pressArrived()) {
-            forgetPlace();
-            const QString &typedAgain = typed ? typed->string() : QString();
-            // Keys typed from here on land before the end, or a picture takes a length that depends on the
-            // field: a place kept before can no longer be found. Without the typed text, the replacement
-            // did not happen at its position.
-            const bool knownEdit
-                = typed && caretLeft <= 0 && !(text.styled() && text.styled()->hasPictures());
-            logEdit(since, erase, knownEdit ? std::optional(text) : std::nullopt);
-            if (whenReplaced)
-                whenReplaced();
-            pasteOver(erase + TextCounts::codePoints(typedAgain), replacement, caretLeft);
-            return;
-        }
+        if (!monitor.pressArrived())
+            return replaced(job, plan);
         keys.releaseOtherInput();
     }
     qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the word is left as typed";
-    forgetPlace();
+    m_log.close();
     // The keys of the last attempt reach the typing log now, not only with the next key.
     monitor.reportPending();
     stepDone();
 }
 
-// Sends the burst while other input is held, then waits for the application to fetch the text. Erasing
-// alone needs no paste.
-void CustomEvent::pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft)
+// Sends the burst while other input is held. Erasing alone needs no paste.
+void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
 {
-    if (replacement.isEmpty()) {
-        KeySender &keys = Platform::get<KeySender>();
-        if (erase > 0)
-            keys.pressKey(MacKeys::Delete, 0, erase);
-        keys.releaseOtherInput();
-        stepDone();
-        return;
-    }
-    sendPaste(erase, caretLeft);
-    waitForFetch();
+    m_log.replaced(job.replacement, plan);
+    if (job.whenReplaced)
+        job.whenReplaced();
+    if (!plan.text.isEmpty())
+        return burst(plan.erase, job.replacement.caretLeft);
+    KeySender &keys = Platform::get<KeySender>();
+    if (plan.erase > 0)
+        keys.pressKey(MacKeys::Delete, 0, plan.erase);
+    keys.releaseOtherInput();
+    stepDone();
+}
+
+void CustomEvent::giveUp(const Job &job, const TypingLog::Plan &plan)
+{
+    if (plan.action == TypingLog::Plan::Action::LeaveAsTyped)
+        return leaveAsTyped(AfterTab, job);
+    m_log.close();
+    keepAsClip(plan.text);
+    stepDone();
+}
+
+// The word, or the place a text was kept for, cannot be reached: the word is left as typed, and a kept
+// text goes to the clip history. What the user types from here goes elsewhere, so the log of this
+// replacement is closed on an unknown edit.
+void CustomEvent::leaveAsTyped(const char *why, const Job &job)
+{
+    m_log.close();
+    m_log.caretMoved();
+    if (job.replacement.keptPlace)
+        keepAsClip(job.replacement.text);
+    else
+        qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
+    stepDone();
 }
 
 // Erases and presses the paste chord, then holds the keys typed after it, and lets other input go. The
 // caret move waits with the held keys, ahead of them; where none are held it waits for the fetch in the
 // queue, as an application that fetches while it handles keys would move the caret before the text came.
-void CustomEvent::sendPaste(int erase, int caretLeft)
+void CustomEvent::burst(int erase, int caretLeft)
 {
     KeySender &keys = Platform::get<KeySender>();
     if (erase > 0)
@@ -495,32 +312,7 @@ void CustomEvent::sendPaste(int erase, int caretLeft)
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
-}
-
-void CustomEvent::releaseTypedKeys()
-{
-    if (!m_typedKeysHeld)
-        return;
-    m_typedKeysHeld = false;
-    Platform::get<KeySender>().releaseTypedKeys();
-    ExpansionTrace::stage(ExpansionTrace::KeysReleased);
-}
-
-// The place the text was meant for is gone. Put on the clipboard as the user's own copy, the clip
-// history takes it as its newest clip, and it is not replaced by the contents saved before the paste.
-void CustomEvent::keepOnClipboard(const PlainOrStyledText &text)
-{
-    qCWarning(lcEngine)
-        << "The caret moved or the text changed before the text could be pasted where it was asked for;"
-        << "it is kept as the newest clip";
-    m_savedContents.reset();
-    Platform::get<Pasteboard>().write(contentsOf(text));
-}
-
-void CustomEvent::write(const PlainOrStyledText &text)
-{
-    emit clipboardWillBeWritten();
-    Platform::get<Pasteboard>().write(contentsOf(text));
+    waitForFetch();
 }
 
 // An application reads the list of types, when it needs to, and then fetches the one it takes: plain text,
@@ -535,7 +327,16 @@ void CustomEvent::waitForFetch()
         m_keyHoldTimer.start(FetchTimeoutMs);
 }
 
-void CustomEvent::restoreSavedContents()
+void CustomEvent::release()
+{
+    if (!m_typedKeysHeld)
+        return;
+    m_typedKeysHeld = false;
+    Platform::get<KeySender>().releaseTypedKeys();
+    ExpansionTrace::stage(ExpansionTrace::KeysReleased);
+}
+
+void CustomEvent::restore()
 {
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     if (m_savedContents && pasteboard.ownsContents()) {
@@ -548,4 +349,21 @@ void CustomEvent::restoreSavedContents()
     }
     m_savedContents.reset();
     m_pastePending = false;
+}
+
+// The place the text was meant for is gone. Put on the clipboard as the user's own copy, the clip
+// history takes it as its newest clip, and it is not replaced by the contents saved before the paste.
+void CustomEvent::keepAsClip(const PlainOrStyledText &text)
+{
+    qCWarning(lcEngine)
+        << "The caret moved or the text changed before the text could be pasted where it was asked for;"
+        << "it is kept as the newest clip";
+    m_savedContents.reset();
+    Platform::get<Pasteboard>().write(contentsOf(text));
+}
+
+void CustomEvent::write(const PlainOrStyledText &text)
+{
+    emit clipboardWillBeWritten();
+    Platform::get<Pasteboard>().write(contentsOf(text));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PlainOrStyledText.h"
+#include "engine/TypingLog.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
 
@@ -9,40 +9,31 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <set>
-#include <vector>
-
-// The key that ended a typed word. The application received it before the word is replaced, so it is
-// erased with the word; for Return and Tab the application is asked first whether it really took it.
-struct TypedDelimiter
-{
-    QString typed; // as the event tap reports it: "\r" for Return
-    bool typedAgain = false; // the replacement ends with it (Return as "\n"), where the application took it
-};
 
 // Everything the engine puts into the front application: key presses, and
 // text pasted through the clipboard.
 //
-// A paste is a short sequence that runs in order with the key presses queued
-// around it, so two expansions never interleave: the user's clipboard is
-// saved (once, while a save is held), the text is written, the paste chord is
-// pressed, and the queue waits until the application has fetched the text
-// before the next step runs. Keys the user types after the paste chord wait
-// in the desktop until then, at most FetchTimeoutMs: many applications fetch
-// the text while they go on handling keys, and would put those keys in front
-// of it. On a loaded machine the fetch may come later still; the text stays on
-// the clipboard for it, and the queue waits, at most LateFetchLimitMs, so the
-// text is never replaced by the next one or by the user's before the
-// application has it. When the queue has
-// run dry, the saved contents are put back, but only while the clipboard
-// still holds what the engine wrote: whatever anyone placed there after the
-// paste is never replaced.
+// A paste is a sequence of named steps that runs in order with the key
+// presses queued around it, so two expansions never interleave:
+// - ask: for a replacement, the field is asked whether it took the key that
+//   ended the word (see DelimiterCheck);
+// - save: the user's clipboard is saved, once while a save is held;
+// - own: the text is written to the clipboard;
+// - burst: the erasing keys and the paste chord go out in one go;
+// - wait for fetch: the queue waits until the application has fetched the
+//   text. Keys the user types after the paste chord wait in the desktop until
+//   then, at most FetchTimeoutMs: many applications fetch the text while they
+//   go on handling keys, and would put those keys in front of it. On a loaded
+//   machine the fetch may come later still; the text stays on the clipboard
+//   for it, and the queue waits, at most LateFetchLimitMs;
+// - release: the keys typed meanwhile go on to the application;
+// - restore: once the queue has run dry, the saved contents are put back, but
+//   only while the clipboard still holds what the engine wrote: whatever
+//   anyone placed there after the paste is never replaced.
 //
-// Replacing a typed word erases it and pastes in one go, once the clipboard
-// is free. The user may go on typing while an earlier paste is still being
-// fetched; whatever the event tap heard typed after the word's delimiter by
-// then landed behind the word, so it is erased with it and typed again
-// behind the pasted text.
+// What the user typed while a replacement waits is kept in a TypingLog: it
+// landed behind the word, so it is erased with it and typed again behind the
+// pasted text.
 class CustomEvent : public QObject
 {
     Q_OBJECT
@@ -104,6 +95,12 @@ signals:
 
 private:
     using Step = std::function<void()>;
+    // A replacement with what runs once it went out.
+    struct Job
+    {
+        TypingLog::Replacement replacement;
+        std::function<void()> whenReplaced;
+    };
 
     CustomEvent();
     static CustomEvent &instance();
@@ -111,37 +108,22 @@ private:
     void enqueue(Step step);
     void runSteps();
     void stepDone();
-    // Saves the user's clipboard when needed, then runs the step that pastes.
-    void saveThen(Step pasteStep);
-    // Where the text goes when the caret has moved since the place a replacement starts from.
-    enum class PlaceLost { PasteAtCaret, KeepOnClipboard };
-    void enqueueReplace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
-    // Without returnsTaken the field took no character for a Return: not for the one that ended the word,
-    // nor for those typed behind it. The field was asked about the keys typed before askedUpTo.
-    void replace(int erase, const PlainOrStyledText &text, int caretLeft, qint64 since, PlaceLost lost,
-        bool returnsTaken, qint64 askedUpTo, const std::function<void()> &whenReplaced);
-    void keepOnClipboard(const PlainOrStyledText &text);
-    void leaveWordAsTyped(const char *why, PlaceLost lost, const PlainOrStyledText &text);
-    void pasteOver(int erase, const PlainOrStyledText &replacement, int caretLeft);
-    void sendPaste(int erase, int caretLeft);
-    void releaseTypedKeys();
-    void write(const PlainOrStyledText &text);
-    // What the field holds behind the position of the typing log: what the user typed since, with the
-    // replacements made after the position applied; nothing when it cannot be known.
-    std::optional<PlainOrStyledText> typedSince(qint64 position) const;
-    // Notes a replacement in the typing log: at the position, `erased` code points gave way to the text;
-    // absent text when what the field holds from there on is unknown.
-    void logEdit(qint64 at, int erased, const std::optional<PlainOrStyledText> &inserted);
-    // Whether the typing log holds the key's text from the position on.
-    bool keyTypedSince(QChar key, qint64 position) const;
-    bool tabMayHaveMovedTheWord(qint64 since, qint64 askedUpTo) const;
-    // Notes in the typing log that the field took no character for the Returns typed from the key that
-    // ended the word at the position on.
-    void logReturnsNotTaken(qint64 since);
-    qint64 typingPosition() const { return m_typedStart + m_typed.size(); }
+    void enqueueReplace(const Job &job);
+
+    // The steps of a paste, in the order they run.
+    void ask(Job job);
+    void save(Step next);
+    void own(const Job &job);
+    void burst(int erase, int caretLeft);
     void waitForFetch();
-    void restoreSavedContents();
+    void release();
+    void restore();
+
+    void replaced(const Job &job, const TypingLog::Plan &plan);
+    void giveUp(const Job &job, const TypingLog::Plan &plan);
+    void leaveAsTyped(const char *why, const Job &job);
+    void keepAsClip(const PlainOrStyledText &text);
+    void write(const PlainOrStyledText &text);
 
     // Where the queue stands.
     enum class State {
@@ -154,22 +136,7 @@ private:
     State m_state = State::Idle;
     bool m_pastePending = false;
     std::optional<PasteboardContents> m_savedContents;
-    // What the user typed while replacements wait or places are kept; position m_typedStart is its
-    // first character.
-    QString m_typed;
-    qint64 m_typedStart = 0;
-    int m_replacesQueued = 0; // kept places count too
-    // A replacement made while the typing log was kept, for places kept before it.
-    struct LoggedEdit
-    {
-        qint64 at = 0;
-        int erased = 0;
-        std::optional<PlainOrStyledText> inserted;
-    };
-    // In the order they were made.
-    std::vector<LoggedEdit> m_edits;
-    // Positions of the Returns in the typing log that the field took no character for, noted as edits.
-    std::set<qint64> m_returnsNotTaken;
+    TypingLog m_log;
     QTimer m_fetchTimer;
     QTimer m_keyHoldTimer;
     bool m_typedKeysHeld = false;

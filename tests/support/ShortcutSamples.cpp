@@ -18,4 +18,12 @@ ShortcutNode::Ptr group(qint64 status, const QStringList &apps, const ShortcutNo
     return node;
 }
 
+QStringList names(const ShortcutNodeList &nodes)
+{
+    QStringList names;
+    for (const ShortcutNode::Ptr &node : nodes)
+        names << node->representedObject()->name();
+    return names;
+}
+
 } // namespace ShortcutSamples

@@ -10,8 +10,23 @@ FakeFilePanels *FakeFilePanels::install()
 
 void FakeFilePanels::chooseFolder(const FolderPanel &panel, Answer answer)
 {
-    m_shown << panel;
+    m_shown << Shown { Kind::Folder, panel.title, panel.prompt, {} };
     m_pending << answer;
+}
+
+void FakeFilePanels::chooseFile(const FilePanel &panel, Answer answer)
+{
+    m_shown << Shown { Kind::File, panel.title, panel.prompt, panel.allowedTypes };
+    m_pending << answer;
+}
+
+void FakeFilePanels::chooseSavePath(const FilePanel &panel, Answer answer)
+{
+    m_shown << Shown { Kind::SavePath, panel.title, panel.prompt, panel.allowedTypes };
+    m_pending << [panel, answer](const QString &path) {
+        if (answer)
+            answer(withAllowedSuffix(path, panel));
+    };
 }
 
 bool FakeFilePanels::answer(const QString &path)

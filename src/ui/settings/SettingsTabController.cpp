@@ -1,9 +1,5 @@
 #include "SettingsTabController.h"
 
-#include "ui/shell/CharacterMapOpener.h"
-#include "ui/widgets/LazyPage.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "engine/EventTap.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
@@ -12,7 +8,6 @@
 #include "ui/settings/AdvancedPane.h"
 #include "ui/settings/BackupPane.h"
 #include "ui/settings/ClipsPane.h"
-#include "ui/widgets/FeatureSwitches.h"
 #include "ui/settings/GeneralPane.h"
 #include "ui/settings/HotKeyPane.h"
 #include "ui/settings/NamedControl.h"
@@ -20,6 +15,11 @@
 #include "ui/settings/SelectionPopupPane.h"
 #include "ui/settings/ShortcutsPane.h"
 #include "ui/settings/SoundPane.h"
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/widgets/FeatureSwitches.h"
+#include "ui/widgets/LazyPage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -109,7 +109,11 @@ void SettingsTabController::installPanes()
     setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
     m_featureSwitches = new FeatureSwitches(this);
     FeatureSwitches &switches = *m_featureSwitches;
-    setPaneWhenShown<QWidget>(PaneType::Shortcuts, [&switches] { return new ShortcutsPane(switches); });
+    setPaneWhenShown<QWidget>(PaneType::Shortcuts, [this, &switches] {
+        auto *pane = new ShortcutsPane(switches);
+        connect(pane, &ShortcutsPane::libraryRefused, this, &SettingsTabController::shortcutLibraryRefused);
+        return pane;
+    });
     setPane(PaneType::Clips, new ClipsPane(switches));
     setPaneWhenShown<QWidget>(PaneType::Notes,
         [&switches] { return new FeaturePane(switches, FeatureSwitches::Notes, tr("Notes")); });

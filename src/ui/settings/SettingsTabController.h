@@ -86,6 +86,10 @@ public:
     // The main window on this tab.
     void systemMenuPreference();
 
+signals:
+    // The Shortcuts pane refused the library file the user chose to import, for the reason given.
+    void shortcutLibraryRefused(const QString &path, const QString &reason);
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,30 +1,5 @@
 #include "MKMainController.h"
 
-#include "ui/shell/AboutWindow.h"
-#include "ui/shell/CharacterMapOpener.h"
-#include "ui/storagetabs/ClipboardsTabController.h"
-#include "ui/statusitem/ClipsSubmenuController.h"
-#include "ui/storagetabs/ClipsTabPage.h"
-#include "ui/shortcuts/FoldersController.h"
-#include "ui/shortcuts/MKTextFieldFormatter.h"
-#include "ui/shell/ManualLinks.h"
-#include "ui/shell/NewShortcutFromClipboard.h"
-#include "ui/statusitem/NotesSubmenuController.h"
-#include "ui/storagetabs/NotesTabController.h"
-#include "ui/storagetabs/NotesTabPage.h"
-#include "ui/statusitem/PerchStatusItem.h"
-#include "ui/storagetabs/RemindersTabPage.h"
-#include "ui/storagetabs/ScriptsTabController.h"
-#include "ui/storagetabs/ScriptsTabPage.h"
-#include "ui/shortcuts/ShortcutSearchField.h"
-#include "ui/shortcuts/ShortcutTabTools.h"
-#include "ui/widgets/ShortcutsMenuController.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/shortcuts/SnippetInsertMenu.h"
-#include "ui/shell/SplitDividerBounds.h"
-#include "ui/statusitem/StatusItemControl.h"
-#include "ui/statusitem/StatusSubmenus.h"
-#include "ui/shell/TabSizeStore.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
@@ -34,8 +9,33 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
 #include "platform/UserDefaults.h"
-#include "ui/widgets/FeatureSwitches.h"
 #include "ui/settings/SettingsTabController.h"
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/shell/ManualLinks.h"
+#include "ui/shell/NewShortcutFromClipboard.h"
+#include "ui/shell/SplitDividerBounds.h"
+#include "ui/shell/TabSizeStore.h"
+#include "ui/shortcuts/FoldersController.h"
+#include "ui/shortcuts/MKTextFieldFormatter.h"
+#include "ui/shortcuts/ShortcutSearchField.h"
+#include "ui/shortcuts/ShortcutTabTools.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/shortcuts/SnippetInsertMenu.h"
+#include "ui/statusitem/ClipsSubmenuController.h"
+#include "ui/statusitem/NotesSubmenuController.h"
+#include "ui/statusitem/PerchStatusItem.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/statusitem/StatusSubmenus.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/NotesTabController.h"
+#include "ui/storagetabs/NotesTabPage.h"
+#include "ui/storagetabs/RemindersTabPage.h"
+#include "ui/storagetabs/ScriptsTabController.h"
+#include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/widgets/FeatureSwitches.h"
+#include "ui/widgets/ShortcutsMenuController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -118,6 +118,9 @@ void MKMainController::buildTabs()
     SplitDividerBounds::keep(m_shortcutsTab->secondary());
     connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
         [this] { showTab(ShortcutsTab); });
+    // A library file refused in the Settings tab is told of as one dropped on the Shortcuts tab.
+    connect(m_settingsTab, &SettingsTabController::shortcutLibraryRefused, this,
+        &FoldersController::alertLibraryRefused);
     m_fromClipboard = new NewShortcutFromClipboard(*m_shortcutsTab, this);
     connect(m_fromClipboard, &NewShortcutFromClipboard::shortcutsTabRequested, this,
         [this] { showTab(ShortcutsTab); });

@@ -1,16 +1,15 @@
 #include "FoldersController.h"
 
-#include "ui/shortcuts/ShortcutFilterModel.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "foundation/Logging.h"
+#include "backup/MKImport.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/PropertyList.h"
 #include "foundation/StyledTextDocument.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/ShortcutTreeModel.h"
 #include "platform/Alerts.h"
+#include "ui/shortcuts/ShortcutFilterModel.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -424,7 +423,7 @@ bool FoldersController::validateDrop(QAbstractItemView *list, const QMimeData *d
 {
     const QString file = droppedFile(data);
     if (!file.isEmpty())
-        return endsWithAny(file, ShortcutFileSuffixes) || endsWithAny(file, ImporterSuffixes);
+        return endsWithAny(file, ShortcutFileSuffixes) || MKImport::canImport(file);
     return list == m_page.foldersTable() && data->hasFormat(ShortcutFilterModel::RowsMimeType);
 }
 
@@ -438,29 +437,22 @@ bool FoldersController::acceptDrop(QAbstractItemView *list, const QMimeData *dat
 
 bool FoldersController::dropFile(const QString &path)
 {
-    if (endsWithAny(path, ImporterSuffixes)) {
-        qCInfo(lcUi).noquote() << QStringLiteral("No importer reads %1 yet; nothing was changed").arg(path);
-        return false;
+    if (MKImport::canImport(path)) {
+        showEverything();
+        selectGroup(MKImport::importIntoTree(path));
+        return true;
     }
     if (!endsWithAny(path, ShortcutFileSuffixes))
         return false;
-    // Checked before it is read, so that a damaged file neither replaces the shortcuts with nothing
-    // nor is moved aside.
-    const PropertyList::ReadResult read = PropertyList::readFile(path);
-    QString reason;
-    ShortcutNodeList roots;
-    if (!read.ok())
-        reason = read.error.isEmpty() ? tr("it cannot be opened") : read.error;
-    else if (read.value.typeId() != QMetaType::QVariantList)
-        reason = tr("it is no shortcut file");
-    else if ((roots = MDict::instance().loadDataWithPath(path)).isEmpty())
-        reason = tr("it holds no shortcuts");
-    if (!reason.isEmpty()) {
-        Platform::get<Alerts>().show({ DropErrorTitle, DropErrorText.arg(path, reason) });
-        return false;
-    }
-    MDict::instance().setMyShortcuts(roots);
-    return true;
+    const Result<void> restored = ShortcutLibrary::restoreBackUpFromPath(path);
+    if (!restored)
+        alertLibraryRefused(path, restored.error());
+    return restored.ok();
+}
+
+void FoldersController::alertLibraryRefused(const QString &path, const QString &reason)
+{
+    Platform::get<Alerts>().show({ DropErrorTitle, DropErrorText.arg(path, reason) });
 }
 
 bool FoldersController::moveRows(const QMimeData *data, int row)

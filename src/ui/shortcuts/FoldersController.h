@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/ShortcutLibrary.h"
 #include "model/ShortcutTreeNode.h"
 
 #include <QObject>
@@ -29,13 +30,10 @@ public:
     static inline const QString DropErrorTitle = QStringLiteral("Error");
     static inline const QString DropErrorText
         = QStringLiteral("The shortcuts of %1 could not be read (%2). Your shortcuts were not changed.");
-    // Shortcut files whose groups replace the whole tree.
+    // Shortcut files whose groups replace the whole tree (other programs' snippet files, which
+    // MKImport reads, each become one new group).
     static inline const QStringList ShortcutFileSuffixes
-        = { QStringLiteral(".Zimro"), QStringLiteral(".tallowfen") };
-    // Files of other expanders, each read by its importer.
-    static inline const QStringList ImporterSuffixes
-        = { QStringLiteral(".ahk"), QStringLiteral(".textexpander"), QStringLiteral(".typeit4me"),
-              QStringLiteral(".plist"), QStringLiteral(".textexpbackup") };
+        = { QStringLiteral(".Zimro"), ShortcutLibrary::Suffix };
 
     // Selects the first group, shows the group panel and follows the tree.
     FoldersController(ShortcutsTabPage &page, QObject *parent = nullptr);
@@ -66,11 +64,16 @@ public:
     void selectGroup(const ShortcutNode::Ptr &group);
     void selectShortcut(const ShortcutNode::Ptr &shortcut);
 
-    // A drop on a list at a row of it (-1 for no row). Shortcut files replace the tree; rows of the
-    // shortcut list dropped on a group move into it, at its top. Returns whether anything was done.
+    // A drop on a list at a row of it (-1 for no row). Shortcut files replace the tree; another
+    // program's snippet file becomes a new group at the end, which is selected; rows of the shortcut
+    // list dropped on a group move into it, at its top. Returns whether anything was done.
     bool acceptDrop(QAbstractItemView *list, const QMimeData *data, int row);
     // Whether a drop of this data on the list would be taken.
     bool validateDrop(QAbstractItemView *list, const QMimeData *data) const;
+
+    // Tells the user that the shortcut library file was refused, for the reason given, and that the
+    // shortcuts stayed as they were.
+    static void alertLibraryRefused(const QString &path, const QString &reason);
 
     // Show the group or the shortcut panel; with focus, its first field takes the keyboard.
     void ScriptGroupClicked(bool focus = true);

@@ -1,9 +1,6 @@
 #include "AppFakes.h"
 #include "Controls.h"
 #include "TestMain.h"
-#include "ui/shortcuts/FoldersController.h"
-#include "ui/shortcuts/ShortcutFilterModel.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -11,6 +8,9 @@
 #include "model/MSettings.h"
 #include "model/toDictFile.h"
 #include "platform/fake/FakeAlerts.h"
+#include "ui/shortcuts/FoldersController.h"
+#include "ui/shortcuts/ShortcutFilterModel.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -278,25 +278,28 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("contents"); // empty: a shortcut file with group "Dropped"
-        QTest::addColumn<bool>("replaces");
+        QTest::addColumn<QStringList>("groups"); // the roots afterwards; the selected one is marked *
         QTest::addColumn<bool>("alert");
-        QTest::newRow(".tallowfen") << "mine.tallowfen" << QByteArray() << true << false;
-        QTest::newRow(".Zimro") << "old.Zimro" << QByteArray() << true << false;
-        QTest::newRow(".txt") << "notes.txt" << QByteArray() << false << false;
-        QTest::newRow("importer suffix") << "mine.ahk" << QByteArray("::a::b") << false << false;
-        QTest::newRow("damaged") << "broken.tallowfen" << QByteArray("<plist><arr") << false << true;
+        const QStringList kept { "*A", "B", "C" };
+        QTest::newRow(".tallowfen") << "mine.tallowfen" << QByteArray() << QStringList { "*Dropped" }
+                                    << false;
+        QTest::newRow(".Zimro") << "old.Zimro" << QByteArray() << QStringList { "*Dropped" } << false;
+        QTest::newRow(".txt") << "notes.txt" << QByteArray() << kept << false;
+        QTest::newRow("importer suffix")
+            << "mine.ahk" << QByteArray("::a::b\n") << QStringList { "A", "B", "C", "*AHK Import" } << false;
+        QTest::newRow("importer suffix in capitals") << "mine.AHK" << QByteArray("::a::b\n") << kept << false;
+        QTest::newRow("damaged") << "broken.tallowfen" << QByteArray("<plist><arr") << kept << true;
         QTest::newRow("no array") << "dict.tallowfen" << QByteArray("<plist version=\"1.0\"><dict/></plist>")
-                                  << false << true;
+                                  << kept << true;
         QTest::newRow("empty array") << "empty.tallowfen"
-                                     << QByteArray("<plist version=\"1.0\"><array/></plist>") << false
-                                     << true;
+                                     << QByteArray("<plist version=\"1.0\"><array/></plist>") << kept << true;
     }
 
     void droppedFiles()
     {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, contents);
-        QFETCH(bool, replaces);
+        QFETCH(QStringList, groups);
         QFETCH(bool, alert);
         const auto page = pageWithThreeGroups();
         QString path = m_files.filePath(fileName);
@@ -308,14 +311,21 @@ private slots:
             file.write(contents);
         }
         const std::unique_ptr<QMimeData> data(fileDrag(path));
-        QCOMPARE(page->folders().acceptDrop(page->foldersTable(), data.get(), 1), replaces);
-        const QStringList expected = replaces ? QStringList { "Dropped" } : QStringList { "A", "B", "C" };
-        QCOMPARE(namesOf(roots()), expected);
+        const bool changes = groups.size() != 3 || groups.first() != "*A";
+        QCOMPARE(page->folders().validateDrop(page->foldersTable(), data.get()), changes || alert);
+        QCOMPARE(page->folders().acceptDrop(page->foldersTable(), data.get(), 1), changes);
+        QStringList names = namesOf(roots());
+        const qsizetype selected = roots().indexOf(page->folders().selectedGroup());
+        QVERIFY(selected >= 0);
+        names[selected].prepend('*');
+        QCOMPARE(names, groups);
         QCOMPARE(m_fakes->alerts->shown().size(), alert ? 1 : 0);
-        if (alert)
+        if (alert) {
             QCOMPARE(m_fakes->alerts->shown().first().title, FoldersController::DropErrorTitle);
+            QVERIFY(m_fakes->alerts->shown().first().text.startsWith(
+                FoldersController::DropErrorText.arg(path).section('(', 0, 0)));
+        }
         QVERIFY(QFile::exists(path)); // never moved aside
-        QCOMPARE(page->folders().selectedGroup(), roots().first());
     }
 
     void draggedShortcutsAllMoveToTheTopOfTheGroup_data()

@@ -4,14 +4,14 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "ui/shortcuts/AppTableController.h"
-#include "ui/shortcuts/FoldersController.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Singletons.h"
 #include "model/MDict.h"
 #include "model/toDictFile.h"
 #include "platform/fake/FakeAlerts.h"
+#include "ui/shortcuts/AppTableController.h"
+#include "ui/shortcuts/FoldersController.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -141,20 +141,27 @@ private slots:
 
     void aFileDroppedOnTheGroupList_data()
     {
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("contents"); // empty: a shortcut file with the group "Dropped"
         QTest::addColumn<QStringList>("groups");
         QTest::addColumn<QStringList>("alerts");
-        QTest::newRow("a shortcut file") << QByteArray() << QStringList { "Dropped" } << QStringList();
-        QTest::newRow("an unreadable one") << QByteArray("<plist><arr") << QStringList { "Work", "Home" }
-                                           << QStringList { FoldersController::DropErrorTitle };
+        QTest::newRow("a shortcut file")
+            << "dropped.tallowfen" << QByteArray() << QStringList { "Dropped" } << QStringList();
+        QTest::newRow("an unreadable one")
+            << "dropped.tallowfen" << QByteArray("<plist><arr") << QStringList { "Work", "Home" }
+            << QStringList { FoldersController::DropErrorTitle };
+        QTest::newRow("another program's snippets")
+            << "dropped.ahk" << QByteArray("::d1::dropped\n") << QStringList { "Work", "Home", "AHK Import" }
+            << QStringList();
     }
 
     void aFileDroppedOnTheGroupList()
     {
+        QFETCH(QString, fileName);
         QFETCH(QByteArray, contents);
         QFETCH(QStringList, groups);
         QFETCH(QStringList, alerts);
-        const QString path = m_files.filePath("dropped.tallowfen");
+        const QString path = m_files.filePath(fileName);
         if (contents.isEmpty()) {
             QVERIFY(UserFiles::writeShortcutFile(group("Dropped", { "d1" }), path));
         } else {
@@ -175,7 +182,9 @@ private slots:
             titles << alert.title;
         QCOMPARE(titles, alerts);
         // The list shows the tree that is now in use.
+        QTRY_COMPARE(list->model()->rowCount(), groups.size());
         QTRY_COMPARE(list->model()->index(0, 0).data().toString(), groups.first());
+        QTRY_COMPARE(list->model()->index(groups.size() - 1, 0).data().toString(), groups.last());
     }
 
     void aShortcutMadeWithTheHotKeyExpandsInOtherToolkits_data()

@@ -1,12 +1,13 @@
-#include "ui/shell/CommandLine.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shell/SingleInstance.h"
-#include "ui/statusitem/StatusItemControl.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "foundation/AppFolders.h"
 #include "foundation/PrivateFiles.h"
 #include "model/StorageRegistry.h"
 #include "platform/Platform.h"
+#include "ui/shell/CommandLine.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shell/ServiceProvider.h"
+#include "ui/shell/SingleInstance.h"
+#include "ui/shell/ZimroAppDelegate.h"
+#include "ui/statusitem/StatusItemControl.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -47,11 +48,15 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &ZimroAppDelegate::reopen);
         QObject::connect(
             &instance, &SingleInstance::urlRequested, &delegate, &ZimroAppDelegate::handleAppleEvent);
-        // The launch runs inside the event loop, so that a refused trust can quit it.
-        QTimer::singleShot(0, &delegate, [&delegate, &request] {
-            if (delegate.applicationDidFinishLaunching()
-                && request.startsWith(SingleInstance::UrlRequestPrefix))
-                delegate.handleAppleEvent(request.mid(SingleInstance::UrlRequestPrefix.size()));
+        QObject::connect(
+            &instance, &SingleInstance::urlCommandRequested, &delegate, &ZimroAppDelegate::performUrlCommand);
+        QObject::connect(&instance, &SingleInstance::addSelectionRequested, &delegate.serviceProvider(),
+            &ServiceProvider::addToExpansions);
+        // The launch runs inside the event loop, so that a refused trust can quit it. The first start's
+        // own request is then served as a later start's would be; a reopen asks nothing of it.
+        QTimer::singleShot(0, &delegate, [&delegate, &instance, &request] {
+            if (delegate.applicationDidFinishLaunching() && request != SingleInstance::ReopenRequest)
+                instance.handleRequest(request);
         });
         result = app.exec();
     }

@@ -1,5 +1,7 @@
 #include "PlainOrStyledText.h"
 
+#include <QStringDecoder>
+
 const QString &PlainOrStyledText::string() const
 {
     if (const StyledText *text = styled())
@@ -34,4 +36,22 @@ void PlainOrStyledText::append(const QString &text)
         styledText->append(text);
     else
         std::get<QString>(m_text) += text;
+}
+
+std::optional<PlainOrStyledText> PlainOrStyledText::fromContents(const PasteboardContents &contents)
+{
+    const QByteArray html = contents.data(PasteboardContents::HtmlType);
+    if (!html.isEmpty()) {
+        // Some programs offer HTML in UTF-16, with a byte order mark.
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(html);
+        const StyledText styled
+            = StyledText::fromHtml(decoder.isValid() ? decoder.decode(html) : QString::fromUtf8(html));
+        if (!styled.isEmpty())
+            return styled;
+    }
+    for (const QString &type : { PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType }) {
+        if (contents.contains(type))
+            return QString::fromUtf8(contents.data(type));
+    }
+    return std::nullopt;
 }

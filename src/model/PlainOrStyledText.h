@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/StyledText.h"
+#include "platform/PasteboardContents.h"
 
 #include <QString>
+#include <optional>
 #include <variant>
 
 // A text that is either plain or styled: an expansion, a clip, a note, a
@@ -12,6 +14,10 @@
 class PlainOrStyledText
 {
 public:
+    // The types fromContents() reads, the styled one first.
+    static inline const QStringList ContentTypes = { PasteboardContents::HtmlType,
+        PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType };
+
     PlainOrStyledText() = default;
     PlainOrStyledText(const QString &plain)
         : m_text(plain)
@@ -40,6 +46,10 @@ public:
 
     // Styled text as it is; plain text as styled text without attributes.
     StyledText toStyled() const;
+
+    // The text of clipboard or selection contents: styled when they offer HTML holding any text, else
+    // their plain text; absent when they hold neither.
+    static std::optional<PlainOrStyledText> fromContents(const PasteboardContents &contents);
 
     bool operator==(const PlainOrStyledText &other) const = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Pasteboard.h"
 #include "platform/Platform.h"
 
 #include <QObject>
@@ -20,6 +21,10 @@ public:
     // Reads without waiting; `done` runs once on the main thread, never before read() returns and
     // not at all once `context` is destroyed.
     virtual void read(QObject *context, ReadCallback done) = 0;
+    // Reads the offered types and the data of those of `types` that are offered, as the clipboard's
+    // read does: without waiting, an owner that does not answer in time giving
+    // Pasteboard::OwnerDidNotAnswerError; `done` as for read().
+    virtual void readContents(const QStringList &types, QObject *context, Pasteboard::ReadCallback done) = 0;
 };
 
 template<> std::unique_ptr<PrimarySelection> Platform::createDefault<PrimarySelection>();

@@ -32,6 +32,16 @@ void X11PrimarySelection::read(QObject *context, ReadCallback done)
         });
 }
 
+void X11PrimarySelection::readContents(
+    const QStringList &types, QObject *context, Pasteboard::ReadCallback done)
+{
+    QPointer<QObject> guard(context);
+    m_reader.read(types, [guard, done](const Pasteboard::Read &read) {
+        if (guard)
+            done(read);
+    });
+}
+
 template<> std::unique_ptr<PrimarySelection> Platform::createDefault<PrimarySelection>()
 {
     return std::make_unique<X11PrimarySelection>();

@@ -12,6 +12,7 @@ class X11PrimarySelection : public PrimarySelection
 public:
     X11PrimarySelection();
     void read(QObject *context, ReadCallback done) override;
+    void readContents(const QStringList &types, QObject *context, Pasteboard::ReadCallback done) override;
 
 private:
     quint32 ownerClient();

@@ -119,6 +119,10 @@ void SingleInstance::handleRequest(const QString &request)
         emit reopenRequested();
     else if (request.startsWith(UrlRequestPrefix))
         emit urlRequested(request.mid(UrlRequestPrefix.size()));
+    else if (request.startsWith(OpenUrlRequestPrefix))
+        emit urlCommandRequested(request.mid(OpenUrlRequestPrefix.size()));
+    else if (request == AddSelectionRequest)
+        emit addSelectionRequested();
     else
         qCWarning(lcUi) << "Unknown request from a later start:" << request;
 }

@@ -1,11 +1,5 @@
 #include "ZimroAppDelegate.h"
 
-#include "ui/shell/CharacterMapOpener.h"
-#include "ui/shell/CrashLog.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/statusitem/StatusItemControl.h"
-#include "ui/shell/UrlSchemeRegistration.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/Engine.h"
 #include "engine/GlobalTextSelectionObserver.h"
@@ -22,11 +16,20 @@
 #include "model/StringStorage.h"
 #include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
+#include "ui/shell/CharacterMapOpener.h"
+#include "ui/shell/CrashLog.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shell/ServiceProvider.h"
+#include "ui/shell/UrlSchemeRegistration.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "web/DropboxRedirect.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSessionManager>
 #include <QSysInfo>
 #include <QTabWidget>
@@ -71,6 +74,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     : QObject(parent)
     , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
     , m_quitOnSignals(new QuitOnSignals(this))
+    , m_serviceProvider(new ServiceProvider(this))
+    , m_dropboxRedirect(std::make_shared<DropboxRedirect>())
 {
     m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
     connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [] {
@@ -84,6 +89,13 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
     connectShortcuts(MDict::instance(), *m_myMainController);
+    // The user types the new shortcut's abbreviation at once.
+    ShortcutsTabPage *shortcutsTab = m_myMainController->shortcutsTab();
+    connect(m_serviceProvider, &ServiceProvider::shortcutCreated, shortcutsTab,
+        [shortcutsTab](const std::shared_ptr<ShortcutTreeNode> &shortcut) {
+            shortcutsTab->insertShortcutCreated(shortcut);
+            shortcutsTab->replaceTextField()->setFocus();
+        });
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
@@ -149,7 +161,35 @@ void ZimroAppDelegate::reopen()
 
 void ZimroAppDelegate::handleAppleEvent(const QString &url)
 {
-    qCInfo(lcUi) << "URL handed over:" << url;
+    qCInfo(lcUi, "URL handed over: %s", qPrintable(URLHandlerCommand::redacted(url)));
+    if (m_dropboxRedirect->handleRedirect(QUrl(url)))
+        return;
+    follow(URLHandlerCommand::handleOwnScheme(url, UrlSchemeRegistration::schemes()));
+}
+
+void ZimroAppDelegate::performUrlCommand(const QString &url)
+{
+    follow(URLHandlerCommand::performDefaultImplementation(url));
+}
+
+void ZimroAppDelegate::follow(const URLHandlerCommand::Request &request)
+{
+    switch (request.kind) {
+    case URLHandlerCommand::Request::Activate:
+        m_myMainController->showWindow();
+        break;
+    case URLHandlerCommand::Request::PostToken:
+        // Handed on as it came; nothing keeps it.
+        NotificationCenter::defaultCenter().post(URLHandlerCommand::OAuthTokenNotification, &request.token);
+        break;
+    case URLHandlerCommand::Request::Nothing:
+        break;
+    }
+}
+
+void ZimroAppDelegate::setDropboxRedirect(std::shared_ptr<DropboxRedirect> redirect)
+{
+    m_dropboxRedirect = redirect ? std::move(redirect) : std::make_shared<DropboxRedirect>();
 }
 
 bool ZimroAppDelegate::windowShouldClose(QWidget *window)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ui/shell/URLHandlerCommand.h"
+
 #include <QObject>
 #include <memory>
 
+class DropboxRedirect;
 class Engine;
 class MDict;
 class MKMainController;
 class QuitOnSignals;
+class ServiceProvider;
 class UrlSchemeRegistration;
 
 // Runs the program's launch, answers a reopen and the closing of the main
@@ -48,6 +52,8 @@ public:
     ~ZimroAppDelegate() override;
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
+    // Makes shortcuts of the text selected in other programs.
+    ServiceProvider &serviceProvider() const { return *m_serviceProvider; }
 
     // The launch steps, in order. False when trust was refused: the launch
     // stopped there and the program quits once the user has read why.
@@ -56,8 +62,13 @@ public:
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // A later start asked this one to come forward.
     void reopen();
-    // A URL handed over by a later start or the desktop.
+    // A URL handed over by a later start or the desktop: the Dropbox sign-in looks at it first, then the
+    // handling of the program's own schemes.
     void handleAppleEvent(const QString &url);
+    // The URL command of a later start (--open-url): the own schemes only.
+    void performUrlCommand(const QString &url);
+    // What answers the Dropbox sign-in; null gives back the one that declines every URL.
+    void setDropboxRedirect(std::shared_ptr<DropboxRedirect> redirect);
     // The main window only hides; other windows close.
     bool windowShouldClose(QWidget *window);
     // Stops the engine, then saves the shortcut tree and the settings.
@@ -86,12 +97,16 @@ protected:
 private:
     void saveData();
     void terminate();
+    void follow(const URLHandlerCommand::Request &request);
 
     // A child: it outlives the window, which holds it only weakly.
     Engine *m_engine = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;
     QuitOnSignals *m_quitOnSignals = nullptr;
     UrlSchemeRegistration *m_urlSchemes = nullptr;
+    ServiceProvider *m_serviceProvider = nullptr;
+    // Shared with whoever made it, so either may go first.
+    std::shared_ptr<DropboxRedirect> m_dropboxRedirect;
     // Data is saved at the end only once the launch has passed the trust check:
     // before it nothing can have changed, and a save would only write an
     // empty shortcut file that keeps the demo shortcuts from ever coming.

@@ -15,6 +15,8 @@ private slots:
         QTest::addColumn<QString>("request");
         const QString reopen = SingleInstance::ReopenRequest;
         const QString url = SingleInstance::UrlRequestPrefix + "tallowfen://success";
+        const QString openUrl = SingleInstance::OpenUrlRequestPrefix + "tallowfen://success";
+        const QString addSelection = SingleInstance::AddSelectionRequest;
         QTest::newRow("nothing") << QStringList { "tallowfen" } << true << false << reopen;
         QTest::newRow("a URL") << QStringList { "tallowfen", "tallowfen://success" } << true << false << url;
         QTest::newRow("the window option alone")
@@ -23,8 +25,18 @@ private slots:
             << QStringList { "tallowfen", "--status-window", "tallowfen://success" } << true << true << url;
         QTest::newRow("a URL, then the window option")
             << QStringList { "tallowfen", "tallowfen://success", "--status-window" } << true << true << url;
+        QTest::newRow("the URL command")
+            << QStringList { "tallowfen", "--open-url", "tallowfen://success" } << true << false << openUrl;
+        QTest::newRow("the URL command with =")
+            << QStringList { "tallowfen", "--open-url=tallowfen://success" } << true << false << openUrl;
+        QTest::newRow("a shortcut of the selection")
+            << QStringList { "tallowfen", "--add-selection" } << true << false << addSelection;
+        QTest::newRow("the window option and a shortcut of the selection") << QStringList { "tallowfen",
+            "--add-selection", "--status-window" } << true << true << addSelection;
         QTest::newRow("an unknown option")
             << QStringList { "tallowfen", "--tray" } << false << false << reopen;
+        QTest::newRow("the URL command without its URL")
+            << QStringList { "tallowfen", "--open-url" } << false << false << reopen;
     }
 
     void argumentsGiveTheRequestAndTheWindowChoice()
@@ -35,9 +47,29 @@ private slots:
         QFETCH(QString, request);
         const CommandLine commandLine(arguments);
         QCOMPARE(commandLine.ok(), ok);
-        QCOMPARE(commandLine.error().contains("tray"), !ok);
+        QCOMPARE(commandLine.error().isEmpty(), ok);
         QCOMPARE(commandLine.keepsStatusWindow(), keepsWindow);
         QCOMPARE(commandLine.request(), request);
+    }
+
+    // A start asks for one thing: it cannot be told which of two was meant.
+    void twoRequestsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a URL and the URL command")
+            << QStringList { "tallowfen", "tallowfen://a", "--open-url", "tallowfen://b" };
+        QTest::newRow("a URL and a shortcut of the selection")
+            << QStringList { "tallowfen", "--add-selection", "tallowfen://a" };
+        QTest::newRow("two URLs") << QStringList { "tallowfen", "tallowfen://a", "tallowfen://b" };
+        QTest::newRow("the URL command twice")
+            << QStringList { "tallowfen", "--open-url", "tallowfen://a", "--open-url", "tallowfen://b" };
+    }
+    void twoRequestsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        const CommandLine commandLine(arguments);
+        QVERIFY(!commandLine.ok());
+        QCOMPARE(commandLine.error(), CommandLine::OneRequestError);
     }
 };
 

@@ -76,15 +76,55 @@ private slots:
         QCOMPARE(modeOf(folder) & 077, 0);
     }
 
+    void aLaterStartOfTheSameUserIsHeard_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("reopen") << SingleInstance::ReopenRequest << "reopenRequested"
+                                << "";
+        QTest::newRow("a URL") << SingleInstance::UrlRequestPrefix + "tallowfen://x"
+                               << "urlRequested"
+                               << "tallowfen://x";
+        QTest::newRow("the URL command") << SingleInstance::OpenUrlRequestPrefix + "tallowfen://x y"
+                                         << "urlCommandRequested"
+                                         << "tallowfen://x y";
+        QTest::newRow("a shortcut of the selection")
+            << SingleInstance::AddSelectionRequest << "addSelectionRequested"
+            << "";
+    }
     void aLaterStartOfTheSameUserIsHeard()
     {
+        QFETCH(QString, request);
+        QFETCH(QString, signal);
+        QFETCH(QString, argument);
         Folders folders;
         SingleInstance running;
         QVERIFY(running.listen());
+        // Every signal is watched, so a request that sends the wrong one is seen to.
+        QSignalSpy reopen(&running, &SingleInstance::reopenRequested);
+        QSignalSpy url(&running, &SingleInstance::urlRequested);
+        QSignalSpy command(&running, &SingleInstance::urlCommandRequested);
+        QSignalSpy selection(&running, &SingleInstance::addSelectionRequested);
+        const std::map<QString, QSignalSpy *> spies { { "reopenRequested", &reopen },
+            { "urlRequested", &url }, { "urlCommandRequested", &command },
+            { "addSelectionRequested", &selection } };
+        QVERIFY(SingleInstance().sendToRunning(request));
+        QVERIFY(spies.at(signal)->wait(2000));
+        for (const auto &[name, spy] : spies)
+            QCOMPARE(spy->size(), name == signal ? 1 : 0);
+        if (!argument.isEmpty())
+            QCOMPARE(spies.at(signal)->first().first().toString(), argument);
+    }
+
+    void anUnknownRequestIsLoggedAndAsksNothing()
+    {
+        Folders folders;
+        SingleInstance running;
         QSignalSpy urls(&running, &SingleInstance::urlRequested);
-        QVERIFY(SingleInstance().sendToRunning(SingleInstance::UrlRequestPrefix + "tallowfen://x"));
-        QVERIFY(urls.wait(2000));
-        QCOMPARE(urls.first().first().toString(), QString("tallowfen://x"));
+        QTest::ignoreMessage(QtWarningMsg, "Unknown request from a later start: \"open\"");
+        running.handleRequest("open");
+        QCOMPARE(urls.size(), 0);
     }
 };
 

@@ -4,13 +4,16 @@
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeDesktopNotifications.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePositionSource.h"
 #include "platform/fake/FakePrimarySelection.h"
+#include "platform/fake/FakeReminderStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -24,6 +27,7 @@ AppFakes::AppFakes()
     , defaults(FakeUserDefaults::install())
     , pasteboard(FakePasteboard::install())
     , workspace(FakeWorkspace::install())
+    , reminders(FakeReminderStore::install())
 {
     // The files of an earlier test's program are gone too.
     for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
@@ -42,6 +46,8 @@ AppFakes::AppFakes()
     FakeKeySender::install();
     FakeLoginItems::install();
     FakeSoundPlayer::install();
+    FakeDesktopNotifications::install();
+    FakePositionSource::install();
 }
 
 AppFakes::~AppFakes()

@@ -4,6 +4,7 @@ class FakeAccessibilityTrust;
 class FakeAlerts;
 class FakeKeyValueStore;
 class FakePasteboard;
+class FakeReminderStore;
 class FakeUserDefaults;
 class FakeWorkspace;
 
@@ -27,4 +28,5 @@ struct AppFakes
     FakeUserDefaults *defaults;
     FakePasteboard *pasteboard;
     FakeWorkspace *workspace;
+    FakeReminderStore *reminders;
 };

@@ -4,7 +4,9 @@
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
+#include "model/EKReminderStoreHolder.h"
 #include "model/MSettings.h"
+#include "model/RDict.h"
 #include "model/StringStorage.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Alerts.h"
@@ -29,6 +31,7 @@
 #include "ui/statusitem/StatusSubmenus.h"
 #include "ui/storagetabs/ClipboardsTabController.h"
 #include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/ListController.h"
 #include "ui/storagetabs/NotesTabController.h"
 #include "ui/storagetabs/NotesTabPage.h"
 #include "ui/storagetabs/RemindersTabPage.h"
@@ -60,6 +63,8 @@ static void initImages()
 
 MKMainController::MKMainController(Engine &engine, QWidget *parent)
     : MKMainWindow(parent)
+    , m_reminderTree(new RDict(this))
+    , m_reminderStore(new EKReminderStoreHolder(this))
     , m_engine(&engine)
 {
     initImages();
@@ -109,7 +114,7 @@ void MKMainController::buildTabs()
     m_clipsTab = addLazyTab([this] { return makeClipsTab(); });
     m_notesTab = addLazyTab([this] { return makeNotesTab(); });
     m_scriptsTab = addLazyTab([this] { return makeScriptsTab(); });
-    addLazyTab([] { return new RemindersTabPage; });
+    m_remindersTab = addLazyTab([this] { return makeRemindersTab(); });
     m_settingsTab = new SettingsTabController;
     m_mainTabs->addTab(m_settingsTab, QString());
     setCentralWidget(m_mainTabs);
@@ -130,6 +135,9 @@ void MKMainController::buildTabs()
         [this](const Notification &) { m_notesTab->page<NotesTabPage>()->controller().addItem(); });
     center.addObserver(MSettings::CreateNewScriptNotification, this,
         [this](const Notification &) { m_scriptsTab->page<ScriptsTabPage>()->controller().addItem(); });
+    center.addObserver(MSettings::CreateNewReminderNotification, this, [this](const Notification &) {
+        m_remindersTab->page<RemindersTabPage>()->controller().addReminder();
+    });
 }
 
 LazyPage *MKMainController::addLazyTab(LazyPage::Maker make)
@@ -174,6 +182,22 @@ QWidget *MKMainController::makeScriptsTab()
     return scripts;
 }
 
+QWidget *MKMainController::makeRemindersTab()
+{
+    auto *reminders = new RemindersTabPage(*m_reminderTree, *m_reminderStore);
+    SplitDividerBounds::keep(reminders->primary());
+    SplitDividerBounds::keep(reminders->secondary());
+    connect(
+        &reminders->controller(), &ListController::showRequested, this, [this] { showTab(RemindersTab); });
+    return reminders;
+}
+
+void MKMainController::showReminder(const QString &uid)
+{
+    showTab(RemindersTab);
+    m_remindersTab->page<RemindersTabPage>()->controller().selectReminder(uid);
+}
+
 void MKMainController::connectStatusSubmenus(Engine &engine)
 {
     new StatusSubmenus(*m_statusItem, engine, this);
@@ -204,6 +228,7 @@ void MKMainController::buildEditorControls()
     m_insertMenu = new SnippetInsertMenu(
         [page = m_shortcutsTab](const QString &text) { page->insertTextIntoTextView(text); }, this);
     m_searchField = new ShortcutSearchField;
+    m_searchField->setReminderTree(m_reminderTree);
     m_tabTools = new ShortcutTabTools(
         *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
     ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "ui/widgets/LazyPage.h"
 #include "ui/shell/MKMainWindow.h"
+#include "ui/widgets/LazyPage.h"
 
 #include <QPointer>
 
+class EKReminderStoreHolder;
 class Engine;
 class NewShortcutFromClipboard;
 class ReplaceThrade;
 class QTabWidget;
+class RDict;
 class SettingsTabController;
 class ShortcutSearchField;
 class ShortcutTabTools;
@@ -53,6 +55,11 @@ public:
 
     // Null once it is gone.
     StatusItemControl *statusItem() const;
+    // The reminder store and the tree the Reminders tab shows of it.
+    EKReminderStoreHolder &reminderStore() const { return *m_reminderStore; }
+    RDict &reminderTree() const { return *m_reminderTree; }
+    // Shows the window on the Reminders tab with the reminder of the uid chosen; any one when empty.
+    void showReminder(const QString &uid);
 
     // Asks for trust and starts the engine. False when trust is refused: an
     // alert says why and, once it is dismissed, terminationRequested() is sent.
@@ -79,6 +86,7 @@ private:
     QWidget *makeClipsTab();
     QWidget *makeNotesTab();
     QWidget *makeScriptsTab();
+    QWidget *makeRemindersTab();
     void connectStorageTab(TwoListTabController &tab, MainTabIndex index);
     void connectStatusSubmenus(Engine &engine);
     bool refuseToRun();
@@ -91,6 +99,9 @@ private:
     LazyPage *m_clipsTab = nullptr;
     LazyPage *m_notesTab = nullptr;
     LazyPage *m_scriptsTab = nullptr;
+    LazyPage *m_remindersTab = nullptr;
+    RDict *m_reminderTree = nullptr;
+    EKReminderStoreHolder *m_reminderStore = nullptr;
     SettingsTabController *m_settingsTab = nullptr;
     QPointer<StatusItemControl> m_statusItem;
     NewShortcutFromClipboard *m_fromClipboard = nullptr;

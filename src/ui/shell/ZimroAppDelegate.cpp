@@ -8,9 +8,11 @@
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
+#include "model/EKReminderStoreHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
+#include "model/ReminderAlarms.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
@@ -138,8 +140,19 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
     if (!Path::pathExists(Path::scriptPath()))
         StorageRegistry::sharedRegistry().whenLoaded(this, [this] { addDemoScripts(); });
     GlobalTextSelectionObserver::commonObserver().setup();
+    startReminderAlarms();
     emit launchFinished();
     return true;
+}
+
+void ZimroAppDelegate::startReminderAlarms()
+{
+    EKReminderStoreHolder &reminders = m_myMainController->reminderStore();
+    m_reminderAlarms = new ReminderAlarms(reminders, this);
+    connect(m_reminderAlarms, &ReminderAlarms::reminderOpenRequested, m_myMainController.get(),
+        &MKMainController::showReminder);
+    // Alarms missed while the program was not running fire once this first fetch answers.
+    reminders.fetchReminders();
 }
 
 void ZimroAppDelegate::terminate()

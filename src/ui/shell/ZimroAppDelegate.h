@@ -10,6 +10,7 @@ class Engine;
 class MDict;
 class MKMainController;
 class QuitOnSignals;
+class ReminderAlarms;
 class ServiceProvider;
 class UrlSchemeRegistration;
 
@@ -95,6 +96,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Alarms of reminders fire from the end of the launch on, while the program runs.
+    void startReminderAlarms();
     void saveData();
     void terminate();
     void follow(const URLHandlerCommand::Request &request);
@@ -107,6 +110,7 @@ private:
     ServiceProvider *m_serviceProvider = nullptr;
     // Shared with whoever made it, so either may go first.
     std::shared_ptr<DropboxRedirect> m_dropboxRedirect;
+    ReminderAlarms *m_reminderAlarms = nullptr;
     // Data is saved at the end only once the launch has passed the trust check:
     // before it nothing can have changed, and a save would only write an
     // empty shortcut file that keeps the demo shortcuts from ever coming.

@@ -62,7 +62,10 @@ void ShortcutSearchField::setFilterTag(int tag)
 
 void ShortcutSearchField::snippetsFilter()
 {
-    MDict::setPredicate(predicateFor(m_searchField->text(), m_tag));
+    const SearchPredicate predicate = predicateFor(m_searchField->text(), m_tag);
+    MDict::setPredicate(predicate);
+    if (m_reminderTree)
+        m_reminderTree->setPredicate(predicate);
 }
 
 void ShortcutSearchField::reloadLocalization()

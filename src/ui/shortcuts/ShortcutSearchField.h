@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/SearchPredicate.h"
+#include "model/RDict.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QActionGroup;
@@ -27,7 +29,9 @@ public:
     static SearchPredicate predicateFor(const QString &text, int tag);
     // Checks the filter's item alone and applies it to the search text at once.
     void setFilterTag(int tag);
-    // Hands the shortcut tree the predicate of the field's text and tag.
+    // The reminder tree that is handed the predicate too.
+    void setReminderTree(RDict *tree) { m_reminderTree = tree; }
+    // Hands the shortcut tree, and the reminder tree, the predicate of the field's text and tag.
     void snippetsFilter();
     void reloadLocalization();
 
@@ -36,4 +40,5 @@ private:
     QToolButton *m_filterButton;
     QActionGroup *m_filters;
     int m_tag = NameOrExpansion;
+    QPointer<RDict> m_reminderTree;
 };

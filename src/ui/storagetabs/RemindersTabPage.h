@@ -2,11 +2,37 @@
 
 #include <QWidget>
 
-// The page of the main window's Reminders tab, which shows the reminders.
+class EKReminderStoreHolder;
+class ListController;
+class QListView;
+class QPushButton;
+class QSplitter;
+class RDict;
+
+// The page of the main window's Reminders tab: the reminders' on/off switch,
+// the reminder lists, the open reminders of the chosen list, each with its
+// add and remove buttons, and the place of the reminder editor.
 class RemindersTabPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit RemindersTabPage(QWidget *parent = nullptr);
+    static inline const QString PrimarySplitName = QStringLiteral("Reminders SplitView");
+    static inline const QString SecondarySplitName = QStringLiteral("Reminders SubSplitView");
+
+    RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, QWidget *parent = nullptr);
+
+    ListController &controller() const { return *m_controller; }
+    QSplitter *primary() const { return m_primary; }
+    QSplitter *secondary() const { return m_secondary; }
+    // Where the reminder editor goes.
+    QWidget *editorPlace() const { return m_editorPlace; }
+
+private:
+    QWidget *makeColumn(QListView *table, QPushButton *add, QPushButton *remove);
+
+    QSplitter *m_primary;
+    QSplitter *m_secondary;
+    QWidget *m_editorPlace;
+    ListController *m_controller = nullptr;
 };

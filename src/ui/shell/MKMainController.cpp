@@ -27,6 +27,7 @@
 #include "ui/statusitem/ClipsSubmenuController.h"
 #include "ui/statusitem/NotesSubmenuController.h"
 #include "ui/statusitem/PerchStatusItem.h"
+#include "ui/statusitem/ReminderMenuController.h"
 #include "ui/statusitem/StatusItemControl.h"
 #include "ui/statusitem/StatusSubmenus.h"
 #include "ui/storagetabs/ClipboardsTabController.h"
@@ -200,7 +201,13 @@ void MKMainController::showReminder(const QString &uid)
 
 void MKMainController::connectStatusSubmenus(Engine &engine)
 {
-    new StatusSubmenus(*m_statusItem, engine, this);
+    auto *submenus = new StatusSubmenus(*m_statusItem, engine, this);
+    auto *reminders = new ReminderMenuController(*m_reminderTree, this);
+    submenus->addReminders(*reminders);
+    connect(reminders, &ReminderMenuController::reminderRequested, this, &MKMainController::showReminder);
+    connect(reminders, &ReminderMenuController::remindersTabRequested, this, [this] { showTab(RemindersTab); });
+    connect(reminders, &ReminderMenuController::remindersSwitched, this,
+        [this](bool off) { m_settingsTab->featureSwitches()->updateReminderSwitches(off); });
     ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
     connect(&clips, &ClipsSubmenuController::clipsTabRequested, this, [this] { showTab(ClipsTab); });
     connect(&clips, &ClipsSubmenuController::clipsSearchRequested, this, [this] {

@@ -1,12 +1,13 @@
 #include "StatusSubmenus.h"
 
-#include "ui/statusitem/ClipsSubmenuController.h"
-#include "ui/statusitem/NotesSubmenuController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ScriptsMenuController.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "ui/statusitem/ClipsSubmenuController.h"
+#include "ui/statusitem/NotesSubmenuController.h"
+#include "ui/statusitem/ReminderMenuController.h"
+#include "ui/statusitem/StatusItemControl.h"
 
 #include <QMenu>
 #include <algorithm>
@@ -52,6 +53,19 @@ StatusSubmenus::StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QO
         [this] {
             ScriptsMenuController::defaultController().enableDisableScripts();
             m_statusItem.setScriptsMenuStatus();
+        });
+}
+
+void StatusSubmenus::addReminders(ReminderMenuController &reminders)
+{
+    QMenu *menu = m_statusItem.menu()->findChild<QAction *>(StatusItemControl::RemindersEntry)->menu();
+    connect(menu, &QMenu::aboutToShow, &reminders, [menu, &reminders] { reminders.fillReminderMenu(menu); });
+    addToggle(
+        ReminderMenuController::ToggleTitle, ReminderMenuController::ToggleEntry,
+        [] { return IOSMenuSettingsHolder::commonHolder().remindersEnabled(); },
+        [this, &reminders] {
+            reminders.enableDisableReminder();
+            m_statusItem.setRemindersMenuStatus();
         });
 }
 

@@ -7,6 +7,7 @@
 class Engine;
 class QAction;
 class QMenu;
+class ReminderMenuController;
 class StatusItemControl;
 
 // Ties the status menu's Clips and Notes submenus and the screen-edge clips
@@ -27,6 +28,10 @@ public:
     static inline const QString ScriptsToggleEntry = QStringLiteral("scriptsEnabledItem");
 
     StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QObject *parent = nullptr);
+
+    // Fills the Reminders submenu through the controller at each opening, and adds the reminders'
+    // switch beside the others.
+    void addReminders(ReminderMenuController &reminders);
 
 private:
     void addToggle(

@@ -62,11 +62,16 @@ StyledTextDocument::StyledTextDocument(const StyledText &text, QTextDocument &do
 
 void StyledTextDocument::write(const StyledText &text, QTextDocument &document, PictureNames names)
 {
+    // Showing a text is not an edit: an undo must never take the whole text away again. Turning the
+    // history off also empties it, as the earlier text is gone.
+    const bool undoable = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     StyledTextDocument writer(text, document, names);
     writer.m_cursor.beginEditBlock();
     writer.writeAll();
     writer.m_cursor.endEditBlock();
+    document.setUndoRedoEnabled(undoable);
 }
 
 // One pass over the text, cutting it where a run or a paragraph ends. A break

@@ -17,6 +17,7 @@ public:
     // HTML from elsewhere.
     enum class PictureSources { WithDocumentResources, EmbeddedOrLocalFiles };
 
+    // Replaces the document's contents; the document's undo history starts after it.
     static void write(const StyledText &text, QTextDocument &document, PictureNames names);
     static StyledText read(const QTextDocument &document, PictureSources sources);
 

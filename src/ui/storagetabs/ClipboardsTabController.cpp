@@ -1,10 +1,5 @@
 #include "ClipboardsTabController.h"
 
-#include "ui/storagetabs/ClipSharing.h"
-#include "ui/storagetabs/ClipsTabPage.h"
-#include "ui/storagetabs/ShownClipsModel.h"
-#include "ui/storagetabs/StorageTabModels.h"
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "engine/ClipScriptRunner.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/EventTap.h"
@@ -18,6 +13,11 @@
 #include "model/StyledItem.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
+#include "ui/storagetabs/ClipSharing.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/ShownClipsModel.h"
+#include "ui/storagetabs/StorageTabModels.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -181,7 +181,6 @@ void ClipboardsTabController::showClip(const StorageItemPtr &clip)
     QTextEdit *editor = m_page.clippingText();
     if (text && !text->string().isEmpty())
         StyledTextDocument::write(*text, *editor->document(), StyledTextDocument::PictureNames::Resources);
-    editor->document()->clearUndoRedoStacks();
     editor->document()->setModified(false);
     const qsizetype length = text ? text->convertToString().size() : 0;
     m_page.txtClipCount()->setText(length > 0 ? CharsFormat.arg(length) : QString());

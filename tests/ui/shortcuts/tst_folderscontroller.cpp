@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "Controls.h"
+#include "StyledSamples.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -212,6 +213,41 @@ private slots:
         QCOMPARE(data.shouldInsertSpace(), !insertSpace);
         // The list shows the new name at once.
         QCOMPARE(page->shortcutsTable()->currentIndex().data().toString(), QString("bee"));
+    }
+
+    void undoTakesBackOnlyTheUsersEdits_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("plain") << false;
+        QTest::newRow("styled") << true;
+    }
+
+    // Showing a shortcut is no edit: an undo right after it left a styled expansion empty, and that
+    // empty text was stored.
+    void undoTakesBackOnlyTheUsersEdits()
+    {
+        QFETCH(bool, styled);
+        const auto page = pageWithThreeGroups();
+        const ShortcutNode::Ptr b1 = roots().at(1)->childNodes().first();
+        const PlainOrStyledText expansion = styled ? PlainOrStyledText(StyledSamples::bold("kept text"))
+                                                   : PlainOrStyledText(QString("kept text"));
+        b1->representedObject()->setExpansion(expansion);
+        b1->representedObject()->setBoolRtf(styled);
+        page->folders().selectGroup(roots().at(1));
+        page->folders().selectShortcut(b1);
+        QTextEdit *editor = styled ? page->withRTFTextView() : page->withPlainTextView();
+
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->toPlainText(), QString("kept text"));
+        QCOMPARE(b1->representedObject()->expansion(), std::optional(expansion));
+
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, "!");
+        QCOMPARE(b1->representedObject()->expansion()->convertToString(), QString("kept text!"));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->toPlainText(), QString("kept text"));
+        QCOMPARE(b1->representedObject()->expansion()->convertToString(), QString("kept text"));
     }
 
     void theGroupPanelEditsTheSelectedGroup()

@@ -1,13 +1,14 @@
 #include "AppFakes.h"
 #include "Controls.h"
+#include "StyledSamples.h"
 #include "TestMain.h"
-#include "ui/storagetabs/NotesTabController.h"
-#include "ui/storagetabs/NotesTabPage.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
 #include "platform/fake/FakeAlerts.h"
+#include "ui/storagetabs/NotesTabController.h"
+#include "ui/storagetabs/NotesTabPage.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -174,6 +175,23 @@ private slots:
         QCOMPARE(textOf(note), expected);
         QCOMPARE(note->dateModified() != modified, edit && !fileLost);
         QCOMPARE(editor()->toPlainText(), QString("first text"));
+    }
+
+    // Showing a note is no edit: an undo right after it emptied the note, and the empty text was stored.
+    void undoTakesBackOnlyTheUsersEdits()
+    {
+        const StringStoragePtr group = workGroup();
+        const NotePtr note = group->storageDescription().at(0).staticCast<NoteDescription>();
+        note->setString(StyledSamples::bold("styled text"));
+        tab().wake();
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->toPlainText(), QString("styled text"));
+        typeInEditor("!");
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->toPlainText(), QString("styled text"));
+        tab().selectItemAtIndex(1);
+        QCOMPARE(textOf(note), QString("styled text"));
     }
 
     void theEditedNoteIsSavedAtQuit()

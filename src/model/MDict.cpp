@@ -37,6 +37,26 @@ void postContentChanged()
     NotificationCenter::defaultCenter().post(MDict::ContentChangedNotification);
 }
 
+// The node and its descendants with copies of their data, which the editor may change meanwhile.
+ShortcutNode::Ptr copyOf(const ShortcutNode &node)
+{
+    const std::shared_ptr<ShortcutTreeNode> &data = node.representedObject();
+    ShortcutNode::Ptr copy = ShortcutNode::create(data ? std::make_shared<ShortcutTreeNode>(*data) : nullptr);
+    for (const ShortcutNode::Ptr &child : node.childNodes())
+        copy->appendChild(copyOf(*child));
+    return copy;
+}
+
+// The shortcut file's root array: one dictionary per root.
+QVariantList fileArray(const ShortcutNodeList &roots)
+{
+    QVariantList array;
+    array.reserve(roots.size());
+    for (const ShortcutNode::Ptr &root : roots)
+        array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
+    return array;
+}
+
 } // namespace
 
 MDict &MDict::instance()
@@ -45,8 +65,9 @@ MDict &MDict::instance()
     if (!instance) {
         instance.reset(new MDict());
         // The roots are set only once the instance can be reached, so that
-        // observers of the notification may use it.
-        instance->setMyShortcuts(instance->loadDataWithPath(Path::shortcutPath()));
+        // observers of the notification may use it. What was just read is not written back.
+        instance->resetRoots(
+            std::make_shared<ShortcutNodeList>(instance->loadDataWithPath(Path::shortcutPath())));
     }
     Singletons::registerOnce<MDict>();
     return *instance;
@@ -59,13 +80,25 @@ void MDict::resetForTesting()
 
 MDict::MDict()
     : m_roots(std::make_shared<ShortcutNodeList>())
+    , m_writer([this] { return snapshot(); }, SaveDelay)
 {
     demoShortcutsExist() = false;
+    connect(&m_writer, &BackgroundFileWriter::written, this, &MDict::backgroundSaveEnded);
 }
 
-MDict::~MDict() = default;
+MDict::~MDict()
+{
+    // Written while the roots are still there.
+    m_writer.flush();
+}
 
 void MDict::setMyShortcuts(Roots roots)
+{
+    resetRoots(std::move(roots));
+    saveSoon();
+}
+
+void MDict::resetRoots(Roots roots)
 {
     emit treeAboutToBeReset();
     m_roots = roots ? std::move(roots) : std::make_shared<ShortcutNodeList>();
@@ -91,6 +124,7 @@ void MDict::insertNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizety
     attach(node, parent, row);
     emit nodeInserted(parent.get(), int(row));
     postContentChanged();
+    saveSoon();
 }
 
 void MDict::removeNode(ShortcutNode::Ptr node)
@@ -103,6 +137,7 @@ void MDict::removeNode(ShortcutNode::Ptr node)
     detach(node);
     emit nodeRemoved(parent.get(), row);
     postContentChanged();
+    saveSoon();
 }
 
 void MDict::moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row)
@@ -124,6 +159,7 @@ void MDict::moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype
     attach(node, parent, toRow);
     emit nodeMoved(from.get(), fromRow, parent.get(), toRow);
     postContentChanged();
+    saveSoon();
 }
 
 void MDict::updateNode(const ShortcutNode::Ptr &node, const std::function<void(ShortcutTreeNode &)> &edit)
@@ -138,6 +174,7 @@ void MDict::updateNode(const ShortcutNode::Ptr &node, const std::function<void(S
     emit nodeChanged(parent, row);
     if (data.takeMadeStyled())
         emit expansionMadeStyled(parent, row);
+    saveSoon();
 }
 
 bool MDict::holds(const ShortcutNode::Ptr &node) const
@@ -209,20 +246,54 @@ ShortcutNodeList MDict::loadDataWithPath(const QString &path)
     return roots;
 }
 
-Result<void> MDict::saveDictionary(const QString &path) const
+Result<void> MDict::saveDictionary(const QString &path)
 {
-    QVariantList array;
-    array.reserve(m_roots->size());
-    for (const ShortcutNode::Ptr &root : std::as_const(*m_roots))
-        array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
-    const Result<void> written = PropertyList::writeFile(path, array);
-    if (!written) {
-        const QString text = SaveFailedText.arg(path, written.error());
-        qCWarning(lcModel).noquote() << text;
-        Platform::get<Alerts>().show({ SaveFailedTitle, text });
-    }
+    // A write of an older tree still under way or due must not land after this one.
+    if (isShortcutFile(path))
+        m_writer.settle();
+    const Result<void> written = PropertyList::writeFile(path, fileArray(*m_roots));
+    if (!written)
+        tellSaveFailed(path, written.error());
     qCInfo(lcModel, SaveLog, qUtf8Printable(path));
     return written;
+}
+
+void MDict::saveSoon()
+{
+    m_writer.schedule();
+}
+
+BackgroundFileWriter::Snapshot MDict::snapshot() const
+{
+    ShortcutNodeList copies;
+    copies.reserve(m_roots->size());
+    for (const ShortcutNode::Ptr &root : std::as_const(*m_roots))
+        copies.append(copyOf(*root));
+    // The copies are let go on the writing thread, as soon as the file's bytes are made.
+    auto bytes = [copies = std::move(copies)]() mutable {
+        Result<QByteArray> xml = PropertyList::toXml(fileArray(copies));
+        copies.clear();
+        return xml;
+    };
+    return { Path::shortcutPath(), std::move(bytes), true };
+}
+
+void MDict::backgroundSaveEnded(bool ok, const QString &error)
+{
+    if (ok) {
+        m_saveFailureTold = false;
+        qCDebug(lcModel, SaveLog, qUtf8Printable(Path::shortcutPath()));
+        return;
+    }
+    if (!std::exchange(m_saveFailureTold, true))
+        tellSaveFailed(Path::shortcutPath(), error);
+}
+
+void MDict::tellSaveFailed(const QString &path, const QString &error) const
+{
+    const QString text = SaveFailedText.arg(path, error);
+    qCWarning(lcModel).noquote() << text;
+    Platform::get<Alerts>().show({ SaveFailedTitle, text });
 }
 
 const std::optional<SearchPredicate> &MDict::predicate()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/BackgroundFileWriter.h"
 #include "foundation/Result.h"
 #include "foundation/SearchPredicate.h"
 #include "model/ShortcutTreeNode.h"
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +15,9 @@
 // search filter of the Shortcuts tab and the shortcut file behind them. It is
 // made (and the shortcut file loaded) at first use; the engine's environment
 // looks typed words up in its roots. Every change of the tree goes through the
-// operations below, which tell the lists which rows changed. Main thread only.
+// operations below, which tell the lists which rows changed and have the
+// shortcut file written again within SaveDelay, away from the main thread, so
+// a crash loses at most that much. Main thread only.
 class MDict : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,9 @@ public:
         = QStringLiteral("The shortcuts could not be saved to %1 (%2). The file there was kept as it was.");
 
     using Roots = std::shared_ptr<ShortcutNodeList>;
+
+    // How long after a change the shortcut file is written; the changes of that time make one write.
+    static constexpr std::chrono::milliseconds SaveDelay { 300 };
 
     static MDict &instance();
     // Drops the instance, so the next use loads the shortcut file again.
@@ -67,9 +74,9 @@ public:
     // is moved aside, so that the next save cannot write over it.
     ShortcutNodeList loadDataWithPath(const QString &path);
     // Writes every root (the full tree; the filter does not apply) as an XML
-    // shortcut file, replacing the file in one step. A failed write keeps the
-    // old file and tells the user in an alert.
-    Result<void> saveDictionary(const QString &path) const;
+    // shortcut file, replacing the file in one step, here and now. A failed
+    // write keeps the old file and tells the user in an alert.
+    Result<void> saveDictionary(const QString &path);
 
     // Absent until first set; the no-filter predicate shows everything.
     static const std::optional<SearchPredicate> &predicate();
@@ -105,6 +112,13 @@ signals:
 
 private:
     MDict();
+    void resetRoots(Roots roots);
+    // The shortcut file is written again soon.
+    void saveSoon();
+    // Copies of the nodes, turned into the shortcut file on the writing thread.
+    BackgroundFileWriter::Snapshot snapshot() const;
+    void backgroundSaveEnded(bool ok, const QString &error);
+    void tellSaveFailed(const QString &path, const QString &error) const;
     const ShortcutNodeList &siblingsOf(const ShortcutNode::Ptr &parent) const;
     int rowOf(const ShortcutNode::Ptr &node) const;
     // Takes the node out of its list, and puts it into one, without signals.
@@ -113,4 +127,7 @@ private:
 
     Roots m_roots;
     std::optional<SearchPredicate> m_predicate;
+    BackgroundFileWriter m_writer;
+    // A failing disk is told once, not after every change.
+    bool m_saveFailureTold = false;
 };

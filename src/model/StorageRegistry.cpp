@@ -1,6 +1,7 @@
 #include "StorageRegistry.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
@@ -114,9 +115,12 @@ StorageRegistry::StorageRegistry()
     : m_writer([this] { return snapshot(); })
 {
     registerArchivedClasses();
-    connect(&m_writer, &StorageArchiveWriter::written, this, [](bool ok) {
+    connect(&m_writer, &BackgroundFileWriter::written, this, [](bool ok, const QString &error) {
         if (ok)
             qCDebug(lcModel, SynchronizeLog, qUtf8Printable(dataPath()));
+        else
+            qCWarning(lcModel).noquote()
+                << QStringLiteral("The storages archive %1 could not be written: %2").arg(dataPath(), error);
     });
     m_observer = NotificationCenter::defaultCenter().addObserver(
         StringStorage::StorageUpdatedNotification, [this](const Notification &) { synchronize(); });
@@ -311,7 +315,7 @@ void StorageRegistry::flush()
     m_writer.flush();
 }
 
-StorageArchiveWriter::Snapshot StorageRegistry::snapshot() const
+BackgroundFileWriter::Snapshot StorageRegistry::snapshot() const
 {
     QList<StringStorage::Frozen> frozen;
     frozen.reserve(m_storages.size());
@@ -323,7 +327,7 @@ StorageArchiveWriter::Snapshot StorageRegistry::snapshot() const
                 storages.reserve(frozen.size());
                 for (const StringStorage::Frozen &storage : frozen)
                     storages << StringStorage::thawed(storage, itemCopies)->toArchivable();
-                return QVariant(storages);
+                return KeyedArchiver::archivedData(QVariant(storages), KeyedArchiver::Form::Binary);
             } };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/BackgroundFileWriter.h"
 #include "foundation/NotificationCenter.h"
-#include "model/StorageArchiveWriter.h"
 #include "model/StringStorage.h"
 
 #include <QList>
@@ -139,11 +139,11 @@ private:
     qsizetype itemCount() const;
     void rebuildFromItemFiles();
     // The storages frozen, to write the archive from: their copies are made on the writing thread.
-    StorageArchiveWriter::Snapshot snapshot() const;
+    BackgroundFileWriter::Snapshot snapshot() const;
 
     QList<StringStoragePtr> m_storages;
     NotificationCenter::Token m_observer = 0;
-    StorageArchiveWriter m_writer;
+    BackgroundFileWriter m_writer;
     bool m_loading = false;
     // Written by the reading thread, read on the main thread once that has ended; null until it starts.
     std::shared_ptr<ArchiveContents> m_readContents;

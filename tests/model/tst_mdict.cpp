@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(MDict &)>)
 
 namespace S = ShortcutSamples;
 
@@ -407,6 +410,95 @@ private slots:
         using Told = QList<std::pair<const ShortcutNode *, int>>;
         const Told expected = told ? Told { { group.get(), 1 } } : Told {};
         QCOMPARE(madeStyled, expected);
+    }
+
+    // The names of the shortcuts below the roots of the shortcut file, depth first.
+    static QStringList namesOnDisk()
+    {
+        const std::function<QStringList(const ShortcutNodeList &)> names
+            = [&](const ShortcutNodeList &nodes) {
+                  QStringList found;
+                  for (const ShortcutNode::Ptr &node : nodes)
+                      found << node->representedObject()->name() << names(node->childNodes());
+                  return found;
+              };
+        return names(MDict::instance().loadDataWithPath(Path::shortcutPath()));
+    }
+
+    void everyChangeReachesTheFileWithoutAQuit_data()
+    {
+        QTest::addColumn<std::function<void(MDict &)>>("change");
+        QTest::addColumn<QStringList>("names");
+        const auto child
+            = [](MDict &dict, int row) { return dict.myShortcuts().first()->childNodes().at(row); };
+        QTest::newRow("insert") << std::function([](MDict &dict) {
+            dict.insertNode(S::shortcut("new", QString("text")), dict.myShortcuts().first(), 0);
+        }) << QStringList { "Group", "new", "a", "b" };
+        QTest::newRow("remove") << std::function([child](MDict &dict) { dict.removeNode(child(dict, 0)); })
+                                << QStringList { "Group", "b" };
+        QTest::newRow("move") << std::function([child](MDict &dict) {
+            dict.moveNode(child(dict, 1), dict.myShortcuts().first(), 0);
+        }) << QStringList { "Group", "b", "a" };
+        QTest::newRow("edit") << std::function([child](MDict &dict) {
+            dict.updateNode(child(dict, 0), [](ShortcutTreeNode &data) { data.setName("typed"); });
+        }) << QStringList { "Group", "typed", "b" };
+        QTest::newRow("new tree") << std::function([](MDict &dict) {
+            dict.setMyShortcuts(ShortcutNodeList { S::shortcut("only", QString()) });
+        }) << QStringList { "only" };
+    }
+
+    // A kill or a lost power supply loses at most the last moment's changes, not the session's.
+    void everyChangeReachesTheFileWithoutAQuit()
+    {
+        QFETCH(std::function<void(MDict &)>, change);
+        QFETCH(QStringList, names);
+        writeShortcutFile(Path::shortcutPath(),
+            { S::group(0, {}, { S::shortcut("a", QString("A")), S::shortcut("b", QString("B")) }) });
+        MDict &dict = MDict::instance();
+        change(dict);
+        QTRY_COMPARE(namesOnDisk(), names);
+        QCOMPARE(QFile::permissions(Path::shortcutPath()) & 0x0077, QFile::Permissions());
+    }
+
+    void readingTheFileWritesNothingBack()
+    {
+        MDict::instance();
+        MDict::resetForTesting(); // writes what is due
+        QVERIFY(!QFile::exists(Path::shortcutPath()));
+    }
+
+    // The editor changes the tree while a write of it is under way: the write holds the tree as it was
+    // when it started, and the next write the change.
+    void anEditDuringAWriteComesWithTheNextOne()
+    {
+        MDict &dict = MDict::instance();
+        dict.setMyShortcuts(ShortcutNodeList { S::group(0, {}, { S::shortcut("a", QString("A")) }) });
+        const ShortcutNode::Ptr a = dict.myShortcuts().first()->childNodes().first();
+        for (int i = 0; i < 20; ++i) {
+            dict.updateNode(a, [i](ShortcutTreeNode &data) { data.setName(QString("a%1").arg(i)); });
+            QTest::qWait(int(MDict::SaveDelay.count()) / 4);
+        }
+        QTRY_COMPARE(namesOnDisk(), QStringList({ "Group", "a19" }));
+    }
+
+    // A disk that refuses every write is told once, not at every change; a write that works again
+    // is told again when it fails later.
+    void aFailingBackgroundSaveIsToldOnce()
+    {
+        FakeAlerts *alerts = FakeAlerts::install();
+        MDict &dict = MDict::instance();
+        writeBytes(folder(), "a file where the folder should be");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The shortcuts could not be saved"));
+        dict.setMyShortcuts(ShortcutNodeList { S::shortcut("a", QString()) });
+        QTRY_COMPARE(alerts->shown().size(), 1);
+        QCOMPARE(alerts->shown().first().title, MDict::SaveFailedTitle);
+        dict.setMyShortcuts(ShortcutNodeList { S::shortcut("b", QString()) });
+        QTest::qWait(3 * int(MDict::SaveDelay.count())); // the second write fails meanwhile
+        QCOMPARE(alerts->shown().size(), 1);
+        QVERIFY(QFile::remove(folder()));
+        dict.setMyShortcuts(ShortcutNodeList { S::shortcut("c", QString()) });
+        QTRY_COMPARE(namesOnDisk(), QStringList { "c" });
+        QCOMPARE(alerts->shown().size(), 1);
     }
 
     void operationsOutsideTheTreeDoNothing()

@@ -375,6 +375,11 @@ private slots:
         QFile::remove(StorageRegistry::dataPath());
         history->insertStringData("text", {});
         QTRY_VERIFY(QFile::exists(StorageRegistry::dataPath()));
+        // A binary keyed archive that only its owner reads.
+        QFile archive(StorageRegistry::dataPath());
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        QVERIFY(archive.readAll().startsWith("bplist00"));
+        QCOMPARE(archive.permissions() & 0x0077, QFile::Permissions());
         QCOMPARE(reloaded().storages().first()->storageDescription().size(), 1);
     }
 

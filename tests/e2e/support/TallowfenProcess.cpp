@@ -1,8 +1,8 @@
 #include "TallowfenProcess.h"
 
 #include "DesktopTools.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "engine/EventTap.h"
+#include "ui/shell/ZimroAppDelegate.h"
 
 namespace {
 constexpr int StartTimeoutMs = 15000;
@@ -65,6 +65,12 @@ bool TallowfenProcess::stop()
                   .arg(m_process.exitStatus() == QProcess::CrashExit ? "a crash" : "exit code")
                   .arg(m_process.exitCode());
     return false;
+}
+
+bool TallowfenProcess::kill()
+{
+    m_process.kill();
+    return m_process.waitForFinished(StopTimeoutMs);
 }
 
 bool TallowfenProcess::fail(const QString &error)

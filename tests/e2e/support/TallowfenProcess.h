@@ -21,6 +21,9 @@ public:
     // Asks the program to quit as the session would (SIGTERM) and waits for it.
     // True when it ended by itself with exit code 0; otherwise it is killed.
     bool stop();
+    // Ends the program with SIGKILL, as a crash or a power cut would: nothing of it runs after. True
+    // once it has ended.
+    bool kill();
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     QString error() const { return m_error; }

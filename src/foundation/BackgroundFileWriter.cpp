@@ -1,0 +1,101 @@
+#include "BackgroundFileWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+BackgroundFileWriter::BackgroundFileWriter(
+    std::function<Snapshot()> takeSnapshot, std::chrono::milliseconds delay, QObject *parent)
+    : QObject(parent)
+    , m_takeSnapshot(std::move(takeSnapshot))
+    , m_delay(delay)
+{
+    m_pool.setMaxThreadCount(1);
+}
+
+BackgroundFileWriter::~BackgroundFileWriter()
+{
+    flush();
+}
+
+void BackgroundFileWriter::schedule()
+{
+    m_due = true;
+    if (m_writing || m_startQueued)
+        return;
+    m_startQueued = true;
+    QTimer::singleShot(m_delay, this, [this] {
+        m_startQueued = false;
+        start();
+    });
+}
+
+void BackgroundFileWriter::start()
+{
+    if (m_writing || !m_due)
+        return;
+    m_due = false;
+    m_writing = true;
+    const quint64 number = ++m_writes;
+    // The snapshot goes back to the main thread with the result, to be released there.
+    auto snapshot = std::make_shared<Snapshot>(m_takeSnapshot());
+    m_pool.start([this, number, snapshot = std::move(snapshot)]() mutable {
+        const Result<void> result = write(*snapshot);
+        QMetaObject::invokeMethod(
+            this, [this, number, result, snapshot = std::move(snapshot)] { finished(number, result); },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundFileWriter::finished(quint64 number, const Result<void> &result)
+{
+    // A flush or a settle may have taken over the write already.
+    if (!m_writing || number != m_writes)
+        return;
+    m_writing = false;
+    report(result);
+    start();
+}
+
+void BackgroundFileWriter::flush()
+{
+    waitForTheWriteInFlight();
+    if (!std::exchange(m_due, false))
+        return;
+    report(write(m_takeSnapshot()));
+}
+
+void BackgroundFileWriter::settle()
+{
+    waitForTheWriteInFlight();
+    m_due = false;
+}
+
+void BackgroundFileWriter::waitForTheWriteInFlight()
+{
+    m_pool.waitForDone();
+    m_writing = false;
+}
+
+void BackgroundFileWriter::report(const Result<void> &result)
+{
+    emit written(result.ok(), result.error());
+}
+
+Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
+{
+    Result<QByteArray> data = snapshot.bytes();
+    const QString folder = QFileInfo(snapshot.path).absolutePath();
+    QSaveFile file(snapshot.path);
+    Result<void> result;
+    if (!data)
+        result = Result<void>::failure(data.error());
+    else if (snapshot.makeFolder && !QDir().mkpath(folder))
+        result = Result<void>::failure(QStringLiteral("cannot create the folder %1").arg(folder));
+    else if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(*data) != data->size() || !file.commit())
+        result = Result<void>::failure(file.errorString());
+    return result;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <chrono>
+#include <functional>
+
+// Writes a file away from the main thread, so a large file never holds up the
+// program. What it writes is a snapshot taken on the main thread when the
+// write starts, turned into bytes on the writing thread; asks that come while
+// a write waits or runs are gathered into one write after it, so at most one
+// write is in flight and the last state is always written. The file is
+// replaced in one step (a new file renamed over the old), readable by its
+// owner only: a write cut short, even by a kill, leaves the previous file
+// whole.
+class BackgroundFileWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What one write puts where. The bytes are made on the writing thread from
+    // what the function holds, which must share nothing that the main thread
+    // changes; the function is released on the main thread.
+    struct Snapshot
+    {
+        QString path;
+        std::function<Result<QByteArray>()> bytes;
+        // Whether a missing folder is made; where its removal means the data is gone, it is not.
+        bool makeFolder = false;
+    };
+
+    // A write asked for starts once the delay has passed, so the asks of that
+    // time make one write.
+    explicit BackgroundFileWriter(std::function<Snapshot()> takeSnapshot,
+        std::chrono::milliseconds delay = std::chrono::milliseconds(0), QObject *parent = nullptr);
+    // Writes what is still due, as flush() does.
+    ~BackgroundFileWriter() override;
+
+    // The file is written again within the delay (or as soon as the write in flight has ended).
+    void schedule();
+    // Waits for the write in flight, then writes what is due here and now (at quit).
+    void flush();
+    // Waits for the write in flight and forgets what is due, for a caller that writes the file itself
+    // now: no older state may land on the file after that.
+    void settle();
+    bool isIdle() const { return !m_writing && !m_due; }
+
+signals:
+    // A write has ended; ok tells whether the file was replaced, the error why not. The owner tells
+    // the user or the log.
+    void written(bool ok, const QString &error);
+
+private:
+    void start();
+    void finished(quint64 write, const Result<void> &result);
+    void waitForTheWriteInFlight();
+    void report(const Result<void> &result);
+    // Runs on the worker thread.
+    static Result<void> write(const Snapshot &snapshot);
+
+    std::function<Snapshot()> m_takeSnapshot;
+    std::chrono::milliseconds m_delay;
+    QThreadPool m_pool;
+    bool m_due = false;
+    bool m_startQueued = false;
+    bool m_writing = false;
+    quint64 m_writes = 0; // the number of the last write started
+};

@@ -3,6 +3,7 @@
 #include "foundation/Result.h"
 
 #include <QString>
+#include <array>
 
 // The three things a backup holds: the general preferences file, the shortcut
 // file and the storages folder (clips, notes and scripts). In a backup folder
@@ -11,6 +12,8 @@ class BackupItem
 {
 public:
     enum Kind { General, Shortcuts, Storages };
+    // In the order a backup or a restore carries them.
+    static constexpr std::array<Kind, 3> AllKinds { General, Shortcuts, Storages };
 
     static QString fileName(Kind kind);
     static QString livePath(Kind kind);

@@ -16,6 +16,11 @@ void LocalTarget::getReady(Ready ready)
         });
 }
 
+void LocalTarget::prepare(StepDone done)
+{
+    complete(refuseFolder(m_folder), done);
+}
+
 void LocalTarget::backUp(BackupItem::Kind item, StepDone done)
 {
     backupLater(item, m_folder, std::move(done));
@@ -54,12 +59,11 @@ void LocalTarget::restoreStoragesFromLocalPath(const QString &folder, Completion
 Result<void> LocalTarget::backup(BackupItem::Kind kind, const QString &folder)
 {
     const QString copy = QDir(folder).filePath(BackupItem::fileName(kind));
-    const QString live = BackupItem::livePath(kind);
-    if (auto refused = refuseOverlap(copy, live); !refused)
+    if (auto refused = refuseOverlap(copy); !refused)
         return refused;
     if (auto saved = BackupItem::saveLiveItem(kind); !saved)
         return saved;
-    return SafeFs::replaceWithCopy(live, copy);
+    return SafeFs::replaceWithCopy(BackupItem::livePath(kind), copy);
 }
 
 Result<void> LocalTarget::restore(BackupItem::Kind kind, const QString &folder)
@@ -68,9 +72,9 @@ Result<void> LocalTarget::restore(BackupItem::Kind kind, const QString &folder)
     const QFileInfo copyInfo(copy);
     if (!copyInfo.exists())
         return Result<void>::failure(BackupItem::missingText(kind));
-    const QString live = BackupItem::livePath(kind);
-    if (auto refused = refuseOverlap(copy, live); !refused)
+    if (auto refused = refuseOverlap(copy); !refused)
         return refused;
+    const QString live = BackupItem::livePath(kind);
     if (!QDir().mkpath(QFileInfo(live).path()))
         return Result<void>::failure(SafeFs::failureText(
             QStringLiteral("Could not create"), QFileInfo(live).path(), qt_error_string(errno)));
@@ -90,13 +94,27 @@ void LocalTarget::complete(const Result<void> &result, const Completion &complet
         completion(result.ok(), result.error());
 }
 
-// Swapping a copy in over the live data, or the live data over a copy inside
-// it, would destroy the very item being copied.
-Result<void> LocalTarget::refuseOverlap(const QString &copy, const QString &live)
+Result<void> LocalTarget::refuseFolder(const QString &folder)
 {
-    if (!SafeFs::isSameOrNested(copy, live))
-        return {};
-    return Result<void>::failure(QStringLiteral(
-        "The folder “%1” is, holds or lies inside the program's own data. Please choose another folder.")
-                                     .arg(QFileInfo(copy).path()));
+    for (const BackupItem::Kind kind : BackupItem::AllKinds) {
+        if (auto refused = refuseOverlap(QDir(folder).filePath(BackupItem::fileName(kind))); !refused)
+            return refused;
+    }
+    return {};
+}
+
+// Swapping a copy in over the live data, or the live data over a copy inside
+// it, would destroy the very item being copied; a copy put inside another
+// live item (a preferences file in the clip history) would become part of it
+// and travel with every later backup.
+Result<void> LocalTarget::refuseOverlap(const QString &copy)
+{
+    for (const BackupItem::Kind kind : BackupItem::AllKinds) {
+        if (SafeFs::isSameOrNested(copy, BackupItem::livePath(kind))) {
+            return Result<void>::failure(QStringLiteral("The folder “%1” is, holds or lies inside the "
+                                                        "program's own data. Please choose another folder.")
+                                             .arg(QFileInfo(copy).path()));
+        }
+    }
+    return {};
 }

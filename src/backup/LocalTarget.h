@@ -9,10 +9,11 @@
 // Backs the three backup items up into a folder of the user's choice, and
 // restores them from one. A backup writes only the item asked for; other
 // entries of the folder stay as they are. Each copy is made under a temporary
-// name and swapped in, so a failure keeps the earlier copy, and a folder that
-// is, holds or lies inside the live item is refused before anything is copied.
-// As a backup target it asks for the folder in an open panel before each run.
-// Main thread only.
+// name and swapped in, so a failure keeps the earlier copy. A folder where
+// the copy of any item would be, hold or lie inside any live item is refused
+// before anything is copied: as a backup target it asks for the folder in an
+// open panel before each run and checks it for every item before the first
+// copy. Main thread only.
 class LocalTarget : public BackupTarget
 {
 public:
@@ -23,6 +24,7 @@ public:
 
     Kind kind() const override { return LocalFolder; }
     void getReady(Ready ready) override;
+    void prepare(StepDone done) override;
     void backUp(BackupItem::Kind item, StepDone done) override;
 
     // These save the live item first, then copy it; the work and the
@@ -43,7 +45,9 @@ public:
 private:
     static void backupLater(BackupItem::Kind kind, const QString &folder, Completion completion);
     static void complete(const Result<void> &result, const Completion &completion);
-    static Result<void> refuseOverlap(const QString &copy, const QString &live);
+    // Refuses a folder where the copy of any item would overlap the program's own data.
+    static Result<void> refuseFolder(const QString &folder);
+    static Result<void> refuseOverlap(const QString &copy);
 
     // The folder chosen for the current run.
     QString m_folder;

@@ -13,6 +13,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 Q_DECLARE_METATYPE(BackupSchedule::Kind)
 Q_DECLARE_METATYPE(BackupTarget::Kind)
@@ -246,18 +247,38 @@ private slots:
         QCOMPARE(m_target.readyQuestions, 2);
     }
 
-    void localRunIntoAChosenFolder()
+    // The live data a local run reads: an empty preferences file and storages folder.
+    static void makeLiveData()
     {
         FakeKeyValueStore::install();
         FakeHotKeyCenter::install();
-        QTemporaryDir chosen;
-        LocalTarget local;
-        BackupRunner runner(m_coordinator, m_sheet, [&local](BackupTarget::Kind) { return &local; });
-        QDir().mkpath(StorageRegistry::storagesPath());
+        QDir().mkpath(StorageRegistry::storagesPath() + "/History");
         QDir().mkpath(QFileInfo(BackupItem::livePath(BackupItem::General)).path());
         QFile preferences(BackupItem::livePath(BackupItem::General));
         QVERIFY(preferences.open(QIODevice::WriteOnly));
-        preferences.close();
+    }
+
+    // Every entry below the program's two folders.
+    static QStringList liveEntries()
+    {
+        QStringList entries;
+        for (const QString &root : { QFileInfo(BackupItem::livePath(BackupItem::General)).path(),
+                 QFileInfo(StorageRegistry::storagesPath()).path() }) {
+            QDirIterator it(
+                root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                entries << it.next();
+        }
+        entries.sort();
+        return entries;
+    }
+
+    void localRunIntoAChosenFolder()
+    {
+        makeLiveData();
+        QTemporaryDir chosen;
+        LocalTarget local;
+        BackupRunner runner(m_coordinator, m_sheet, [&local](BackupTarget::Kind) { return &local; });
 
         runner.takebackupNow();
         QCOMPARE(m_panels->shown().size(), 1);
@@ -269,6 +290,34 @@ private slots:
             QStringList({ "com.brindlecove.tallowfen.plist", "com.brindlecove.tallowfen.shortcut.plist",
                 "Storages" }));
         QVERIFY(!m_defaults->contains(BackupSchedule::PreviousBackupDateKey));
+    }
+
+    void localRunIntoTheProgramsOwnDataCopiesNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("inside the clip history") << StorageRegistry::storagesPath() + "/History";
+        QTest::newRow("the data folder") << QFileInfo(StorageRegistry::storagesPath()).path();
+        QTest::newRow("the preferences folder")
+            << QFileInfo(BackupItem::livePath(BackupItem::General)).path();
+    }
+
+    // Each item's place is checked before the first copy: the preferences files once landed in the
+    // clip history before the storages were refused.
+    void localRunIntoTheProgramsOwnDataCopiesNothing()
+    {
+        QFETCH(QString, folder);
+        makeLiveData();
+        const QStringList before = liveEntries();
+        LocalTarget local;
+        BackupRunner runner(m_coordinator, m_sheet, [&local](BackupTarget::Kind) { return &local; });
+
+        runner.takebackupNow();
+        QVERIFY(m_panels->answer(folder));
+        QTRY_COMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().title, BackupRunner::ErrorTitle);
+        QVERIFY2(m_alerts->shown().first().text.contains("own data"), qPrintable(alertTexts().join('|')));
+        QCOMPARE(liveEntries(), before);
+        QCOMPARE(m_sheet.events.last(), "close");
     }
 };
 

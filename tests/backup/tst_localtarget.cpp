@@ -223,6 +223,9 @@ private slots:
             << BackupItem::Storages << AppFolders::applicationSupport() << false;
         QTest::newRow("is the storages") << BackupItem::Storages << storages << false;
         QTest::newRow("inside the storages") << BackupItem::Storages << storages + "/History" << false;
+        QTest::newRow("general into the storages") << BackupItem::General << storages + "/History" << false;
+        QTest::newRow("shortcuts into the storages")
+            << BackupItem::Shortcuts << storages + "/History" << false;
         QTest::newRow("restore from the live folder")
             << BackupItem::Storages << AppFolders::applicationSupport() << true;
         QTest::newRow("restore from inside") << BackupItem::Storages << storages + "/History" << true;

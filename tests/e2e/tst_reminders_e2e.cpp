@@ -2,6 +2,7 @@
 #include "E2EMain.h"
 #include "NotificationStandIn.h"
 #include "QuietSessionBus.h"
+#include "StandInHttpServer.h"
 #include "TallowfenProcess.h"
 #include "TrayPanel.h"
 #include "foundation/AppFolders.h"
@@ -9,6 +10,7 @@
 #include "platform/linux/PlistKeyValueStore.h"
 #include "platform/linux/PlistUserDefaults.h"
 #include "ui/shell/MKMainController.h"
+#include "web/AddressLocationRequest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -183,6 +185,50 @@ private slots:
         QVERIFY(press({ "Tab", "space" }));
         QVERIFY2(DesktopTools::waitFor([] { return listFolders().size() == 1; }), qPrintable(program.log()));
         QCOMPARE(reminderFiles().size(), 1);
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
+    void anAddressTypedInTheEditorBecomesTheAlarmsPlace()
+    {
+        StandInHttpServer geocoder;
+        const auto place = [](const char *address, double latitude, double longitude) {
+            return QByteArray("<result><formatted_address>") + address
+                + "</formatted_address><geometry><location><lat>" + QByteArray::number(latitude)
+                + "</lat><lng>" + QByteArray::number(longitude)
+                + "</lng></location><viewport><southwest><lat>" + QByteArray::number(latitude - 0.001)
+                + "</lat><lng>" + QByteArray::number(longitude) + "</lng></southwest><northeast><lat>"
+                + QByteArray::number(latitude + 0.001) + "</lat><lng>" + QByteArray::number(longitude)
+                + "</lng></northeast></viewport></geometry></result>";
+        };
+        geocoder.answer(200,
+            "<GeocodeResponse><status>OK</status>" + place("First Street 1, Springfield", 47.1, 8.1)
+                + place("Second Street 2, Springfield", 47.2, 8.2) + "</GeocodeResponse>");
+        PlistUserDefaults defaults;
+        QVERIFY(defaults.setValue(AddressLocationRequest::ServiceUrlKey, geocoder.url().toString())
+            && defaults.synchronize());
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QVERIFY(TrayPanel::keys({ "ctrl+alt+r" }));
+        QVERIFY2(
+            DesktopTools::waitFor([] { return reminderFiles().size() == 1; }), qPrintable(program.log()));
+        QVERIFY(DesktopTools::waitFor([] {
+            return DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output.trimmed()
+                == "Tallowfen";
+        }));
+        // From the new reminder past its buttons to the editor: title, priority, date check, place check.
+        QVERIFY(press({ "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab" }));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "60", "Street" }).ok());
+        QVERIFY2(DesktopTools::waitFor([&geocoder] { return geocoder.requests().size() >= 6; }),
+            qPrintable(program.log()));
+        // The places show under the address: the second one, then on to OK past the segments and notes.
+        QVERIFY(press({ "Down", "Down", "Return", "Tab", "Tab", "Tab", "space" }));
+        QVERIFY2(DesktopTools::waitFor(
+                     [] { return reminderFiles().first().contains("LOCATION:Second Street 2"); }),
+            qPrintable(reminderFiles().first() + program.log()));
+        const QString saved = reminderFiles().first();
+        QVERIFY2(saved.contains(QRegularExpression("GEO:47\\.20*;8\\.20*\r")), qPrintable(saved));
+        QVERIFY2(saved.contains("X-TALLOWFEN-PROXIMITY:ARRIVE"), qPrintable(saved));
+        QVERIFY2(saved.contains("X-TALLOWFEN-RADIUS:111"), qPrintable(saved));
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 

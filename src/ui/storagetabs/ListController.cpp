@@ -85,11 +85,14 @@ void ListController::build(const ReminderSnapshot &snapshot)
         = std::find_if(lists.cbegin(), lists.cend(), [&chosenList](const ReminderNode::Ptr &node) {
               return node->representedObject()->list()->id == chosenList;
           });
-    // A list is always chosen while there is one.
+    // A list is always chosen while there is one. What was chosen is chosen again without handing
+    // the reminder to the editor anew, which would undo what the user is typing there.
+    m_rebuilding = true;
     select(m_listTable, found != lists.cend() ? m_model.indexOf(*found) : m_model.index(0, 0));
     listChosen();
     if (!chosenReminder.isEmpty())
         selectReminder(chosenReminder);
+    m_rebuilding = false;
 }
 
 void ListController::select(QListView &table, const QModelIndex &index)
@@ -101,6 +104,7 @@ void ListController::listChosen()
 {
     // Only while there are no lists is none chosen, and the reminder table's root then shows nothing.
     m_reminderTable.setRootIndex(m_listTable.selectionModel()->currentIndex());
+    reminderClicked();
 }
 
 ReminderNode::Ptr ListController::selectedList() const
@@ -191,8 +195,11 @@ void ListController::removeReminder()
 
 void ListController::reminderClicked()
 {
-    if (const ReminderNode::Ptr node = selectedReminder(); node && node->representedObject()->reminder())
-        emit reminderChosen(*node->representedObject()->reminder());
+    if (m_rebuilding)
+        return;
+    const ReminderNode::Ptr node = selectedReminder();
+    const Reminder *reminder = node ? node->representedObject()->reminder() : nullptr;
+    emit reminderChosen(reminder ? std::optional(*reminder) : std::nullopt);
 }
 
 bool ListController::selectReminder(const QString &uid)

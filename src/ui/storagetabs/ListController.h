@@ -38,7 +38,7 @@ public:
     void addReminder();
     void removeList();
     void removeReminder();
-    // Hands the chosen reminder to the editor.
+    // Hands the chosen reminder, or none, to the editor.
     void reminderClicked();
     // Chooses the reminder with the uid in the lists, as the user would.
     bool selectReminder(const QString &uid);
@@ -52,7 +52,8 @@ public:
 signals:
     // The window should turn to the Reminders tab.
     void showRequested();
-    void reminderChosen(const Reminder &reminder);
+    // The reminder chosen in the lists; none when no reminder is.
+    void reminderChosen(const std::optional<Reminder> &reminder);
 
 private:
     // Builds the whole tree from one answer of the store, keeping what was chosen.
@@ -68,4 +69,5 @@ private:
     ReminderTreeModel m_model;
     QListView &m_listTable;
     QListView &m_reminderTable;
+    bool m_rebuilding = false;
 };

@@ -1,6 +1,7 @@
 #include "RemindersTabPage.h"
 
 #include "ui/storagetabs/ListController.h"
+#include "ui/storagetabs/ReminderEditor.h"
 #include "ui/storagetabs/ReminderTreeNodeCell.h"
 #include "ui/widgets/FeatureSwitches.h"
 
@@ -38,12 +39,11 @@ RemindersTabPage::RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, Q
     : QWidget(parent)
     , m_primary(new QSplitter(Qt::Horizontal))
     , m_secondary(new QSplitter(Qt::Horizontal))
-    , m_editorPlace(new QWidget)
+    , m_editor(new ReminderEditor(holder))
 {
     setObjectName(QStringLiteral("RemindersTabPage"));
     m_primary->setObjectName(PrimarySplitName);
     m_secondary->setObjectName(SecondarySplitName);
-    m_editorPlace->setObjectName(QStringLiteral("reminderEditorPlace"));
     QListView *lists = table(QStringLiteral("listTable"), tr("Reminder lists"));
     QListView *reminders = table(QStringLiteral("reminderTable"), tr("Reminders"));
     // A reminder dragged onto another list moves there.
@@ -54,6 +54,7 @@ RemindersTabPage::RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, Q
     lists->setDragDropMode(QAbstractItemView::DropOnly);
     lists->setDropIndicatorShown(true);
     m_controller = new ListController(tree, holder, *lists, *reminders, this);
+    connect(m_controller, &ListController::reminderChosen, m_editor, &ReminderEditor::setReminder);
 
     QPushButton *addList = button(QStringLiteral("addListButton"), QStringLiteral("+"), tr("Add list"));
     QPushButton *removeList
@@ -68,7 +69,7 @@ RemindersTabPage::RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, Q
     connect(removeReminder, &QPushButton::clicked, m_controller, &ListController::removeReminder);
 
     m_secondary->addWidget(makeColumn(reminders, addReminder, removeReminder));
-    m_secondary->addWidget(m_editorPlace);
+    m_secondary->addWidget(m_editor);
     m_secondary->setStretchFactor(1, 1);
     m_primary->addWidget(makeColumn(lists, addList, removeList));
     m_primary->addWidget(m_secondary);
@@ -82,6 +83,7 @@ RemindersTabPage::RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, Q
     setTabOrder(removeList, reminders);
     setTabOrder(reminders, addReminder);
     setTabOrder(addReminder, removeReminder);
+    setTabOrder(removeReminder, m_editor);
 }
 
 QWidget *RemindersTabPage::makeColumn(QListView *table, QPushButton *add, QPushButton *remove)

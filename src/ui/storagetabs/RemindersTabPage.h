@@ -4,6 +4,7 @@
 
 class EKReminderStoreHolder;
 class ListController;
+class ReminderEditor;
 class QListView;
 class QPushButton;
 class QSplitter;
@@ -11,7 +12,7 @@ class RDict;
 
 // The page of the main window's Reminders tab: the reminders' on/off switch,
 // the reminder lists, the open reminders of the chosen list, each with its
-// add and remove buttons, and the place of the reminder editor.
+// add and remove buttons, and the editor of the reminder chosen there.
 class RemindersTabPage : public QWidget
 {
     Q_OBJECT
@@ -25,14 +26,13 @@ public:
     ListController &controller() const { return *m_controller; }
     QSplitter *primary() const { return m_primary; }
     QSplitter *secondary() const { return m_secondary; }
-    // Where the reminder editor goes.
-    QWidget *editorPlace() const { return m_editorPlace; }
+    ReminderEditor &editor() const { return *m_editor; }
 
 private:
     QWidget *makeColumn(QListView *table, QPushButton *add, QPushButton *remove);
 
     QSplitter *m_primary;
     QSplitter *m_secondary;
-    QWidget *m_editorPlace;
+    ReminderEditor *m_editor;
     ListController *m_controller = nullptr;
 };

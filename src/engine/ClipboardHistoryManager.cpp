@@ -4,13 +4,12 @@
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
 #include "model/ClipDigestIndex.h"
+#include "model/HistoryClips.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
-#include "model/StyledItem.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <memory>
 #include <optional>
@@ -23,8 +22,6 @@ std::unique_ptr<ClipboardHistoryManager> &instance()
     return manager;
 }
 
-const QStringList TextTypes = { PasteboardContents::PlainTextUtf8Type, PasteboardContents::PlainTextType };
-
 bool isSecret(const Pasteboard::Read &read)
 {
     if (!read.types.contains(ClipboardHistoryManager::PasswordHintType))
@@ -32,12 +29,6 @@ bool isSecret(const Pasteboard::Read &read)
     // A hint that could not be read is taken for a secret: better one clip lost than a password kept.
     const QByteArray hint = read.contents.data(ClipboardHistoryManager::PasswordHintType);
     return hint.isEmpty() || hint.trimmed() == ClipboardHistoryManager::SecretHint;
-}
-
-QString decodedHtml(const QByteArray &html)
-{
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(html);
-    return decoder.isValid() ? decoder.decode(html) : QString::fromUtf8(html);
 }
 
 // Whether the copy's markup may point at a file on the disk, which is read when its text is made.
@@ -54,46 +45,6 @@ struct ClipboardHistoryManager::PendingRecord
     std::optional<ClipText> chosen;
     bool ready = false;
 };
-
-StringStoragePtr ClipboardHistoryManager::historyStorage()
-{
-    StorageRegistry &registry = StorageRegistry::sharedRegistry();
-    StringStoragePtr history
-        = registry.storageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
-    if (!history) {
-        history = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
-        history->setStorageType(StringStorage::ClippingsType);
-    }
-    return history;
-}
-
-std::optional<ClipboardHistoryManager::ClipText> ClipboardHistoryManager::clipText(
-    const PasteboardContents &contents)
-{
-    const QByteArray html = contents.data(PasteboardContents::HtmlType);
-    if (!html.isEmpty()) {
-        const StyledText styled = StyledText::fromHtml(decodedHtml(html));
-        if (!styled.isEmpty())
-            return ClipText { styled,
-                styled.hasPictures() ? StringStorage::RtfdTypePart : StringStorage::RtfTypePart };
-    }
-    for (const QString &type : TextTypes) {
-        const QByteArray plain = contents.data(type);
-        if (!plain.isEmpty())
-            return ClipText { StyledText(QString::fromUtf8(plain)), StringStorage::PlainTextTypePart };
-    }
-    return std::nullopt;
-}
-
-bool ClipboardHistoryManager::addClip(const ClipText &clip, const QStringList &types)
-{
-    const std::optional<QByteArray> archived = StyledItem::archivedText(clip.text);
-    if (!archived)
-        return false;
-    const StringStoragePtr history = historyStorage();
-    history->setStoragDataType(clip.dataType);
-    return history->insertStringData(*archived, QVariant(types).toList());
-}
 
 ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
 {
@@ -138,9 +89,9 @@ void ClipboardHistoryManager::ask(bool recordAfterPastes)
     // What the program wrote itself (a paste, a clipboard put back) is no copy of the user's.
     if (pasteboard.ownsContents())
         return;
-    pasteboard.read(
-        QStringList { PasteboardContents::HtmlType } + TextTypes + QStringList { PasswordHintType }, this,
-        [this, recordAfterPastes](const Pasteboard::Read &read) {
+    pasteboard.read(QStringList { PasteboardContents::HtmlType } + HistoryClips::TextTypes
+            + QStringList { PasswordHintType },
+        this, [this, recordAfterPastes](const Pasteboard::Read &read) {
             if (!recordAfterPastes) {
                 record(read);
                 return;
@@ -165,14 +116,14 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     pending->types = read.types;
     m_pending.push_back(pending);
     if (!refersToFiles(read.contents)) {
-        pending->chosen = clipText(read.contents);
+        pending->chosen = HistoryClips::clipText(read.contents);
         pending->ready = true;
         storeReady();
         return;
     }
     QThreadPool::globalInstance()->start(
         [manager = QPointer<ClipboardHistoryManager>(this), pending, contents = read.contents] {
-            std::optional<ClipText> chosen = clipText(contents);
+            std::optional<ClipText> chosen = HistoryClips::clipText(contents);
             QMetaObject::invokeMethod(
                 qApp,
                 [manager, pending, chosen = std::move(chosen)] {
@@ -223,6 +174,6 @@ void ClipboardHistoryManager::store(const PendingRecord &pending)
     if (!pending.chosen)
         return;
     const ClipText &chosen = *pending.chosen;
-    if (addClip(chosen, pending.types) && MSettings::instance().clipsCountStatus())
+    if (HistoryClips::addClip(chosen, pending.types) && MSettings::instance().clipsCountStatus())
         emit clipRecorded(QString::number(chosen.text.convertToString().size()));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "foundation/StyledText.h"
-#include "model/StringStorage.h"
+#include "model/HistoryClips.h"
 #include "platform/Pasteboard.h"
 
 #include <QObject>
@@ -38,16 +37,9 @@ public:
     static inline const QString PasswordHintType = PasteboardContents::PasswordHintType;
     static inline const QByteArray SecretHint = QByteArrayLiteral("secret");
 
-    // The text a clip is made of, with the data type name that decides the clip's label.
-    struct ClipText
-    {
-        StyledText text;
-        QString dataType;
-    };
+    using ClipText = HistoryClips::ClipText;
 
     static ClipboardHistoryManager &commonManager();
-    // The clippings storage "History" that copies go into, made when missing.
-    static StringStoragePtr historyStorage();
     // Stops the poll and drops the poller; the next use makes a new one.
     static void resetForTesting();
 
@@ -63,13 +55,6 @@ public:
     void askClipboard() { ask(false); }
 
     qint64 syncingCounter() const { return m_syncingCounter; }
-
-    // The styled text (with the pictures it can read) of contents, else their plain text; nothing when
-    // neither has characters.
-    static std::optional<ClipText> clipText(const PasteboardContents &contents);
-    // Puts the text at the top of the clip history "History", made when missing, with the offered types
-    // as context. False when no clip was added: clips are switched off.
-    static bool addClip(const ClipText &clip, const QStringList &types);
 
 signals:
     // A copy became the newest clip; the count is its length, shown beside the status icon when asked for.

@@ -1,17 +1,47 @@
 #include "Engine.h"
 
 #include "engine/ClipCodeWordHandler.h"
+#include "engine/ClipScriptRunner.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
+#include "engine/MKModel.h"
 #include "engine/NoteWordHandler.h"
+#include "engine/Paster.h"
+#include "engine/ScriptRunner.h"
 #include "engine/ScriptWordHandler.h"
+#include "model/ScriptDescription.h"
+#include "model/StorageRegistry.h"
+#include "platform/Alerts.h"
+#include "platform/Pasteboard.h"
+
+#include <algorithm>
+
+namespace {
+
+void alertRefusal(const QString &refusal)
+{
+    Platform::get<Alerts>().show({ Engine::ScriptRefusedTitle, refusal, { Engine::ScriptRefusedButton } });
+}
+
+// Whether a scripts type still holds the script; a menu entry may outlive it.
+bool isStored(const QSharedPointer<ScriptDescription> &script)
+{
+    const auto storages = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
+    return std::any_of(storages.begin(), storages.end(), [&script](const StringStoragePtr &storage) {
+        return storage->storageDescription().contains(script);
+    });
+}
+
+} // namespace
 
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
+    , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
 {
+    connect(m_clipScripts, &ClipScriptRunner::refused, this, &alertRefusal);
     // The clipboard history must not take the engine's own writes for copies, and takes a copy it has not
     // seen yet before the engine saves the clipboard and pastes over it.
     ClipboardHistoryManager &history = ClipboardHistoryManager::commonManager();
@@ -42,4 +72,55 @@ void Engine::wordWithoutShortcut(const QString &word, const QString &delimiter, 
         if (handler->handleWord(*this, word, delimiter, appName))
             return;
     }
+}
+
+void Engine::setExpansionEnabled(bool on)
+{
+    Paster *paster = m_starter.replaceThread().paster();
+    if (!paster)
+        return;
+    if (on)
+        paster->enable();
+    else
+        paster->disable();
+}
+
+void Engine::pasteMenuPick(const std::optional<PlainOrStyledText> &text)
+{
+    if (Paster *paster = m_starter.replaceThread().paster())
+        paster->OnMenuClickPateClipShortcutNotes(text);
+}
+
+void Engine::recordHotKey(int tag)
+{
+    MKModel::getModel().setHotkeyObjectTag(tag);
+}
+
+void Engine::runScript(const QSharedPointer<ScriptDescription> &script)
+{
+    if (!script || !isStored(script))
+        return;
+    ScriptRunner::run(script->languageType(), script->script().value_or(QString()),
+        script->name().value_or(QString()), [](const ScriptRunner::Outcome &outcome) {
+            if (!outcome.refusal.isEmpty())
+                alertRefusal(outcome.refusal);
+            else if (outcome.output)
+                CustomEvent::toPrint(*outcome.output);
+        });
+}
+
+void Engine::runScriptsOnClip(const QString &scriptName, const StorageItemPtr &clip)
+{
+    m_clipScripts->run(scriptName, clip);
+}
+
+QStringList Engine::scriptNames()
+{
+    return ClipScriptRunner::scriptNames();
+}
+
+void Engine::writeClipboard(const PasteboardContents &contents)
+{
+    ClipboardHistoryManager::commonManager().increasePasteboardChangeCounterManually();
+    Platform::get<Pasteboard>().write(contents);
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "engine/EngineStarter.h"
+#include "model/PlainOrStyledText.h"
 #include "model/ShortcutTreeNode.h"
+#include "model/StorageItem.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QSharedPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class ClipScriptRunner;
 class EngineEnvironment;
-class QMenu;
+class PasteboardContents;
+class ScriptDescription;
 class StoredItems;
 class WordHandler;
 
@@ -17,11 +24,23 @@ class WordHandler;
 // has to tell goes out as signals, which the application connects to its
 // windows and menus. It owns the handlers of words that name no shortcut,
 // asked in the order they were added, and the engine's start and stop.
+// The windows reach the engine only through this class.
 class Engine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Posted when Delete (forward delete) is pressed in one of the program's own windows.
+    static inline const QString DeleteWasPressedNotification
+        = QStringLiteral("MKDeleteWasPressedNotification");
+    // Posted when a hot key has been recorded: the settings show the keys anew.
+    static inline const QString ReloadAllDataNotification = QStringLiteral("MKReloadAllDataNotification");
+    // Posted when the word that opens the manual was typed.
+    static inline const QString HelpNotification = QStringLiteral("MKOpenZimroHelpNotification");
+    // The alert of a script that cannot run here.
+    static inline const QString ScriptRefusedTitle = QStringLiteral("Scripts");
+    static inline const QString ScriptRefusedButton = QStringLiteral("OK");
+
     explicit Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent = nullptr);
     ~Engine() override;
 
@@ -34,6 +53,28 @@ public:
     // Hands a finished word that no shortcut matched to the handlers, in order, until one acts on it.
     void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName);
 
+    // Expansion on or off while the engine runs: off, it stops listening to the keyboard. Nothing is
+    // stored; a stopped engine is left as it is.
+    void setExpansionEnabled(bool on);
+    // Pastes a text picked from a menu through the mark-up, erasing nothing; nothing while the engine is
+    // stopped. An absent text only ends the word being typed.
+    void pasteMenuPick(const std::optional<PlainOrStyledText> &text);
+    // The next key pressed anywhere becomes the hot key of the settings row with the tag (0: none);
+    // ReloadAllDataNotification tells when it has.
+    void recordHotKey(int tag);
+    // Runs the script in the background and pastes what it prints into the application in front,
+    // erasing nothing; a script that cannot run here says so in an alert. Nothing when the script is
+    // no longer stored.
+    void runScript(const QSharedPointer<ScriptDescription> &script);
+    // Runs every script of the name on the clip, after the runs asked for before; what each prints
+    // becomes the newest clip.
+    void runScriptsOnClip(const QString &scriptName, const StorageItemPtr &clip);
+    // The names of every stored script that has one, in registry order.
+    static QStringList scriptNames();
+    ClipScriptRunner &clipScriptRunner() const { return *m_clipScripts; }
+    // Writes the clipboard as the engine's own writes: the copy is not recorded as a clip.
+    void writeClipboard(const PasteboardContents &contents);
+
 signals:
     // Command-W was pressed while the program is in front.
     void hideWindowRequested();
@@ -41,14 +82,15 @@ signals:
     void emojiPaletteRequested();
     // A shortcut was made from a pasted clip; it is to be shown for editing.
     void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &node);
-    // The screen-edge clips list is about to open: whoever knows the clips puts them into the emptied menu.
-    void clipsListRequested(QMenu *menu);
+    // The pointer rests at the chosen screen edge: the clips list is to open at the point.
+    void clipsListRequested(const QPoint &point);
     // A copy became the newest clip; the count is its length, for the status item to show.
     void clipRecorded(const QString &count);
 
 private:
     std::unique_ptr<EngineEnvironment> m_environment;
     std::vector<std::unique_ptr<WordHandler>> m_wordHandlers;
+    ClipScriptRunner *m_clipScripts;
     // Last, so the engine stops before the handlers and the environment go.
     EngineStarter m_starter;
 };

@@ -7,7 +7,6 @@
 #include "model/MSettings.h"
 #include "platform/Workspace.h"
 
-#include <QMenu>
 #include <array>
 #include <optional>
 
@@ -142,7 +141,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
     if ((event.flags & Command) && event.keyCode == W)
         emit m_engine.hideWindowRequested();
     if (event.keyCode == ForwardDelete && isSelf)
-        NotificationCenter::defaultCenter().post(DeleteWasPressedNotification);
+        NotificationCenter::defaultCenter().post(Engine::DeleteWasPressedNotification);
     if (myModel().hotkeyObjectTag() != 0) {
         recordHotKey(event);
         return;
@@ -181,7 +180,7 @@ void EventTap::recordHotKey(const KeyEvent &event)
     if (!key.isEmpty())
         MSettings::saveSettings();
     myModel().setHotkeyObjectTag(0);
-    NotificationCenter::defaultCenter().post(ReloadAllDataNotification);
+    NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
 }
 
 void EventTap::mouseLRDown()
@@ -230,14 +229,7 @@ void EventTap::showClipsMenu()
     // It would cover the program's own window there: the status window lies at the screen's top right.
     if (Platform::get<Workspace>().applicationUnderPointer().isSelf)
         return;
-    if (!m_clipsMenu) {
-        m_clipsMenu = std::make_unique<QMenu>();
-        m_clipsMenu->setTitle(ClipsMenuTitle);
-    }
-    m_clipsMenu->clear();
-    emit m_engine.clipsListRequested(m_clipsMenu.get());
-    if (!m_clipsMenu->isEmpty())
-        m_clipsMenu->popup(m_location);
+    emit m_engine.clipsListRequested(m_location);
 }
 
 QRect EventTap::screenResolution() const

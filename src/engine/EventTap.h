@@ -10,7 +10,6 @@
 #include <memory>
 
 class Engine;
-class QMenu;
 
 // The engine's ear on the desktop: while enabled it hears every key press,
 // click and pointer move in every application through the InputMonitor and
@@ -23,10 +22,6 @@ class QMenu;
 class EventTap
 {
 public:
-    static inline const QString DeleteWasPressedNotification
-        = QStringLiteral("MKDeleteWasPressedNotification");
-    static inline const QString ReloadAllDataNotification = QStringLiteral("MKReloadAllDataNotification");
-    static inline const QString ClipsMenuTitle = QStringLiteral("Contextual Menu");
     static constexpr const char *ReEnableLog = "Event Taps Disabled! Re-enabling";
     static constexpr const char *EnabledLog = "Listening to the keyboard and the mouse";
     // How close to a screen edge, in pixels, the pointer opens the clips list.
@@ -51,7 +46,7 @@ public:
     void keyEventReceived(const KeyEvent &event);
     void mouseLRDown();
     void mouseMoved(const QPoint &location);
-    // Opens the screen-edge clips list at the last pointer position, unless
+    // Asks for the screen-edge clips list at the last pointer position, unless
     // the pointer has left the band since it was armed.
     void showClipsMenu();
     // The primary screen's geometry; an empty rectangle without a screen.
@@ -74,7 +69,6 @@ private:
     // The connections to the monitor hang on this object while listening.
     std::unique_ptr<QObject> m_ref;
     bool m_flag = false; // the pointer is in the edge band and the list is armed for this visit
-    std::unique_ptr<QMenu> m_clipsMenu;
     QTimer m_delayTimer;
     QPoint m_location;
 };

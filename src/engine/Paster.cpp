@@ -111,7 +111,7 @@ void Paster::expand(
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
         eraseWord(word, delimiter);
         NotificationCenter::defaultCenter().post(
-            plain == HelpExpansion ? HelpNotification : MSettings::OpenShortcutTabNotification);
+            plain == HelpExpansion ? Engine::HelpNotification : MSettings::OpenShortcutTabNotification);
         beepAfterPaste(engine());
         return;
     }

@@ -15,7 +15,6 @@ public:
     static inline const QString EmojiWord = QStringLiteral(";emo");
     static inline const QString HelpExpansion = QStringLiteral("%hotkey:help%");
     static inline const QString PreferencesExpansion = QStringLiteral("%hotkey:preferences%");
-    static inline const QString HelpNotification = QStringLiteral("MKOpenZimroHelpNotification");
     static inline const QStringList Delimiters
         = { QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\r"), QStringLiteral("\n") };
 

@@ -11,9 +11,9 @@ QVariant ScriptStorage::toArchivable()
 
 StringStoragePtr ScriptStorage::emptyCopy() const
 {
-    auto copy = QSharedPointer<ScriptStorage>::create();
-    copy->m_shouldShowInPopup = m_shouldShowInPopup;
-    return withSettingsCopied(copy);
+    const StringStoragePtr copy = withSettingsCopied(QSharedPointer<ScriptStorage>::create());
+    copy.staticCast<ScriptStorage>()->m_shouldShowInPopup = m_shouldShowInPopup;
+    return copy;
 }
 
 void ScriptStorage::registerArchivedClass()

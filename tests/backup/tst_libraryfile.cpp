@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(alerts.first().title, FoldersController::DropErrorTitle);
         QCOMPARE(alerts.first().text, expected);
 
-        auto *settings = SettingsTabController::settingsController();
+        auto *settings = main.findChild<SettingsTabController *>();
         QWidget *pane = settings->pane(SettingsTabController::PaneType::Shortcuts);
         Controls::named<QPushButton>(pane, "importLibraryButton")->click();
         QVERIFY(m_panels->answer(path));

@@ -1,13 +1,15 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "engine/Engine.h"
+#include "engine/SettingsEngineEnvironment.h"
+#include "foundation/Singletons.h"
+#include "model/MSettings.h"
+#include "model/StorageRegistry.h"
 #include "ui/storagetabs/ClipboardsTabController.h"
 #include "ui/storagetabs/ClipsTabPage.h"
 #include "ui/storagetabs/ShownClipsModel.h"
 #include "ui/widgets/TextViewWithPlaceHolder.h"
-#include "foundation/Singletons.h"
-#include "model/MSettings.h"
-#include "model/StorageRegistry.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -23,6 +25,8 @@ class ClipsTabE2ETest : public QObject
     Q_OBJECT
 
     QString m_opened;
+    // The engine of the page, which is never started: the page only asks it to write the clipboard.
+    std::unique_ptr<Engine> m_engine;
     std::unique_ptr<ClipsTabPage> m_page;
 
     static bool writeFile(const QString &path, const QByteArray &bytes)
@@ -44,7 +48,8 @@ class ClipsTabE2ETest : public QObject
             StorageRegistry::HistoryName, StringStorage::ClippingsType);
         for (const QString &clip : clips)
             history->insertStringData(clip.toUtf8(), QStringList { "UTF8_STRING" });
-        m_page = std::make_unique<ClipsTabPage>();
+        m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
+        m_page = std::make_unique<ClipsTabPage>(*m_engine);
         m_page->resize(900, 500);
         m_page->show();
         m_page->activateWindow();
@@ -91,6 +96,7 @@ private slots:
     void cleanup()
     {
         m_page.reset();
+        m_engine.reset();
         StorageRegistry::flushShared();
         Singletons::resetForTesting();
         QDir(StorageRegistry::storagesPath()).removeRecursively();

@@ -16,8 +16,6 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
-#include <QMenu>
-
 using namespace MacKeys;
 
 Q_DECLARE_METATYPE(MKHotKey)
@@ -91,8 +89,6 @@ class EventTapTest : public QObject
         typeIntoField(typed);
     }
 
-    QMenu *openClipsList() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
-
 private slots:
     void initTestCase()
     {
@@ -119,8 +115,8 @@ private slots:
         m_hooks.emplace();
         m_hooks->shortcuts = m_shortcuts;
         m_posted.clear();
-        observe(EventTap::DeleteWasPressedNotification);
-        observe(EventTap::ReloadAllDataNotification);
+        observe(Engine::DeleteWasPressedNotification);
+        observe(Engine::ReloadAllDataNotification);
         m_paster.emplace(m_hooks->engine);
         QVERIFY(m_paster->enable());
     }
@@ -436,7 +432,7 @@ private slots:
         m_monitor->pressKey(key(W, Command, "w"));
         m_monitor->pressKey(key(ForwardDelete, 0, QString(ForwardDeleteText)));
         QCOMPARE(m_hooks->windowHides, 1);
-        QCOMPARE(m_posted, QStringList { EventTap::DeleteWasPressedNotification });
+        QCOMPARE(m_posted, QStringList { Engine::DeleteWasPressedNotification });
     }
 
     void forwardDeleteInAnotherApplicationRemovesNoClip()
@@ -522,7 +518,7 @@ private slots:
             QCOMPARE(*readBack, stored);
         }
         QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
-        QCOMPARE(m_posted, QStringList { EventTap::ReloadAllDataNotification });
+        QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
         // The recorded key never reaches the word.
         QCOMPARE(word(), "si");
     }
@@ -537,7 +533,7 @@ private slots:
             QVERIFY(MSettings::instance().hotKey(MSettings::HotKeyAction(i)).keyCode() != K);
         QVERIFY(m_store->synchronizations() > 0);
         QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
-        QCOMPARE(m_posted, QStringList { EventTap::ReloadAllDataNotification });
+        QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
     }
 
     void recordingWorksWhileTheProgramIsActive()
@@ -572,22 +568,19 @@ private slots:
         QFETCH(QPoint, outside);
         setEdges(edges[0], edges[1], edges[2], edges[3]);
         MSettings::instance().setClipsdDelayTime(500); // less than a second: no delay
-        m_hooks->clips = { "first clip" };
 
         m_monitor->movePointer(outside);
         m_monitor->movePointer(inside);
-        QTRY_COMPARE(m_hooks->clipsListsFilled, 1);
-        QVERIFY(openClipsList());
-        QCOMPARE(openClipsList()->title(), EventTap::ClipsMenuTitle);
-        openClipsList()->close();
+        QTRY_COMPARE(m_hooks->clipsListPoints.size(), 1);
+        QCOMPARE(m_hooks->clipsListPoints.first(), inside);
 
         m_monitor->movePointer(inside + QPoint(inside.x() > 1000 ? -1 : 1, inside.y() > 1000 ? -1 : 1));
         QCoreApplication::processEvents();
-        QCOMPARE(m_hooks->clipsListsFilled, 1);
+        QCOMPARE(m_hooks->clipsListPoints.size(), 1);
 
         m_monitor->movePointer(outside);
         m_monitor->movePointer(inside);
-        QTRY_COMPARE(m_hooks->clipsListsFilled, 2);
+        QTRY_COMPARE(m_hooks->clipsListPoints.size(), 2);
     }
 
     void clipsListWaitsAndStaysClosedWhenThePointerLeftEarly()
@@ -598,28 +591,27 @@ private slots:
         m_monitor->movePointer({ 1800, 300 });
         m_monitor->movePointer({ 1915, 300 });
         QTest::qWait(500);
-        QCOMPARE(m_hooks->clipsListsFilled, 0);
+        QCOMPARE(m_hooks->clipsListPoints.size(), 0);
         // The first visit's opening was cancelled: the list opens once, for the second visit.
-        QTRY_COMPARE_WITH_TIMEOUT(m_hooks->clipsListsFilled, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_hooks->clipsListPoints.size(), 1, 3000);
         QTest::qWait(600);
-        QCOMPARE(m_hooks->clipsListsFilled, 1);
+        QCOMPARE(m_hooks->clipsListPoints.size(), 1);
     }
 
     void clipsListStaysShutOverTheProgramsOwnWindows()
     {
         setEdges(false, false, false, true);
         MSettings::instance().setClipsdDelayTime(0);
-        m_hooks->clips = { "first clip" };
         m_workspace->setApplicationUnderPointer({ "Tallowfen", "tallowfen", 42, true });
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();
-        QCOMPARE(m_hooks->clipsListsFilled, 0);
+        QCOMPARE(m_hooks->clipsListPoints.size(), 0);
 
         // Over another program's window at the same edge it opens.
         m_workspace->setApplicationUnderPointer({ "Sorrel", "sorrel", 43, false });
         m_monitor->movePointer({ 1800, 300 });
         m_monitor->movePointer({ 1919, 300 });
-        QTRY_COMPARE(m_hooks->clipsListsFilled, 1);
+        QTRY_COMPARE(m_hooks->clipsListPoints.size(), 1);
     }
 
     void clipsListIsOffWithItsSetting()
@@ -628,7 +620,7 @@ private slots:
         MSettings::instance().setClipsdDelayTime(0);
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();
-        QCOMPARE(m_hooks->clipsListsFilled, 0);
+        QCOMPARE(m_hooks->clipsListPoints.size(), 0);
     }
 
     void screenResolutionIsThePrimaryScreen()

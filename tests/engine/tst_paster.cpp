@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("notification");
         QTest::addColumn<QString>("pressed");
-        QTest::newRow("help") << "help " << Paster::HelpNotification << "Delete×5";
+        QTest::newRow("help") << "help " << Engine::HelpNotification << "Delete×5";
         QTest::newRow("preferences") << "prefs " << MSettings::OpenShortcutTabNotification << "Delete×6";
     }
 

@@ -5,7 +5,7 @@
 #include "engine/EngineEnvironment.h"
 #include "engine/WordHandler.h"
 
-#include <QMenu>
+#include <QPoint>
 #include <QStringList>
 
 // An engine whose environment a test sets and whose reports it counts. Made
@@ -22,11 +22,8 @@ public:
         engine.addWordHandler(std::make_unique<Recorder>(*this));
         QObject::connect(&engine, &Engine::hideWindowRequested, &engine, [this] { ++windowHides; });
         QObject::connect(&engine, &Engine::emojiPaletteRequested, &engine, [this] { ++emojiPalettes; });
-        QObject::connect(&engine, &Engine::clipsListRequested, &engine, [this](QMenu *menu) {
-            ++clipsListsFilled;
-            for (const QString &clip : clips)
-                menu->addAction(clip);
-        });
+        QObject::connect(&engine, &Engine::clipsListRequested, &engine,
+            [this](const QPoint &point) { clipsListPoints << point; });
         QObject::connect(
             &engine, &Engine::clipRecorded, &engine, [this](const QString &count) { clipCounts << count; });
         QObject::connect(&CustomEvent::queue(), &CustomEvent::clipboardWillBeWritten, &engine,
@@ -40,8 +37,7 @@ public:
     QStringList wordsWithoutShortcut; // "word|delimiter|app"
     int ownClipboardChanges = 0;
     int windowHides = 0;
-    QStringList clips; // the entries of the screen-edge list
-    int clipsListsFilled = 0;
+    QList<QPoint> clipsListPoints; // where the screen-edge list was asked for
     QStringList clipCounts;
     Engine engine;
 

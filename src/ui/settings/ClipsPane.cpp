@@ -1,12 +1,10 @@
 #include "ClipsPane.h"
 
-#include "ui/shell/MKMainController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "foundation/NotificationCenter.h"
 #include "model/StringStorage.h"
+#include "ui/settings/PaneControls.h"
 #include "ui/widgets/FeatureSwitch.h"
 #include "ui/widgets/NumberField.h"
-#include "ui/settings/PaneControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -151,12 +149,8 @@ void ClipsPane::fieldEdited(Field tag)
 
 void ClipsPane::clipsCountBtnClicked()
 {
-    const bool shown = m_clipsCountBtn->isChecked();
-    if (MKMainController *main = MKMainController::mainController()) {
-        if (StatusItemControl *item = main->statusItem())
-            item->setClipTextShown(shown);
-    }
-    MSettings::instance().setClipsCountStatus(shown);
+    // The status item follows the setting.
+    MSettings::instance().setClipsCountStatus(m_clipsCountBtn->isChecked());
     MSettings::saveSettings();
 }
 

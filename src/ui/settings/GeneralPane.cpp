@@ -1,6 +1,6 @@
 #include "GeneralPane.h"
 
-#include "ui/shell/ManualLinks.h"
+#include "ui/widgets/ManualLinks.h"
 #include "foundation/Logging.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"

@@ -1,7 +1,6 @@
 #include "HotKeyPane.h"
 
-#include "engine/MKModel.h"
-#include "ui/settings/SettingsTabController.h"
+#include "engine/Engine.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,8 +38,9 @@ constexpr std::array<HotKeyRow, HotKeyPane::RowCount> Rows { {
 
 } // namespace
 
-HotKeyPane::HotKeyPane(QWidget *parent)
+HotKeyPane::HotKeyPane(Engine &engine, QWidget *parent)
     : QWidget(parent)
+    , m_engine(engine)
 {
     auto *grid = new QGridLayout(this);
     for (int row = 0; row < RowCount; ++row) {
@@ -75,10 +75,7 @@ void HotKeyPane::reloadAllData()
 void HotKeyPane::changeHotKey(QPushButton *sender)
 {
     // A button still asking for a key from an earlier press gets its key back.
-    if (SettingsTabController *tab = SettingsTabController::settingsController())
-        tab->reloadAllData();
-    else
-        reloadAllData();
+    reloadAllData();
     sender->setText(PressNewHotKey);
-    MKModel::getModel().setHotkeyObjectTag(sender->property("tag").toInt());
+    m_engine.recordHotKey(sender->property("tag").toInt());
 }

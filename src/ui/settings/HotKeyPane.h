@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+class Engine;
 class QPushButton;
 
 // The Hot Keys pane: the thirteen global hot keys, each a label saying what
@@ -19,7 +20,7 @@ public:
     static constexpr int RowCount = MSettings::HotKeyCount;
     static inline const QString PressNewHotKey = QStringLiteral("Press New Hot Key");
 
-    explicit HotKeyPane(QWidget *parent = nullptr);
+    explicit HotKeyPane(Engine &engine, QWidget *parent = nullptr);
 
     // The button of a row, in the order of the labels; its tag is the row's recording number.
     QPushButton *button(int row) const { return m_buttons[row]; }
@@ -30,5 +31,6 @@ public:
     void changeHotKey(QPushButton *sender);
 
 private:
+    Engine &m_engine;
     std::array<QPushButton *, RowCount> m_buttons {};
 };

@@ -1,8 +1,6 @@
 #include "SettingsTabController.h"
 
-#include "engine/EventTap.h"
-#include "engine/Paster.h"
-#include "engine/ReplaceThrade.h"
+#include "engine/Engine.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
 #include "ui/settings/AdvancedPane.h"
@@ -15,9 +13,7 @@
 #include "ui/settings/SelectionPopupPane.h"
 #include "ui/settings/ShortcutsPane.h"
 #include "ui/settings/SoundPane.h"
-#include "ui/shell/CharacterMapOpener.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/statusitem/StatusItemControl.h"
+#include "ui/widgets/DarkAppearance.h"
 #include "ui/widgets/FeatureSwitches.h"
 #include "ui/widgets/LazyPage.h"
 
@@ -25,28 +21,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMenu>
 #include <QStackedWidget>
-#include <QTabWidget>
 
-namespace {
-
-SettingsTabController *theController = nullptr;
-
-// Shows the main window on one of its tabs.
-void showMainTab(MKMainController::MainTabIndex tab)
-{
-    MKMainController *main = MKMainController::mainController();
-    if (!main)
-        return;
-    main->showWindow();
-    main->mainTabs()->setCurrentIndex(tab);
-}
-
-} // namespace
-
-SettingsTabController::SettingsTabController(QWidget *parent)
+SettingsTabController::SettingsTabController(Engine &engine, QWidget *parent)
     : QWidget(parent)
+    , m_engine(engine)
 {
     setObjectName(QStringLiteral("SettingsTabController"));
     buildTableView();
@@ -61,8 +40,6 @@ SettingsTabController::SettingsTabController(QWidget *parent)
 
     // The wake-up. Whatever the list's selection shows, the General pane is the one seen first.
     showSettingsWithType(int(PaneType::General));
-    // Published before the panes are made, so a pane may reach the controller while it fills itself.
-    theController = this;
     installPanes();
     reloadAllData();
     observeNotifications();
@@ -71,16 +48,7 @@ SettingsTabController::SettingsTabController(QWidget *parent)
     m_backupPane->startScheduler();
 }
 
-SettingsTabController::~SettingsTabController()
-{
-    if (theController == this)
-        theController = nullptr;
-}
-
-SettingsTabController *SettingsTabController::settingsController()
-{
-    return theController;
-}
+SettingsTabController::~SettingsTabController() = default;
 
 void SettingsTabController::buildTableView()
 {
@@ -122,7 +90,7 @@ void SettingsTabController::installPanes()
     setPaneWhenShown<QWidget>(PaneType::Reminders, [&switches] { return new RemindersPane(switches); });
     setPaneWhenShown<QWidget>(PaneType::Advanced, [] { return new AdvancedPane; });
     setPaneWhenShown<HotKeyPane>(
-        PaneType::HotKeys, [] { return new HotKeyPane; }, &HotKeyPane::reloadAllData);
+        PaneType::HotKeys, [this] { return new HotKeyPane(m_engine); }, &HotKeyPane::reloadAllData);
     setPaneWhenShown<QWidget>(PaneType::SelectionPopup, [] { return new SelectionPopupPane; });
     setPaneWhenShown<QWidget>(PaneType::Sound, [] { return new SoundPane; });
 }
@@ -178,7 +146,7 @@ void SettingsTabController::reloadAllData()
 
 void SettingsTabController::darkModeChanged()
 {
-    const QColor color = MKMainController::isDarkAppearance(palette()) ? Qt::white : Qt::black;
+    const QColor color = isDarkAppearance(palette()) ? Qt::white : Qt::black;
     for (int row = 0; row < m_tableView->count(); ++row)
         m_tableView->item(row)->setForeground(color);
 }
@@ -186,61 +154,15 @@ void SettingsTabController::darkModeChanged()
 void SettingsTabController::observeNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    const std::pair<QString, MKMainController::MainTabIndex> tabs[] = {
-        { MSettings::OpenShortcutTabNotification, MKMainController::ShortcutsTab },
-        { MSettings::OpenClipTabNotification, MKMainController::ClipsTab },
-        { MSettings::OpenNoteTabNotification, MKMainController::NotesTab },
-        { MSettings::OpenScriptTabNotification, MKMainController::ScriptsTab },
-        { MSettings::OpenReminderTabNotification, MKMainController::RemindersTab },
-    };
-    for (const auto &[name, tab] : tabs)
-        center.addObserver(name, this, [tab](const Notification &) { showMainTab(tab); });
     center.addObserver(MSettings::OpenPreferencesTabNotification, this,
         [this](const Notification &) { systemMenuPreference(); });
-    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this,
-        [](const Notification &) { CharacterMapOpener::open(); });
     center.addObserver(
-        EventTap::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
-}
-
-void SettingsTabController::installStatusMenuEntries(StatusItemControl &statusItem)
-{
-    m_statusItem = &statusItem;
-    QMenu *menu = statusItem.menu();
-    QAction *open = menu->findChild<QAction *>(StatusItemControl::OpenEntry);
-    m_onOffItem = new QAction(OnTitle, menu);
-    m_onOffItem->setObjectName(OnOffEntry);
-    m_onOffItem->setCheckable(true);
-    m_onOffItem->setChecked(true);
-    connect(m_onOffItem, &QAction::triggered, this, &SettingsTabController::systemMenuStart);
-    auto *preferences = new QAction(tr("Preferences..."), menu);
-    preferences->setObjectName(PreferencesEntry);
-    connect(preferences, &QAction::triggered, this, &SettingsTabController::systemMenuPreference);
-    menu->insertActions(open, { m_onOffItem, preferences });
-}
-
-void SettingsTabController::systemMenuStart(bool on)
-{
-    if (m_onOffItem) {
-        m_onOffItem->setChecked(on);
-        m_onOffItem->setText(on ? OnTitle : OffTitle);
-    }
-    if (m_statusItem)
-        m_statusItem->setStatusImage(
-            QPixmap(on ? StatusItemControl::StatusImageResource : StatusItemControl::OffStatusImageResource));
-    MKMainController *main = MKMainController::mainController();
-    Paster *paster = main && main->mainReplaceThread() ? main->mainReplaceThread()->paster() : nullptr;
-    if (!paster)
-        return;
-    if (on)
-        paster->enable();
-    else
-        paster->disable();
+        Engine::ReloadAllDataNotification, this, [this](const Notification &) { reloadAllData(); });
 }
 
 void SettingsTabController::systemMenuPreference()
 {
-    showMainTab(MKMainController::SettingsTab);
+    emit shownRequested();
     // Also when the tab was already the current one: the keyboard starts in the pane list.
     m_tableView->setFocus();
 }

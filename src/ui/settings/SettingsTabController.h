@@ -6,16 +6,14 @@
 #include <functional>
 
 class BackupPane;
+class Engine;
 class FeatureSwitches;
 class GeneralPane;
-class QAction;
 class QListWidget;
 class QStackedWidget;
-class StatusItemControl;
 
 // The main window's Settings tab: a list of panes on one side and the pane of
-// the selected row beside it. Made once with the main window, it lives until
-// the process ends and is reached through settingsController().
+// the selected row beside it. Made once with the main window.
 //
 // Putting a pane into its row: make the pane in installPanes(), one line,
 // `setPane(PaneType::Sound, new SoundPane);`, with a third argument when the
@@ -48,19 +46,11 @@ public:
         QStringLiteral("Clips"), QStringLiteral("Notes"), QStringLiteral("Scripts"),
         QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
         QStringLiteral("Selection Popup") };
-    // The status menu's entries this tab carries, by object name, and the on/off entry's titles.
-    static inline const QString OnOffEntry = QStringLiteral("onOffAction");
-    static inline const QString PreferencesEntry = QStringLiteral("preferencesAction");
-    static inline const QString OnTitle = QStringLiteral("Tallowfen On");
-    static inline const QString OffTitle = QStringLiteral("Tallowfen Off");
 
     // Builds the tab and wakes it: fills the panes it builds at once, observes the notifications
-    // it answers and starts the backup scheduler.
-    explicit SettingsTabController(QWidget *parent = nullptr);
+    // it answers and starts the backup scheduler. The engine records the hot keys.
+    explicit SettingsTabController(Engine &engine, QWidget *parent = nullptr);
     ~SettingsTabController() override;
-
-    // The controller made last; null before one is made and after it is gone.
-    static SettingsTabController *settingsController();
 
     // Puts `pane` into the row in place of what it showed, which is deleted;
     // the controller owns the pane. `reload`, when given, refreshes the pane's
@@ -78,17 +68,14 @@ public:
     // Colours the row titles for the palette's appearance: white on dark, black on light.
     void darkModeChanged();
 
-    // Puts the on/off and Preferences entries into the status menu, above its Open entry.
-    void installStatusMenuEntries(StatusItemControl &statusItem);
-    // Expansion on or off, as the on/off entry shows it and with the icon to match. Nothing is
-    // stored: the next start runs with expansion on.
-    void systemMenuStart(bool on);
-    // The main window on this tab.
+    // Asks for the main window on this tab, with the keyboard in the pane list.
     void systemMenuPreference();
 
 signals:
     // The Shortcuts pane refused the library file the user chose to import, for the reason given.
     void shortcutLibraryRefused(const QString &path, const QString &reason);
+    // The main window is to show this tab.
+    void shownRequested();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -111,8 +98,7 @@ private:
     // Shown when no row is selected.
     QWidget *m_noPane = nullptr;
     std::array<std::function<void()>, PaneCount> m_reloads;
+    Engine &m_engine;
     BackupPane *m_backupPane = nullptr;
-    QPointer<StatusItemControl> m_statusItem;
-    QPointer<QAction> m_onOffItem;
     FeatureSwitches *m_featureSwitches = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "MKMainController.h"
 
 #include "engine/Engine.h"
-#include "engine/Paster.h"
-#include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
 #include "model/EKReminderStoreHolder.h"
 #include "model/MSettings.h"
@@ -14,7 +12,7 @@
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/CharacterMapOpener.h"
-#include "ui/shell/ManualLinks.h"
+#include "ui/widgets/ManualLinks.h"
 #include "ui/shell/NewShortcutFromClipboard.h"
 #include "ui/shell/SplitDividerBounds.h"
 #include "ui/shell/TabSizeStore.h"
@@ -38,6 +36,7 @@
 #include "ui/storagetabs/RemindersTabPage.h"
 #include "ui/storagetabs/ScriptsTabController.h"
 #include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/widgets/DarkAppearance.h"
 #include "ui/widgets/FeatureSwitches.h"
 #include "ui/widgets/ShortcutsMenuController.h"
 
@@ -49,12 +48,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
-
-namespace {
-
-MKMainController *theController = nullptr;
-
-} // namespace
 
 // The pictures are built into this library, which the linker would drop unless asked for.
 static void initImages()
@@ -69,7 +62,6 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     , m_engine(&engine)
 {
     initImages();
-    theController = this;
     setWindowTitle(QStringLiteral("Tallowfen"));
     buildTabs();
     m_settingsTab->featureSwitches()->adoptTabSwitches(m_mainTabs);
@@ -77,23 +69,16 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
     connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
-    m_settingsTab->installStatusMenuEntries(*m_statusItem);
+    connect(m_statusItem, &StatusItemControl::preferencesRequested, m_settingsTab,
+        &SettingsTabController::systemMenuPreference);
+    connect(m_statusItem, &StatusItemControl::expansionSwitched, &engine, &Engine::setExpansionEnabled);
     buildEditorControls();
     connectStatusSubmenus(engine);
     new TabSizeStore(*this, *m_mainTabs);
     reloadLocalization();
 }
 
-MKMainController::~MKMainController()
-{
-    if (theController == this)
-        theController = nullptr;
-}
-
-MKMainController *MKMainController::mainController()
-{
-    return theController;
-}
+MKMainController::~MKMainController() = default;
 
 ReplaceThrade *MKMainController::mainReplaceThread() const
 {
@@ -116,8 +101,9 @@ void MKMainController::buildTabs()
     m_notesTab = addLazyTab([this] { return makeNotesTab(); });
     m_scriptsTab = addLazyTab([this] { return makeScriptsTab(); });
     m_remindersTab = addLazyTab([this] { return makeRemindersTab(); });
-    m_settingsTab = new SettingsTabController;
+    m_settingsTab = new SettingsTabController(*m_engine);
     m_mainTabs->addTab(m_settingsTab, QString());
+    connect(m_settingsTab, &SettingsTabController::shownRequested, this, [this] { showTab(SettingsTab); });
     setCentralWidget(m_mainTabs);
     resize(820, 560);
     SplitDividerBounds::keep(m_shortcutsTab->primary());
@@ -139,6 +125,24 @@ void MKMainController::buildTabs()
     center.addObserver(MSettings::CreateNewReminderNotification, this, [this](const Notification &) {
         m_remindersTab->page<RemindersTabPage>()->controller().addReminder();
     });
+    observeTabRequests();
+}
+
+// The hot keys and the menus ask for a tab, or for the character palette, by notification.
+void MKMainController::observeTabRequests()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const std::pair<QString, MainTabIndex> tabs[] = {
+        { MSettings::OpenShortcutTabNotification, ShortcutsTab },
+        { MSettings::OpenClipTabNotification, ClipsTab },
+        { MSettings::OpenNoteTabNotification, NotesTab },
+        { MSettings::OpenScriptTabNotification, ScriptsTab },
+        { MSettings::OpenReminderTabNotification, RemindersTab },
+    };
+    for (const auto &[name, tab] : tabs)
+        center.addObserver(name, this, [this, tab](const Notification &) { showTab(tab); });
+    center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this,
+        [](const Notification &) { CharacterMapOpener::open(); });
 }
 
 LazyPage *MKMainController::addLazyTab(LazyPage::Maker make)
@@ -153,7 +157,7 @@ LazyPage *MKMainController::addLazyTab(LazyPage::Maker make)
 
 QWidget *MKMainController::makeClipsTab()
 {
-    auto *clips = new ClipsTabPage;
+    auto *clips = new ClipsTabPage(*m_engine);
     connect(&clips->controller(), &ClipboardsTabController::shortcutCreated, m_shortcutsTab,
         &ShortcutsTabPage::insertShortcutCreated);
     // A Notes tab never shown has no group chosen, as one shown but not yet woken.
@@ -239,16 +243,12 @@ void MKMainController::buildEditorControls()
     m_tabTools = new ShortcutTabTools(
         *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
     ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
-    const QPointer<MKMainController> window = this;
-    shortcutsMenu.setMenuPick([window](const std::optional<PlainOrStyledText> &expansion) {
-        ReplaceThrade *engine = window ? window->mainReplaceThread() : nullptr;
-        if (engine && engine->paster())
-            engine->paster()->OnMenuClickPateClipShortcutNotes(expansion);
+    shortcutsMenu.setMenuPick([engine = m_engine](const std::optional<PlainOrStyledText> &expansion) {
+        if (engine)
+            engine->pasteMenuPick(expansion);
     });
     shortcutsMenu.attachToStatusMenu(
         m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
-    connect(&shortcutsMenu, &ShortcutsMenuController::shortcutsSwitched, m_statusItem,
-        &StatusItemControl::setShortcutsMenuStatus);
 }
 
 void MKMainController::reloadLocalization()
@@ -313,7 +313,7 @@ void MKMainController::observeNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(
-        Paster::HelpNotification, this, [](const Notification &) { ManualLinks::openPrHelp(); });
+        Engine::HelpNotification, this, [](const Notification &) { ManualLinks::openPrHelp(); });
     center.addObserver(MSettings::AddSnippetFromClipboardNotification, this,
         [this](const Notification &) { m_fromClipboard->openAndAddFromClipboard(); });
 }
@@ -329,11 +329,6 @@ void MKMainController::changeEvent(QEvent *event)
     MKMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         darkModeChanged();
-}
-
-bool MKMainController::isDarkAppearance(const QPalette &palette)
-{
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
 }
 
 void MKMainController::darkModeChanged()

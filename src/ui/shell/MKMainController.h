@@ -22,7 +22,7 @@ class TwoListTabController;
 // The main window: it composes its six tab pages (four of them built when
 // first shown), the status item it puts into the tray, the size kept for each
 // tab and the flow that turns the clipboard into a new shortcut, and starts
-// the engine. One instance, reached through mainController() once it exists.
+// the engine.
 class MKMainController : public MKMainWindow
 {
     Q_OBJECT
@@ -45,9 +45,6 @@ public:
     explicit MKMainController(Engine &engine, QWidget *parent = nullptr);
     ~MKMainController() override;
 
-    // The one controller; null before it is made and after it is gone.
-    static MKMainController *mainController();
-
     QTabWidget *mainTabs() const { return m_mainTabs; }
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
     // The engine thread; it runs from initController() on. Null once the engine is gone.
@@ -67,7 +64,6 @@ public:
 
     // Colours the styled expansion editor for a dark or light palette.
     void darkModeChanged();
-    static bool isDarkAppearance(const QPalette &palette);
 
     void reloadLocalization() override;
 
@@ -92,6 +88,7 @@ private:
     bool refuseToRun();
     void openFirstRun();
     void observeNotifications();
+    void observeTabRequests();
     void buildEditorControls();
 
     QTabWidget *m_mainTabs = nullptr;

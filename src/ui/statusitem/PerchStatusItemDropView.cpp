@@ -1,6 +1,6 @@
 #include "PerchStatusItemDropView.h"
 
-#include "engine/ClipboardHistoryManager.h"
+#include "model/HistoryClips.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -70,10 +70,10 @@ bool PerchStatusItemDropView::performDragOperation(const QMimeData &data)
     const QVariant propertyList = type == PerchStatusItem::FileNamesType ? QVariant(fileNames(data))
         : contents.contains(type)                                        ? QVariant(contents.data(type))
                                                                          : QVariant(data.data(type));
-    const std::optional<ClipboardHistoryManager::ClipText> clip = ClipboardHistoryManager::clipText(contents);
+    const std::optional<HistoryClips::ClipText> clip = HistoryClips::clipText(contents);
     if (!clip)
         return false;
-    const bool added = ClipboardHistoryManager::addClip(*clip, data.formats());
+    const bool added = HistoryClips::addClip(*clip, data.formats());
     m_dropHandler(*m_statusItem, type, propertyList, added);
     return true;
 }

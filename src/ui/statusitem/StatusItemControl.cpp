@@ -1,9 +1,9 @@
 #include "StatusItemControl.h"
 
-#include "ui/statusitem/StatusView.h"
-#include "engine/ScriptsMenuController.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "model/MSettings.h"
 #include "platform/Alerts.h"
+#include "ui/statusitem/StatusView.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -59,6 +59,7 @@ StatusItemControl::StatusItemControl(QObject *parent)
     m_notesMenuItem = addFeatureMenu(m_notesMenu, NotesEntry);
     m_reminderMenu = addFeatureMenu(new QMenu(m_menu.get()), RemindersEntry);
     m_menu->addSeparator();
+    addSwitchEntries();
     m_menu->addAction(tr("Open Tallowfen"), this, &StatusItemControl::windowRequested)
         ->setObjectName(OpenEntry);
     m_menu->addAction(tr("About Tallowfen"), this, &StatusItemControl::aboutRequested)
@@ -71,6 +72,7 @@ StatusItemControl::StatusItemControl(QObject *parent)
     setNotesMenuStatus();
     setScriptsMenuStatus();
     setRemindersMenuStatus();
+    followSettings();
     buildItemView();
     theInstance = this;
 }
@@ -108,6 +110,40 @@ QAction *StatusItemControl::addFeatureMenu(QMenu *submenu, const QString &name)
     QAction *item = m_menu->addMenu(submenu);
     item->setObjectName(name);
     return item;
+}
+
+void StatusItemControl::addSwitchEntries()
+{
+    m_onOffItem = m_menu->addAction(OnTitle, this, &StatusItemControl::systemMenuStart);
+    m_onOffItem->setObjectName(OnOffEntry);
+    m_onOffItem->setCheckable(true);
+    m_onOffItem->setChecked(true);
+    m_menu->addAction(tr("Preferences..."), this, &StatusItemControl::preferencesRequested)
+        ->setObjectName(PreferencesEntry);
+}
+
+// A switch or the count may be changed in the settings, in the menu's own toggles or on a tab.
+void StatusItemControl::followSettings()
+{
+    connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, this, [this] {
+        setShortcutsMenuStatus();
+        setClipsMenuStatus();
+        setNotesMenuStatus();
+        setScriptsMenuStatus();
+        setRemindersMenuStatus();
+    });
+    connect(&MSettings::instance(), &MSettings::changed, this, [this] {
+        if (const bool shown = MSettings::instance().clipsCountStatus(); shown != isClipTextShown())
+            setClipTextShown(shown);
+    });
+}
+
+void StatusItemControl::systemMenuStart(bool on)
+{
+    m_onOffItem->setChecked(on);
+    m_onOffItem->setText(on ? OnTitle : OffTitle);
+    setStatusImage(QPixmap(on ? StatusImageResource : OffStatusImageResource));
+    emit expansionSwitched(on);
 }
 
 void StatusItemControl::show()
@@ -235,8 +271,10 @@ void StatusItemControl::setScriptsMenuStatus()
     m_scriptsMenu->setObjectName(QStringLiteral("scriptsMenu"));
     m_scriptsMenu->menuAction()->setObjectName(ScriptsEntry);
     // Filled as it opens, so it lists the scripts as they are then.
-    connect(m_scriptsMenu, &QMenu::aboutToShow, this,
-        [this] { ScriptsMenuController::defaultController().fillScriptsMenu(m_scriptsMenu); });
+    connect(m_scriptsMenu, &QMenu::aboutToShow, this, [this] {
+        m_scriptsMenu->clear();
+        emit scriptsMenuAboutToShow(m_scriptsMenu);
+    });
     m_menu->insertMenu(index < items.size() ? items.at(index) : nullptr, m_scriptsMenu);
 }
 

@@ -23,7 +23,9 @@ class StatusView;
 // The program's status item: its icon with the status menu it pops up and
 // the clip count kept beside it. The menu holds the feature entries
 // (Shortcuts, Clips, Notes, Reminders and, while scripts are on, Scripts),
-// then Open, About and Quit; each entry is found by its object name. A left
+// then On/Off, Preferences, Open, About and Quit; each entry is found by its
+// object name. The feature entries and the count follow the switches and
+// the settings wherever they are changed. A left
 // click on the icon pops up the menu at the pointer, a right click asks for
 // the main window.
 //
@@ -67,9 +69,14 @@ public:
     static inline const QString NotesEntry = QStringLiteral("notesMenuItem");
     static inline const QString RemindersEntry = QStringLiteral("remindersMenuItem");
     static inline const QString ScriptsEntry = QStringLiteral("scriptsMenuItem");
+    static inline const QString OnOffEntry = QStringLiteral("onOffAction");
+    static inline const QString PreferencesEntry = QStringLiteral("preferencesAction");
     static inline const QString OpenEntry = QStringLiteral("openAction");
     static inline const QString AboutEntry = QStringLiteral("aboutAction");
     static inline const QString QuitEntry = QStringLiteral("quitAction");
+    // The on/off entry's titles.
+    static inline const QString OnTitle = QStringLiteral("Tallowfen On");
+    static inline const QString OffTitle = QStringLiteral("Tallowfen Off");
 
     explicit StatusItemControl(QObject *parent = nullptr);
     ~StatusItemControl() override;
@@ -104,7 +111,7 @@ public:
     static void alertDropResult(
         PerchStatusItem &item, const QString &type, const QVariant &propertyList, bool clipAdded);
 
-    // Show or hide a feature's entry after its switch changed.
+    // Show or hide a feature's entry as its switch stands.
     void setShortcutsMenuStatus();
     void setClipsMenuStatus();
     void setNotesMenuStatus();
@@ -129,13 +136,25 @@ public:
     void setStatusImage(const QPixmap &image);
     const QPixmap &statusImage() const { return m_statusImage; }
 
+    // Expansion on or off, as the on/off entry shows it and with the icon to match; tells
+    // expansionSwitched. Nothing is stored: the next start runs with expansion on.
+    void systemMenuStart(bool on);
+
 signals:
     // The icon was right-clicked, or Open was chosen.
     void windowRequested();
     void aboutRequested();
+    // Preferences was chosen.
+    void preferencesRequested();
+    // The on/off entry switched expansion on or off.
+    void expansionSwitched(bool on);
+    // The Scripts submenu is about to open, emptied: whoever knows the scripts fills it.
+    void scriptsMenuAboutToShow(QMenu *menu);
 
 private:
     QAction *addFeatureMenu(QMenu *submenu, const QString &name);
+    void addSwitchEntries();
+    void followSettings();
     void buildItemView();
     void setLength(int length);
     void moveIntoTray();
@@ -146,6 +165,7 @@ private:
     QAction *m_clipsMenuItem = nullptr;
     QAction *m_notesMenuItem = nullptr;
     QAction *m_reminderMenu = nullptr;
+    QAction *m_onOffItem = nullptr;
     QMenu *m_clipsMenu = nullptr;
     QMenu *m_notesMenu = nullptr;
     QMenu *m_scriptsMenu = nullptr;

@@ -1,12 +1,11 @@
 #include "StatusSubmenus.h"
 
 #include "engine/Engine.h"
-#include "engine/Paster.h"
-#include "engine/ScriptsMenuController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "ui/statusitem/ClipsSubmenuController.h"
 #include "ui/statusitem/NotesSubmenuController.h"
 #include "ui/statusitem/ReminderMenuController.h"
+#include "ui/statusitem/ScriptsMenuController.h"
 #include "ui/statusitem/StatusItemControl.h"
 
 #include <QMenu>
@@ -15,7 +14,7 @@
 StatusSubmenus::StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QObject *parent)
     : QObject(parent)
     , m_statusItem(statusItem)
-    , m_engine(engine)
+    , m_scripts(new ScriptsMenuController(engine, this))
 {
     ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
     NotesSubmenuController &notes = NotesSubmenuController::defaultController();
@@ -23,13 +22,12 @@ StatusSubmenus::StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QO
     QMenu *notesMenu = statusItem.notesMenu();
     connect(clipsMenu, &QMenu::aboutToShow, this, [clipsMenu, &clips] { clips.fillClipsMenu(clipsMenu); });
     connect(notesMenu, &QMenu::aboutToShow, this, [notesMenu, &notes] { notes.fillNotesMenu(notesMenu); });
-    connect(&engine, &Engine::clipsListRequested, &clips, &ClipsSubmenuController::fillClipsMenuForStatusBar);
-    const auto paste = [this](const PlainOrStyledText &text) {
-        if (Paster *paster = m_engine.starter().replaceThread().paster())
-            paster->OnMenuClickPateClipShortcutNotes(text);
-    };
-    connect(&clips, &ClipsSubmenuController::pasteRequested, this, paste);
-    connect(&notes, &NotesSubmenuController::pasteRequested, this, paste);
+    connect(&statusItem, &StatusItemControl::scriptsMenuAboutToShow, m_scripts,
+        &ScriptsMenuController::fillScriptsMenu);
+    connect(&engine, &Engine::clipsListRequested, this, &StatusSubmenus::showClipsList);
+    const auto paste = [&engine](const PlainOrStyledText &text) { engine.pasteMenuPick(text); };
+    connect(&clips, &ClipsSubmenuController::pasteRequested, &engine, paste);
+    connect(&notes, &NotesSubmenuController::pasteRequested, &engine, paste);
 
     const QList<QAction *> entries = statusItem.menu()->actions();
     const auto separator
@@ -38,23 +36,16 @@ StatusSubmenus::StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QO
     IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
     addToggle(
         ClipsToggleTitle, ClipsToggleEntry, [&switches] { return switches.clipsEnabled(); },
-        [this, &clips] {
-            clips.enableDisableClips();
-            m_statusItem.setClipsMenuStatus();
-        });
+        [&clips] { clips.enableDisableClips(); });
     addToggle(
         NotesToggleTitle, NotesToggleEntry, [&switches] { return switches.notesEnabled(); },
-        [this, &notes] {
-            notes.enableDisableNotes();
-            m_statusItem.setNotesMenuStatus();
-        });
+        [&notes] { notes.enableDisableNotes(); });
     addToggle(
         ScriptsToggleTitle, ScriptsToggleEntry, [&switches] { return switches.scriptsEnabled(); },
-        [this] {
-            ScriptsMenuController::defaultController().enableDisableScripts();
-            m_statusItem.setScriptsMenuStatus();
-        });
+        [] { ScriptsMenuController::enableDisableScripts(); });
 }
+
+StatusSubmenus::~StatusSubmenus() = default;
 
 void StatusSubmenus::addReminders(ReminderMenuController &reminders)
 {
@@ -63,10 +54,7 @@ void StatusSubmenus::addReminders(ReminderMenuController &reminders)
     addToggle(
         ReminderMenuController::ToggleTitle, ReminderMenuController::ToggleEntry,
         [] { return IOSMenuSettingsHolder::commonHolder().remindersEnabled(); },
-        [this, &reminders] {
-            reminders.enableDisableReminder();
-            m_statusItem.setRemindersMenuStatus();
-        });
+        [&reminders] { reminders.enableDisableReminder(); });
 }
 
 void StatusSubmenus::addToggle(
@@ -81,4 +69,15 @@ void StatusSubmenus::addToggle(
     // The switch may also change in the settings: the mark follows it.
     connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, toggle,
         [toggle, isOn] { toggle->setChecked(isOn()); });
+}
+
+void StatusSubmenus::showClipsList(const QPoint &point)
+{
+    if (!m_clipsList) {
+        m_clipsList = std::make_unique<QMenu>(ClipsListTitle);
+        m_clipsList->setObjectName(QStringLiteral("clipsList"));
+    }
+    ClipsSubmenuController::defaultController().fillClipsMenuForStatusBar(m_clipsList.get());
+    if (!m_clipsList->isEmpty())
+        m_clipsList->popup(point);
 }

@@ -1,6 +1,6 @@
 #include "ClipSharing.h"
 
-#include "engine/ClipboardHistoryManager.h"
+#include "engine/Engine.h"
 #include "platform/Alerts.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
@@ -27,8 +27,9 @@ QString queryValue(const QString &value)
 
 } // namespace
 
-ClipSharing::ClipSharing(QObject *parent)
+ClipSharing::ClipSharing(Engine &engine, QObject *parent)
     : QObject(parent)
+    , m_engine(engine)
     , m_pasteService(new PasteServiceClient(this))
 {
     connect(
@@ -83,7 +84,8 @@ void ClipSharing::shareOnTwitter(const QString &text)
 
 void ClipSharing::shareOnFacebook(const QString &text)
 {
-    putOnClipboard(text);
+    // The text is the user's to paste on the page, not a new clip.
+    m_engine.writeClipboard(PasteboardContents::plainText(text));
     const QUrl url = facebookUrl(setting(FacebookShareUrlKey, DefaultFacebookUrl), text);
     if (Platform::get<Workspace>().openUrl(url))
         Platform::get<Alerts>().show({ FacebookTitle, FacebookText, { OkButton } });
@@ -124,10 +126,4 @@ QString ClipSharing::setting(const QString &key, const QString &fallback)
 {
     const QString value = Platform::get<UserDefaults>().value(key).toString();
     return value.isEmpty() ? fallback : value;
-}
-
-void ClipSharing::putOnClipboard(const QString &text)
-{
-    ClipboardHistoryManager::commonManager().increasePasteboardChangeCounterManually();
-    Platform::get<Pasteboard>().write(PasteboardContents::plainText(text));
 }

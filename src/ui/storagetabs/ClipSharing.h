@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+class Engine;
 class PasteServiceClient;
 
 // Shares a text. The social networks' public share pages open in the
@@ -44,7 +45,8 @@ public:
     static inline const QString OkButton = QStringLiteral("Ok");
     static inline const QString CopyResponseButton = QStringLiteral("Copy response");
 
-    explicit ClipSharing(QObject *parent = nullptr);
+    // The engine puts a text shared on Facebook on the clipboard.
+    explicit ClipSharing(Engine &engine, QObject *parent = nullptr);
 
     void shareOnTwitter(const QString &text);
     void shareOnFacebook(const QString &text);
@@ -66,8 +68,7 @@ private:
     void open(const QString &title, const QUrl &url);
     void showPasteReply(bool ok, int status, const QString &text, const QString &error);
     static QString setting(const QString &key, const QString &fallback);
-    // Puts the text on the clipboard without it becoming a clip.
-    static void putOnClipboard(const QString &text);
 
+    Engine &m_engine;
     PasteServiceClient *m_pasteService;
 };

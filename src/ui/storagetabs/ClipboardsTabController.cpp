@@ -1,17 +1,14 @@
 #include "ClipboardsTabController.h"
 
-#include "engine/ClipScriptRunner.h"
-#include "engine/ClipboardHistoryManager.h"
-#include "engine/EventTap.h"
-#include "engine/ScriptsMenuController.h"
+#include "engine/Engine.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/StyledTextDocument.h"
+#include "model/HistoryClips.h"
 #include "model/MSettings.h"
 #include "model/StorageItemsModel.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
 #include "model/StyledItem.h"
-#include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "ui/storagetabs/ClipSharing.h"
 #include "ui/storagetabs/ClipsTabPage.h"
@@ -29,8 +26,6 @@
 
 namespace {
 
-ClipboardsTabController *theController = nullptr;
-
 const StyledItem *styledItem(const StorageItemPtr &item)
 {
     return dynamic_cast<const StyledItem *>(item.data());
@@ -38,24 +33,15 @@ const StyledItem *styledItem(const StorageItemPtr &item)
 
 } // namespace
 
-ClipboardsTabController::ClipboardsTabController(ClipsTabPage &page, QObject *parent)
+ClipboardsTabController::ClipboardsTabController(ClipsTabPage &page, Engine &engine, QObject *parent)
     : QObject(parent)
     , m_page(page)
     , m_shown(new ShownClipsModel(this))
-    , m_sharing(new ClipSharing(this))
-    , m_scriptRunner(new ClipScriptRunner(this))
+    , m_sharing(new ClipSharing(engine, this))
+    , m_engine(engine)
 { }
 
-ClipboardsTabController::~ClipboardsTabController()
-{
-    if (theController == this)
-        theController = nullptr;
-}
-
-ClipboardsTabController *ClipboardsTabController::defaultController()
-{
-    return theController;
-}
+ClipboardsTabController::~ClipboardsTabController() = default;
 
 QLineEdit *ClipboardsTabController::searchField() const
 {
@@ -72,7 +58,6 @@ void ClipboardsTabController::awake()
     if (m_awake)
         return;
     m_awake = true;
-    theController = this;
     m_page.models().items().setStorage(clipStorage());
     m_shown->setClips(&m_page.models().items());
     m_shown->showNewest(MSettings::instance().noClipsManager());
@@ -92,10 +77,6 @@ void ClipboardsTabController::connectWidgets()
     connect(m_page.searchField(), &QLineEdit::textEdited, this, &ClipboardsTabController::search);
     connect(
         m_page.scriptClips()->menu(), &QMenu::aboutToShow, this, &ClipboardsTabController::fillScriptsMenu);
-    connect(m_scriptRunner, &ClipScriptRunner::refused, this, [](const QString &message) {
-        Platform::get<Alerts>().show(
-            { ScriptsMenuController::RefusedTitle, message, { ScriptsMenuController::RefusedButton } });
-    });
     StorageRegistry &registry = StorageRegistry::sharedRegistry();
     connect(&registry, &StorageRegistry::storageAdded, this, &ClipboardsTabController::followClipStorage);
     connect(&registry, &StorageRegistry::storageRemoved, this, &ClipboardsTabController::followClipStorage);
@@ -109,7 +90,7 @@ void ClipboardsTabController::observeNotifications()
     center.addObserver(
         MSettings::AdjustClipNotification, this, [this](const Notification &) { movetoTop(); });
     center.addObserver(
-        EventTap::DeleteWasPressedNotification, this, [this](const Notification &) { removeClip(); });
+        Engine::DeleteWasPressedNotification, this, [this](const Notification &) { removeClip(); });
     center.addObserver(StringStorage::StorageUpdatedNotification, this,
         [this](const Notification &) { clipStorageUpdated(); });
 }
@@ -129,7 +110,7 @@ void ClipboardsTabController::fillScriptsMenu()
 {
     QMenu *menu = m_page.scriptClips()->menu();
     menu->clear();
-    for (const QString &name : ClipScriptRunner::scriptNames())
+    for (const QString &name : Engine::scriptNames())
         menu->addAction(name, this, [this, name] { runScript(name); });
 }
 
@@ -296,7 +277,7 @@ void ClipboardsTabController::shareOnPastebin()
 void ClipboardsTabController::runScript(const QString &name)
 {
     if (const StorageItemPtr clip = selectedClip())
-        m_scriptRunner->run(name, clip);
+        m_engine.runScriptsOnClip(name, clip);
 }
 
 void ClipboardsTabController::movetoTop()
@@ -322,7 +303,7 @@ void ClipboardsTabController::deleteClip(const StorageItemPtr &clip)
 
 void ClipboardsTabController::createClip()
 {
-    const StringStoragePtr history = ClipboardHistoryManager::historyStorage();
+    const StringStoragePtr history = HistoryClips::historyStorage();
     history->setStoragDataType(QString());
     history->insertStringData(QByteArray(), QVariant());
 }

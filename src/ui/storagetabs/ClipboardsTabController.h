@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-class ClipScriptRunner;
 class ClipSharing;
 class ClipsTabPage;
+class Engine;
 class QLineEdit;
 class QMenu;
 class ShownClipsModel;
@@ -40,11 +40,9 @@ public:
     // The notes group the Notes tab has selected; null when it has none.
     using NotesGroupProvider = std::function<StringStoragePtr()>;
 
-    ClipboardsTabController(ClipsTabPage &page, QObject *parent = nullptr);
+    // The engine runs the scripts on clips and writes the clipboard for sharing.
+    ClipboardsTabController(ClipsTabPage &page, Engine &engine, QObject *parent = nullptr);
     ~ClipboardsTabController() override;
-
-    // The controller of the Clips tab once it has woken; null before.
-    static ClipboardsTabController *defaultController();
 
     // Fills the tab and starts following the clip history; later calls do nothing.
     void awake();
@@ -57,7 +55,6 @@ public:
     // The selected clip; null when none.
     StorageItemPtr selectedClip() const;
     ClipSharing &sharing() const { return *m_sharing; }
-    ClipScriptRunner &scriptRunner() const { return *m_scriptRunner; }
     void setNotesGroupProvider(NotesGroupProvider provider) { m_notesGroup = std::move(provider); }
 
     // The clip history: the first clippings storage; null when there is none.
@@ -106,7 +103,7 @@ private:
     ClipsTabPage &m_page;
     ShownClipsModel *m_shown;
     ClipSharing *m_sharing;
-    ClipScriptRunner *m_scriptRunner;
+    Engine &m_engine;
     NotesGroupProvider m_notesGroup;
     StorageItemPtr m_current;
     // The current clip's text could be read: only then may the editor's text replace it.

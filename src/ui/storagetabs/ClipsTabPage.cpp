@@ -1,11 +1,11 @@
 #include "ClipsTabPage.h"
 
-#include "ui/storagetabs/ClipboardsTabController.h"
-#include "ui/widgets/SplitResizeRule.h"
-#include "ui/storagetabs/StorageTabModels.h"
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "model/StringStorage.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/storagetabs/StorageTabModels.h"
 #include "ui/widgets/FeatureSwitches.h"
+#include "ui/widgets/SplitResizeRule.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-ClipsTabPage::ClipsTabPage(QWidget *parent)
+ClipsTabPage::ClipsTabPage(Engine &engine, QWidget *parent)
     : QWidget(parent)
     , m_models(new StorageTabModels(StringStorage::ClippingsType, this))
 {
@@ -32,7 +32,7 @@ ClipsTabPage::ClipsTabPage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FeatureSwitches::makeTabSwitch(FeatureSwitches::Clips));
     layout->addWidget(m_primary);
-    m_controller = new ClipboardsTabController(*this, this);
+    m_controller = new ClipboardsTabController(*this, engine, this);
 }
 
 ClipsTabPage::~ClipsTabPage() = default;

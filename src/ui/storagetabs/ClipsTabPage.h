@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ClipboardsTabController;
+class Engine;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +26,7 @@ public:
     static constexpr int LeftMinimumWidth = 231;
     static constexpr int RightMinimumWidth = 274;
 
-    explicit ClipsTabPage(QWidget *parent = nullptr);
+    explicit ClipsTabPage(Engine &engine, QWidget *parent = nullptr);
     ~ClipsTabPage() override;
 
     StorageTabModels &models() const { return *m_models; }

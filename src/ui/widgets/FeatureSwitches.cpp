@@ -1,7 +1,5 @@
 #include "FeatureSwitches.h"
 
-#include "ui/shell/MKMainController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "ui/widgets/FeatureSwitch.h"
 
@@ -9,28 +7,26 @@ namespace {
 
 using Holder = IOSMenuSettingsHolder;
 
-// What each feature's switches reach: the holder's "off" flag and the status
-// menu's entry.
+// What each feature's switches reach: the holder's "off" flag.
 struct FeatureRow
 {
     const char *title;
     const char *tabSwitchName;
     bool (Holder::*isOff)() const;
     void (Holder::*setOff)(bool);
-    void (StatusItemControl::*refreshMenu)();
 };
 
 constexpr std::array<FeatureRow, FeatureSwitches::FeatureCount> Rows { {
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Shortcuts on"), "shortcutActiveTab", &Holder::isShortcutActive,
-        &Holder::setIsShortcutActive, &StatusItemControl::setShortcutsMenuStatus },
+        &Holder::setIsShortcutActive },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Clips on"), "clipActiveTab", &Holder::isClipActive,
-        &Holder::setIsClipActive, &StatusItemControl::setClipsMenuStatus },
+        &Holder::setIsClipActive },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Notes on"), "noteActiveTab", &Holder::isNotesActive,
-        &Holder::setIsNotesActive, &StatusItemControl::setNotesMenuStatus },
+        &Holder::setIsNotesActive },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Scripts on"), "scriptActiveTab", &Holder::isScriptActive,
-        &Holder::setIsScriptActive, &StatusItemControl::setScriptsMenuStatus },
+        &Holder::setIsScriptActive },
     { QT_TRANSLATE_NOOP("FeatureSwitches", "Reminders on"), "reminderActiveTab", &Holder::isReminderActive,
-        &Holder::setIsReminderActive, &StatusItemControl::setRemindersMenuStatus },
+        &Holder::setIsReminderActive },
 } };
 
 void show(FeatureSwitch *button, bool on)
@@ -94,9 +90,6 @@ void FeatureSwitches::switchChanged(Feature feature, FeatureSwitch *acted)
     (IOSMenuSettingsHolder::commonHolder().*Rows[feature].setOff)(!on);
     const Pair &pair = m_pairs[feature];
     show(acted == pair.pane ? pair.tab : pair.pane, on);
-    MKMainController *main = MKMainController::mainController();
-    if (StatusItemControl *item = main ? main->statusItem() : nullptr)
-        (item->*Rows[feature].refreshMenu)();
 }
 
 void FeatureSwitches::update(Feature feature, bool off)

@@ -9,9 +9,9 @@
 // The two on/off switches of each feature that can be switched off: one in
 // the feature's settings pane, one on the feature's own tab. A click on
 // either stores the feature's state in IOSMenuSettingsHolder (inverted: the
-// holder keeps "off" flags), sets its twin alike and has the status menu show
-// or hide the feature's entry. A flag stored anywhere else (the status menu's
-// own toggles) sets both switches through update(), which stores nothing.
+// holder keeps "off" flags) and sets its twin alike; the status menu follows
+// the stored flag. A flag stored anywhere else (the status menu's own toggles)
+// sets both switches through update(), which stores nothing.
 class FeatureSwitches : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,5 @@
 #include "ShortcutsMenuController.h"
 
-#include "ui/widgets/MenuTitleStyle.h"
-#include "ui/widgets/ShortcutMenuTitle.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
@@ -10,6 +8,8 @@
 #include "model/toDict.h"
 #include "platform/Alerts.h"
 #include "platform/Workspace.h"
+#include "ui/widgets/MenuTitleStyle.h"
+#include "ui/widgets/ShortcutMenuTitle.h"
 
 #include <QMenu>
 
@@ -148,7 +148,6 @@ void ShortcutsMenuController::enableDisableShortCuts()
 {
     IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
     switches.setIsShortcutActive(!switches.isShortcutActive());
-    emit shortcutsSwitched(switches.isShortcutActive());
 }
 
 void ShortcutsMenuController::attachToStatusMenu(QMenu *statusMenu, QAction *shortcutsEntry)

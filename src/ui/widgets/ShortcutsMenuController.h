@@ -53,15 +53,12 @@ public:
     void insertShortcutFromMenu(QAction *item);
     void shortcutsManager();
     void ImportsManager();
-    // Flips the shortcuts switch and tells its new value (true meaning off) by shortcutsSwitched.
+    // Flips the shortcuts switch; whoever shows it follows the stored change.
     void enableDisableShortCuts();
 
     // Rebuilds the Shortcuts entry's submenu each time the status menu opens, and puts the checkable
     // "Shortcuts Enabled" into the status menu before its first separator.
     void attachToStatusMenu(QMenu *statusMenu, QAction *shortcutsEntry);
-
-signals:
-    void shortcutsSwitched(bool off);
 
 private:
     ShortcutsMenuController();

@@ -1,15 +1,15 @@
 #include "AppFakes.h"
 #include "TestMain.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "ui/settings/ClipsPane.h"
-#include "ui/widgets/FeatureSwitches.h"
 #include "ui/settings/SettingsTabController.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/widgets/FeatureSwitches.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -28,7 +28,7 @@ class FeatureSwitchPanesTest : public QObject
 
     FeatureSwitches &switches() const
     {
-        return *SettingsTabController::settingsController()->featureSwitches();
+        return *m_main->findChild<SettingsTabController *>()->featureSwitches();
     }
 
     bool entryShown(const QString &name) const
@@ -48,7 +48,7 @@ class FeatureSwitchPanesTest : public QObject
         for (int tab = 0; tab < m_main->mainTabs()->count(); ++tab)
             m_main->mainTabs()->setCurrentIndex(tab);
         for (int row = 0; row < SettingsTabController::PaneCount; ++row)
-            SettingsTabController::settingsController()->showSettingsWithType(row);
+            m_main->findChild<SettingsTabController *>()->showSettingsWithType(row);
     }
 
 private slots:
@@ -172,7 +172,7 @@ private slots:
     void duplicatesBoxStoresItsStateAsItIs()
     {
         auto *clips = qobject_cast<ClipsPane *>(
-            SettingsTabController::settingsController()->pane(SettingsTabController::PaneType::Clips));
+            m_main->findChild<SettingsTabController *>()->pane(SettingsTabController::PaneType::Clips));
         QVERIFY(clips);
         auto *box = clips->findChild<QCheckBox *>("eliminateDuplicateCheck");
         QCOMPARE(box->isChecked(), MSettings::instance().allowsClipsDuplicate());

@@ -1,8 +1,7 @@
 #include "AppFakes.h"
+#include "FakeEngine.h"
 #include "TestMain.h"
-#include "ui/shell/MKMainController.h"
 #include "engine/Engine.h"
-#include "engine/EventTap.h"
 #include "engine/MKModel.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/NotificationCenter.h"
@@ -11,6 +10,7 @@
 #include "platform/fake/FakeCharacterPalette.h"
 #include "ui/settings/HotKeyPane.h"
 #include "ui/settings/SettingsTabController.h"
+#include "ui/shell/MKMainController.h"
 
 #include <QPushButton>
 
@@ -19,6 +19,7 @@ class HotKeyPaneTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<FakeEngine> m_engine;
     std::unique_ptr<SettingsTabController> m_tab;
 
     HotKeyPane *pane() const
@@ -49,12 +50,14 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         MKModel::resetForTesting();
-        m_tab = std::make_unique<SettingsTabController>();
+        m_engine = std::make_unique<FakeEngine>();
+        m_tab = std::make_unique<SettingsTabController>(m_engine->engine);
     }
 
     void cleanup()
     {
         m_tab.reset();
+        m_engine.reset();
         m_fakes.reset();
     }
 
@@ -103,7 +106,7 @@ private slots:
         const MKHotKey recorded(QStringLiteral("n"), 45, 0x40000 | 0x80000);
         MSettings::instance().setNoteTabHotKey(recorded);
         QCOMPARE(pane()->button(2)->text(), HotKeyPane::PressNewHotKey);
-        NotificationCenter::defaultCenter().post(EventTap::ReloadAllDataNotification);
+        NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
         QCOMPARE(pane()->button(2)->text(), recorded.description());
     }
 

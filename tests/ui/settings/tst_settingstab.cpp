@@ -1,9 +1,7 @@
 #include "AppFakes.h"
 #include "Controls.h"
+#include "FakeEngine.h"
 #include "TestMain.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shell/ManualLinks.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/EventTap.h"
 #include "engine/Paster.h"
@@ -19,6 +17,9 @@
 #include "ui/settings/ClipsPane.h"
 #include "ui/settings/GeneralPane.h"
 #include "ui/settings/SettingsTabController.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/widgets/ManualLinks.h"
+#include "ui/statusitem/StatusItemControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +38,7 @@ class SettingsTabTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<FakeEngine> m_engine;
     FakeLoginItems *m_loginItems = nullptr;
 
     // The panes of the tab that are shown.
@@ -61,9 +63,14 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_loginItems = FakeLoginItems::install();
+        m_engine = std::make_unique<FakeEngine>();
     }
 
-    void cleanup() { m_fakes.reset(); }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_fakes.reset();
+    }
 
     void eachRowShowsItsPaneAlone_data()
     {
@@ -76,7 +83,7 @@ private slots:
     void eachRowShowsItsPaneAlone()
     {
         QFETCH(int, row);
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         QTEST(tab.findChild<QListWidget *>("tableView")->item(row)->text(), "title");
         tab.findChild<QListWidget *>("tableView")->setCurrentRow(row);
@@ -93,7 +100,7 @@ private slots:
     void rowsOutsideTheListHideEveryPane()
     {
         QFETCH(int, row);
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         tab.showSettingsWithType(row);
         QVERIFY(shownPanes(tab).isEmpty());
@@ -103,7 +110,7 @@ private slots:
 
     void clearingTheSelectionHidesEveryPane()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         tab.findChild<QListWidget *>("tableView")->setCurrentRow(int(Pane::Sound));
         tab.findChild<QListWidget *>("tableView")->clearSelection();
@@ -112,9 +119,8 @@ private slots:
 
     void theGeneralPaneIsShownAfterTheWakeUp()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
-        QCOMPARE(SettingsTabController::settingsController(), &tab);
         QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::General) });
         QCOMPARE(tab.findChild<QLabel *>("txtVersion")->text(),
             "Version " + QCoreApplication::applicationVersion());
@@ -123,7 +129,7 @@ private slots:
     // Another pane put into a row replaces its placeholder and is refreshed with the others.
     void aPanePutIntoItsRowIsShownAndReloaded()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         tab.showSettingsWithType(int(Pane::Sound));
         auto *sound = new QWidget;
@@ -132,7 +138,7 @@ private slots:
         QCOMPARE(tab.pane(Pane::Sound), sound);
         QCOMPARE(shownPanes(tab), QList<QWidget *> { sound });
         tab.reloadAllData();
-        NotificationCenter::defaultCenter().post(EventTap::ReloadAllDataNotification);
+        NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
         QCOMPARE(reloads, 2);
     }
 
@@ -140,7 +146,7 @@ private slots:
     // size check's unit, which the Clips pane sets, is there from the start.
     void aPaneIsBuiltWhenItsRowIsFirstShown()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         QCOMPARE(MSettings::instance().clipsBytes(), ClipsPane::Units.at(ClipsPane::StartUnit));
         QCOMPARE(tab.findChild<QCheckBox *>("switchShowMainatLaunchBtn"), nullptr);
         const bool hidden = !MSettings::instance().isShowatStart();
@@ -169,7 +175,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(Getter, getter);
         QFETCH(QString, key);
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show(); // the General pane is built when it is first shown
         auto *check = tab.findChild<QCheckBox *>(box);
         const bool before = (MSettings::instance().*getter)();
@@ -183,7 +189,7 @@ private slots:
 
     void loginBoxFollowsTheDesktop()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show(); // the General pane is built when it is first shown
         auto *box = tab.findChild<QCheckBox *>("switchLABtn");
         QCOMPARE(box->text(), "Start Tallowfen at Login");
@@ -207,7 +213,7 @@ private slots:
 
     void aRefusedLoginChangeSaysWhyAndShowsTheRealState()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show(); // the General pane is built when it is first shown
         m_loginItems->setFailure("The autostart folder is read-only");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The autostart folder is read-only"));
@@ -231,7 +237,7 @@ private slots:
     void generalButtonsOpenTheirPages()
     {
         QFETCH(QString, button);
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show(); // the General pane is built when it is first shown
         QTest::mouseClick(tab.findChild<QPushButton *>(button), Qt::LeftButton);
         QTEST(m_fakes->workspace->openedUrls(), "pages");
@@ -239,7 +245,7 @@ private slots:
 
     void rowTitlesFollowTheAppearance()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         QPalette dark = tab.palette();
         dark.setColor(QPalette::Window, Qt::black);
         dark.setColor(QPalette::WindowText, Qt::white);
@@ -255,7 +261,7 @@ private slots:
 
     void typingARowsStartSelectsItAndTabEntersItsPane()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         QVERIFY(QTest::qWaitForWindowActive(&tab));
         QCOMPARE(QApplication::focusWidget(), tab.findChild<QListWidget *>("tableView"));
@@ -271,7 +277,7 @@ private slots:
     // Every control the keyboard reaches tells a screen reader what it is.
     void everyControlIsNamed()
     {
-        SettingsTabController tab;
+        SettingsTabController tab(m_engine->engine);
         tab.show();
         // Each pane is built when its row is first shown.
         for (int row = 0; row < SettingsTabController::PaneCount; ++row)
@@ -310,7 +316,7 @@ private slots:
         NotificationCenter::defaultCenter().post(notification);
         QVERIFY(main.isVisible());
         QCOMPARE(main.mainTabs()->currentIndex(), tab);
-        auto *settings = SettingsTabController::settingsController();
+        auto *settings = main.findChild<SettingsTabController *>();
         QCOMPARE(settings->findChild<QListWidget *>("tableView")->hasFocus()
                 || main.focusWidget() == settings->findChild<QListWidget *>("tableView"),
             tab == MKMainController::SettingsTab);
@@ -334,7 +340,7 @@ private slots:
         Paster *paster = main.mainReplaceThread()->paster();
         QVERIFY(paster->isEnabled());
         QMenu *menu = main.statusItem()->menu();
-        auto *item = menu->findChild<QAction *>(SettingsTabController::OnOffEntry);
+        auto *item = menu->findChild<QAction *>(StatusItemControl::OnOffEntry);
         QCOMPARE(item->text(), "Tallowfen On");
         QVERIFY(item->isChecked());
         QVERIFY(menu->actions().indexOf(item)
@@ -359,9 +365,9 @@ private slots:
     {
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
         MKMainController main(engine);
-        auto *settings = SettingsTabController::settingsController();
+        auto *settings = main.findChild<SettingsTabController *>();
         settings->showSettingsWithType(int(Pane::Backup));
-        main.statusItem()->menu()->findChild<QAction *>(SettingsTabController::PreferencesEntry)->trigger();
+        main.statusItem()->menu()->findChild<QAction *>(StatusItemControl::PreferencesEntry)->trigger();
         QVERIFY(main.isVisible());
         QCOMPARE(main.mainTabs()->currentIndex(), int(MKMainController::SettingsTab));
         QCOMPARE(main.focusWidget(), settings->findChild<QListWidget *>("tableView"));

@@ -1,16 +1,6 @@
 #include "AppFakes.h"
 #include "Controls.h"
 #include "TestMain.h"
-#include "ui/shell/AboutWindow.h"
-#include "ui/statusitem/ClipsSubmenuController.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shell/ManualLinks.h"
-#include "ui/shortcuts/MenuTagPath.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/shell/SplitDividerBounds.h"
-#include "ui/statusitem/StatusItemControl.h"
-#include "ui/statusitem/StatusSubmenus.h"
-#include "ui/shell/TabSizeStore.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -24,6 +14,16 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/widgets/ManualLinks.h"
+#include "ui/shell/SplitDividerBounds.h"
+#include "ui/shell/TabSizeStore.h"
+#include "ui/shortcuts/MenuTagPath.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/statusitem/ClipsSubmenuController.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/statusitem/StatusSubmenus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,10 +36,8 @@
 #include <QTextEdit>
 
 using Switch = void (IOSMenuSettingsHolder::*)(bool);
-using Status = void (StatusItemControl::*)();
 using OpenPage = void (*)();
 Q_DECLARE_METATYPE(Switch)
-Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(OpenPage)
 Q_DECLARE_METATYPE(Qt::Orientation)
 
@@ -104,17 +102,12 @@ private slots:
         m_fakes.reset();
     }
 
-    void registersItselfAsTheMainController()
+    void hasSixTabs()
     {
-        QCOMPARE(MKMainController::mainController(), nullptr);
-        {
-            MKMainController controller(*m_engine);
-            QCOMPARE(MKMainController::mainController(), &controller);
-            QCOMPARE(controller.mainTabs()->count(), 6);
-            QCOMPARE(controller.mainTabs()->tabText(MKMainController::RemindersTab), QString("Reminders"));
-            QCOMPARE(controller.mainTabs()->tabText(MKMainController::SettingsTab), QString("Preferences"));
-        }
-        QCOMPARE(MKMainController::mainController(), nullptr);
+        MKMainController controller(*m_engine);
+        QCOMPARE(controller.mainTabs()->count(), 6);
+        QCOMPARE(controller.mainTabs()->tabText(MKMainController::RemindersTab), QString("Reminders"));
+        QCOMPARE(controller.mainTabs()->tabText(MKMainController::SettingsTab), QString("Preferences"));
     }
 
     // A page waits for its tab to be shown; then it is there with its feature switch, and the window's
@@ -257,34 +250,25 @@ private slots:
     {
         QTest::addColumn<Switch>("setSwitch");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Status>("setStatus");
         QTest::newRow("shortcuts") << &IOSMenuSettingsHolder::setIsShortcutActive
-                                   << StatusItemControl::ShortcutsEntry
-                                   << &StatusItemControl::setShortcutsMenuStatus;
-        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << StatusItemControl::ClipsEntry
-                               << &StatusItemControl::setClipsMenuStatus;
-        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << StatusItemControl::NotesEntry
-                               << &StatusItemControl::setNotesMenuStatus;
+                                   << StatusItemControl::ShortcutsEntry;
+        QTest::newRow("clips") << &IOSMenuSettingsHolder::setIsClipActive << StatusItemControl::ClipsEntry;
+        QTest::newRow("notes") << &IOSMenuSettingsHolder::setIsNotesActive << StatusItemControl::NotesEntry;
         QTest::newRow("reminders") << &IOSMenuSettingsHolder::setIsReminderActive
-                                   << StatusItemControl::RemindersEntry
-                                   << &StatusItemControl::setRemindersMenuStatus;
+                                   << StatusItemControl::RemindersEntry;
     }
 
     void featureEntryFollowsItsSwitch()
     {
         QFETCH(Switch, setSwitch);
         QFETCH(QString, name);
-        QFETCH(Status, setStatus);
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         (holder.*setSwitch)(false); // on
         MKMainController controller(*m_engine);
         QVERIFY(entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(true); // off
-        QVERIFY(entryNamed(controller, name)->isVisible()); // only the status call shows the change
-        (controller.statusItem()->*setStatus)();
         QVERIFY(!entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(false);
-        (controller.statusItem()->*setStatus)();
         QVERIFY(entryNamed(controller, name)->isVisible());
     }
 
@@ -462,7 +446,7 @@ private slots:
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
         MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
-        NotificationCenter::defaultCenter().post(Paster::HelpNotification);
+        NotificationCenter::defaultCenter().post(Engine::HelpNotification);
         QCOMPARE(m_fakes->workspace->openedUrls(),
             QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
     }

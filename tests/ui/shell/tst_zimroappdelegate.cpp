@@ -1,11 +1,5 @@
 #include "AppFakes.h"
 #include "TestMain.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/shell/SingleInstance.h"
-#include "ui/statusitem/StatusItemControl.h"
-#include "ui/shell/UrlSchemeRegistration.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
@@ -20,6 +14,12 @@
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shell/SingleInstance.h"
+#include "ui/shell/UrlSchemeRegistration.h"
+#include "ui/shell/ZimroAppDelegate.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/statusitem/StatusItemControl.h"
 
 #include <QDir>
 #include <QPointer>
@@ -269,7 +269,6 @@ private slots:
         QVERIFY(window->isVisible());
         window->close();
         QVERIFY(!window->isVisible());
-        QCOMPARE(MKMainController::mainController(), window);
 
         QDir().mkpath(AppFolders::applicationSupport());
         const QString name = QDir(AppFolders::applicationSupport()).filePath("test.socket");

@@ -2,14 +2,13 @@
 #include "ClipHistory.h"
 #include "Controls.h"
 #include "TestMain.h"
+#include "model/HistoryClips.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeAlerts.h"
 #include "ui/statusitem/PerchStatusItem.h"
 #include "ui/statusitem/PerchStatusItemDropView.h"
 #include "ui/statusitem/StatusItemControl.h"
 #include "ui/statusitem/StatusView.h"
-#include "engine/ClipboardHistoryManager.h"
-#include "engine/ScriptsMenuController.h"
-#include "model/IOSMenuSettingsHolder.h"
-#include "platform/fake/FakeAlerts.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -82,15 +81,19 @@ private slots:
         QVERIFY(entry(item, StatusItemControl::QuitEntry));
     }
 
-    void scriptsSubmenuIsFilledWhenItOpens()
+    void scriptsSubmenuIsEmptiedAndAskedForWhenItOpens()
     {
         IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
         StatusItemControl item;
         QMenu *scripts = entry(item, StatusItemControl::ScriptsEntry)->menu();
-        QVERIFY(scripts->actions().isEmpty());
+        QList<QMenu *> asked;
+        connect(&item, &StatusItemControl::scriptsMenuAboutToShow, this, [&asked](QMenu *menu) {
+            asked << menu;
+            QVERIFY(menu->actions().isEmpty());
+        });
+        scripts->addAction("left over");
         emit scripts->aboutToShow();
-        QVERIFY(!scripts->actions().isEmpty());
-        QCOMPARE(scripts->actions().value(0)->text(), ScriptsMenuController::ManagerTitle);
+        QCOMPARE(asked, QList<QMenu *> { scripts });
     }
 
     void theClipCountSizesTheItemAndShowsWhileAskedFor()
@@ -335,7 +338,7 @@ private slots:
         QFETCH(bool, dropped);
         QFETCH(QStringList, history);
         QFETCH(QString, alert);
-        QVERIFY(ClipboardHistoryManager::addClip({ StyledText("Older"), {} }, {}));
+        QVERIFY(HistoryClips::addClip({ StyledText("Older"), {} }, {}));
         IOSMenuSettingsHolder::commonHolder().setIsClipActive(!clipsOn);
         StatusItemControl item;
         showAsWindow(item);

@@ -1,14 +1,10 @@
 #include "AppFakes.h"
 #include "ClipHistory.h"
+#include "FakeEngine.h"
 #include "StandInHttpServer.h"
 #include "TestMain.h"
-#include "ui/storagetabs/ClipSharing.h"
-#include "ui/storagetabs/ClipboardsTabController.h"
-#include "ui/storagetabs/ClipsTabPage.h"
-#include "ui/storagetabs/ShownClipsModel.h"
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "engine/ClipScriptRunner.h"
-#include "engine/EventTap.h"
+#include "engine/Engine.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -18,6 +14,11 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/storagetabs/ClipSharing.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/ShownClipsModel.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ class ClipboardsTabControllerTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<FakeEngine> m_engine;
     FakeClock *m_clock = nullptr;
     StringStoragePtr m_history;
     std::unique_ptr<ClipsTabPage> m_page;
@@ -77,7 +79,7 @@ class ClipboardsTabControllerTest : public QObject
 
     void wake()
     {
-        m_page = std::make_unique<ClipsTabPage>();
+        m_page = std::make_unique<ClipsTabPage>(m_engine->engine);
         controller().awake();
     }
 
@@ -127,7 +129,7 @@ class ClipboardsTabControllerTest : public QObject
 
     void runScriptOnSelectedClip(const QString &name)
     {
-        QSignalSpy ended(&controller().scriptRunner(), &ClipScriptRunner::scriptEnded);
+        QSignalSpy ended(&m_engine->engine.clipScriptRunner(), &ClipScriptRunner::scriptEnded);
         controller().runScript(name);
         QTRY_VERIFY_WITH_TIMEOUT(ended.size() > 0, 20'000);
     }
@@ -143,6 +145,7 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_clock = FakeClock::install();
+        m_engine = std::make_unique<FakeEngine>();
         MSettings::instance().setNoClipsManager(20);
         m_history = StorageRegistry::sharedRegistry().createStorageWithName(
             StorageRegistry::HistoryName, StringStorage::ClippingsType);
@@ -154,6 +157,7 @@ private slots:
     {
         m_page.reset();
         m_history.reset();
+        m_engine.reset();
         m_fakes.reset();
     }
 
@@ -305,7 +309,7 @@ private slots:
         controller().search("clip 5");
         controller().selectClippingAtIndex(0);
         focus(tableFocused ? static_cast<QWidget *>(m_page->clippingsTable()) : m_page->searchField());
-        NotificationCenter::defaultCenter().post(EventTap::DeleteWasPressedNotification);
+        NotificationCenter::defaultCenter().post(Engine::DeleteWasPressedNotification);
         QCOMPARE(ClipHistory::texts().contains("clip 5"), !tableFocused);
         QCOMPARE(m_history->storageDescription().size(), tableFocused ? 9 : 10);
     }
@@ -468,8 +472,8 @@ private slots:
         wake();
         addScript("Python", "hangs", "twice");
         addScript("Perl", "prints", "twice", "Other type");
-        controller().scriptRunner().setTimeLimitMs(300);
-        QSignalSpy ended(&controller().scriptRunner(), &ClipScriptRunner::scriptEnded);
+        m_engine->engine.clipScriptRunner().setTimeLimitMs(300);
+        QSignalSpy ended(&m_engine->engine.clipScriptRunner(), &ClipScriptRunner::scriptEnded);
         QTest::ignoreMessage(QtWarningMsg, "The script twice ran longer than 0.3 seconds and was stopped");
         controller().runScript("twice");
         // The hung one sleeps for a minute unless it is killed.

@@ -1,16 +1,17 @@
 #include "AppFakes.h"
+#include "FakeEngine.h"
 #include "TestMain.h"
-#include "ui/storagetabs/ClipsTabPage.h"
-#include "ui/storagetabs/NotesTabPage.h"
-#include "ui/storagetabs/ScriptsTabPage.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/storagetabs/StorageTabModels.h"
 #include "model/MDict.h"
 #include "model/ShortcutTreeModel.h"
 #include "model/StorageItemsModel.h"
 #include "model/StorageListModel.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/NotesTabPage.h"
+#include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/storagetabs/StorageTabModels.h"
 
 #include <QSortFilterProxyModel>
 
@@ -19,16 +20,26 @@ class TabPagesTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<FakeEngine> m_engine;
 
-    template<class Page> static StorageTabModels &modelsOf(std::unique_ptr<QWidget> &page)
+    template<class Page, class... Args>
+    static StorageTabModels &modelsOf(std::unique_ptr<QWidget> &page, Args &...args)
     {
-        page = std::make_unique<Page>();
+        page = std::make_unique<Page>(args...);
         return static_cast<Page *>(page.get())->models();
     }
 
 private slots:
-    void init() { m_fakes = std::make_unique<AppFakes>(); }
-    void cleanup() { m_fakes.reset(); }
+    void init()
+    {
+        m_fakes = std::make_unique<AppFakes>();
+        m_engine = std::make_unique<FakeEngine>();
+    }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_fakes.reset();
+    }
 
     void storagePagesListTheStoragesOfTheirType_data()
     {
@@ -42,9 +53,10 @@ private slots:
     {
         QFETCH(QString, type);
         std::unique_ptr<QWidget> page;
-        StorageTabModels &models = type == StringStorage::ClippingsType ? modelsOf<ClipsTabPage>(page)
-            : type == StringStorage::NotesType                          ? modelsOf<NotesTabPage>(page)
-                                                                        : modelsOf<ScriptsTabPage>(page);
+        StorageTabModels &models = type == StringStorage::ClippingsType
+            ? modelsOf<ClipsTabPage>(page, m_engine->engine)
+            : type == StringStorage::NotesType ? modelsOf<NotesTabPage>(page)
+                                               : modelsOf<ScriptsTabPage>(page);
         StorageRegistry &registry = StorageRegistry::sharedRegistry();
         registry.createStorageWithName("First", type);
         const StringStoragePtr second = registry.createStorageWithName("Second", type);

@@ -1,24 +1,20 @@
 #include "ScriptsMenuController.h"
 
-#include "engine/CustomEvent.h"
-#include "engine/ScriptRunner.h"
+#include "engine/Engine.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
-#include "platform/Alerts.h"
 
 #include <QMenu>
-#include <algorithm>
 
 using ScriptPtr = QSharedPointer<ScriptDescription>;
 
-ScriptsMenuController &ScriptsMenuController::defaultController()
-{
-    static auto *controller = new ScriptsMenuController; // lives as long as the program
-    return *controller;
-}
+ScriptsMenuController::ScriptsMenuController(Engine &engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{ }
 
 void ScriptsMenuController::fillScriptsMenu(QMenu *menu)
 {
@@ -42,27 +38,9 @@ void ScriptsMenuController::fillScriptsMenu(QMenu *menu)
     }
 }
 
-// Whether a scripts type still holds the script; an item may outlive it while its menu is open.
-static bool isStored(const ScriptPtr &script)
-{
-    const auto storages = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
-    return std::any_of(storages.begin(), storages.end(), [&script](const StringStoragePtr &storage) {
-        return storage->storageDescription().contains(script);
-    });
-}
-
 void ScriptsMenuController::pasteStringDescription(QAction *item)
 {
-    const ScriptPtr script = item->data().value<ScriptPtr>();
-    if (!script || !isStored(script))
-        return;
-    ScriptRunner::run(script->languageType(), script->script().value_or(QString()),
-        script->name().value_or(QString()), [](const ScriptRunner::Outcome &outcome) {
-            if (!outcome.refusal.isEmpty())
-                Platform::get<Alerts>().show({ RefusedTitle, outcome.refusal, { RefusedButton } });
-            else if (outcome.output)
-                CustomEvent::toPrint(*outcome.output);
-        });
+    m_engine.runScript(item->data().value<ScriptPtr>());
 }
 
 // The main window opens on its Scripts tab on the same request as the hot key makes.
@@ -75,5 +53,4 @@ void ScriptsMenuController::enableDisableScripts()
 {
     IOSMenuSettingsHolder &switches = IOSMenuSettingsHolder::commonHolder();
     switches.setIsScriptActive(!switches.isScriptActive());
-    emit scriptsSwitched(switches.isScriptActive());
 }

@@ -1,6 +1,6 @@
+#include "FakeEngine.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
-#include "engine/ScriptsMenuController.h"
 #include "foundation/NotificationCenter.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
@@ -12,6 +12,7 @@
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/statusitem/ScriptsMenuController.h"
 
 #include <QMenu>
 
@@ -55,8 +56,10 @@ class ScriptsMenuControllerTest : public QObject
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
     QMenu m_menu;
+    std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<ScriptsMenuController> m_controller;
 
-    static ScriptsMenuController &controller() { return ScriptsMenuController::defaultController(); }
+    ScriptsMenuController &controller() const { return *m_controller; }
 
     static void addScript(const StringStoragePtr &storage, const std::optional<QString> &name,
         const QString &language, const QString &script)
@@ -102,10 +105,14 @@ private slots:
         IOSMenuSettingsHolder::resetForTesting();
         IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
         makeScripts();
+        m_engine = std::make_unique<FakeEngine>();
+        m_controller = std::make_unique<ScriptsMenuController>(m_engine->engine);
     }
 
     void cleanup()
     {
+        m_controller.reset();
+        m_engine.reset();
         CustomEvent::resetForTesting();
         StorageRegistry::resetForTesting();
         MSettings::resetForTesting();
@@ -154,7 +161,7 @@ private slots:
         scriptAction(m_menu, "Other", "apple")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !m_alerts->shown().isEmpty(); }, 5000));
         const Alert alert = m_alerts->shown().first();
-        QCOMPARE(alert.title, ScriptsMenuController::RefusedTitle);
+        QCOMPARE(alert.title, Engine::ScriptRefusedTitle);
         QVERIFY2(alert.text.contains("AppleScript") && alert.text.contains("apple"), qPrintable(alert.text));
         QVERIFY(m_pasteboard->writes().isEmpty());
         QVERIFY(m_keys->presses().isEmpty());
@@ -182,14 +189,11 @@ private slots:
         QCOMPARE(requests, 1);
     }
 
-    void toggleFlipsTheSwitchAndTellsTheShell()
+    void toggleFlipsTheSwitch()
     {
-        QSignalSpy told(&controller(), &ScriptsMenuController::scriptsSwitched);
-        controller().enableDisableScripts();
-        controller().enableDisableScripts();
-        QCOMPARE(told.size(), 2);
-        QCOMPARE(told.at(0).at(0).toBool(), true);
-        QCOMPARE(told.at(1).at(0).toBool(), false);
+        ScriptsMenuController::enableDisableScripts();
+        QVERIFY(IOSMenuSettingsHolder::commonHolder().isScriptActive());
+        ScriptsMenuController::enableDisableScripts();
         QVERIFY(!IOSMenuSettingsHolder::commonHolder().isScriptActive());
     }
 };

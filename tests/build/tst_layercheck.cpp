@@ -3,13 +3,23 @@
 #include <QDirIterator>
 #include <QProcess>
 
-// scripts/check-layers runs on a temporary copy of src/ with one file
-// planted in it, so the real tree is never touched.
+// scripts/check-layers runs on a temporary copy of src/ with files planted
+// in it and taken out again after each case, so the real tree is never touched.
 class LayerCheckTest : public QObject
 {
     Q_OBJECT
 
-private:
+    QTemporaryDir m_copy;
+    QString m_src;
+    QStringList m_planted;
+
+    // Writes the file into the copy; it goes after the test function.
+    bool plant(const QString &path, const QByteArray &text)
+    {
+        m_planted << m_src + QLatin1Char('/') + path;
+        return writeFile(m_planted.last(), text);
+    }
+
     struct CheckRun
     {
         int exitCode = -1;
@@ -45,6 +55,32 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(copyTree(QStringLiteral(TALLOWFEN_SOURCE_DIR "/src"), m_src = m_copy.filePath("src")));
+    }
+
+    void cleanup()
+    {
+        for (const QString &path : std::as_const(m_planted)) {
+            QFile::remove(path);
+            QDir().rmdir(QFileInfo(path).path()); // a folder made for the planted file alone
+        }
+        m_planted.clear();
+    }
+
+    // The shell joins the rooms and may use all of the engine.
+    void theShellMayIncludeEveryRoom()
+    {
+        QVERIFY(plant("ui/settings/PlantedPane.h", "#pragma once\n"));
+        QVERIFY(plant("engine/PlantedTap.h", "#pragma once\n"));
+        QVERIFY(plant("ui/shell/Planted.cpp",
+            "#include \"ui/settings/PlantedPane.h\"\n#include \"engine/PlantedTap.h\"\n"));
+        const CheckRun run = runCheck(m_src);
+        QCOMPARE(run.output, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+
     void theTreeItselfPasses()
     {
         const CheckRun run = runCheck(QStringLiteral(TALLOWFEN_SOURCE_DIR "/src"));
@@ -60,24 +96,80 @@ private slots:
         QTest::addColumn<QString>("plantedHeader");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("model includes a window")
-            << "model/Planted.h" << "\"ui/shell/PlantedWindow.h\"" << "ui/shell/PlantedWindow.h"
-            << "model includes ui/shell/PlantedWindow.h of the higher layer ui";
+        QTest::newRow("model includes a window") << "model/Planted.h"
+                                                 << "\"ui/shell/PlantedWindow.h\""
+                                                 << "ui/shell/PlantedWindow.h"
+                                                 << "model includes ui/shell/PlantedWindow.h of the layer ui";
         QTest::newRow("upward by a relative path")
-            << "foundation/Planted.cpp" << "\"../web/PlantedClient.h\"" << "web/PlantedClient.h"
-            << "foundation includes web/PlantedClient.h of the higher layer web";
-        QTest::newRow("Xlib in the engine") << "engine/Planted.cpp" << "<X11/Xlib.h>" << QString()
-                                            << "desktop header <X11/Xlib.h> above src/platform/";
-        QTest::newRow("xcb in a window") << "ui/shell/Planted.cpp" << "<xcb/xcb.h>" << QString()
-                                         << "desktop header <xcb/xcb.h> above src/platform/";
+            << "foundation/Planted.cpp"
+            << "\"../web/PlantedClient.h\""
+            << "web/PlantedClient.h"
+            << "foundation includes web/PlantedClient.h of the layer web";
+        QTest::newRow("Xlib in the engine")
+            << "engine/Planted.cpp"
+            << "<X11/Xlib.h>" << QString() << "desktop header <X11/Xlib.h> above src/platform/";
+        QTest::newRow("xcb in a window")
+            << "ui/shell/Planted.cpp"
+            << "<xcb/xcb.h>" << QString() << "desktop header <xcb/xcb.h> above src/platform/";
         QTest::newRow("X11 implementation in the model")
-            << "model/Planted.cpp" << "\"platform/x11/PlantedX11.h\"" << "platform/x11/PlantedX11.h"
+            << "model/Planted.cpp"
+            << "\"platform/x11/PlantedX11.h\""
+            << "platform/x11/PlantedX11.h"
             << "platform/x11/PlantedX11.h may be included only under src/platform/";
         QTest::newRow("a fake in the program")
-            << "platform/linux/Planted.cpp" << "\"platform/fake/PlantedFake.h\"" << "platform/fake/PlantedFake.h"
+            << "platform/linux/Planted.cpp"
+            << "\"platform/fake/PlantedFake.h\""
+            << "platform/fake/PlantedFake.h"
             << "platform/fake/PlantedFake.h may be included only under src/platform/fake/";
-        QTest::newRow("a misspelt layer folder")
-            << "wbe/Planted.cpp" << "<QString>" << QString() << "src/wbe/ is no layer";
+        QTest::newRow("a misspelt layer folder") << "wbe/Planted.cpp"
+                                                 << "<QString>" << QString() << "src/wbe/ is no layer";
+        QTest::newRow("a window in angle brackets")
+            << "model/Planted.h"
+            << "<ui/shell/PlantedWindow.h>"
+            << "ui/shell/PlantedWindow.h"
+            << "model includes ui/shell/PlantedWindow.h of the layer ui";
+        QTest::newRow("an include through a macro")
+            << "model/Planted.cpp"
+            << "PLANTED_HEADER" << QString() << "through the macro PLANTED_HEADER";
+        QTest::newRow("a .hpp header reaching up")
+            << "engine/Planted.hpp"
+            << "\"ui/shell/PlantedWindow.h\""
+            << "ui/shell/PlantedWindow.h"
+            << "engine includes ui/shell/PlantedWindow.h of the layer ui";
+        QTest::newRow("an .inl file reaching up")
+            << "platform/Planted.inl"
+            << "\"model/PlantedModel.h\""
+            << "model/PlantedModel.h"
+            << "platform includes model/PlantedModel.h of the layer model";
+        QTest::newRow("web beside the model") << "web/Planted.cpp"
+                                              << "\"model/PlantedModel.h\""
+                                              << "model/PlantedModel.h"
+                                              << "web includes model/PlantedModel.h of the layer model";
+        QTest::newRow("backup beside the engine")
+            << "backup/Planted.cpp"
+            << "\"engine/PlantedEngine.h\""
+            << "engine/PlantedEngine.h"
+            << "backup includes engine/PlantedEngine.h of the layer engine";
+        QTest::newRow("a widget in the engine")
+            << "engine/Planted.cpp"
+            << "<QMenu>" << QString() << "engine includes the Qt Widgets header <QMenu>";
+        QTest::newRow("a room includes another")
+            << "ui/storagetabs/Planted.cpp"
+            << "\"ui/settings/PlantedPane.h\""
+            << "ui/settings/PlantedPane.h"
+            << "the room ui/storagetabs includes ui/settings/PlantedPane.h of the room ui/settings";
+        QTest::newRow("the shared widgets include the shell")
+            << "ui/widgets/Planted.h"
+            << "\"ui/shell/PlantedWindow.h\""
+            << "ui/shell/PlantedWindow.h"
+            << "the room ui/widgets includes ui/shell/PlantedWindow.h of the room ui/shell";
+        QTest::newRow("a room reaches into the engine")
+            << "ui/settings/Planted.cpp"
+            << "\"engine/PlantedTap.h\""
+            << "engine/PlantedTap.h"
+            << "the room ui/settings includes engine/PlantedTap.h; rooms reach the engine through";
+        QTest::newRow("a misspelt room folder") << "ui/setings/Planted.cpp"
+                                                << "<QString>" << QString() << "src/ui/setings/ is no room";
     }
 
     void plantedIncludeFails()
@@ -87,14 +179,11 @@ private slots:
         QFETCH(QString, plantedHeader);
         QFETCH(QString, expected);
 
-        QTemporaryDir copy;
-        const QString src = copy.filePath(QStringLiteral("src"));
-        QVERIFY(copyTree(QStringLiteral(TALLOWFEN_SOURCE_DIR "/src"), src));
         if (!plantedHeader.isEmpty())
-            QVERIFY(writeFile(src + QLatin1Char('/') + plantedHeader, "#pragma once\n"));
-        QVERIFY(writeFile(src + QLatin1Char('/') + plantedFile, "#include " + include.toUtf8() + '\n'));
+            QVERIFY(plant(plantedHeader, "#pragma once\n"));
+        QVERIFY(plant(plantedFile, "#include " + include.toUtf8() + '\n'));
 
-        const CheckRun run = runCheck(src);
+        const CheckRun run = runCheck(m_src);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(expected), qPrintable(run.output));
         QCOMPARE(run.output.count(QLatin1Char('\n')), 1);

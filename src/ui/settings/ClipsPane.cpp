@@ -72,7 +72,8 @@ ClipsPane::ClipsPane(FeatureSwitches &switches, QWidget *parent)
     m_bytesofClips->addItems(Units);
     m_bytesofClips->setObjectName(QStringLiteral("bytesofClips"));
     m_bytesofClips->setAccessibleName(tr("Unit of the clip size"));
-    m_bytesofClips->setCurrentIndex(StartUnit);
+    const qsizetype unit = Units.indexOf(MSettings::instance().clipsBytes());
+    m_bytesofClips->setCurrentIndex(unit >= 0 ? int(unit) : StartUnit);
     MSettings::instance().setClipsBytes(m_bytesofClips->currentText());
     connect(m_bytesofClips, &QComboBox::currentTextChanged, this,
         [](const QString &unit) { MSettings::instance().setClipsBytes(unit); });
@@ -135,6 +136,11 @@ void ClipsPane::addListRows()
     }
     connect(edges, &QButtonGroup::idClicked, this, &ClipsPane::edgeClicked);
     form()->addRow(tr("Screen edge of the list"), edgeRow);
+}
+
+void ClipsPane::chooseStartUnit()
+{
+    MSettings::instance().setClipsBytes(Units.at(StartUnit));
 }
 
 void ClipsPane::fieldEdited(Field tag)

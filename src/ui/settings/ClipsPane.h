@@ -35,6 +35,8 @@ public:
         = { QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB") };
     // The unit chosen at every start; the choice is not stored.
     static constexpr int StartUnit = 2;
+    // Sets the unit the clip size check reads to the start unit; the pane then shows the unit as set.
+    static void chooseStartUnit();
 
     explicit ClipsPane(FeatureSwitches &switches, QWidget *parent = nullptr);
 

@@ -67,8 +67,8 @@ void SettingsTabController::buildTableView()
 }
 
 // Each real pane goes into its row here; the rows not named keep their placeholders. A pane is built
-// when its row is first shown, but for the two whose work starts with the program: the Backup pane's
-// scheduler and the Clips pane's size unit, which the clip size check reads.
+// when its row is first shown, but for the Backup pane, whose scheduler starts with the program. The
+// clip size check's unit is chosen here, without its pane.
 void SettingsTabController::installPanes()
 {
     setPaneWhenShown<GeneralPane>(
@@ -82,7 +82,8 @@ void SettingsTabController::installPanes()
         connect(pane, &ShortcutsPane::libraryRefused, this, &SettingsTabController::shortcutLibraryRefused);
         return pane;
     });
-    setPane(PaneType::Clips, new ClipsPane(switches));
+    ClipsPane::chooseStartUnit();
+    setPaneWhenShown<QWidget>(PaneType::Clips, [&switches] { return new ClipsPane(switches); });
     setPaneWhenShown<QWidget>(PaneType::Notes,
         [&switches] { return new FeaturePane(switches, FeatureSwitches::Notes, tr("Notes")); });
     setPaneWhenShown<QWidget>(PaneType::Scripts,

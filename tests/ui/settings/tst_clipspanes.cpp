@@ -13,8 +13,8 @@
 #include "platform/linux/PlistUserDefaults.h"
 #include "ui/settings/AdvancedPane.h"
 #include "ui/settings/ClipsPane.h"
-#include "ui/widgets/NumberField.h"
 #include "ui/settings/RemindersPane.h"
+#include "ui/widgets/NumberField.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -135,15 +135,28 @@ private slots:
         QCOMPARE(m_fakes->store->value(QStringLiteral("ReminderDisplayed")), QVariant(qint64(4464)));
     }
 
-    void unitStartsAtTheThirdEveryTime()
+    void unitStartsAtTheThirdAndThePaneShowsItAsSet_data()
     {
-        MSettings::instance().setClipsBytes(QStringLiteral("Bytes"));
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("the start unit") << QString() << 2;
+        QTest::newRow("chosen since") << QStringLiteral("Bytes") << 0;
+    }
+
+    void unitStartsAtTheThirdAndThePaneShowsItAsSet()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        MSettings::instance().setClipsBytes(QStringLiteral("KB"));
+        ClipsPane::chooseStartUnit();
+        QCOMPARE(MSettings::instance().clipsBytes(), QStringLiteral("MB"));
+        if (!stored.isEmpty())
+            MSettings::instance().setClipsBytes(stored);
         FeatureSwitches switches;
         ClipsPane pane(switches);
         auto *unit = pane.findChild<QComboBox *>("bytesofClips");
-        QCOMPARE(unit->currentIndex(), 2);
-        QCOMPARE(MSettings::instance().clipsBytes(), QStringLiteral("MB"));
-        QTest::keyClick(unit, Qt::Key_Up);
+        QCOMPARE(unit->currentIndex(), shown);
+        QTest::keyClick(unit, shown == 0 ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(MSettings::instance().clipsBytes(), QStringLiteral("KB"));
     }
 

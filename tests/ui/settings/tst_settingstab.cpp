@@ -18,8 +18,8 @@
 #include "ui/settings/GeneralPane.h"
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/MKMainController.h"
-#include "ui/widgets/ManualLinks.h"
 #include "ui/statusitem/StatusItemControl.h"
+#include "ui/widgets/ManualLinks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,7 +143,7 @@ private slots:
     }
 
     // A pane is built when its row is first shown and then shows the settings as they are; the clip
-    // size check's unit, which the Clips pane sets, is there from the start.
+    // size check's unit, chosen without the Clips pane, is there from the start.
     void aPaneIsBuiltWhenItsRowIsFirstShown()
     {
         SettingsTabController tab(m_engine->engine);

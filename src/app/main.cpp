@@ -1,4 +1,5 @@
 #include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
 #include "foundation/PrivateFiles.h"
 #include "model/StorageRegistry.h"
 #include "platform/Platform.h"
@@ -11,25 +12,46 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowfen"));
     QApplication::setApplicationVersion(QStringLiteral(TALLOWFEN_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));
+
+    // --help and --version answer before the application opens the display: they need none.
+    if (const std::optional<QString> answer = CommandLine(argumentsOf(argc, argv)).answer()) {
+        fputs(qPrintable(*answer), stdout);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // The user's text is kept private before anything is read or written.
-    PrivateFiles::restrictNewFiles();
-    PrivateFiles::tighten(AppFolders::preferences());
-    PrivateFiles::tighten(AppFolders::applicationSupport());
-
+    // Read again without the options the application took for itself (-display, -platform).
     const CommandLine commandLine(QApplication::arguments());
     if (!commandLine.ok()) {
         qCritical("%s", qPrintable(commandLine.error()));
         return 1;
     }
+    Logging::setVerbose(commandLine.isVerbose());
+
+    // The user's text is kept private before anything is read or written.
+    PrivateFiles::restrictNewFiles();
+    PrivateFiles::tighten(AppFolders::preferences());
+    PrivateFiles::tighten(AppFolders::applicationSupport());
 
     // A later start hands its request to the running program and ends.
     SingleInstance instance;

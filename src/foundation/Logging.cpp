@@ -7,3 +7,10 @@ Q_LOGGING_CATEGORY(lcEngine, "tallowfen.engine")
 Q_LOGGING_CATEGORY(lcWeb, "tallowfen.web")
 Q_LOGGING_CATEGORY(lcBackup, "tallowfen.backup")
 Q_LOGGING_CATEGORY(lcUi, "tallowfen.ui")
+
+void Logging::setVerbose(bool verbose)
+{
+    QLoggingCategory::setFilterRules(verbose
+            ? QStringLiteral("tallowfen.*=true")
+            : QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=false"));
+}

@@ -3,6 +3,21 @@
 #include "ui/shell/SingleInstance.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The parser names the program after the running application, or "<executable_name>" before there is one.
+QString helpText(const QCommandLineParser &parser, const QString &programName)
+{
+    static const QString usage = QStringLiteral("Usage: ");
+    QString text = parser.helpText();
+    const qsizetype start = text.indexOf(usage) + usage.size();
+    return text.replace(start, text.indexOf(QLatin1Char(' '), start) - start, programName);
+}
+
+} // namespace
 
 CommandLine::CommandLine(const QStringList &arguments)
     : m_request(SingleInstance::ReopenRequest)
@@ -14,13 +29,30 @@ CommandLine::CommandLine(const QStringList &arguments)
         QStringLiteral("Hand a URL of the program's schemes to the program."), QStringLiteral("url"));
     const QCommandLineOption addSelection(
         AddSelectionOption, QStringLiteral("Make a new shortcut of the text selected in any program."));
-    parser.addOptions({ statusWindow, openUrl, addSelection });
+    const QCommandLineOption verbose(VerboseOption,
+        QStringLiteral("Log what the program does, not only warnings and errors (QT_LOGGING_RULES still "
+                       "decides over both)."));
+    parser.setApplicationDescription(QStringLiteral("A tray text tool: typed abbreviations become stored "
+                                                    "snippets, and every copy is kept as a clip."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions({ statusWindow, openUrl, addSelection, verbose });
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to hand to the program."));
     if (!parser.parse(arguments)) {
         m_error = parser.errorText();
         return;
     }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        m_answer = helpText(parser, QFileInfo(arguments.value(0)).fileName());
+        return;
+    }
+    if (parser.isSet(version)) {
+        m_answer = QCoreApplication::applicationName() + QLatin1Char(' ')
+            + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return;
+    }
     m_keepsStatusWindow = parser.isSet(statusWindow);
+    m_verbose = parser.isSet(verbose);
 
     QStringList requests;
     for (const QString &url : parser.positionalArguments())

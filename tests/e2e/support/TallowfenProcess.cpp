@@ -30,9 +30,9 @@ bool TallowfenProcess::start(const QString &extraLoggingRules, const QStringList
     m_log.clear();
     m_error.clear();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The engine's info line tells when it listens; the model's debug lines are noise here.
+    // The info lines tell when the engine listens and the launch is done; the debug lines are noise here.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-        QStringLiteral("tallowfen.*.debug=false\ntallowfen.engine.info=true\n") + extraLoggingRules);
+        QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=true\n") + extraLoggingRules);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardOutputFile(QProcess::nullDevice());

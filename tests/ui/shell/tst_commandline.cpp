@@ -52,6 +52,49 @@ private slots:
         QCOMPARE(commandLine.request(), request);
     }
 
+    void helpAndVersionAnswerInsteadOfAStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("help") << QStringList { "/usr/bin/tallowfen", "--help" }
+                              << "Usage: tallowfen [options] url\n";
+        QTest::newRow("help beside a request")
+            << QStringList { "tallowfen", "--add-selection", "-h" } << "Usage: tallowfen [options] url\n";
+        QTest::newRow("version") << QStringList { "tallowfen", "--version" }
+                                 << QCoreApplication::applicationName() + " "
+                + QCoreApplication::applicationVersion() + "\n";
+        QTest::newRow("a start") << QStringList { "tallowfen", "--verbose" } << "";
+    }
+
+    void helpAndVersionAnswerInsteadOfAStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        const CommandLine commandLine(arguments);
+        QVERIFY(commandLine.ok());
+        QCOMPARE(commandLine.answer().has_value(), !answer.isEmpty());
+        if (commandLine.answer())
+            QVERIFY2(commandLine.answer()->startsWith(answer), qPrintable(*commandLine.answer()));
+        QVERIFY(!commandLine.answer() || !commandLine.answer()->contains("<executable_name>"));
+    }
+
+    void verboseTurnsOnTheWholeLog_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("by default quiet") << QStringList { "tallowfen" } << false;
+        QTest::newRow("verbose") << QStringList { "tallowfen", "--verbose" } << true;
+        QTest::newRow("verbose with a URL")
+            << QStringList { "tallowfen", "tallowfen://a", "--verbose" } << true;
+    }
+
+    void verboseTurnsOnTheWholeLog()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, verbose);
+        QCOMPARE(CommandLine(arguments).isVerbose(), verbose);
+    }
+
     // A start asks for one thing: it cannot be told which of two was meant.
     void twoRequestsAreRefused_data()
     {

@@ -1,12 +1,18 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "RecordingBrowser.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
+#include "foundation/AppFolders.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Singletons.h"
+#include "model/MSettings.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 
+#include <QDir>
 #include <QProcess>
 
 // The whole program, started as a user starts it, with empty data folders.
@@ -22,6 +28,8 @@ class ApplicationE2ETest : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(RecordingBrowser::install()); }
+
     // The registry read here goes before the notification centre it observes.
     void cleanupTestCase() { StorageRegistry::resetForTesting(); }
 
@@ -78,6 +86,45 @@ private slots:
         QFile saved(Path::shortcutPath());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY2(saved.readAll().contains("<string>beforeafter</string>"), qPrintable(program.log()));
+    }
+
+    void aFirstStartOpensTheManualOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("hideManual"); // "Hide Help Manual at Launch", ticked as it comes
+        QTest::addColumn<int>("manualOpenings");
+        QTest::newRow("as it comes: only the help shortcut") << true << 1;
+        QTest::newRow("unticked: the start and the help shortcut") << false << 2;
+    }
+
+    // The first start opened the manual although the box that hides it was ticked, and over plain http.
+    void aFirstStartOpensTheManualOnlyWhenAsked()
+    {
+        QFETCH(bool, hideManual);
+        QFETCH(int, manualOpenings);
+        QDir(AppFolders::preferences()).removeRecursively();
+        QDir(AppFolders::applicationSupport()).removeRecursively();
+        Singletons::resetForTesting();
+        MSettings::instance().setIsFirstLaunch(hideManual);
+        MSettings::saveSettings();
+        Singletons::resetForTesting();
+        auto help
+            = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Help", ShortcutTreeNode::AllApps, {}));
+        help->appendChild(
+            ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";hlp", QString("%hotkey:help%"))));
+        QVERIFY(UserFiles::writeShortcutFile(help));
+        RecordingBrowser::forget();
+
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        // The help shortcut opens the manual after whatever the start opened.
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "40", ";hlp " }).ok());
+        QVERIFY2(DesktopTools::waitFor([&] { return RecordingBrowser::opened().size() >= manualOpenings; }),
+            qPrintable(RecordingBrowser::opened().join('\n') + program.log()));
+        QCOMPARE(RecordingBrowser::opened(),
+            QStringList(manualOpenings, "https://www.brindlecove.com/tallowfen-manual/#PREFERENCES"));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 };
 

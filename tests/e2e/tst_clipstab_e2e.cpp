@@ -1,6 +1,7 @@
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "RecordingBrowser.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/Singletons.h"
@@ -24,23 +25,9 @@ class ClipsTabE2ETest : public QObject
 {
     Q_OBJECT
 
-    QString m_opened;
     // The engine of the page, which is never started: the page only asks it to write the clipboard.
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<ClipsTabPage> m_page;
-
-    static bool writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-
-    QString opened() const
-    {
-        QFile file(m_opened);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
     void showTab(const QStringList &clips)
     {
@@ -74,23 +61,10 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false");
-        // The session's browser, both as the https handler of its XDG folders and as BROWSER.
-        m_opened = QDir::home().filePath("opened.txt");
-        const QString browser = QDir::home().filePath("bin/record-browser");
-        QVERIFY(writeFile(browser, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + m_opened.toUtf8() + "'\n"));
-        QFile(browser).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        QVERIFY(writeFile(data + "/applications/record-browser.desktop",
-            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + browser.toUtf8()
-                + " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"));
-        QVERIFY(writeFile(config + "/mimeapps.list",
-            "[Default Applications]\nx-scheme-handler/https=record-browser.desktop\n"
-            "x-scheme-handler/http=record-browser.desktop\n"));
-        qputenv("BROWSER", browser.toUtf8());
+        QVERIFY(RecordingBrowser::install());
     }
 
-    void init() { QFile::remove(m_opened); }
+    void init() { RecordingBrowser::forget(); }
 
     // The next test starts without clips.
     void cleanup()
@@ -138,13 +112,14 @@ private slots:
         showTab({ "see https://example.org/x & more" });
         triggerAction(ClipboardsTabController::ShareOnTwitterTitle);
         QTRY_VERIFY_WITH_TIMEOUT(
-            opened().contains(
+            RecordingBrowser::opened().contains(
                 "https://twitter.com/intent/tweet?text=see%20https%3A%2F%2Fexample.org%2Fx%20%26%20more"),
             10'000);
 
         triggerAction(ClipboardsTabController::ShareOnFacebookTitle);
         QTRY_VERIFY_WITH_TIMEOUT(
-            opened().contains("https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fexample.org%2Fx"),
+            RecordingBrowser::opened().contains(
+                "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fexample.org%2Fx"),
             10'000);
         QTRY_COMPARE(DesktopTools::readClipboard().output, QByteArray("see https://example.org/x & more"));
     }

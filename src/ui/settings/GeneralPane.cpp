@@ -1,12 +1,12 @@
 #include "GeneralPane.h"
 
-#include "ui/widgets/ManualLinks.h"
 #include "foundation/Logging.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"
 #include "platform/Workspace.h"
 #include "ui/settings/NamedControl.h"
 #include "ui/settings/SettingBinding.h"
+#include "ui/widgets/ManualLinks.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -70,8 +70,8 @@ QWidget *GeneralPane::makeButtons()
     addButton(QStringLiteral("rateApplication"), tr("&Rate Tallowfen"), [] {
         openPages({ RatePages.begin(), RatePages.end() });
     });
-    addButton(QStringLiteral("openHelp"), tr("&Help"),
-        [] { openPages({ ManualLinks::manualUrl(QString(), true) }); });
+    addButton(
+        QStringLiteral("openHelp"), tr("&Help"), [] { openPages({ ManualLinks::manualUrl(QString()) }); });
     addButton(QStringLiteral("appTerminate"), tr("&Quit Tallowfen"), [] { QCoreApplication::quit(); });
     layout->addStretch();
     return row;

@@ -12,7 +12,6 @@
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/CharacterMapOpener.h"
-#include "ui/widgets/ManualLinks.h"
 #include "ui/shell/NewShortcutFromClipboard.h"
 #include "ui/shell/SplitDividerBounds.h"
 #include "ui/shell/TabSizeStore.h"
@@ -38,6 +37,7 @@
 #include "ui/storagetabs/ScriptsTabPage.h"
 #include "ui/widgets/DarkAppearance.h"
 #include "ui/widgets/FeatureSwitches.h"
+#include "ui/widgets/ManualLinks.h"
 #include "ui/widgets/ShortcutsMenuController.h"
 
 #include <QCoreApplication>
@@ -209,7 +209,8 @@ void MKMainController::connectStatusSubmenus(Engine &engine)
     auto *reminders = new ReminderMenuController(*m_reminderTree, this);
     submenus->addReminders(*reminders);
     connect(reminders, &ReminderMenuController::reminderRequested, this, &MKMainController::showReminder);
-    connect(reminders, &ReminderMenuController::remindersTabRequested, this, [this] { showTab(RemindersTab); });
+    connect(
+        reminders, &ReminderMenuController::remindersTabRequested, this, [this] { showTab(RemindersTab); });
     connect(reminders, &ReminderMenuController::remindersSwitched, this,
         [this](bool off) { m_settingsTab->featureSwitches()->updateReminderSwitches(off); });
     ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
@@ -302,7 +303,9 @@ bool MKMainController::refuseToRun()
 
 void MKMainController::openFirstRun()
 {
-    ManualLinks::openPrHelp();
+    // "Hide Help Manual at Launch" is ticked by default: a first start then opens no browser.
+    if (!MSettings::instance().isFirstLaunch())
+        ManualLinks::openPrHelp();
     AboutWindow::open();
     UserDefaults &defaults = Platform::get<UserDefaults>();
     defaults.setValue(AppVersionNoKey, QCoreApplication::applicationVersion());

@@ -7,44 +7,43 @@
 #define TALLOWFEN_MANUAL_HOST "www.brindlecove.com"
 #endif
 
-QUrl ManualLinks::manualUrl(const QString &anchor, bool secure)
+QUrl ManualLinks::manualUrl(const QString &anchor)
 {
-    const QString scheme = secure ? QStringLiteral("https") : QStringLiteral("http");
-    return QUrl(scheme + QStringLiteral("://") + QStringLiteral(TALLOWFEN_MANUAL_HOST) + ManualPath + anchor);
+    return QUrl(QStringLiteral("https://") + QStringLiteral(TALLOWFEN_MANUAL_HOST) + ManualPath + anchor);
 }
 
-void ManualLinks::openManual(const QString &anchor, bool secure)
+void ManualLinks::openManual(const QString &anchor)
 {
-    if (!Platform::get<Workspace>().openUrl(manualUrl(anchor, secure)))
+    if (!Platform::get<Workspace>().openUrl(manualUrl(anchor)))
         qCWarning(lcUi) << "No program opened the manual at" << anchor;
 }
 
 void ManualLinks::openPrHelp()
 {
-    openManual(QStringLiteral("#PREFERENCES"), false);
+    openManual(QStringLiteral("#PREFERENCES"));
 }
 
 void ManualLinks::openReHelp()
 {
-    openManual(QStringLiteral("#REMINDERS"), true);
+    openManual(QStringLiteral("#REMINDERS"));
 }
 
 void ManualLinks::openScHelp()
 {
-    openManual(QStringLiteral("#SCRIPTS"), true);
+    openManual(QStringLiteral("#SCRIPTS"));
 }
 
 void ManualLinks::openNoHelp()
 {
-    openManual(QStringLiteral("#NOTES"), true);
+    openManual(QStringLiteral("#NOTES"));
 }
 
 void ManualLinks::openClHelp()
 {
-    openManual(QStringLiteral("#CLIPS"), true);
+    openManual(QStringLiteral("#CLIPS"));
 }
 
 void ManualLinks::openShHelp()
 {
-    openManual(QStringLiteral("#SHORTCUTS"), true);
+    openManual(QStringLiteral("#SHORTCUTS"));
 }

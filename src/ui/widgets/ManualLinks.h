@@ -3,15 +3,15 @@
 #include <QString>
 #include <QUrl>
 
-// The pages of the user manual on the maker's web site, opened in the default browser. Only the
-// preferences page is reached over plain HTTP, as its link always was.
+// The pages of the user manual on the maker's web site, opened in the default browser, always over
+// HTTPS: the preferences page's plain HTTP link let anyone on the way change the page.
 class ManualLinks
 {
 public:
     static inline const QString ManualPath = QStringLiteral("/tallowfen-manual/");
 
     // The manual's address with the anchor ("#NOTES"; empty for its start).
-    static QUrl manualUrl(const QString &anchor, bool secure);
+    static QUrl manualUrl(const QString &anchor);
 
     static void openPrHelp();
     static void openReHelp();
@@ -21,5 +21,5 @@ public:
     static void openShHelp();
 
 private:
-    static void openManual(const QString &anchor, bool secure);
+    static void openManual(const QString &anchor);
 };

@@ -231,7 +231,7 @@ private slots:
         QTest::newRow("updates") << "checkForUpdates" << QList<QUrl> { GeneralPane::DownloadPage };
         QTest::newRow("rate") << "rateApplication"
                               << QList<QUrl>(GeneralPane::RatePages.begin(), GeneralPane::RatePages.end());
-        QTest::newRow("help") << "openHelp" << QList<QUrl> { ManualLinks::manualUrl(QString(), true) };
+        QTest::newRow("help") << "openHelp" << QList<QUrl> { ManualLinks::manualUrl(QString()) };
     }
 
     void generalButtonsOpenTheirPages()

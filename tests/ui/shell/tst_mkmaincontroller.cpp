@@ -16,7 +16,6 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/MKMainController.h"
-#include "ui/widgets/ManualLinks.h"
 #include "ui/shell/SplitDividerBounds.h"
 #include "ui/shell/TabSizeStore.h"
 #include "ui/shortcuts/MenuTagPath.h"
@@ -24,6 +23,7 @@
 #include "ui/statusitem/ClipsSubmenuController.h"
 #include "ui/statusitem/StatusItemControl.h"
 #include "ui/statusitem/StatusSubmenus.h"
+#include "ui/widgets/ManualLinks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,6 +40,7 @@ using OpenPage = void (*)();
 Q_DECLARE_METATYPE(Switch)
 Q_DECLARE_METATYPE(OpenPage)
 Q_DECLARE_METATYPE(Qt::Orientation)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 class MKMainControllerTest : public QObject
 {
@@ -364,13 +365,27 @@ private slots:
         QCOMPARE(controller.size(), QSize(640, 480));
     }
 
+    void firstRunOpensTheManualAndTheAboutWindowOnce_data()
+    {
+        QTest::addColumn<std::optional<bool>>(
+            "hideManual"); // "Hide Help Manual at Launch"; none: as it comes
+        QTest::addColumn<QList<QUrl>>("opened");
+        const QList<QUrl> manual { QUrl("https://www.brindlecove.com/tallowfen-manual/#PREFERENCES") };
+        QTest::newRow("hidden as it comes") << std::optional<bool>() << QList<QUrl>();
+        QTest::newRow("hidden") << std::optional(true) << QList<QUrl>();
+        QTest::newRow("shown") << std::optional(false) << manual;
+    }
+
     void firstRunOpensTheManualAndTheAboutWindowOnce()
     {
+        QFETCH(std::optional<bool>, hideManual);
+        QFETCH(QList<QUrl>, opened);
+        if (hideManual)
+            MSettings::instance().setIsFirstLaunch(*hideManual);
         {
             MKMainController controller(*m_engine);
             QVERIFY(controller.initController());
-            QCOMPARE(m_fakes->workspace->openedUrls(),
-                QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
+            QCOMPARE(m_fakes->workspace->openedUrls(), opened);
             QWidget *about = aboutWindow();
             QVERIFY(about);
             QVERIFY(m_fakes->defaults->contains(MKMainController::AppVersionNoKey));
@@ -379,7 +394,7 @@ private slots:
         AppFakes::resetSingletons();
         MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
-        QCOMPARE(m_fakes->workspace->openedUrls().size(), 1);
+        QCOMPARE(m_fakes->workspace->openedUrls(), opened);
         QVERIFY(!aboutWindow());
     }
 
@@ -420,7 +435,7 @@ private slots:
         QTest::addColumn<OpenPage>("action");
         QTest::addColumn<QString>("url");
         QTest::newRow("preferences") << &ManualLinks::openPrHelp
-                                     << "http://www.brindlecove.com/tallowfen-manual/#PREFERENCES";
+                                     << "https://www.brindlecove.com/tallowfen-manual/#PREFERENCES";
         QTest::newRow("reminders") << &ManualLinks::openReHelp
                                    << "https://www.brindlecove.com/tallowfen-manual/#REMINDERS";
         QTest::newRow("scripts") << &ManualLinks::openScHelp
@@ -448,7 +463,7 @@ private slots:
         QVERIFY(controller.initController());
         NotificationCenter::defaultCenter().post(Engine::HelpNotification);
         QCOMPARE(m_fakes->workspace->openedUrls(),
-            QList<QUrl> { QUrl("http://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
+            QList<QUrl> { QUrl("https://www.brindlecove.com/tallowfen-manual/#PREFERENCES") });
     }
 
     void clipboardBecomesANewShortcut_data()

@@ -33,7 +33,16 @@ void ShortcutFilterModel::followPredicate()
     if (MDict::predicate() == m_applied)
         return;
     m_applied = MDict::predicate();
+    m_pinned.reset();
     invalidateFilter();
+}
+
+void ShortcutFilterModel::setPinned(const ShortcutNode::Ptr &node)
+{
+    const ShortcutNode::Ptr before = m_pinned.lock();
+    m_pinned = node;
+    if (before && before != node && isFiltering())
+        invalidateFilter();
 }
 
 bool ShortcutFilterModel::isFiltering() const

@@ -27,12 +27,14 @@ public:
     // The index of a node of the tree; invalid when the node is not in the tree or hidden.
     QModelIndex indexOf(const ShortcutNode::Ptr &node) const;
 
-    // Filters again when the dictionary's predicate is not the one applied last.
+    // Filters again when the dictionary's predicate is not the one applied last; a new search keeps no
+    // node in view that it does not match.
     void followPredicate();
     // Whether the applied predicate hides anything.
     bool isFiltering() const;
-    // A node the search never hides, so that editing it cannot make it vanish under the caret.
-    void setPinned(const ShortcutNode::Ptr &node) { m_pinned = node; }
+    // A node the search never hides, so that editing it cannot make it vanish under the caret. The node
+    // kept before is filtered again, with its group.
+    void setPinned(const ShortcutNode::Ptr &node);
 
     // The nodes that dragged rows carry; nodes no longer in the tree are left out.
     ShortcutNodeList nodesOf(const QMimeData *data) const;

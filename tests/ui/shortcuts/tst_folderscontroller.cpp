@@ -408,16 +408,48 @@ private slots:
         page->replaceTextField()->setText("x");
         QCOMPARE(page->folders().selectedShortcut(), c2);
         QCOMPARE(namesOf(roots().at(2)->childNodes()), (QStringList { "c1", "x", "c3" }));
-        // Moved, it takes nothing hidden with it.
+        // Moved, it takes nothing hidden with it; the new search hides it.
         const std::unique_ptr<QMimeData> data(
             page->proxy().mimeData({ page->shortcutsTable()->currentIndex() }));
         search("a");
         QVERIFY(page->folders().acceptDrop(page->foldersTable(), data.get(), 0));
         QCOMPARE(namesOf(roots().at(2)->childNodes()), (QStringList { "c1", "c3" }));
         QCOMPARE(namesOf(roots().first()->childNodes()), (QStringList { "x", "a1", "a2" }));
+        QVERIFY(!page->filterModel().indexOf(roots().first()->childNodes().first()).isValid());
+        search("x");
+        page->folders().selectShortcut(roots().first()->childNodes().first());
         page->removeShortcutButton()->click();
         QCOMPARE(namesOf(roots().first()->childNodes()), (QStringList { "a1", "a2" }));
         QCOMPARE(namesOf(roots()), (QStringList { "A", "B", "C" }));
+    }
+
+    // A search typed while a shortcut was shown left it and its group listed until the next key.
+    void aSearchShowsOnlyWhatItMatches()
+    {
+        const auto page = pageWithThreeGroups();
+        page->folders().selectGroup(roots().at(1));
+        page->folders().selectShortcut(roots().at(1)->childNodes().first());
+        search("c");
+        QCOMPARE(page->proxy().rowCount(), 1);
+        QCOMPARE(page->folders().selectedGroup(), roots().at(2));
+        QCOMPARE(page->shortcutsTable()->model()->rowCount(page->shortcutsTable()->rootIndex()), 3);
+        QVERIFY(!page->folders().selectedShortcut());
+    }
+
+    // A shortcut edited out of the search stays in view while it is edited, and goes with its group
+    // once another group is chosen.
+    void whatTheSearchHidesGoesWhenTheEditEnds()
+    {
+        const auto page = pageWithThreeGroups();
+        search("2");
+        QCOMPARE(namesOf({ page->folders().selectedGroup() }), QStringList { "A" });
+        page->folders().selectShortcut(roots().first()->childNodes().at(1));
+        page->replaceTextField()->setText("x");
+        QCOMPARE(page->proxy().rowCount(), 2);
+        QTest::mouseClick(page->foldersTable()->viewport(), Qt::LeftButton, {},
+            page->foldersTable()->visualRect(page->proxy().index(1, 0)).center());
+        QCOMPARE(page->proxy().rowCount(), 1);
+        QCOMPARE(page->folders().selectedGroup(), roots().at(2));
     }
 
     void addingWhileASearchHidesEverythingClearsTheSearch()

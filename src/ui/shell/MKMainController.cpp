@@ -213,7 +213,7 @@ void MKMainController::connectStatusSubmenus(Engine &engine)
         reminders, &ReminderMenuController::remindersTabRequested, this, [this] { showTab(RemindersTab); });
     connect(reminders, &ReminderMenuController::remindersSwitched, this,
         [this](bool off) { m_settingsTab->featureSwitches()->updateReminderSwitches(off); });
-    ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
+    ClipsSubmenuController &clips = submenus->clips();
     connect(&clips, &ClipsSubmenuController::clipsTabRequested, this, [this] { showTab(ClipsTab); });
     connect(&clips, &ClipsSubmenuController::clipsSearchRequested, this, [this] {
         showTab(ClipsTab);
@@ -221,8 +221,8 @@ void MKMainController::connectStatusSubmenus(Engine &engine)
     });
     connect(&clips, &ClipsSubmenuController::clipsDeleted, m_statusItem,
         [this] { m_statusItem->setClipCount(QString()); });
-    connect(&NotesSubmenuController::defaultController(), &NotesSubmenuController::notesTabRequested, this,
-        [this] { showTab(NotesTab); });
+    connect(
+        &submenus->notes(), &NotesSubmenuController::notesTabRequested, this, [this] { showTab(NotesTab); });
 }
 
 void MKMainController::connectStorageTab(TwoListTabController &tab, MainTabIndex index)
@@ -290,7 +290,7 @@ bool MKMainController::initController()
     m_searchField->snippetsFilter();
     observeNotifications();
     // Text dropped on the status item becomes a clip; an alert tells whether it did.
-    PerchStatusItem::sharedInstance().setDropHandler(&StatusItemControl::alertDropResult);
+    m_statusItem->perchItem().setDropHandler(&StatusItemControl::alertDropResult);
     return true;
 }
 

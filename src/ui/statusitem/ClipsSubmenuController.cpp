@@ -1,10 +1,10 @@
 #include "ClipsSubmenuController.h"
 
-#include "ui/widgets/MenuTitleStyle.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
+#include "ui/widgets/MenuTitleStyle.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -22,14 +22,9 @@ StringStoragePtr clipHistory()
 
 } // namespace
 
-ClipsSubmenuController &ClipsSubmenuController::defaultController()
-{
-    static auto *controller = new ClipsSubmenuController; // lives as long as the program
-    return *controller;
-}
-
-ClipsSubmenuController::ClipsSubmenuController()
-    : m_modifiers(&QGuiApplication::queryKeyboardModifiers)
+ClipsSubmenuController::ClipsSubmenuController(QObject *parent)
+    : QObject(parent)
+    , m_modifiers(&QGuiApplication::queryKeyboardModifiers)
     , m_style(new MenuTitleStyle({ { CodeColor, Qt::white }, { TextColor, QColor(TextColor).lighter(150) } }))
 {
     m_style->setParent(this);

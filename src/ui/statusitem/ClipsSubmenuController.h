@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/widgets/ShortcutMenuTitle.h"
 #include "model/PlainOrStyledText.h"
 #include "model/StringStorage.h"
+#include "ui/widgets/ShortcutMenuTitle.h"
 
 #include <QColor>
 #include <QObject>
@@ -35,7 +35,7 @@ public:
 
     using Modifiers = std::function<Qt::KeyboardModifiers()>;
 
-    static ClipsSubmenuController &defaultController();
+    explicit ClipsSubmenuController(QObject *parent = nullptr);
 
     void fillClipsMenu(QMenu *menu);
     // The screen-edge list: the clips alone, also while clips are switched off.
@@ -63,7 +63,6 @@ signals:
     void clipsDeleted();
 
 private:
-    ClipsSubmenuController();
     // Adds the first count clips that have names, titles cut to length, each picked through pick.
     void addClips(QMenu *menu, int count, int length, void (ClipsSubmenuController::*pick)(QAction *));
     // The clip an item stands for, while the history still holds it; else null.

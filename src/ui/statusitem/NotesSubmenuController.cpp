@@ -1,20 +1,18 @@
 #include "NotesSubmenuController.h"
 
-#include "ui/widgets/ShortcutMenuTitle.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
+#include "ui/widgets/ShortcutMenuTitle.h"
 
 #include <QMenu>
 
 // A note, or a clip copied into a notes group, which is then held by both.
 using NotePtr = QSharedPointer<StyledItem>;
 
-NotesSubmenuController &NotesSubmenuController::defaultController()
-{
-    static auto *controller = new NotesSubmenuController; // lives as long as the program
-    return *controller;
-}
+NotesSubmenuController::NotesSubmenuController(QObject *parent)
+    : QObject(parent)
+{ }
 
 void NotesSubmenuController::fillNotesMenu(QMenu *menu)
 {

@@ -19,7 +19,7 @@ class NotesSubmenuController : public QObject
 public:
     static inline const QString ManagerTitle = QStringLiteral("Manager...");
 
-    static NotesSubmenuController &defaultController();
+    explicit NotesSubmenuController(QObject *parent = nullptr);
 
     // Stays empty while notes are switched off.
     void fillNotesMenu(QMenu *menu);
@@ -33,6 +33,5 @@ signals:
     void notesTabRequested();
 
 private:
-    NotesSubmenuController() = default;
     void addNotes(QMenu *menu, const StringStorage &group);
 };

@@ -1,22 +1,18 @@
 #include "PerchStatusItem.h"
 
 #include "ui/statusitem/PerchStatusItemDropView.h"
-#include "ui/statusitem/StatusItemControl.h"
 
-PerchStatusItem &PerchStatusItem::sharedInstance()
-{
-    static PerchStatusItem item;
-    return item;
-}
+PerchStatusItem::PerchStatusItem(QWidget &view)
+    : m_view(view)
+{ }
 
 void PerchStatusItem::setDropHandler(DropHandler handler)
 {
     delete m_dropView;
     m_dropHandler = std::move(handler);
-    StatusItemControl *control = StatusItemControl::instance();
-    if (!m_dropHandler || !control)
+    if (!m_dropHandler)
         return;
-    m_dropView = new PerchStatusItemDropView(control->parentView());
+    m_dropView = new PerchStatusItemDropView(&m_view);
     m_dropView->setStatusItem(this);
     m_dropView->setDropTypes(m_dropTypes);
     m_dropView->setDropHandler(m_dropHandler);

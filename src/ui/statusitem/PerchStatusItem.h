@@ -6,9 +6,10 @@
 #include <functional>
 
 class PerchStatusItemDropView;
+class QWidget;
 
 // Holds what the status item accepts when something is dropped on it and what
-// happens then. One shared instance; the drop target itself is a
+// happens then. The status item has one; the drop target itself is a
 // PerchStatusItemDropView laid over the status item's view.
 class PerchStatusItem
 {
@@ -24,8 +25,8 @@ public:
     using DropHandler = std::function<void(
         PerchStatusItem &item, const QString &type, const QVariant &propertyList, bool clipAdded)>;
 
-    static PerchStatusItem &sharedInstance();
-
+    // The drop target goes over the view.
+    explicit PerchStatusItem(QWidget &view);
     PerchStatusItem(const PerchStatusItem &) = delete;
     PerchStatusItem &operator=(const PerchStatusItem &) = delete;
 
@@ -38,8 +39,7 @@ public:
     void setDropHandler(DropHandler handler);
 
 private:
-    PerchStatusItem() = default;
-
+    QWidget &m_view;
     QStringList m_dropTypes { FileNamesType, RtfType, HtmlType };
     DropHandler m_dropHandler;
     QPointer<PerchStatusItemDropView> m_dropView;

@@ -63,7 +63,7 @@ QString PerchStatusItemDropView::matchingType(const QMimeData &data) const
 bool PerchStatusItemDropView::performDragOperation(const QMimeData &data)
 {
     const QString type = matchingType(data);
-    if (type.isEmpty() || !m_dropHandler)
+    if (type.isEmpty() || !m_dropHandler || !m_statusItem)
         return false;
     // Each read of a drag from another program asks that program again: HTML is read once, for both.
     const PasteboardContents contents = textContents(data);

@@ -38,7 +38,7 @@ protected:
 private:
     QWidget *viewBeneath(const QPoint &position) const;
 
-    PerchStatusItem *m_statusItem = &PerchStatusItem::sharedInstance();
+    PerchStatusItem *m_statusItem = nullptr;
     QStringList m_dropTypes;
     PerchStatusItem::DropHandler m_dropHandler;
 };

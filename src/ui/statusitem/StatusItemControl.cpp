@@ -3,6 +3,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"
+#include "ui/statusitem/PerchStatusItem.h"
 #include "ui/statusitem/StatusView.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-StatusItemControl *theInstance = nullptr;
 
 // The icon with the count written across its lower half, as large as it fits: trays show no text.
 QPixmap imageWithCount(const QPixmap &image, const QString &count)
@@ -74,19 +73,9 @@ StatusItemControl::StatusItemControl(QObject *parent)
     setRemindersMenuStatus();
     followSettings();
     buildItemView();
-    theInstance = this;
 }
 
-StatusItemControl::~StatusItemControl()
-{
-    if (theInstance == this)
-        theInstance = nullptr;
-}
-
-StatusItemControl *StatusItemControl::instance()
-{
-    return theInstance;
-}
+StatusItemControl::~StatusItemControl() = default;
 
 void StatusItemControl::buildItemView()
 {
@@ -99,6 +88,7 @@ void StatusItemControl::buildItemView()
     // A click on the item leaves the focus with the program the user works in.
     m_parentView->setAttribute(Qt::WA_ShowWithoutActivating);
     m_statusView = new StatusView(this, m_parentView.get());
+    m_perchItem = std::make_unique<PerchStatusItem>(*m_parentView);
     m_statusView->setImage(m_statusImage);
     setLength(IconLength);
     m_trayCheck.setInterval(TrayCheckIntervalMs);

@@ -81,9 +81,6 @@ public:
     explicit StatusItemControl(QObject *parent = nullptr);
     ~StatusItemControl() override;
 
-    // The one that exists; null before it is made and after it is gone.
-    static StatusItemControl *instance();
-
     QMenu *menu() const { return m_menu.get(); }
     QMenu *clipsMenu() const { return m_clipsMenu; }
     QMenu *notesMenu() const { return m_notesMenu; }
@@ -101,6 +98,8 @@ public:
 
     // The status window with the item's views; shown only while the icon is not in a tray.
     QWidget *parentView() const { return m_parentView.get(); }
+    // What the item takes when text is dropped on it, and what it does with it.
+    PerchStatusItem &perchItem() const { return *m_perchItem; }
     // The font the count is written and measured in.
     static QFont countFont();
 
@@ -172,6 +171,7 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     QPixmap m_statusImage;
     std::unique_ptr<QWidget> m_parentView;
+    std::unique_ptr<PerchStatusItem> m_perchItem;
     StatusView *m_statusView = nullptr;
     QLabel *m_clipTextView = nullptr;
     QString m_clipCount;

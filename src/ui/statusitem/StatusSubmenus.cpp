@@ -14,10 +14,12 @@
 StatusSubmenus::StatusSubmenus(StatusItemControl &statusItem, Engine &engine, QObject *parent)
     : QObject(parent)
     , m_statusItem(statusItem)
+    , m_clips(new ClipsSubmenuController(this))
+    , m_notes(new NotesSubmenuController(this))
     , m_scripts(new ScriptsMenuController(engine, this))
 {
-    ClipsSubmenuController &clips = ClipsSubmenuController::defaultController();
-    NotesSubmenuController &notes = NotesSubmenuController::defaultController();
+    ClipsSubmenuController &clips = *m_clips;
+    NotesSubmenuController &notes = *m_notes;
     QMenu *clipsMenu = statusItem.clipsMenu();
     QMenu *notesMenu = statusItem.notesMenu();
     connect(clipsMenu, &QMenu::aboutToShow, this, [clipsMenu, &clips] { clips.fillClipsMenu(clipsMenu); });
@@ -77,7 +79,7 @@ void StatusSubmenus::showClipsList(const QPoint &point)
         m_clipsList = std::make_unique<QMenu>(ClipsListTitle);
         m_clipsList->setObjectName(QStringLiteral("clipsList"));
     }
-    ClipsSubmenuController::defaultController().fillClipsMenuForStatusBar(m_clipsList.get());
+    m_clips->fillClipsMenuForStatusBar(m_clipsList.get());
     if (!m_clipsList->isEmpty())
         m_clipsList->popup(point);
 }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+class ClipsSubmenuController;
 class Engine;
+class NotesSubmenuController;
 class QAction;
 class QMenu;
 class ReminderMenuController;
@@ -39,6 +41,9 @@ public:
     // The screen-edge clips list, filled with the newest clips and shown at the point; it stays shut
     // when there is no clip to show.
     void showClipsList(const QPoint &point);
+    // The controllers of the Clips and Notes submenus, for the window to follow what they ask for.
+    ClipsSubmenuController &clips() const { return *m_clips; }
+    NotesSubmenuController &notes() const { return *m_notes; }
 
     // Fills the Reminders submenu through the controller at each opening, and adds the reminders'
     // switch beside the others.
@@ -49,6 +54,8 @@ private:
         const QString &title, const QString &name, std::function<bool()> isOn, std::function<void()> flip);
 
     StatusItemControl &m_statusItem;
+    ClipsSubmenuController *m_clips;
+    NotesSubmenuController *m_notes;
     ScriptsMenuController *m_scripts;
     // Made when first shown.
     std::unique_ptr<QMenu> m_clipsList;

@@ -209,7 +209,7 @@ private slots:
         MKMainController controller(*m_engine);
         QVERIFY(controller.initController());
         controller.hide();
-        emit ClipsSubmenuController::defaultController().clipsSearchRequested();
+        emit controller.findChild<ClipsSubmenuController *>()->clipsSearchRequested();
         QVERIFY(controller.isVisible());
         QCOMPARE(controller.mainTabs()->currentIndex(), int(MKMainController::ClipsTab));
         auto *page = Controls::named<QWidget>(&controller, "ClipsTabPage");

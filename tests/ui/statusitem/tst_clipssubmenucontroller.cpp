@@ -1,12 +1,12 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "TestPalettes.h"
-#include "ui/statusitem/ClipsSubmenuController.h"
-#include "ui/widgets/MenuTitleStyle.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
+#include "ui/statusitem/ClipsSubmenuController.h"
+#include "ui/widgets/MenuTitleStyle.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -19,7 +19,9 @@ class ClipsSubmenuControllerTest : public QObject
     std::unique_ptr<QMenu> m_menu;
     Qt::KeyboardModifiers m_held;
 
-    static ClipsSubmenuController &controller() { return ClipsSubmenuController::defaultController(); }
+    std::unique_ptr<ClipsSubmenuController> m_controller;
+
+    ClipsSubmenuController &controller() const { return *m_controller; }
 
     // The history with the texts copied in order: the last is the newest.
     static StringStoragePtr historyOf(const QList<StyledText> &texts)
@@ -73,12 +75,14 @@ private slots:
         m_fakes = std::make_unique<AppFakes>();
         m_menu = std::make_unique<QMenu>();
         m_held = Qt::NoModifier;
+        m_controller = std::make_unique<ClipsSubmenuController>();
         controller().setModifiers([this] { return m_held; });
     }
 
     void cleanup()
     {
         m_menu.reset();
+        m_controller.reset();
         m_fakes.reset();
     }
 

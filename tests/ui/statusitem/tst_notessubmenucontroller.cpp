@@ -1,11 +1,11 @@
 #include "AppFakes.h"
 #include "TestMain.h"
-#include "ui/statusitem/NotesSubmenuController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
+#include "ui/statusitem/NotesSubmenuController.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -17,7 +17,9 @@ class NotesSubmenuControllerTest : public QObject
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<QMenu> m_menu;
 
-    static NotesSubmenuController &controller() { return NotesSubmenuController::defaultController(); }
+    std::unique_ptr<NotesSubmenuController> m_controller;
+
+    NotesSubmenuController &controller() const { return *m_controller; }
 
     static StringStoragePtr group(const QString &name, const QStringList &noteNames)
     {
@@ -53,12 +55,14 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_menu = std::make_unique<QMenu>();
+        m_controller = std::make_unique<NotesSubmenuController>();
         IOSMenuSettingsHolder::commonHolder().setIsNotesActive(false);
     }
 
     void cleanup()
     {
         m_menu.reset();
+        m_controller.reset();
         m_fakes.reset();
     }
 

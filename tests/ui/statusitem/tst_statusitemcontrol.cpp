@@ -50,7 +50,7 @@ class StatusItemControlTest : public QObject
     {
         item.setTrayProbe([tray] { return tray && *tray; });
         item.show();
-        PerchStatusItem::sharedInstance().setDropHandler(&StatusItemControl::alertDropResult);
+        item.perchItem().setDropHandler(&StatusItemControl::alertDropResult);
     }
 
     static int countedLength(const QString &count)
@@ -62,11 +62,7 @@ class StatusItemControlTest : public QObject
 
 private slots:
     void init() { m_fakes = std::make_unique<AppFakes>(); }
-    void cleanup()
-    {
-        PerchStatusItem::sharedInstance().setDropHandler({});
-        m_fakes.reset();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void openAndAboutAskTheWindow()
     {

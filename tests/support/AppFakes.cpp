@@ -14,6 +14,7 @@
 #include "platform/fake/FakePositionSource.h"
 #include "platform/fake/FakePrimarySelection.h"
 #include "platform/fake/FakeReminderStore.h"
+#include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -48,6 +49,7 @@ AppFakes::AppFakes()
     FakeSoundPlayer::install();
     FakeDesktopNotifications::install();
     FakePositionSource::install();
+    FakeSecretStore::install();
 }
 
 AppFakes::~AppFakes()

@@ -3,6 +3,7 @@
 #include "backup/BackupItem.h"
 
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 // Where a backup goes: a local folder, iCloud, Dropbox or Google Drive. The
@@ -29,4 +30,11 @@ public:
     // Whether the target carries the item at all.
     virtual bool carries(BackupItem::Kind) const { return true; }
     virtual void backUp(BackupItem::Kind item, StepDone done) = 0;
+
+protected:
+    // Steps answer from the event loop, after the call has returned, even when they fail at once.
+    static void answerLater(const StepDone &done, bool success, const QString &error)
+    {
+        QTimer::singleShot(0, [done, success, error] { done(success, error); });
+    }
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "backup/DropboxTarget.h"
+#include "backup/GoogleAuthorizer.h"
+#include "backup/GoogleDriveTarget.h"
+#include "web/DropboxClient.h"
+
+#include <QObject>
+
+// The cloud accounts and the backup targets over them: the Google Drive
+// sign-in with its target and the Dropbox client with its target. load()
+// reads both sign-ins from the keyring; until it has answered, both count as
+// signed out.
+class CloudTargets : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CloudTargets(QObject *parent = nullptr);
+
+    void load();
+    bool isLoaded() const { return m_google.isLoaded() && m_dropbox.session().isLoaded(); }
+    // The target of a cloud kind; null for the others.
+    BackupTarget *targetFor(BackupTarget::Kind kind);
+
+    GoogleAuthorizer &google() { return m_google; }
+    DropboxClient &dropbox() { return m_dropbox; }
+
+signals:
+    // Both keyring reads have answered.
+    void loaded();
+
+private:
+    GoogleAuthorizer m_google;
+    DropboxClient m_dropbox;
+    GoogleDriveTarget m_googleTarget;
+    DropboxTarget m_dropboxTarget;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// "services.ini" in the preferences folder: the program's registrations with
+// the cloud services and their addresses, so a user can put in an
+// application of their own and tests can point the clients at a stand-in.
+// Read anew at every call; a missing file or key gives the default. An
+// address must be https, or plain http to 127.0.0.1; any other is refused
+// with a log line and the default serves.
+class ServicesIni
+{
+public:
+    static inline const QString FileName = QStringLiteral("services.ini");
+
+    struct Google
+    {
+        QString clientId;
+        QString clientSecret;
+        QUrl authUrl;
+        QUrl tokenUrl;
+        QUrl userinfoUrl;
+        QUrl apiUrl;
+    };
+    struct Dropbox
+    {
+        QString appKey;
+        // Dropbox matches a redirect address exactly, so the listener takes this one port.
+        quint16 redirectPort = 0;
+        QUrl authUrl;
+        QUrl apiUrl;
+        QUrl contentUrl;
+    };
+
+    static QString path();
+    static Google google();
+    static Dropbox dropbox();
+
+    // https, or plain http to 127.0.0.1.
+    static bool isAllowedAddress(const QUrl &url);
+    // The address with the path appended to its own.
+    static QUrl joined(const QUrl &base, const QString &path);
+};

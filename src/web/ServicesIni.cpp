@@ -48,10 +48,10 @@ ServicesIni::Dropbox ServicesIni::dropbox()
     QSettings ini(path(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("dropbox"));
     bool validPort = false;
-    const uint port = ini.value(QStringLiteral("redirect_port"), 53682).toUInt(&validPort);
+    const uint port = ini.value(QStringLiteral("redirect_port"), DefaultRedirectPort).toUInt(&validPort);
     return {
         ini.value(QStringLiteral("app_key"), QStringLiteral("q3fk8wzt1mr7xdp")).toString(),
-        quint16(validPort && port > 0 && port < 65536 ? port : 53682),
+        quint16(validPort && port > 0 && port < 65536 ? port : DefaultRedirectPort),
         address(ini, QStringLiteral("auth_url"), "https://www.dropbox.com/oauth2/authorize"),
         address(ini, QStringLiteral("api_url"), "https://api.dropboxapi.com"),
         address(ini, QStringLiteral("content_url"), "https://content.dropboxapi.com"),

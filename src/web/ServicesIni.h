@@ -13,6 +13,7 @@ class ServicesIni
 {
 public:
     static inline const QString FileName = QStringLiteral("services.ini");
+    static constexpr quint16 DefaultRedirectPort = 46427;
 
     struct Google
     {

@@ -1,11 +1,14 @@
 #include "BackupPane.h"
 
+#include "foundation/Logging.h"
 #include "model/MSettings.h"
+#include "platform/Alerts.h"
 #include "platform/Clock.h"
+#include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "ui/settings/NamedControl.h"
-#include "ui/widgets/SegmentedControl.h"
 #include "ui/settings/SettingBinding.h"
+#include "ui/widgets/SegmentedControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +35,7 @@ BackupPane::BackupPane(QWidget *parent)
     , m_sheet(this)
     , m_runner(BackupCoordinator::instance(), m_sheet,
           [this](BackupTarget::Kind kind) -> BackupTarget * {
-              return kind == BackupTarget::LocalFolder ? &m_localTarget : nullptr;
+              return kind == BackupTarget::LocalFolder ? &m_localTarget : m_cloud.targetFor(kind);
           })
     // Scheduled runs go only to the cloud targets; this build has none yet.
     , m_scheduler(BackupCoordinator::instance(), [](const BackupScheduler::Report &) {})
@@ -68,9 +71,25 @@ BackupPane::BackupPane(QWidget *parent)
     connect(&m_runner, &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
     connect(&m_scheduler, &BackupScheduler::datesChanged, this, &BackupPane::showDates);
 
+    connect(&m_cloud, &CloudTargets::loaded, this, &BackupPane::accountsLoaded);
+    connect(&m_cloud.google(), &GoogleAuthorizer::signedInChanged, this, &BackupPane::updateGoogleStatus);
+    connect(&m_cloud.dropbox(), &DropboxClient::linkChanged, this, [this] {
+        m_lastAccountAnswer.invalidate();
+        updateDropBoxStatus();
+    });
+
     // The picker waits for a click on a periodic schedule.
     m_backupTimePicker->setEnabled(false);
     reloadAllData();
+    m_cloud.load();
+}
+
+void BackupPane::accountsLoaded()
+{
+    if (m_cloud.google().isLoggedInViaGoogle())
+        m_cloud.google().setUpAuthorizationService();
+    updateGoogleStatus();
+    updateDropBoxStatus();
 }
 
 void BackupPane::startScheduler()
@@ -172,27 +191,117 @@ QWidget *BackupPane::makeTargets()
     connect(
         group, &QButtonGroup::idClicked, this, [this](int kind) { targetClicked(BackupTarget::Kind(kind)); });
     m_googleSignIn = makeSignInRow(QStringLiteral("loginLogoutBtn"), QStringLiteral("loggedInUser"),
-        GoogleSignedOutText, tr("Google Drive account"));
+        GoogleSignedOutText, tr("Google Drive account"), m_loginLogoutBtn, m_loggedInUser);
     m_dropboxSignIn = makeSignInRow(QStringLiteral("dboxLoginLogoutBtn"), QStringLiteral("dboxLoggedInUser"),
-        DropboxSignedOutText, tr("Dropbox account"));
+        DropboxSignedOutText, tr("Dropbox account"), m_dboxLoginLogoutBtn, m_dboxLoggedInUser);
+    connect(m_loginLogoutBtn, &QPushButton::clicked, this, &BackupPane::loginLogout);
+    connect(m_dboxLoginLogoutBtn, &QPushButton::clicked, this, &BackupPane::drobBoxLoginLogout);
     layout->addWidget(m_googleSignIn);
     layout->addWidget(m_dropboxSignIn);
     return box;
 }
 
-// Signing in comes with the cloud targets: until then a row says that no one is signed in.
-QWidget *BackupPane::makeSignInRow(
-    const QString &buttonName, const QString &labelName, const QString &signedOut, const QString &account)
+QWidget *BackupPane::makeSignInRow(const QString &buttonName, const QString &labelName,
+    const QString &signedOut, const QString &account, QPushButton *&button, QLabel *&label)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *button = named(new QPushButton(SignInTitle), buttonName, account + QLatin1Char(' ') + SignInTitle);
-    button->setEnabled(false);
+    button = named(new QPushButton(SignInTitle), buttonName, account + tr(" sign-in"));
+    label = named(new QLabel(signedOut), labelName, account);
     layout->addWidget(button);
-    layout->addWidget(named(new QLabel(signedOut), labelName, account));
+    layout->addWidget(label);
     layout->addStretch();
     return row;
+}
+
+void BackupPane::loginLogout()
+{
+    GoogleAuthorizer &google = m_cloud.google();
+    if (google.isLoggedInViaGoogle()) {
+        google.logoutFromGoogle([this](bool success, const QString &error) {
+            if (!success)
+                Platform::get<Alerts>().show({ BackupRunner::ErrorTitle, error });
+            updateGoogleStatus();
+        });
+        return;
+    }
+    // A sign-in is one of the runs that go one at a time.
+    auto ticket = BackupCoordinator::instance().tryBegin();
+    if (!ticket)
+        return;
+    m_sheet.show(SigningInTitle);
+    google.loginToGoogle([this, ticket](bool success, const QString &error) {
+        m_sheet.close();
+        // The answer came from the browser: the program comes forward again.
+        window()->raise();
+        window()->activateWindow();
+        updateGoogleStatus();
+        if (!success)
+            Platform::get<Alerts>().show({ BackupRunner::ErrorTitle, error }, [ticket](int) {});
+    });
+}
+
+void BackupPane::updateGoogleStatus()
+{
+    const GoogleAuthorizer &google = m_cloud.google();
+    const bool signedIn = google.isLoggedInViaGoogle();
+    m_loggedInUser->setText(signedIn ? google.userEmail() : GoogleSignedOutText);
+    m_loginLogoutBtn->setText(signedIn ? SignOutTitle : SignInTitle);
+}
+
+void BackupPane::drobBoxLoginLogout()
+{
+    DropboxClient &dropbox = m_cloud.dropbox();
+    if (dropbox.isLinked()) {
+        dropbox.unlink([this](bool success, const QString &error) {
+            if (!success)
+                Platform::get<Alerts>().show({ BackupRunner::ErrorTitle, error });
+            updateDropBoxStatus();
+        });
+        return;
+    }
+    auto ticket = BackupCoordinator::instance().tryBegin();
+    if (!ticket)
+        return;
+    dropbox.signIn([this, ticket](bool success, const QString &error) {
+        updateDropBoxStatus();
+        if (success) {
+            qCInfo(lcUi).noquote() << DropboxSignedInLog;
+            window()->raise();
+            window()->activateWindow();
+            return;
+        }
+        // A refused or abandoned sign-in is only logged; a missing keyring needs the user's hand.
+        qCWarning(lcUi, "The Dropbox sign-in failed: %s", qUtf8Printable(error));
+        if (error.startsWith(SecretStore::NoKeyringText))
+            Platform::get<Alerts>().show({ BackupRunner::ErrorTitle, error }, [ticket](int) {});
+    });
+}
+
+void BackupPane::updateDropBoxStatus()
+{
+    DropboxClient &dropbox = m_cloud.dropbox();
+    const bool linked = dropbox.isLinked();
+    m_dboxLoginLogoutBtn->setText(linked ? SignOutTitle : SignInTitle);
+    if (!linked) {
+        m_dboxLoggedInUser->setText(DropboxSignedOutText);
+        return;
+    }
+    if (m_dboxLoggedInUser->text() == DropboxSignedOutText)
+        m_dboxLoggedInUser->clear();
+    // The row is drawn often: the account is asked again only when no answer is awaited and the last
+    // one is more than a few seconds old.
+    if (m_askingAccount
+        || (m_lastAccountAnswer.isValid() && m_lastAccountAnswer.elapsed() < AccountAskIntervalMs))
+        return;
+    m_askingAccount = true;
+    dropbox.currentAccount([this](bool success, const QString &email) {
+        m_askingAccount = false;
+        m_lastAccountAnswer.start();
+        if (m_cloud.dropbox().isLinked())
+            m_dboxLoggedInUser->setText(success ? email : QString());
+    });
 }
 
 void BackupPane::showSignInRows(std::optional<BackupTarget::Kind> target)
@@ -241,6 +350,7 @@ void BackupPane::reloadAllData()
     if (target)
         m_targetButtons[*target]->setChecked(true);
     showSignInRows(target);
+    updateDropBoxStatus();
     for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
         m_scheduleButtons[periodic]->setEnabled(target != BackupTarget::LocalFolder);
     const QDateTime next = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();

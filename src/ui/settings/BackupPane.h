@@ -4,9 +4,11 @@
 #include "backup/BackupRunner.h"
 #include "backup/BackupSchedule.h"
 #include "backup/BackupScheduler.h"
+#include "backup/CloudTargets.h"
 #include "backup/LocalTarget.h"
 #include "ui/settings/ProgressSheet.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -22,13 +24,19 @@ class SegmentedControl;
 
 // The Backup pane of the Settings tab: what a backup carries, when it runs
 // and where it goes, the dates of the last and the next scheduled backup, and
-// the "Backup now" button.
+// the "Backup now" button, and the sign-in rows of Google Drive and Dropbox.
 class BackupPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    static inline const QString SignInTitle = QStringLiteral("Login");
+    // Alt+G and Alt+D are taken in the pane; one sign-in row shows at a time.
+    static inline const QString SignInTitle = QStringLiteral("Logi&n");
+    static inline const QString SignOutTitle = QStringLiteral("Logou&t");
+    static inline const QString SigningInTitle = QStringLiteral("Logging in...");
+    static inline const QString DropboxSignedInLog = QStringLiteral("Success! User is logged into Dropbox.");
+    // Drawing the Backup row asks Dropbox for the account no more often than this.
+    static constexpr int AccountAskIntervalMs = 5'000;
     static inline const QString GoogleSignedOutText = QStringLiteral("Please login to google");
     static inline const QString DropboxSignedOutText = QStringLiteral("Please login to dropbox");
 
@@ -47,12 +55,23 @@ public:
     // The choice is not stored.
     void backupPreferenceClicked(int segment);
 
+    // Signs out of Google Drive, or signs in in the browser behind the progress sheet.
+    void loginLogout();
+    // Unlinks Dropbox, or links it in the browser.
+    void drobBoxLoginLogout();
+    // Shows the Dropbox link in its row and asks for the account's e-mail address.
+    void updateDropBoxStatus();
+    // The Dropbox client, which also takes a sign-in answer handed to the program as a URL.
+    DropboxClient &dropboxClient() { return m_cloud.dropbox(); }
+
 private:
     QWidget *makeContents();
     QWidget *makeSchedule();
     QWidget *makeTargets();
     QWidget *makeSignInRow(const QString &buttonName, const QString &labelName, const QString &signedOut,
-        const QString &account);
+        const QString &account, QPushButton *&button, QLabel *&label);
+    void updateGoogleStatus();
+    void accountsLoaded();
     // Each cloud service's sign-in row is seen while it is the target.
     void showSignInRows(std::optional<BackupTarget::Kind> target);
     void scheduleClicked(BackupSchedule::Kind kind);
@@ -68,10 +87,17 @@ private:
     QPushButton *m_backupnow = nullptr;
     QWidget *m_googleSignIn = nullptr;
     QWidget *m_dropboxSignIn = nullptr;
+    QPushButton *m_loginLogoutBtn = nullptr;
+    QLabel *m_loggedInUser = nullptr;
+    QPushButton *m_dboxLoginLogoutBtn = nullptr;
+    QLabel *m_dboxLoggedInUser = nullptr;
     QLabel *m_prevBackupTime = nullptr;
     QLabel *m_nextBackupTime = nullptr;
 
     LocalTarget m_localTarget;
+    CloudTargets m_cloud;
+    bool m_askingAccount = false;
+    QElapsedTimer m_lastAccountAnswer;
     ProgressSheet m_sheet;
     BackupRunner m_runner;
     BackupScheduler m_scheduler;

@@ -1,4 +1,7 @@
 #include "BackupChoices.h"
+#include "CloudFixture.h"
+#include "StandInDrive.h"
+#include "StandInDropbox.h"
 #include "TestMain.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
@@ -6,7 +9,9 @@
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFilePanels.h"
+#include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "ui/settings/BackupPane.h"
 #include "ui/widgets/SegmentedControl.h"
 
@@ -26,6 +31,17 @@ class BackupPaneTest : public QObject
     FakeUserDefaults *m_defaults = nullptr;
     FakeAlerts *m_alerts = nullptr;
     FakeFilePanels *m_panels = nullptr;
+    FakeSecretStore *m_keyring = nullptr;
+    FakeWorkspace *m_workspace = nullptr;
+
+    static QPushButton *button(BackupPane &pane, const char *name)
+    {
+        return pane.findChild<QPushButton *>(name);
+    }
+    static QString label(BackupPane &pane, const char *name)
+    {
+        return pane.findChild<QLabel *>(name)->text();
+    }
 
 private slots:
     void init()
@@ -35,6 +51,8 @@ private slots:
         m_defaults = FakeUserDefaults::install();
         m_alerts = FakeAlerts::install();
         m_panels = FakeFilePanels::install();
+        m_keyring = FakeSecretStore::install();
+        m_workspace = FakeWorkspace::install();
     }
 
     void scheduleButtonsStoreTheNextDate_data()
@@ -182,14 +200,147 @@ private slots:
         QTEST(dropboxUser->isVisible(), "dropbox");
         QCOMPARE(googleUser->text(), "Please login to google");
         QCOMPARE(dropboxUser->text(), "Please login to dropbox");
-        QCOMPARE(pane.findChild<QPushButton *>("loginLogoutBtn")->text(), "Login");
-        QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Login");
+        QCOMPARE(pane.findChild<QPushButton *>("loginLogoutBtn")->text(), "Logi&n");
+        QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Logi&n");
 
         // The stored choice shows its row in a pane made afresh.
         BackupPane again;
         again.show();
         QTEST(again.findChild<QLabel *>("loggedInUser")->isVisible(), "google");
         QTEST(again.findChild<QLabel *>("dboxLoggedInUser")->isVisible(), "dropbox");
+    }
+
+    void storedSignInsShowTheirAccountsOnceTheKeyringHasAnswered()
+    {
+        StandInDropbox dropbox;
+        dropbox.writeServicesIni();
+        m_keyring->setSecret(
+            "Tallowfen Google Drive", OAuthTokens { "a", "r", {}, "me@example.org" }.toJson());
+        m_keyring->setSecret("Tallowfen Dropbox", OAuthTokens { "a", "r", {}, {} }.toJson());
+        dropbox.oauth().expireAccessTokens();
+        BackupPane pane;
+        QCOMPARE(label(pane, "loggedInUser"), "Please login to google");
+        QTRY_COMPARE(label(pane, "loggedInUser"), "me@example.org");
+        QCOMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");
+        QCOMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logou&t");
+        // The stored access token is refused and cannot be refreshed: the account is not shown.
+        QTest::ignoreMessage(QtWarningMsg, "The sign-in of Tallowfen Dropbox was refused; signing out");
+        QTRY_COMPARE(label(pane, "dboxLoggedInUser"), "Please login to dropbox");
+        QCOMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logi&n");
+    }
+
+    void googleSignsInBehindTheSheetAndOut()
+    {
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        StandInDrive drive;
+        drive.writeServicesIni();
+        BackupPane pane;
+        QTRY_VERIFY(m_keyring->calls().contains("read Tallowfen Google Drive"));
+        QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
+        QVERIFY(BackupCoordinator::instance().isBusy());
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QTRY_COMPARE(label(pane, "loggedInUser"), StandInDrive::Email);
+        QCOMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");
+        QVERIFY(!BackupCoordinator::instance().isBusy());
+        QVERIFY(m_alerts->shown().isEmpty());
+
+        QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
+        QTRY_COMPARE(label(pane, "loggedInUser"), "Please login to google");
+        QCOMPARE(button(pane, "loginLogoutBtn")->text(), "Logi&n");
+        QVERIFY(!m_keyring->contains("Tallowfen Google Drive"));
+    }
+
+    void aFailedGoogleSignInIsShown_data()
+    {
+        QTest::addColumn<bool>("keyring");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << true << "The sign-in was refused in the browser (access_denied).";
+        QTest::newRow("no keyring") << false << SecretStore::NoKeyringText;
+    }
+
+    void aFailedGoogleSignInIsShown()
+    {
+        QFETCH(bool, keyring);
+        QFETCH(QString, text);
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        StandInDrive drive;
+        drive.writeServicesIni();
+        drive.oauth().setConsent(!keyring);
+        m_keyring->setAvailable(keyring);
+        if (keyring)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("Error = " + text));
+        else
+            for (const char *item : { "Google Drive", "Dropbox" })
+                QTest::ignoreMessage(QtWarningMsg,
+                    qPrintable(
+                        QStringLiteral("The sign-in of Tallowfen %1 could not be read from the keyring")
+                            .arg(item)));
+        BackupPane pane;
+        QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QTRY_COMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().title, "Error");
+        QCOMPARE(m_alerts->shown().first().text, text);
+        QCOMPARE(label(pane, "loggedInUser"), "Please login to google");
+        QVERIFY(!m_keyring->contains("Tallowfen Google Drive"));
+    }
+
+    void dropboxLinksShowsTheAccountAndUnlinks()
+    {
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        StandInDropbox dropbox;
+        dropbox.writeServicesIni();
+        BackupPane pane;
+        QTRY_VERIFY(m_keyring->calls().contains("read Tallowfen Dropbox"));
+        QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QTRY_COMPARE(label(pane, "dboxLoggedInUser"), StandInDropbox::Email);
+        QCOMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logou&t");
+
+        // Drawing the row again and again asks for the account once within a few seconds.
+        const qsizetype asked = dropbox.server().requestsTo("/2/users/get_current_account").size();
+        for (int i = 0; i < 5; ++i)
+            pane.updateDropBoxStatus();
+        QTest::qWait(50);
+        QCOMPARE(dropbox.server().requestsTo("/2/users/get_current_account").size(), asked);
+
+        QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
+        QTRY_COMPARE(label(pane, "dboxLoggedInUser"), "Please login to dropbox");
+        QCOMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logi&n");
+    }
+
+    void aFailingAccountRequestEmptiesTheLabel()
+    {
+        StandInDropbox dropbox;
+        dropbox.writeServicesIni();
+        dropbox.setAccountFails(true);
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane;
+        QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QTRY_COMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logou&t");
+        QTRY_VERIFY(!dropbox.server().requestsTo("/2/users/get_current_account").isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(label(pane, "dboxLoggedInUser"), QString());
+    }
+
+    void backupNowSendsToGoogleDrive()
+    {
+        CloudFixture::freshLiveItems();
+        BackupChoices::chooseSchedule(BackupSchedule::Manual);
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        BackupChoices::chooseItems({ BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages });
+        StandInDrive drive;
+        drive.writeServicesIni();
+        BackupPane pane;
+        QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QTRY_COMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");
+        QTest::mouseClick(button(pane, "backupnow"), Qt::LeftButton);
+        QTRY_COMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().text, "Finished backup to Google Drive");
+        QCOMPARE(drive.files().size(), 4);
+        QVERIFY(!label(pane, "prevBackupTime").isEmpty());
     }
 };
 

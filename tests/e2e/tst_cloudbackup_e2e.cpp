@@ -1,0 +1,204 @@
+#include "DesktopTools.h"
+#include "E2EMain.h"
+#include "StandInDrive.h"
+#include "StandInDropbox.h"
+#include "TallowfenProcess.h"
+#include "platform/linux/KeychainSecretStore.h"
+#include "web/DropboxClient.h"
+#include "web/GoogleOAuthClient.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+// The real program backs up to Google Drive and Dropbox stand-ins, signed in
+// through a browser and by the keyboard alone. The browser is a script that
+// loads the sign-in page and follows its redirect back to the program; the
+// keyring is GNOME Keyring on the test's own session bus. Restarted, the
+// program backs up again without a browser.
+class CloudBackupE2ETest : public QObject
+{
+    Q_OBJECT
+
+    TallowfenProcess m_tallowfen;
+    QProcess m_keyringDaemon;
+    std::unique_ptr<StandInDrive> m_drive;
+    std::unique_ptr<StandInDropbox> m_dropbox;
+
+    static bool keys(const QStringList &keys)
+    {
+        return DesktopTools::xdotool(QStringList { "key" } + keys).ok();
+    }
+
+    static QString focusedWindow()
+    {
+        return QString::fromUtf8(DesktopTools::xdotool({ "getwindowfocus" }).output).trimmed();
+    }
+
+    static QString focusedWindowName()
+    {
+        return QString::fromUtf8(DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output)
+            .trimmed();
+    }
+
+    // Presses the keys until the condition holds, a few times at most: a mnemonic finds nothing while
+    // its control is not shown yet.
+    static bool pressUntil(const QStringList &pressed, const std::function<bool()> &condition)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!keys(pressed))
+                return false;
+            if (DesktopTools::waitFor(condition, 3'000))
+                return true;
+        }
+        return false;
+    }
+
+    // The Settings tab by its hot key, then its Backup row by its first letter.
+    static bool showBackupPane()
+    {
+        return pressUntil({ "ctrl+alt+6" }, [] { return focusedWindowName() == "Tallowfen"; })
+            && keys({ "b" });
+    }
+
+    // The alert that ends a run takes the keyboard; Return dismisses it.
+    static bool dismissAlert(const QString &mainWindow)
+    {
+        return DesktopTools::waitFor([&] { return focusedWindow() != mainWindow; })
+            && pressUntil({ "Return" }, [&] { return focusedWindow() == mainWindow; });
+    }
+
+    static bool keyringHolds(const QString &item)
+    {
+        KeychainSecretStore keyring;
+        std::optional<bool> held;
+        keyring.read(item, [&](const SecretStore::Answer &answer) { held = answer.ok; });
+        return DesktopTools::waitFor([&] { return held.has_value(); }) && *held;
+    }
+
+    int drivePuts() const { return int(m_drive->server().requestsTo("/upload/session/").size()); }
+    int dropboxUploads() const { return int(m_dropbox->server().requestsTo("/2/files/upload").size()); }
+
+    // A browser the desktop's link opening finds both ways: by $BROWSER and as the http handler.
+    static void installFakeBrowser()
+    {
+        const QString script = QDir::home().filePath("fake-browser");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/usr/bin/python3\n"
+                   "# Loads the page and follows its redirects, as a browser whose user approves at once.\n"
+                   "import sys, urllib.request\n"
+                   "opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))\n"
+                   "opener.open(sys.argv[1], timeout=30).read()\n");
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        qputenv("BROWSER", script.toUtf8());
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+        QVERIFY(QDir().mkpath(applications));
+        QFile entry(applications + "/fake-browser.desktop");
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" + script.toUtf8()
+            + " %u\nMimeType=x-scheme-handler/http;\n");
+        QFile mimeapps(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        QVERIFY(mimeapps.open(QIODevice::WriteOnly));
+        mimeapps.write("[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n");
+    }
+
+    void startKeyring()
+    {
+        m_keyringDaemon.start("gnome-keyring-daemon", { "--foreground", "--unlock", "--components=secrets" });
+        QVERIFY2(m_keyringDaemon.waitForStarted(), qPrintable(m_keyringDaemon.errorString()));
+        m_keyringDaemon.write("tallowfen-test");
+        m_keyringDaemon.closeWriteChannel();
+        QVERIFY(DesktopTools::waitFor([] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.secrets");
+        }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tallowfen");
+        startKeyring();
+        installFakeBrowser();
+        m_drive = std::make_unique<StandInDrive>();
+        m_drive->writeServicesIni();
+        m_dropbox = std::make_unique<StandInDropbox>();
+        m_dropbox->writeServicesIni();
+    }
+
+    void cleanupTestCase()
+    {
+        m_tallowfen.stop();
+        DesktopTools::stopProcess(m_keyringDaemon);
+    }
+
+    void signsInByTheKeyboardAndBacksUp()
+    {
+        QVERIFY2(m_tallowfen.start("tallowfen.ui.info=true\n"), qPrintable(m_tallowfen.error()));
+        QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QString mainWindow = focusedWindow();
+        // Manual, then Google Drive; Space on the control a mnemonic focused clicks it at once.
+        QVERIFY(keys({ "alt+m", "space", "alt+v", "space" }));
+        QVERIFY2(pressUntil({ "alt+n" }, [&] { return m_drive->oauth().codesExchanged() == 1; }),
+            qPrintable(m_tallowfen.log()));
+        QVERIFY2(keyringHolds(GoogleOAuthClient::KeyringItem), qPrintable(m_tallowfen.log()));
+        QVERIFY2(pressUntil({ "alt+b" }, [&] { return m_drive->files().size() == 4; }),
+            qPrintable(m_tallowfen.log()));
+        QVERIFY(dismissAlert(mainWindow));
+
+        QVERIFY(keys({ "alt+p", "space" }));
+        QVERIFY2(pressUntil({ "alt+n" }, [&] { return m_dropbox->oauth().codesExchanged() == 1; }),
+            qPrintable(m_tallowfen.log()));
+        QVERIFY(DesktopTools::waitFor(
+            [&] { return m_tallowfen.log().contains("Success! User is logged into Dropbox."); }));
+        QVERIFY(keyringHolds(DropboxClient::KeyringItem));
+        QVERIFY2(
+            pressUntil({ "alt+b" }, [&] { return dropboxUploads() == 3; }), qPrintable(m_tallowfen.log()));
+        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(m_dropbox->files().size(), 3);
+
+        // The tokens are in the keyring only: in no file of the program and not in its log.
+        QStringList tokens = m_drive->oauth().tokensGiven() + m_dropbox->oauth().tokensGiven();
+        for (const QString &token : tokens) {
+            QVERIFY2(!m_tallowfen.log().contains(token), qPrintable(token));
+            QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.contains("/keyrings/"))
+                    continue;
+                QFile file(path);
+                QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains(token.toUtf8()));
+            }
+        }
+        QVERIFY(m_tallowfen.stop());
+    }
+
+    void restartedItBacksUpAgainWithoutABrowser()
+    {
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QString mainWindow = focusedWindow();
+        // Dropbox was the last target chosen.
+        const int uploads = dropboxUploads();
+        QVERIFY2(pressUntil({ "alt+b" }, [&] { return dropboxUploads() == uploads + 3; }),
+            qPrintable(m_tallowfen.log()));
+        QVERIFY(dismissAlert(mainWindow));
+
+        const int puts = drivePuts();
+        QVERIFY(keys({ "alt+v", "space" }));
+        QVERIFY2(
+            pressUntil({ "alt+b" }, [&] { return drivePuts() == puts + 3; }), qPrintable(m_tallowfen.log()));
+        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(m_drive->files().size(), 4);
+        QCOMPARE(m_drive->oauth().codesExchanged(), 1);
+        QCOMPARE(m_dropbox->oauth().codesExchanged(), 1);
+        QVERIFY(m_tallowfen.stop());
+    }
+};
+
+TALLOWFEN_E2E_MAIN(CloudBackupE2ETest)
+#include "tst_cloudbackup_e2e.moc"

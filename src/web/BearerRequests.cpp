@@ -4,6 +4,7 @@
 #include "web/OAuthSession.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 BearerRequests::BearerRequests(OAuthSession &session, QObject *parent)
@@ -28,7 +29,9 @@ void BearerRequests::attempt(Send send, Done done, bool retried)
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (answer.status == 401 && !retried) {
-            m_session.refresh([this, send, done](bool success, const QString &error) {
+            m_session.refresh([this, self = QPointer(this), send, done](bool success, const QString &error) {
+                if (!self)
+                    return;
                 if (success)
                     attempt(send, done, true);
                 else

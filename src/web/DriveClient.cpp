@@ -158,17 +158,11 @@ void DriveClient::sendContents(
     }
     m_requests.send(
         [=](QNetworkAccessManager &network, const QByteArray &authorization) {
-            std::unique_ptr<QFile> file = UploadFile::open(localPath);
             QNetworkRequest request(session);
             request.setRawHeader("Authorization", authorization);
             request.setTransferTimeout(BearerRequests::TransferTimeoutMs);
             request.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
-            if (!file) // gone between two attempts: the service refuses the empty contents
-                return network.put(request, QByteArray());
-            request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-            QNetworkReply *reply = network.put(request, file.get());
-            file.release()->setParent(reply);
-            return reply;
+            return UploadFile::send(network, request, "PUT", localPath);
         },
         [created](const BearerRequests::Answer &answer) {
             answer.succeeded() ? created(true, {}, idOf(answer.body)) : created(false, errorText(answer), {});

@@ -135,13 +135,7 @@ void DropboxClient::upload(const QString &localPath, const QString &dropboxPath,
             QNetworkRequest request
                 = contentRequest(QStringLiteral("/2/files/upload"), authorization, argument);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-            std::unique_ptr<QFile> file = UploadFile::open(localPath);
-            if (!file) // gone between two attempts
-                return network.post(request, QByteArray());
-            request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-            QNetworkReply *reply = network.post(request, file.get());
-            file.release()->setParent(reply);
-            return reply;
+            return UploadFile::send(network, request, "POST", localPath);
         },
         [done](const BearerRequests::Answer &answer) {
             answer.succeeded() ? done(true, {}) : done(false, errorText(answer));

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -49,15 +50,20 @@ OAuthSession::OAuthSession(const QString &keyringItem, std::function<Config()> c
 
 void OAuthSession::load(Done done)
 {
-    Platform::get<SecretStore>().read(m_item, [this, done](const SecretStore::Answer &answer) {
-        m_loaded = true;
-        if (answer.ok)
-            setTokens(OAuthTokens::fromJson(answer.secret));
-        else if (!answer.missing)
-            qCWarning(lcWeb, "The sign-in of %s could not be read from the keyring", qUtf8Printable(m_item));
-        if (done)
-            done(answer.ok || answer.missing, answer.error);
-    });
+    // The keyring may answer after this session is gone.
+    Platform::get<SecretStore>().read(
+        m_item, [this, self = QPointer(this), done](const SecretStore::Answer &answer) {
+            if (!self)
+                return;
+            m_loaded = true;
+            if (answer.ok)
+                setTokens(OAuthTokens::fromJson(answer.secret));
+            else if (!answer.missing)
+                qCWarning(
+                    lcWeb, "The sign-in of %s could not be read from the keyring", qUtf8Printable(m_item));
+            if (done)
+                done(answer.ok || answer.missing, answer.error);
+        });
 }
 
 QByteArray OAuthSession::authorization() const
@@ -184,12 +190,15 @@ void OAuthSession::finishSignIn(bool success, const QString &error)
 
 void OAuthSession::signOut(Done done)
 {
-    Platform::get<SecretStore>().remove(m_item, [this, done](const SecretStore::Answer &answer) {
-        if (answer.ok)
-            setTokens(std::nullopt);
-        if (done)
-            done(answer.ok, answer.error);
-    });
+    Platform::get<SecretStore>().remove(
+        m_item, [this, self = QPointer(this), done](const SecretStore::Answer &answer) {
+            if (!self)
+                return;
+            if (answer.ok)
+                setTokens(std::nullopt);
+            if (done)
+                done(answer.ok, answer.error);
+        });
 }
 
 void OAuthSession::refresh(Done done)
@@ -223,8 +232,10 @@ void OAuthSession::refresh(Done done)
 
 void OAuthSession::store(const OAuthTokens &tokens, Done done)
 {
-    Platform::get<SecretStore>().write(
-        m_item, tokens.toJson(), [this, tokens, done](const SecretStore::Answer &answer) {
+    Platform::get<SecretStore>().write(m_item, tokens.toJson(),
+        [this, self = QPointer(this), tokens, done](const SecretStore::Answer &answer) {
+            if (!self)
+                return;
             // Only what the keyring holds counts as signed in.
             if (answer.ok)
                 setTokens(tokens);

@@ -1,5 +1,7 @@
 #include "PasteServiceClient.h"
 
+#include "web/ServicesIni.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -35,12 +37,7 @@ QByteArray PasteServiceClient::formBody(
 
 QUrl PasteServiceClient::endpoint() const
 {
-    QUrl url = m_baseUrl;
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + ApiPath);
-    return url;
+    return ServicesIni::joined(m_baseUrl, ApiPath);
 }
 
 void PasteServiceClient::post(const QString &name, const QString &code)

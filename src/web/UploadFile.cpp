@@ -1,6 +1,8 @@
 #include "UploadFile.h"
 
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 std::unique_ptr<QFile> UploadFile::open(const QString &path)
 {
@@ -10,4 +12,16 @@ std::unique_ptr<QFile> UploadFile::open(const QString &path)
     if (!file->open(QIODevice::ReadOnly))
         return nullptr;
     return file;
+}
+
+QNetworkReply *UploadFile::send(
+    QNetworkAccessManager &network, QNetworkRequest request, const QByteArray &verb, const QString &path)
+{
+    std::unique_ptr<QFile> file = open(path);
+    if (!file)
+        return network.sendCustomRequest(request, verb, QByteArray());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    QNetworkReply *reply = network.sendCustomRequest(request, verb, file.get());
+    file.release()->setParent(reply);
+    return reply;
 }

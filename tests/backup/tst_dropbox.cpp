@@ -29,8 +29,8 @@ class DropboxTest : public QObject
 
     void signIn(DropboxClient &client)
     {
-        const auto answer = answerOf([&](Completion done) { client.signIn(done); },
-            [&] { QVERIFY(CloudFixture::approveInBrowser(*m_workspace)); });
+        const auto answer
+            = CloudFixture::signInThroughBrowser([&](Completion done) { client.signIn(done); }, *m_workspace);
         QVERIFY2(answer.success, qPrintable(answer.error));
     }
 

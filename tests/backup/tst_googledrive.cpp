@@ -25,8 +25,8 @@ class GoogleDriveTest : public QObject
 
     void signIn(GoogleAuthorizer &authorizer)
     {
-        const auto answer = answerOf([&](Completion done) { authorizer.loginToGoogle(done); },
-            [&] { QVERIFY(CloudFixture::approveInBrowser(*m_workspace)); });
+        const auto answer = CloudFixture::signInThroughBrowser(
+            [&](Completion done) { authorizer.loginToGoogle(done); }, *m_workspace);
         QVERIFY2(answer.success, qPrintable(answer.error));
     }
 

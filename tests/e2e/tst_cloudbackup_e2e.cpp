@@ -64,11 +64,43 @@ class CloudBackupE2ETest : public QObject
             && keys({ "b" });
     }
 
-    // The alert that ends a run takes the keyboard; Return dismisses it.
-    static bool dismissAlert(const QString &mainWindow)
+    static QStringList visibleWindows()
     {
-        return DesktopTools::waitFor([&] { return focusedWindow() != mainWindow; })
-            && pressUntil({ "Return" }, [&] { return focusedWindow() == mainWindow; });
+        return QString::fromUtf8(DesktopTools::xdotool({ "search", "--onlyvisible", "--class", "." }).output)
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    static QString windowNames(const QStringList &windows)
+    {
+        QStringList names;
+        for (const QString &window : windows)
+            names << window + " "
+                    + QString::fromUtf8(DesktopTools::xdotool({ "getwindowname", window }).output).trimmed();
+        return names.join(", ");
+    }
+
+    // The alert that ends a run is a window of its own: it gets the keyboard, Return dismisses it, and
+    // the keyboard goes back to the main window. Empty when that went so, else what went wrong.
+    static QString dismissAlert(const QStringList &before, const QString &mainWindow)
+    {
+        QString alert;
+        const bool shown = DesktopTools::waitFor([&] {
+            for (const QString &window : visibleWindows())
+                if (!before.contains(window))
+                    alert = window;
+            return !alert.isEmpty();
+        });
+        if (!shown)
+            return "no alert among " + windowNames(visibleWindows());
+        if (!pressUntil({ "Return" }, [&] {
+                DesktopTools::xdotool({ "windowfocus", "--sync", alert });
+                return !visibleWindows().contains(alert);
+            }))
+            return "the alert stays: " + windowNames(visibleWindows()) + "; focus: " + focusedWindowName();
+        // Without a window manager nobody hands the keyboard back to the main window.
+        if (!DesktopTools::xdotool({ "windowfocus", "--sync", mainWindow }).ok())
+            return "the main window did not get the keyboard back";
+        return {};
     }
 
     static bool keyringHolds(const QString &item)
@@ -140,6 +172,7 @@ private slots:
     {
         QVERIFY2(m_tallowfen.start("tallowfen.ui.info=true\n"), qPrintable(m_tallowfen.error()));
         QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QStringList windows = visibleWindows();
         const QString mainWindow = focusedWindow();
         // Manual, then Google Drive; Space on the control a mnemonic focused clicks it at once.
         QVERIFY(keys({ "alt+m", "space", "alt+v", "space" }));
@@ -148,7 +181,7 @@ private slots:
         QVERIFY2(keyringHolds(GoogleOAuthClient::KeyringItem), qPrintable(m_tallowfen.log()));
         QVERIFY2(pressUntil({ "alt+b" }, [&] { return m_drive->files().size() == 4; }),
             qPrintable(m_tallowfen.log()));
-        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
 
         QVERIFY(keys({ "alt+p", "space" }));
         QVERIFY2(pressUntil({ "alt+n" }, [&] { return m_dropbox->oauth().codesExchanged() == 1; }),
@@ -158,7 +191,7 @@ private slots:
         QVERIFY(keyringHolds(DropboxClient::KeyringItem));
         QVERIFY2(
             pressUntil({ "alt+b" }, [&] { return dropboxUploads() == 3; }), qPrintable(m_tallowfen.log()));
-        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
         QCOMPARE(m_dropbox->files().size(), 3);
 
         // The tokens are in the keyring only: in no file of the program and not in its log.
@@ -181,18 +214,19 @@ private slots:
     {
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QStringList windows = visibleWindows();
         const QString mainWindow = focusedWindow();
         // Dropbox was the last target chosen.
         const int uploads = dropboxUploads();
         QVERIFY2(pressUntil({ "alt+b" }, [&] { return dropboxUploads() == uploads + 3; }),
             qPrintable(m_tallowfen.log()));
-        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
 
         const int puts = drivePuts();
         QVERIFY(keys({ "alt+v", "space" }));
         QVERIFY2(
             pressUntil({ "alt+b" }, [&] { return drivePuts() == puts + 3; }), qPrintable(m_tallowfen.log()));
-        QVERIFY(dismissAlert(mainWindow));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
         QCOMPARE(m_drive->files().size(), 4);
         QCOMPARE(m_drive->oauth().codesExchanged(), 1);
         QCOMPARE(m_dropbox->oauth().codesExchanged(), 1);

@@ -71,6 +71,16 @@ bool CloudFixture::approveInBrowser(FakeWorkspace &workspace)
     return FakeBrowser::open(workspace.openedUrls().last()) == 200;
 }
 
+CloudFixture::Answer CloudFixture::signInThroughBrowser(
+    const std::function<void(Completion)> &start, FakeWorkspace &workspace)
+{
+    bool approved = false;
+    Answer answer = answerOf(start, [&] { approved = approveInBrowser(workspace); });
+    if (!approved)
+        answer.error += QStringLiteral(" (the browser found no sign-in page)");
+    return answer;
+}
+
 bool CloudFixture::anyFileHolds(const QString &text)
 {
     for (const QString &folder : { AppFolders::preferences(), AppFolders::applicationSupport() }) {

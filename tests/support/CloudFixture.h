@@ -29,6 +29,8 @@ QByteArray readFile(const QString &path);
 Answer answerOf(const std::function<void(Completion)> &start, const std::function<void()> &meanwhile = {});
 // Waits until the workspace has been asked to open a link, then opens the last one in the fake browser.
 bool approveInBrowser(FakeWorkspace &workspace);
+// Starts a browser sign-in and approves it in the fake browser; its answer.
+Answer signInThroughBrowser(const std::function<void(Completion)> &start, FakeWorkspace &workspace);
 // Whether any file below the program's folders holds the text.
 bool anyFileHolds(const QString &text);
 

@@ -3,7 +3,7 @@
 CloudTargets::CloudTargets(QObject *parent)
     : QObject(parent)
     , m_googleTarget(m_google)
-    , m_dropboxTarget(m_dropbox)
+    , m_dropboxTarget(*m_dropbox)
 { }
 
 void CloudTargets::load()
@@ -13,7 +13,7 @@ void CloudTargets::load()
             emit loaded();
     };
     m_google.load(answered);
-    m_dropbox.session().load(answered);
+    m_dropbox->session().load(answered);
 }
 
 BackupTarget *CloudTargets::targetFor(BackupTarget::Kind kind)

@@ -6,6 +6,7 @@
 #include "web/DropboxClient.h"
 
 #include <QObject>
+#include <memory>
 
 // The cloud accounts and the backup targets over them: the Google Drive
 // sign-in with its target and the Dropbox client with its target. load()
@@ -19,12 +20,14 @@ public:
     explicit CloudTargets(QObject *parent = nullptr);
 
     void load();
-    bool isLoaded() const { return m_google.isLoaded() && m_dropbox.session().isLoaded(); }
+    bool isLoaded() const { return m_google.isLoaded() && m_dropbox->session().isLoaded(); }
     // The target of a cloud kind; null for the others.
     BackupTarget *targetFor(BackupTarget::Kind kind);
 
     GoogleAuthorizer &google() { return m_google; }
-    DropboxClient &dropbox() { return m_dropbox; }
+    DropboxClient &dropbox() { return *m_dropbox; }
+    // Shared with whoever offers it the URLs handed to the program.
+    std::shared_ptr<DropboxClient> sharedDropbox() const { return m_dropbox; }
 
 signals:
     // Both keyring reads have answered.
@@ -32,7 +35,7 @@ signals:
 
 private:
     GoogleAuthorizer m_google;
-    DropboxClient m_dropbox;
+    std::shared_ptr<DropboxClient> m_dropbox = std::make_shared<DropboxClient>();
     GoogleDriveTarget m_googleTarget;
     DropboxTarget m_dropboxTarget;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/BearerRequests.h"
+#include "web/DropboxRedirect.h"
 #include "web/OAuthSession.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@
 // of whole files at a path. The tokens live in the keyring item "Tallowfen
 // Dropbox". An error answer of a route (409, such as a missing file) gives an
 // empty error text; a failed request gives its network error's text.
-class DropboxClient : public QObject
+class DropboxClient : public QObject, public DropboxRedirect
 {
     Q_OBJECT
 
@@ -37,8 +38,8 @@ public:
     // Opens the browser; linkChanged() follows a successful sign-in.
     void signIn(Done done);
     // Takes a URL handed to the program when it is the answer of the sign-in under way (its state);
-    // false for any other URL.
-    bool handleRedirect(const QUrl &url);
+    // false for any other URL. The sign-in's own completion then reports.
+    bool handleRedirect(const QUrl &url) override;
     // Forgets the account.
     void unlink(Done done);
     void currentAccount(Account account);

@@ -61,8 +61,8 @@ public:
     void drobBoxLoginLogout();
     // Shows the Dropbox link in its row and asks for the account's e-mail address.
     void updateDropBoxStatus();
-    // The Dropbox client, which also takes a sign-in answer handed to the program as a URL.
-    DropboxClient &dropboxClient() { return m_cloud.dropbox(); }
+    // The Dropbox client's part in the URLs handed to the program: it takes its sign-in's answer.
+    std::shared_ptr<DropboxRedirect> dropboxRedirect() const { return m_cloud.sharedDropbox(); }
 
 private:
     QWidget *makeContents();

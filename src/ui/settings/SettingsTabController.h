@@ -52,6 +52,8 @@ public:
     explicit SettingsTabController(Engine &engine, QWidget *parent = nullptr);
     ~SettingsTabController() override;
 
+    BackupPane *backupPane() const { return m_backupPane; }
+
     // Puts `pane` into the row in place of what it showed, which is deleted;
     // the controller owns the pane. `reload`, when given, refreshes the pane's
     // controls from the settings and runs with every reloadAllData(), in row order.

@@ -47,6 +47,7 @@ public:
 
     QTabWidget *mainTabs() const { return m_mainTabs; }
     ShortcutsTabPage *shortcutsTab() const { return m_shortcutsTab; }
+    SettingsTabController *settingsTab() const { return m_settingsTab; }
     // The engine thread; it runs from initController() on. Null once the engine is gone.
     ReplaceThrade *mainReplaceThread() const;
 

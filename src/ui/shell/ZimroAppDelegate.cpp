@@ -18,6 +18,8 @@
 #include "model/StringStorage.h"
 #include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
+#include "ui/settings/BackupPane.h"
+#include "ui/settings/SettingsTabController.h"
 #include "ui/shell/CharacterMapOpener.h"
 #include "ui/shell/CrashLog.h"
 #include "ui/shell/MKMainController.h"
@@ -98,6 +100,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
             shortcutsTab->insertShortcutCreated(shortcut);
             shortcutsTab->replaceTextField()->setFocus();
         });
+    // A Dropbox sign-in's answer may come back as a URL handed to the program.
+    setDropboxRedirect(m_myMainController->settingsTab()->backupPane()->dropboxRedirect());
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);

@@ -1,11 +1,19 @@
 #include "AppFakes.h"
 #include "CapturedLog.h"
+#include "FakeBrowser.h"
+#include "StandInDropbox.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "ui/settings/BackupPane.h"
+#include "ui/settings/SettingsTabController.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/URLHandlerCommand.h"
 #include "ui/shell/ZimroAppDelegate.h"
 #include "web/DropboxRedirect.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QDirIterator>
 
@@ -246,6 +254,28 @@ private slots:
         delegate.setDropboxRedirect(nullptr);
         delegate.handleAppleEvent("tallowfen://success");
         QVERIFY(window->isVisible());
+    }
+
+    // The program's own Dropbox client is what the delegate offers URLs to: a sign-in's answer handed
+    // over as a URL links the account, and the window stays where it was.
+    void aDropboxSignInAnswerHandedOverAsAUrlLinksTheAccount()
+    {
+        StandInDropbox dropbox;
+        dropbox.writeServicesIni();
+        ZimroAppDelegate delegate;
+        MKMainController *window = delegate.myMainController();
+        BackupPane *pane = window->settingsTab()->backupPane();
+        QVERIFY(!delegate.myMainController()->isVisible());
+        pane->drobBoxLoginLogout();
+        QTRY_COMPARE(m_fakes->workspace->openedUrls().size(), 1);
+        const QUrl answer = FakeBrowser::redirectOf(m_fakes->workspace->openedUrls().first());
+        QVERIFY(answer.isValid());
+        const CapturedLog log;
+        delegate.handleAppleEvent(answer.toString());
+        QTRY_COMPARE(pane->findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Logou&t");
+        QTRY_COMPARE(pane->findChild<QLabel *>("dboxLoggedInUser")->text(), StandInDropbox::Email);
+        QCOMPARE(log.linesWith("Success! User is logged into Dropbox.").size(), 1);
+        QVERIFY(!window->isVisible());
     }
 };
 

@@ -1,11 +1,12 @@
 #include "BackupPane.h"
 
+#include "backup/BackupService.h"
 #include "model/MSettings.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "ui/settings/NamedControl.h"
-#include "ui/widgets/SegmentedControl.h"
 #include "ui/settings/SettingBinding.h"
+#include "ui/widgets/SegmentedControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,15 +28,8 @@ QString shownDate(const QVariant &stored)
 
 } // namespace
 
-BackupPane::BackupPane(QWidget *parent)
+BackupPane::BackupPane(BackupService &backups, QWidget *parent)
     : QWidget(parent)
-    , m_sheet(this)
-    , m_runner(BackupCoordinator::instance(), m_sheet,
-          [this](BackupTarget::Kind kind) -> BackupTarget * {
-              return kind == BackupTarget::LocalFolder ? &m_localTarget : nullptr;
-          })
-    // Scheduled runs go only to the cloud targets; this build has none yet.
-    , m_scheduler(BackupCoordinator::instance(), [](const BackupScheduler::Report &) {})
 {
     setObjectName(QStringLiteral("BackupPane"));
     auto *layout = new QVBoxLayout(this);
@@ -64,18 +58,13 @@ BackupPane::BackupPane(QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
-    connect(m_backupnow, &QPushButton::clicked, &m_runner, &BackupRunner::takebackupNow);
-    connect(&m_runner, &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
-    connect(&m_scheduler, &BackupScheduler::datesChanged, this, &BackupPane::showDates);
+    connect(m_backupnow, &QPushButton::clicked, &backups.runner(), &BackupRunner::takebackupNow);
+    connect(&backups.runner(), &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
+    connect(&backups.scheduler(), &BackupScheduler::datesChanged, this, &BackupPane::showDates);
 
     // The picker waits for a click on a periodic schedule.
     m_backupTimePicker->setEnabled(false);
     reloadAllData();
-}
-
-void BackupPane::startScheduler()
-{
-    m_scheduler.start();
 }
 
 QAbstractButton *BackupPane::scheduleButton(BackupSchedule::Kind kind) const

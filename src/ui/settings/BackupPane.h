@@ -1,16 +1,13 @@
 #pragma once
 
-#include "backup/BackupCoordinator.h"
-#include "backup/BackupRunner.h"
 #include "backup/BackupSchedule.h"
-#include "backup/BackupScheduler.h"
-#include "backup/LocalTarget.h"
-#include "ui/settings/ProgressSheet.h"
+#include "backup/BackupTarget.h"
 
 #include <QWidget>
 #include <array>
 #include <optional>
 
+class BackupService;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -22,7 +19,7 @@ class SegmentedControl;
 
 // The Backup pane of the Settings tab: what a backup carries, when it runs
 // and where it goes, the dates of the last and the next scheduled backup, and
-// the "Backup now" button.
+// the "Backup now" button, which has the backups run one.
 class BackupPane : public QWidget
 {
     Q_OBJECT
@@ -32,7 +29,7 @@ public:
     static inline const QString GoogleSignedOutText = QStringLiteral("Please login to google");
     static inline const QString DropboxSignedOutText = QStringLiteral("Please login to dropbox");
 
-    explicit BackupPane(QWidget *parent = nullptr);
+    explicit BackupPane(BackupService &backups, QWidget *parent = nullptr);
 
     QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
     QAbstractButton *targetButton(BackupTarget::Kind kind) const;
@@ -41,8 +38,6 @@ public:
     void backupSchedule();
     // Shows the settings and the stored dates.
     void reloadAllData();
-    // Runs a backup that is due now and then looks every 30 seconds.
-    void startScheduler();
     // Segment 0 (on) lets the contents be chosen and a backup be started; any other (off) does not.
     // The choice is not stored.
     void backupPreferenceClicked(int segment);
@@ -70,9 +65,4 @@ private:
     QWidget *m_dropboxSignIn = nullptr;
     QLabel *m_prevBackupTime = nullptr;
     QLabel *m_nextBackupTime = nullptr;
-
-    LocalTarget m_localTarget;
-    ProgressSheet m_sheet;
-    BackupRunner m_runner;
-    BackupScheduler m_scheduler;
 };

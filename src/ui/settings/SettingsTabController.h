@@ -1,11 +1,13 @@
 #pragma once
 
+#include "backup/BackupService.h"
+#include "ui/settings/ProgressSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class BackupPane;
 class Engine;
 class FeatureSwitches;
 class GeneralPane;
@@ -47,8 +49,8 @@ public:
         QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
         QStringLiteral("Selection Popup") };
 
-    // Builds the tab and wakes it: fills the panes it builds at once, observes the notifications
-    // it answers and starts the backup scheduler. The engine records the hot keys.
+    // Builds the tab and wakes it: puts the panes into their rows, observes the notifications it
+    // answers and starts the backup scheduler. The engine records the hot keys.
     explicit SettingsTabController(Engine &engine, QWidget *parent = nullptr);
     ~SettingsTabController() override;
 
@@ -99,6 +101,8 @@ private:
     QWidget *m_noPane = nullptr;
     std::array<std::function<void()>, PaneCount> m_reloads;
     Engine &m_engine;
-    BackupPane *m_backupPane = nullptr;
+    // The backups run from start, their pane or not; the sheet shows their progress over the tab.
+    ProgressSheet m_backupSheet;
+    BackupService m_backups;
     FeatureSwitches *m_featureSwitches = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "BackupChoices.h"
 #include "TestMain.h"
+#include "backup/BackupService.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -8,6 +9,7 @@
 #include "platform/fake/FakeFilePanels.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "ui/settings/BackupPane.h"
+#include "ui/settings/ProgressSheet.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -26,6 +28,9 @@ class BackupPaneTest : public QObject
     FakeUserDefaults *m_defaults = nullptr;
     FakeAlerts *m_alerts = nullptr;
     FakeFilePanels *m_panels = nullptr;
+    QWidget m_window;
+    ProgressSheet m_sheet { &m_window };
+    std::unique_ptr<BackupService> m_backups;
 
 private slots:
     void init()
@@ -35,7 +40,10 @@ private slots:
         m_defaults = FakeUserDefaults::install();
         m_alerts = FakeAlerts::install();
         m_panels = FakeFilePanels::install();
+        m_backups = std::make_unique<BackupService>(m_sheet);
     }
+
+    void cleanup() { m_backups.reset(); }
 
     void scheduleButtonsStoreTheNextDate_data()
     {
@@ -57,7 +65,7 @@ private slots:
         QFETCH(bool, backupEnabled);
         m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.findChild<QTimeEdit *>("backupTimePicker")->setTime(QTime(10, 30));
         pane.scheduleButton(kind)->click();
 
@@ -72,7 +80,7 @@ private slots:
     void onOffSwitchGovernsContentsAndButton()
     {
         BackupChoices::chooseSchedule(BackupSchedule::Manual);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         const QList<QCheckBox *> boxes = pane.findChildren<QCheckBox *>();
         QCOMPARE(boxes.size(), 3);
         const auto allEnabled = [&](bool enabled) {
@@ -96,7 +104,7 @@ private slots:
         BackupChoices::chooseSchedule(BackupSchedule::Weekly);
         const QDateTime stored(QDate(2026, 2, 2), QTime(21, 15));
         m_defaults->setValue(BackupSchedule::BackupDateKey, stored);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
         QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->time(), QTime(21, 15));
         QVERIFY(!pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled());
@@ -107,7 +115,7 @@ private slots:
     void localFolderDisablesPeriodicSchedulesButKeepsTheChoice()
     {
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.scheduleButton(BackupSchedule::Weekly)->click();
         pane.targetButton(BackupTarget::LocalFolder)->click();
         QVERIFY(MSettings::instance().blocalBack());
@@ -121,7 +129,7 @@ private slots:
     void contentBoxesSave()
     {
         BackupChoices::chooseItems({});
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.findChild<QCheckBox *>("shortcutBack")->click();
         QVERIFY(MSettings::instance().bshortcutBack());
         QVERIFY(!MSettings::instance().bgeneralBack());
@@ -134,7 +142,7 @@ private slots:
         BackupChoices::chooseItems({ BackupItem::Storages });
         QDir().mkpath(StorageRegistry::storagesPath() + "/History");
         QTemporaryDir chosen;
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTest::mouseClick(pane.findChild<QPushButton *>("backupnow"), Qt::LeftButton);
         QVERIFY(m_panels->answer(chosen.path()));
         QTRY_COMPARE(m_alerts->shown().size(), 1);
@@ -145,7 +153,7 @@ private slots:
 
     void everyControlIsNamed()
     {
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         const QList<QWidget *> controls = pane.findChildren<QWidget *>();
         for (QWidget *control : controls) {
             if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QTimeEdit *>(control))
@@ -173,7 +181,7 @@ private slots:
     {
         QFETCH(BackupTarget::Kind, target);
         BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.show();
         pane.targetButton(target)->click();
         auto *googleUser = pane.findChild<QLabel *>("loggedInUser");
@@ -186,7 +194,7 @@ private slots:
         QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Login");
 
         // The stored choice shows its row in a pane made afresh.
-        BackupPane again;
+        BackupPane again(*m_backups);
         again.show();
         QTEST(again.findChild<QLabel *>("loggedInUser")->isVisible(), "google");
         QTEST(again.findChild<QLabel *>("dboxLoggedInUser")->isVisible(), "dropbox");

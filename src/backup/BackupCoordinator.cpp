@@ -1,11 +1,5 @@
 #include "BackupCoordinator.h"
 
-BackupCoordinator &BackupCoordinator::instance()
-{
-    static BackupCoordinator coordinator;
-    return coordinator;
-}
-
 BackupCoordinator::Ticket BackupCoordinator::tryBegin()
 {
     if (m_busy)

@@ -10,8 +10,6 @@ class BackupCoordinator
 public:
     using Ticket = std::shared_ptr<void>;
 
-    static BackupCoordinator &instance();
-
     bool isBusy() const { return m_busy; }
     // A ticket for a new run, or null while another run holds one.
     Ticket tryBegin();

@@ -1,5 +1,6 @@
 #include "BackupPane.h"
 
+#include "backup/BackupService.h"
 #include "foundation/Logging.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"
@@ -30,15 +31,9 @@ QString shownDate(const QVariant &stored)
 
 } // namespace
 
-BackupPane::BackupPane(QWidget *parent)
+BackupPane::BackupPane(BackupService &backups, QWidget *parent)
     : QWidget(parent)
-    , m_sheet(this)
-    , m_runner(BackupCoordinator::instance(), m_sheet,
-          [this](BackupTarget::Kind kind) -> BackupTarget * {
-              return kind == BackupTarget::LocalFolder ? &m_localTarget : m_cloud.targetFor(kind);
-          })
-    // Scheduled runs go only to the cloud targets; this build has none yet.
-    , m_scheduler(BackupCoordinator::instance(), [](const BackupScheduler::Report &) {})
+    , m_backups(backups)
 {
     setObjectName(QStringLiteral("BackupPane"));
     auto *layout = new QVBoxLayout(this);
@@ -67,13 +62,14 @@ BackupPane::BackupPane(QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
-    connect(m_backupnow, &QPushButton::clicked, &m_runner, &BackupRunner::takebackupNow);
-    connect(&m_runner, &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
-    connect(&m_scheduler, &BackupScheduler::datesChanged, this, &BackupPane::showDates);
+    connect(m_backupnow, &QPushButton::clicked, &backups.runner(), &BackupRunner::takebackupNow);
+    connect(&backups.runner(), &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
+    connect(&backups.scheduler(), &BackupScheduler::datesChanged, this, &BackupPane::showDates);
 
-    connect(&m_cloud, &CloudTargets::loaded, this, &BackupPane::accountsLoaded);
-    connect(&m_cloud.google(), &GoogleAuthorizer::signedInChanged, this, &BackupPane::updateGoogleStatus);
-    connect(&m_cloud.dropbox(), &DropboxClient::linkChanged, this, [this] {
+    CloudTargets &cloud = backups.cloud();
+    connect(&cloud, &CloudTargets::loaded, this, &BackupPane::accountsLoaded);
+    connect(&cloud.google(), &GoogleAuthorizer::signedInChanged, this, &BackupPane::updateGoogleStatus);
+    connect(&cloud.dropbox(), &DropboxClient::linkChanged, this, [this] {
         m_lastAccountAnswer.invalidate();
         updateDropBoxStatus();
     });
@@ -81,20 +77,14 @@ BackupPane::BackupPane(QWidget *parent)
     // The picker waits for a click on a periodic schedule.
     m_backupTimePicker->setEnabled(false);
     reloadAllData();
-    m_cloud.load();
 }
 
 void BackupPane::accountsLoaded()
 {
-    if (m_cloud.google().isLoggedInViaGoogle())
-        m_cloud.google().setUpAuthorizationService();
+    if (m_backups.cloud().google().isLoggedInViaGoogle())
+        m_backups.cloud().google().setUpAuthorizationService();
     updateGoogleStatus();
     updateDropBoxStatus();
-}
-
-void BackupPane::startScheduler()
-{
-    m_scheduler.start();
 }
 
 QAbstractButton *BackupPane::scheduleButton(BackupSchedule::Kind kind) const
@@ -217,7 +207,7 @@ QWidget *BackupPane::makeSignInRow(const QString &buttonName, const QString &lab
 
 void BackupPane::loginLogout()
 {
-    GoogleAuthorizer &google = m_cloud.google();
+    GoogleAuthorizer &google = m_backups.cloud().google();
     if (google.isLoggedInViaGoogle()) {
         google.logoutFromGoogle([this](bool success, const QString &error) {
             if (!success)
@@ -227,12 +217,12 @@ void BackupPane::loginLogout()
         return;
     }
     // A sign-in is one of the runs that go one at a time.
-    auto ticket = BackupCoordinator::instance().tryBegin();
+    auto ticket = m_backups.coordinator().tryBegin();
     if (!ticket)
         return;
-    m_sheet.show(SigningInTitle);
+    m_backups.sheet().show(SigningInTitle);
     google.loginToGoogle([this, ticket](bool success, const QString &error) {
-        m_sheet.close();
+        m_backups.sheet().close();
         // The answer came from the browser: the program comes forward again.
         window()->raise();
         window()->activateWindow();
@@ -244,7 +234,7 @@ void BackupPane::loginLogout()
 
 void BackupPane::updateGoogleStatus()
 {
-    const GoogleAuthorizer &google = m_cloud.google();
+    const GoogleAuthorizer &google = m_backups.cloud().google();
     const bool signedIn = google.isLoggedInViaGoogle();
     m_loggedInUser->setText(signedIn ? google.userEmail() : GoogleSignedOutText);
     m_loginLogoutBtn->setText(signedIn ? SignOutTitle : SignInTitle);
@@ -252,7 +242,7 @@ void BackupPane::updateGoogleStatus()
 
 void BackupPane::drobBoxLoginLogout()
 {
-    DropboxClient &dropbox = m_cloud.dropbox();
+    DropboxClient &dropbox = m_backups.cloud().dropbox();
     if (dropbox.isLinked()) {
         dropbox.unlink([this](bool success, const QString &error) {
             if (!success)
@@ -261,7 +251,7 @@ void BackupPane::drobBoxLoginLogout()
         });
         return;
     }
-    auto ticket = BackupCoordinator::instance().tryBegin();
+    auto ticket = m_backups.coordinator().tryBegin();
     if (!ticket)
         return;
     dropbox.signIn([this, ticket](bool success, const QString &error) {
@@ -281,7 +271,7 @@ void BackupPane::drobBoxLoginLogout()
 
 void BackupPane::updateDropBoxStatus()
 {
-    DropboxClient &dropbox = m_cloud.dropbox();
+    DropboxClient &dropbox = m_backups.cloud().dropbox();
     const bool linked = dropbox.isLinked();
     m_dboxLoginLogoutBtn->setText(linked ? SignOutTitle : SignInTitle);
     if (!linked) {
@@ -299,7 +289,7 @@ void BackupPane::updateDropBoxStatus()
     dropbox.currentAccount([this](bool success, const QString &email) {
         m_askingAccount = false;
         m_lastAccountAnswer.start();
-        if (m_cloud.dropbox().isLinked())
+        if (m_backups.cloud().dropbox().isLinked())
             m_dboxLoggedInUser->setText(success ? email : QString());
     });
 }
@@ -350,6 +340,7 @@ void BackupPane::reloadAllData()
     if (target)
         m_targetButtons[*target]->setChecked(true);
     showSignInRows(target);
+    updateGoogleStatus();
     updateDropBoxStatus();
     for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
         m_scheduleButtons[periodic]->setEnabled(target != BackupTarget::LocalFolder);

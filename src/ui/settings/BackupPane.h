@@ -1,18 +1,14 @@
 #pragma once
 
-#include "backup/BackupCoordinator.h"
-#include "backup/BackupRunner.h"
 #include "backup/BackupSchedule.h"
-#include "backup/BackupScheduler.h"
-#include "backup/CloudTargets.h"
-#include "backup/LocalTarget.h"
-#include "ui/settings/ProgressSheet.h"
+#include "backup/BackupTarget.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <optional>
 
+class BackupService;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -40,7 +36,7 @@ public:
     static inline const QString GoogleSignedOutText = QStringLiteral("Please login to google");
     static inline const QString DropboxSignedOutText = QStringLiteral("Please login to dropbox");
 
-    explicit BackupPane(QWidget *parent = nullptr);
+    explicit BackupPane(BackupService &backups, QWidget *parent = nullptr);
 
     QAbstractButton *scheduleButton(BackupSchedule::Kind kind) const;
     QAbstractButton *targetButton(BackupTarget::Kind kind) const;
@@ -49,8 +45,6 @@ public:
     void backupSchedule();
     // Shows the settings and the stored dates.
     void reloadAllData();
-    // Runs a backup that is due now and then looks every 30 seconds.
-    void startScheduler();
     // Segment 0 (on) lets the contents be chosen and a backup be started; any other (off) does not.
     // The choice is not stored.
     void backupPreferenceClicked(int segment);
@@ -61,8 +55,6 @@ public:
     void drobBoxLoginLogout();
     // Shows the Dropbox link in its row and asks for the account's e-mail address.
     void updateDropBoxStatus();
-    // The Dropbox client's part in the URLs handed to the program: it takes its sign-in's answer.
-    std::shared_ptr<DropboxRedirect> dropboxRedirect() const { return m_cloud.sharedDropbox(); }
 
 private:
     QWidget *makeContents();
@@ -94,11 +86,7 @@ private:
     QLabel *m_prevBackupTime = nullptr;
     QLabel *m_nextBackupTime = nullptr;
 
-    LocalTarget m_localTarget;
-    CloudTargets m_cloud;
+    BackupService &m_backups;
     bool m_askingAccount = false;
     QElapsedTimer m_lastAccountAnswer;
-    ProgressSheet m_sheet;
-    BackupRunner m_runner;
-    BackupScheduler m_scheduler;
 };

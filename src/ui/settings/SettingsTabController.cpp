@@ -26,6 +26,8 @@
 SettingsTabController::SettingsTabController(Engine &engine, QWidget *parent)
     : QWidget(parent)
     , m_engine(engine)
+    , m_backupSheet(this)
+    , m_backups(m_backupSheet)
 {
     setObjectName(QStringLiteral("SettingsTabController"));
     buildTableView();
@@ -45,7 +47,7 @@ SettingsTabController::SettingsTabController(Engine &engine, QWidget *parent)
     observeNotifications();
     darkModeChanged();
     // Last, so a backup already due finds the whole tab made.
-    m_backupPane->startScheduler();
+    m_backups.startScheduler();
 }
 
 SettingsTabController::~SettingsTabController() = default;
@@ -67,14 +69,13 @@ void SettingsTabController::buildTableView()
 }
 
 // Each real pane goes into its row here; the rows not named keep their placeholders. A pane is built
-// when its row is first shown, but for the Backup pane, whose scheduler starts with the program. The
-// clip size check's unit is chosen here, without its pane.
+// when its row is first shown: the backups and the clip size check's unit start here, without theirs.
 void SettingsTabController::installPanes()
 {
     setPaneWhenShown<GeneralPane>(
         PaneType::General, [] { return new GeneralPane; }, &GeneralPane::reloadAllData);
-    m_backupPane = new BackupPane;
-    setPane(PaneType::Backup, m_backupPane, [this] { m_backupPane->reloadAllData(); });
+    setPaneWhenShown<BackupPane>(
+        PaneType::Backup, [this] { return new BackupPane(m_backups); }, &BackupPane::reloadAllData);
     m_featureSwitches = new FeatureSwitches(this);
     FeatureSwitches &switches = *m_featureSwitches;
     setPaneWhenShown<QWidget>(PaneType::Shortcuts, [this, &switches] {

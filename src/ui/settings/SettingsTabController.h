@@ -1,11 +1,13 @@
 #pragma once
 
+#include "backup/BackupService.h"
+#include "ui/settings/ProgressSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class BackupPane;
 class Engine;
 class FeatureSwitches;
 class GeneralPane;
@@ -47,12 +49,13 @@ public:
         QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
         QStringLiteral("Selection Popup") };
 
-    // Builds the tab and wakes it: fills the panes it builds at once, observes the notifications
-    // it answers and starts the backup scheduler. The engine records the hot keys.
+    // Builds the tab and wakes it: puts the panes into their rows, observes the notifications it
+    // answers and starts the backup scheduler. The engine records the hot keys.
     explicit SettingsTabController(Engine &engine, QWidget *parent = nullptr);
     ~SettingsTabController() override;
 
-    BackupPane *backupPane() const { return m_backupPane; }
+    // The backups and cloud accounts, which run whether the Backup pane is ever shown or not.
+    BackupService &backups() { return m_backups; }
 
     // Puts `pane` into the row in place of what it showed, which is deleted;
     // the controller owns the pane. `reload`, when given, refreshes the pane's
@@ -101,6 +104,8 @@ private:
     QWidget *m_noPane = nullptr;
     std::array<std::function<void()>, PaneCount> m_reloads;
     Engine &m_engine;
-    BackupPane *m_backupPane = nullptr;
+    // The backups run from start, their pane or not; the sheet shows their progress over the tab.
+    ProgressSheet m_backupSheet;
+    BackupService m_backups;
     FeatureSwitches *m_featureSwitches = nullptr;
 };

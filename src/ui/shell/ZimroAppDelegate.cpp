@@ -18,7 +18,6 @@
 #include "model/StringStorage.h"
 #include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
-#include "ui/settings/BackupPane.h"
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/CharacterMapOpener.h"
 #include "ui/shell/CrashLog.h"
@@ -101,7 +100,7 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
             shortcutsTab->replaceTextField()->setFocus();
         });
     // A Dropbox sign-in's answer may come back as a URL handed to the program.
-    setDropboxRedirect(m_myMainController->settingsTab()->backupPane()->dropboxRedirect());
+    setDropboxRedirect(m_myMainController->settingsTab()->backups().cloud().sharedDropbox());
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);

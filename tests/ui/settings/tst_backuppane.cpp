@@ -3,6 +3,7 @@
 #include "StandInDrive.h"
 #include "StandInDropbox.h"
 #include "TestMain.h"
+#include "backup/BackupService.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -13,6 +14,7 @@
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "ui/settings/BackupPane.h"
+#include "ui/settings/ProgressSheet.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -33,6 +35,12 @@ class BackupPaneTest : public QObject
     FakeFilePanels *m_panels = nullptr;
     FakeSecretStore *m_keyring = nullptr;
     FakeWorkspace *m_workspace = nullptr;
+    QWidget m_window;
+    ProgressSheet m_sheet { &m_window };
+    std::unique_ptr<BackupService> m_backups;
+
+    // The backups as a new start makes them: they read the keyring anew.
+    void restartBackups() { m_backups = std::make_unique<BackupService>(m_sheet); }
 
     static QPushButton *button(BackupPane &pane, const char *name)
     {
@@ -53,7 +61,10 @@ private slots:
         m_panels = FakeFilePanels::install();
         m_keyring = FakeSecretStore::install();
         m_workspace = FakeWorkspace::install();
+        restartBackups();
     }
+
+    void cleanup() { m_backups.reset(); }
 
     void scheduleButtonsStoreTheNextDate_data()
     {
@@ -75,7 +86,7 @@ private slots:
         QFETCH(bool, backupEnabled);
         m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.findChild<QTimeEdit *>("backupTimePicker")->setTime(QTime(10, 30));
         pane.scheduleButton(kind)->click();
 
@@ -90,7 +101,7 @@ private slots:
     void onOffSwitchGovernsContentsAndButton()
     {
         BackupChoices::chooseSchedule(BackupSchedule::Manual);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         const QList<QCheckBox *> boxes = pane.findChildren<QCheckBox *>();
         QCOMPARE(boxes.size(), 3);
         const auto allEnabled = [&](bool enabled) {
@@ -114,7 +125,7 @@ private slots:
         BackupChoices::chooseSchedule(BackupSchedule::Weekly);
         const QDateTime stored(QDate(2026, 2, 2), QTime(21, 15));
         m_defaults->setValue(BackupSchedule::BackupDateKey, stored);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
         QCOMPARE(pane.findChild<QTimeEdit *>("backupTimePicker")->time(), QTime(21, 15));
         QVERIFY(!pane.findChild<QTimeEdit *>("backupTimePicker")->isEnabled());
@@ -125,7 +136,7 @@ private slots:
     void localFolderDisablesPeriodicSchedulesButKeepsTheChoice()
     {
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.scheduleButton(BackupSchedule::Weekly)->click();
         pane.targetButton(BackupTarget::LocalFolder)->click();
         QVERIFY(MSettings::instance().blocalBack());
@@ -139,7 +150,7 @@ private slots:
     void contentBoxesSave()
     {
         BackupChoices::chooseItems({});
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.findChild<QCheckBox *>("shortcutBack")->click();
         QVERIFY(MSettings::instance().bshortcutBack());
         QVERIFY(!MSettings::instance().bgeneralBack());
@@ -152,7 +163,7 @@ private slots:
         BackupChoices::chooseItems({ BackupItem::Storages });
         QDir().mkpath(StorageRegistry::storagesPath() + "/History");
         QTemporaryDir chosen;
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTest::mouseClick(pane.findChild<QPushButton *>("backupnow"), Qt::LeftButton);
         QVERIFY(m_panels->answer(chosen.path()));
         QTRY_COMPARE(m_alerts->shown().size(), 1);
@@ -163,7 +174,7 @@ private slots:
 
     void everyControlIsNamed()
     {
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         const QList<QWidget *> controls = pane.findChildren<QWidget *>();
         for (QWidget *control : controls) {
             if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QTimeEdit *>(control))
@@ -191,7 +202,7 @@ private slots:
     {
         QFETCH(BackupTarget::Kind, target);
         BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         pane.show();
         pane.targetButton(target)->click();
         auto *googleUser = pane.findChild<QLabel *>("loggedInUser");
@@ -204,7 +215,7 @@ private slots:
         QCOMPARE(pane.findChild<QPushButton *>("dboxLoginLogoutBtn")->text(), "Logi&n");
 
         // The stored choice shows its row in a pane made afresh.
-        BackupPane again;
+        BackupPane again(*m_backups);
         again.show();
         QTEST(again.findChild<QLabel *>("loggedInUser")->isVisible(), "google");
         QTEST(again.findChild<QLabel *>("dboxLoggedInUser")->isVisible(), "dropbox");
@@ -218,7 +229,8 @@ private slots:
             "Tallowfen Google Drive", OAuthTokens { "a", "r", {}, "me@example.org" }.toJson());
         m_keyring->setSecret("Tallowfen Dropbox", OAuthTokens { "a", "r", {}, {} }.toJson());
         dropbox.oauth().expireAccessTokens();
-        BackupPane pane;
+        restartBackups();
+        BackupPane pane(*m_backups);
         QCOMPARE(label(pane, "loggedInUser"), "Please login to google");
         QTRY_COMPARE(label(pane, "loggedInUser"), "me@example.org");
         QCOMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");
@@ -234,14 +246,14 @@ private slots:
         BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
         StandInDrive drive;
         drive.writeServicesIni();
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTRY_VERIFY(m_keyring->calls().contains("read Tallowfen Google Drive"));
         QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
-        QVERIFY(BackupCoordinator::instance().isBusy());
+        QVERIFY(m_backups->coordinator().isBusy());
         QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
         QTRY_COMPARE(label(pane, "loggedInUser"), StandInDrive::Email);
         QCOMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");
-        QVERIFY(!BackupCoordinator::instance().isBusy());
+        QVERIFY(!m_backups->coordinator().isBusy());
         QVERIFY(m_alerts->shown().isEmpty());
 
         QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
@@ -275,7 +287,8 @@ private slots:
                     qPrintable(
                         QStringLiteral("The sign-in of Tallowfen %1 could not be read from the keyring")
                             .arg(item)));
-        BackupPane pane;
+        restartBackups();
+        BackupPane pane(*m_backups);
         QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
         QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
         QTRY_COMPARE(m_alerts->shown().size(), 1);
@@ -290,7 +303,7 @@ private slots:
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
         StandInDropbox dropbox;
         dropbox.writeServicesIni();
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTRY_VERIFY(m_keyring->calls().contains("read Tallowfen Dropbox"));
         QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
         QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
@@ -315,7 +328,7 @@ private slots:
         dropbox.writeServicesIni();
         dropbox.setAccountFails(true);
         BackupChoices::chooseTarget(BackupTarget::Dropbox);
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
         QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
         QTRY_COMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logou&t");
@@ -332,7 +345,7 @@ private slots:
         BackupChoices::chooseItems({ BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages });
         StandInDrive drive;
         drive.writeServicesIni();
-        BackupPane pane;
+        BackupPane pane(*m_backups);
         QTest::mouseClick(button(pane, "loginLogoutBtn"), Qt::LeftButton);
         QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
         QTRY_COMPARE(button(pane, "loginLogoutBtn")->text(), "Logou&t");

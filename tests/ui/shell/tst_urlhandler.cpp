@@ -5,7 +5,6 @@
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "ui/settings/BackupPane.h"
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/URLHandlerCommand.h"
@@ -264,9 +263,9 @@ private slots:
         dropbox.writeServicesIni();
         ZimroAppDelegate delegate;
         MKMainController *window = delegate.myMainController();
-        BackupPane *pane = window->settingsTab()->backupPane();
+        QWidget *pane = window->settingsTab()->pane(SettingsTabController::PaneType::Backup);
         QVERIFY(!delegate.myMainController()->isVisible());
-        pane->drobBoxLoginLogout();
+        pane->findChild<QPushButton *>("dboxLoginLogoutBtn")->click();
         QTRY_COMPARE(m_fakes->workspace->openedUrls().size(), 1);
         const QUrl answer = FakeBrowser::redirectOf(m_fakes->workspace->openedUrls().first());
         QVERIFY(answer.isValid());

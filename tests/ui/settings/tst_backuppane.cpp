@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "BackupChoices.h"
 #include "TestMain.h"
 #include "backup/BackupService.h"
@@ -24,6 +25,7 @@ class BackupPaneTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeClock *m_clock = nullptr;
     FakeUserDefaults *m_defaults = nullptr;
     FakeAlerts *m_alerts = nullptr;
@@ -35,15 +37,18 @@ class BackupPaneTest : public QObject
 private slots:
     void init()
     {
-        BackupChoices::freshSettings();
+        m_fakes = std::make_unique<AppFakes>();
         m_clock = FakeClock::install(QDateTime(QDate(2026, 1, 28), QTime(10, 0)));
-        m_defaults = FakeUserDefaults::install();
-        m_alerts = FakeAlerts::install();
-        m_panels = FakeFilePanels::install();
+        m_defaults = m_fakes->defaults;
+        m_alerts = m_fakes->alerts;
+        m_panels = m_fakes->panels;
         m_backups = std::make_unique<BackupService>(m_sheet);
     }
-
-    void cleanup() { m_backups.reset(); }
+    void cleanup()
+    {
+        m_backups.reset();
+        m_fakes.reset();
+    }
 
     void scheduleButtonsStoreTheNextDate_data()
     {

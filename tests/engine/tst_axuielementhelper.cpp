@@ -145,7 +145,7 @@ private slots:
 
     void elementOverMouseIsAskedOfTheApplicationThere()
     {
-        FakeWorkspace *workspace = FakeWorkspace::install();
+        FakeWorkspace *workspace = m_fakes->workspace;
         const Element field = textField("abc", {});
         m_accessibility->setElementAt(42, field);
         workspace->setPointerPosition({ 300, 200 });

@@ -486,7 +486,7 @@ private slots:
     // is told again when it fails later.
     void aFailingBackgroundSaveIsToldOnce()
     {
-        FakeAlerts *alerts = FakeAlerts::install();
+        FakeAlerts *alerts = m_fakes->alerts;
         MDict &dict = MDict::instance();
         writeBytes(folder(), "a file where the folder should be");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The shortcuts could not be saved"));

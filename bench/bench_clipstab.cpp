@@ -5,9 +5,6 @@
 // - oneLetterSearch: a one-letter search (goal: at most 20 ms); counters give
 //   the time the tab took to read every clip's text away from the main thread
 //   after it woke, and the first search after that read.
-#include "ui/storagetabs/ClipboardsTabController.h"
-#include "ui/storagetabs/ClipsTabPage.h"
-#include "ui/storagetabs/ShownClipsModel.h"
 #include "model/ClipDigestIndex.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -19,6 +16,9 @@
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/storagetabs/ClipboardsTabController.h"
+#include "ui/storagetabs/ClipsTabPage.h"
+#include "ui/storagetabs/ShownClipsModel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Building the status menu's Shortcuts submenu as it opens: 1,000 shortcuts in 50 groups, with label,
 // abbreviation and expansion in every title. The goal is 30 ms.
-#include "ui/widgets/ShortcutsMenuController.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/widgets/ShortcutsMenuController.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

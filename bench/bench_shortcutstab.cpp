@@ -5,12 +5,12 @@
 //   again, each a change of the tree's shape;
 // - oneLetterSearch: a one-letter search applied to both lists (the clearing
 //   search is not timed).
-#include "ui/shortcuts/FoldersController.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
 #include "model/MDict.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "ui/shortcuts/FoldersController.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
 
 #include <QApplication>
 #include <QLineEdit>

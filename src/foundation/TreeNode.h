@@ -7,8 +7,7 @@
 // A node of an ordered tree: one shared represented object, ordered children
 // and a link to the parent. Nodes are always held by shared pointers; the
 // parent link is weak so a tree frees itself when its roots are dropped.
-template<class T>
-class TreeNode : public std::enable_shared_from_this<TreeNode<T>>
+template<class T> class TreeNode : public std::enable_shared_from_this<TreeNode<T>>
 {
     struct Private
     {
@@ -19,10 +18,12 @@ public:
 
     TreeNode(Private, std::shared_ptr<T> object)
         : m_object(std::move(object))
-    {
-    }
+    { }
 
-    static Ptr create(std::shared_ptr<T> object = {}) { return std::make_shared<TreeNode>(Private {}, std::move(object)); }
+    static Ptr create(std::shared_ptr<T> object = {})
+    {
+        return std::make_shared<TreeNode>(Private {}, std::move(object));
+    }
 
     const std::shared_ptr<T> &representedObject() const { return m_object; }
     void setRepresentedObject(std::shared_ptr<T> object) { m_object = std::move(object); }

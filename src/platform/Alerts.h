@@ -27,5 +27,4 @@ public:
     virtual void show(const Alert &alert, Answer answer = {}) = 0;
 };
 
-template<>
-std::unique_ptr<Alerts> Platform::createDefault<Alerts>();
+template<> std::unique_ptr<Alerts> Platform::createDefault<Alerts>();

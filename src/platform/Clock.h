@@ -13,5 +13,4 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-template<>
-std::unique_ptr<Clock> Platform::createDefault<Clock>();
+template<> std::unique_ptr<Clock> Platform::createDefault<Clock>();

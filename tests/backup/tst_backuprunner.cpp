@@ -1,15 +1,13 @@
+#include "AppFakes.h"
 #include "BackupChoices.h"
 #include "TestMain.h"
 #include "backup/BackupRunner.h"
 #include "backup/BackupTargetTexts.h"
 #include "backup/LocalTarget.h"
-#include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFilePanels.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeUserDefaults.h"
 
 #include <QDir>
@@ -68,6 +66,7 @@ class BackupRunnerTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeAlerts *m_alerts = nullptr;
     FakeUserDefaults *m_defaults = nullptr;
     FakeFilePanels *m_panels = nullptr;
@@ -87,10 +86,10 @@ class BackupRunnerTest : public QObject
 private slots:
     void init()
     {
-        freshSettings();
-        m_alerts = FakeAlerts::install();
-        m_defaults = FakeUserDefaults::install();
-        m_panels = FakeFilePanels::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_alerts = m_fakes->alerts;
+        m_defaults = m_fakes->defaults;
+        m_panels = m_fakes->panels;
         FakeClock::install();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_sheet.events.clear();
@@ -102,6 +101,11 @@ private slots:
         chooseSchedule(BackupSchedule::Manual);
         chooseItems({ BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages });
         chooseTarget(BackupTarget::LocalFolder);
+    }
+    void cleanup()
+    {
+        m_runner.reset();
+        m_fakes.reset();
     }
 
     void periodicScheduleOnlyTellsTheSchedule_data()
@@ -250,8 +254,6 @@ private slots:
     // The live data a local run reads: an empty preferences file and storages folder.
     static void makeLiveData()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
         QDir().mkpath(StorageRegistry::storagesPath() + "/History");
         QDir().mkpath(QFileInfo(BackupItem::livePath(BackupItem::General)).path());
         QFile preferences(BackupItem::livePath(BackupItem::General));

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "BackupChoices.h"
 #include "TestMain.h"
 #include "backup/BackupSchedule.h"
@@ -27,6 +28,7 @@ class BackupScheduleTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeClock *m_clock = nullptr;
     FakeUserDefaults *m_defaults = nullptr;
     BackupCoordinator m_coordinator;
@@ -44,11 +46,12 @@ class BackupScheduleTest : public QObject
 private slots:
     void init()
     {
-        BackupChoices::freshSettings();
-        m_defaults = FakeUserDefaults::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_defaults = m_fakes->defaults;
         m_clock = FakeClock::install(at(Berlin, 2026, 3, 27, 10, 0));
         m_runs.clear();
     }
+    void cleanup() { m_fakes.reset(); }
 
     void nextDate_data()
     {

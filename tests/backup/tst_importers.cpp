@@ -1,5 +1,5 @@
+#include "AppFakes.h"
 #include "FlatRtfdWriter.h"
-#include "InsertSpaceSetting.h"
 #include "ScratchFolder.h"
 #include "ShortcutSamples.h"
 #include "StyledSamples.h"
@@ -11,10 +11,9 @@
 #include "backup/TextExpander.h"
 #include "backup/TypeIt4MeImport.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Singletons.h"
 #include "model/MDict.h"
+#include "model/MSettings.h"
 #include "model/toDict.h"
-#include "platform/fake/FakeAlerts.h"
 
 #include <plist/plist.h>
 
@@ -106,7 +105,7 @@ class ImportersTest : public QObject
     Q_OBJECT
 
     ScratchFolder m_files;
-    std::optional<InsertSpaceSetting> m_insertSpace;
+    std::unique_ptr<AppFakes> m_fakes;
 
     QString writePlist(const QString &name, const QVariant &value)
     {
@@ -134,15 +133,10 @@ class ImportersTest : public QObject
 private slots:
     void init()
     {
-        FakeAlerts::install();
-        m_insertSpace.emplace(false);
+        m_fakes = std::make_unique<AppFakes>();
+        MSettings::instance().setIsInsertSpace(false);
     }
-
-    void cleanup()
-    {
-        Singletons::resetForTesting();
-        m_insertSpace.reset();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void ahk_data()
     {
@@ -390,8 +384,7 @@ private slots:
     void importedShortcutsAreMadeLikeNewOnes()
     {
         QFETCH(bool, insertSpace);
-        m_insertSpace.reset();
-        m_insertSpace.emplace(insertSpace);
+        MSettings::instance().setIsInsertSpace(insertSpace);
         const QVariantList clippings { dict({ { TypeIt4MeImport::AbbreviationKey, "r1" },
             { TypeIt4MeImport::RtfdKey, FlatRtfdWriter::withText("{\\rtf1 \\b bold}") } }) };
         const ShortcutNodeList shortcuts {

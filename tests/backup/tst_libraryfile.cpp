@@ -1,6 +1,5 @@
 #include "AppFakes.h"
 #include "Controls.h"
-#include "InsertSpaceSetting.h"
 #include "ScratchFolder.h"
 #include "ShortcutSamples.h"
 #include "StyledSamples.h"
@@ -10,6 +9,7 @@
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/PropertyList.h"
 #include "model/MDict.h"
+#include "model/MSettings.h"
 #include "model/Path.h"
 #include "model/toDictFile.h"
 #include "platform/fake/FakeAlerts.h"
@@ -83,7 +83,7 @@ private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        m_panels = FakeFilePanels::install();
+        m_panels = m_fakes->panels;
     }
 
     void cleanup() { m_fakes.reset(); }
@@ -111,7 +111,7 @@ private slots:
 
     void missingKeysReadAsFalseZeroAndNothing()
     {
-        const InsertSpaceSetting insertSpace(true);
+        MSettings::instance().setIsInsertSpace(true);
         const OrderedDict shortcut { { toDict::NameKey, "s" }, { toDict::ExpansionKey, "text" } };
         const OrderedDict group { { toDict::NameKey, "G" },
             { toDict::ChildNodesKey, QVariantList { QVariant::fromValue(shortcut) } } };

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "UnprivilegedScope.h"
@@ -7,10 +8,6 @@
 #include "foundation/AppFolders.h"
 #include "model/MDict.h"
 #include "model/StorageRegistry.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeUserDefaults.h"
 
 #include <QDir>
 #include <functional>
@@ -115,6 +112,7 @@ class LocalTargetTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     QTemporaryDir m_dir;
 
     QString backupFolder() const { return m_dir.filePath("backup"); }
@@ -130,14 +128,7 @@ class LocalTargetTest : public QObject
 private slots:
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeUserDefaults::install();
-        MDict::resetForTesting();
-        StorageRegistry::resetForTesting();
-        QDir(AppFolders::preferences()).removeRecursively();
-        QDir(AppFolders::applicationSupport()).removeRecursively();
+        m_fakes = std::make_unique<AppFakes>();
         QDir(backupFolder()).removeRecursively();
         QDir().mkpath(backupFolder());
 
@@ -145,6 +136,7 @@ private slots:
         writeFile(livePath(BackupItem::Storages) + "/History/clip.txt", "clip");
         addShortcut("addr");
     }
+    void cleanup() { m_fakes.reset(); }
 
     void backupHoldsTheThreeLiveItems()
     {

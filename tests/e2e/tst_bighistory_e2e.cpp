@@ -4,9 +4,9 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "model/StorageRegistry.h"
+#include "ui/shell/ZimroAppDelegate.h"
 
 Q_DECLARE_METATYPE(TargetWindow::Toolkit)
 

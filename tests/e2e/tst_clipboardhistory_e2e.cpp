@@ -182,7 +182,8 @@ private slots:
             QVERIFY(QFile::exists(clip->filePath()));
             QVERIFY(QFile::exists(clip->descriptionPath()));
         }
-        QVERIFY(DesktopTools::waitFor([&] { return fileBytes(StorageRegistry::dataPath()) != archiveBefore; }));
+        QVERIFY(
+            DesktopTools::waitFor([&] { return fileBytes(StorageRegistry::dataPath()) != archiveBefore; }));
     }
 
     void aTextMarkedSecretAddsNoClip()

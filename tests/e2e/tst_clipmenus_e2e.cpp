@@ -4,8 +4,8 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "ui/shell/MKMainController.h"
 #include "platform/linux/PlistUserDefaults.h"
+#include "ui/shell/MKMainController.h"
 
 // Clips, notes and scripts picked from the running program's status menu with the keyboard, pasted
 // into the window in front: a script's output.

@@ -5,8 +5,8 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "model/StorageRegistry.h"
+#include "ui/shell/ZimroAppDelegate.h"
 
 Q_DECLARE_METATYPE(TargetWindow::Toolkit)
 Q_DECLARE_METATYPE(TargetWindow::Field)

@@ -3,16 +3,16 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "WidgetPixels.h"
-#include "ui/widgets/LinkController.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/shortcuts/MyFontManager.h"
-#include "ui/shortcuts/ShortcutSearchField.h"
-#include "ui/shortcuts/ShortcutsTabPage.h"
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/StyledTextDocument.h"
 #include "model/MDict.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/shortcuts/MyFontManager.h"
+#include "ui/shortcuts/ShortcutSearchField.h"
+#include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/widgets/LinkController.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -4,9 +4,9 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
+#include "platform/linux/PlistUserDefaults.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/NewShortcutFromClipboard.h"
-#include "platform/linux/PlistUserDefaults.h"
 
 #include <QDate>
 

@@ -5,10 +5,10 @@
 #include "TallowfenProcess.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
+#include "platform/linux/PlistUserDefaults.h"
 #include "ui/shell/CommandLine.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/statusitem/StatusItemControl.h"
-#include "platform/linux/PlistUserDefaults.h"
 
 #include <QAccessible>
 

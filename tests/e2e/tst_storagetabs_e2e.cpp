@@ -5,11 +5,11 @@
 #include "TargetWindow.h"
 #include "TrayPanel.h"
 #include "UserFiles.h"
-#include "ui/shell/MKMainController.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
 #include "platform/linux/PlistUserDefaults.h"
+#include "ui/shell/MKMainController.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
-#include "ui/shell/ZimroAppDelegate.h"
 #include "model/MDict.h"
 #include "model/NoteDescription.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
+#include "ui/shell/ZimroAppDelegate.h"
 
 #include <QDate>
 

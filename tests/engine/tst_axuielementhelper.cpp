@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "engine/AXUIElementHelper.h"
 #include "engine/UIElementUtilities.h"
@@ -21,14 +22,16 @@ class AXUIElementHelperTest : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<AppFakes> m_fakes;
     FakeAccessibility *m_accessibility = nullptr;
 
 private slots:
     void init()
     {
-        Platform::resetForTesting();
-        m_accessibility = FakeAccessibility::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_accessibility = m_fakes->accessibility;
     }
+    void cleanup() { m_fakes.reset(); }
 
     void textualElements_data()
     {
@@ -142,7 +145,7 @@ private slots:
 
     void elementOverMouseIsAskedOfTheApplicationThere()
     {
-        FakeWorkspace *workspace = FakeWorkspace::install();
+        FakeWorkspace *workspace = m_fakes->workspace;
         const Element field = textField("abc", {});
         m_accessibility->setElementAt(42, field);
         workspace->setPointerPosition({ 300, 200 });

@@ -1,20 +1,16 @@
+#include "AppFakes.h"
 #include "ClipHistory.h"
 #include "FakeEngine.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/PictureUrls.h"
 #include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeySender.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -57,6 +53,7 @@ class ClipboardHistoryManagerTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakePasteboard *m_pasteboard = nullptr;
     std::optional<FakeEngine> m_shell;
 
@@ -100,12 +97,9 @@ private slots:
 
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeKeySender::install();
-        FakeWorkspace::install()->setActiveApplication({ "Kate", "kate", 1, false });
-        m_pasteboard = FakePasteboard::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_fakes->workspace->setActiveApplication({ "Kate", "kate", 1, false });
+        m_pasteboard = m_fakes->pasteboard;
         m_shell.emplace();
         m_pasteboard->setForeignContents(PasteboardContents::plainText("there at start"));
         poller().startTracking();
@@ -113,15 +107,8 @@ private slots:
 
     void cleanup()
     {
-        CustomEvent::resetForTesting();
-        ClipboardHistoryManager::resetForTesting();
         m_shell.reset();
-        StorageRegistry::resetForTesting();
-        QDir(StorageRegistry::storagesPath()).removeRecursively();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void whatIsThereAtStartIsNotRecorded()

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "FakeEngine.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
@@ -9,7 +10,6 @@
 #include "model/HotKey.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeAccessibility.h"
-#include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyValueStore.h"
@@ -40,6 +40,7 @@ class EventTapTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     ShortcutNodeList m_shortcuts;
     std::optional<FakeEngine> m_hooks;
     FakeInputMonitor *m_monitor = nullptr;
@@ -101,17 +102,14 @@ private slots:
 
     void init()
     {
-        Platform::resetForTesting();
-        CustomEvent::resetForTesting();
-        MKModel::resetForTesting();
-        m_monitor = FakeInputMonitor::install();
-        m_workspace = FakeWorkspace::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_monitor = m_fakes->input;
+        m_workspace = m_fakes->workspace;
         m_workspace->setActiveApplication(Editor);
-        m_store = FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        m_pasteboard = FakePasteboard::install();
-        m_keys = FakeKeySender::install();
-        m_accessibility = FakeAccessibility::install();
+        m_store = m_fakes->store;
+        m_pasteboard = m_fakes->pasteboard;
+        m_keys = m_fakes->keys;
+        m_accessibility = m_fakes->accessibility;
         m_hooks.emplace();
         m_hooks->shortcuts = m_shortcuts;
         m_posted.clear();
@@ -127,9 +125,7 @@ private slots:
             popup->close();
         m_paster.reset();
         m_hooks.reset();
-        CustomEvent::resetForTesting();
-        MSettings::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
+        m_fakes.reset();
     }
 
     void typedCharactersBuildTheWord()

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "engine/MTimer.h"
 #include "platform/fake/FakeClock.h"
@@ -13,6 +14,7 @@ class MTimerTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     static QDateTime local(int y, int mo, int d, int h = 9, int mi = 26, int s = 53)
     {
         return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
@@ -22,13 +24,14 @@ private slots:
     void init()
     {
         MTimer::clearTime();
+        m_fakes = std::make_unique<AppFakes>();
         FakeClock::install(local(2026, 3, 14));
     }
 
     void cleanup()
     {
         MTimer::clearTime();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void codes_data()

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "FakeEngine.h"
 #include "ShortcutSamples.h"
 #include "StyledSamples.h"
@@ -9,7 +10,6 @@
 #include "model/MSettings.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -29,6 +29,7 @@ class PasterTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     ShortcutNodeList m_shortcuts;
     std::optional<FakeEngine> m_hooks;
     FakePasteboard *m_pasteboard = nullptr;
@@ -111,16 +112,13 @@ private slots:
 
     void init()
     {
-        Platform::resetForTesting();
-        CustomEvent::resetForTesting();
-        MKModel::resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
-        m_pasteboard = FakePasteboard::install();
-        m_keys = FakeKeySender::install();
-        m_workspace = FakeWorkspace::install();
+        m_pasteboard = m_fakes->pasteboard;
+        m_keys = m_fakes->keys;
+        m_workspace = m_fakes->workspace;
         m_workspace->setActiveApplication({ "TextEdit", "textedit", 42, false });
-        m_accessibility = FakeAccessibility::install();
-        FakeInputMonitor::install();
+        m_accessibility = m_fakes->accessibility;
         m_hooks.emplace();
         m_hooks->shortcuts = m_shortcuts;
         m_paster.emplace(m_hooks->engine);
@@ -128,9 +126,9 @@ private slots:
 
     void cleanup()
     {
-        CustomEvent::resetForTesting();
         m_paster.reset();
         m_hooks.reset();
+        m_fakes.reset();
     }
 
     void typing_data()

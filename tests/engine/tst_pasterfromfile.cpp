@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "FakeEngine.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
@@ -7,8 +8,6 @@
 #include "model/MDict.h"
 #include "model/Path.h"
 #include "model/toDictFile.h"
-#include "platform/fake/FakeInputMonitor.h"
-#include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -35,6 +34,7 @@ private slots:
     {
         QFETCH(QString, application);
         QFETCH(QString, pasted);
+        const AppFakes fakes;
         QVariantList array;
         for (const ShortcutNode::Ptr &root :
             { S::group(2, { "Mail" }, { S::shortcut("sig", QString("Kind regards,\nAnn")) }),
@@ -42,14 +42,8 @@ private slots:
             array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
         QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
 
-        Platform::resetForTesting();
-        MDict::resetForTesting();
-        CustomEvent::resetForTesting();
-        MDict::instance();
-        FakePasteboard *pasteboard = FakePasteboard::install();
-        FakeKeySender::install();
-        FakeInputMonitor::install();
-        FakeWorkspace::install()->setActiveApplication({ application, application.toLower(), 7, false });
+        FakePasteboard *pasteboard = fakes.pasteboard;
+        fakes.workspace->setActiveApplication({ application, application.toLower(), 7, false });
 
         FakeEngine engine;
         engine.shortcuts = MDict::instance().myShortcuts();
@@ -62,8 +56,6 @@ private slots:
 
         QVERIFY(pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type));
         QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
-        CustomEvent::resetForTesting();
-        MDict::resetForTesting();
     }
 };
 

@@ -1,21 +1,17 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "engine/RegistryStoredItems.h"
-#include "foundation/NotificationCenter.h"
-#include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/NoteDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 
 // The items that typed words reach, read from real storages on disk.
 class RegistryStoredItemsTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     RegistryStoredItems m_items;
 
     static StorageRegistry &registry() { return StorageRegistry::sharedRegistry(); }
@@ -43,21 +39,9 @@ private slots:
     void init()
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        QDir(StorageRegistry::storagesPath()).removeRecursively();
-        StorageRegistry::resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
     }
-
-    void cleanup()
-    {
-        StorageRegistry::resetForTesting();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void noClipHistory()
     {

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -8,8 +9,6 @@
 #include "model/Path.h"
 #include "model/findString.h"
 #include "model/toDictFile.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
 
 #include <QFile>
@@ -20,20 +19,14 @@ class SettingsEngineEnvironmentTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
 private slots:
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeSoundPlayer::install()->setSystemSoundFiles({ "/sounds/bell.oga" });
+        m_fakes = std::make_unique<AppFakes>();
+        m_fakes->sounds->setSystemSoundFiles({ "/sounds/bell.oga" });
     }
-
-    void cleanup()
-    {
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        Platform::resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void engineReadsTheShortcutsSwitchAndPlaysTheExpansionSound()
     {
@@ -44,8 +37,8 @@ private slots:
 
         MSettings::setSysSoundName(QString("bell"), 0.5f);
         environment.playExpansionSound();
-        const auto &sounds = static_cast<FakeSoundPlayer &>(Platform::get<SoundPlayer>());
-        QCOMPARE(sounds.played(), (QList<FakeSoundPlayer::Played> { { "/sounds/bell.oga", 0.5f } }));
+        QCOMPARE(
+            m_fakes->sounds->played(), (QList<FakeSoundPlayer::Played> { { "/sounds/bell.oga", 0.5f } }));
     }
 
     // The engine looks words up in the shortcut dictionary as soon as it exists.
@@ -58,7 +51,6 @@ private slots:
                     { S::shortcut("sig", QString("Ann")), S::shortcut("addr", QString("1 Elm Row")) }) })
             array.append(QVariant::fromValue(toDict::dictFromShortcutNode(*root)));
         QVERIFY(PropertyList::writeFile(Path::shortcutPath(), array).ok());
-        MDict::resetForTesting();
         const SettingsEngineEnvironment environment;
         const ShortcutNodeList &roots = environment.shortcuts();
         QCOMPARE(findString::findExpansionForShortcut(roots, "sig", "Mail"),
@@ -72,7 +64,6 @@ private slots:
         MDict::resetForTesting();
         QVERIFY(QFile::remove(Path::shortcutPath()));
         QVERIFY(environment.shortcuts().isEmpty());
-        MDict::resetForTesting();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "engine/snippetsParser.h"
@@ -42,6 +43,7 @@ class SnippetsParserTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     ShortcutNodeList m_shortcuts;
 
     QString build(const PlainOrStyledText &text) const
@@ -63,9 +65,13 @@ private slots:
         };
     }
 
-    void init() { FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53))); }
+    void init()
+    {
+        m_fakes = std::make_unique<AppFakes>();
+        FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+    }
 
-    void cleanup() { Platform::resetForTesting(); }
+    void cleanup() { m_fakes.reset(); }
 
     void plainBuilds_data()
     {

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "FakeEngine.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
@@ -9,7 +10,6 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -66,6 +66,7 @@ class WordHandlersTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     std::shared_ptr<FakeStoredItems> m_items;
     std::optional<FakeEngine> m_hooks;
     QList<std::shared_ptr<ShortcutTreeNode>> m_created; // shortcuts made from clips, for the Shortcuts tab
@@ -119,21 +120,17 @@ class WordHandlersTest : public QObject
 private slots:
     void init()
     {
-        Platform::resetForTesting();
-        CustomEvent::resetForTesting();
-        MKModel::resetForTesting();
-        FakeKeyValueStore::install();
-        IOSMenuSettingsHolder::resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
         // Clips are on by default; notes and scripts are switched on here (false means on).
         switches().setIsNotesActive(false);
         switches().setIsScriptActive(false);
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
-        m_pasteboard = FakePasteboard::install();
-        m_keys = FakeKeySender::install();
-        m_monitor = FakeInputMonitor::install();
-        m_workspace = FakeWorkspace::install();
+        m_pasteboard = m_fakes->pasteboard;
+        m_keys = m_fakes->keys;
+        m_monitor = m_fakes->input;
+        m_workspace = m_fakes->workspace;
         m_workspace->setActiveApplication(Editor);
-        m_accessibility = FakeAccessibility::install();
+        m_accessibility = m_fakes->accessibility;
         m_items = std::make_shared<FakeStoredItems>();
         m_items->clips = { "newest", "middle", "oldest" };
         m_fetched = 0;
@@ -147,9 +144,9 @@ private slots:
 
     void cleanup()
     {
-        CustomEvent::resetForTesting();
         m_paster.reset();
         m_hooks.reset();
+        m_fakes.reset();
     }
 
     void clipCodes_data()

@@ -17,7 +17,8 @@ private slots:
             ++any;
             QCOMPARE(n.userInfo.value("k").toInt(), 7);
         });
-        center.addObserver("Changed", [&](const Notification &) { ++filtered; }, &sender);
+        center.addObserver(
+            "Changed", [&](const Notification &) { ++filtered; }, &sender);
         center.post("Changed", &sender, { { "k", 7 } });
         center.post("Changed", &other, { { "k", 7 } });
         center.post("Other");

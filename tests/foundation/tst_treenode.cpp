@@ -39,7 +39,8 @@ private slots:
         auto root = Node::create();
         root->appendChild(Node::create(object));
         root->appendChild(Node::create(object));
-        QCOMPARE(root->childNodes().at(0)->representedObject(), root->childNodes().at(1)->representedObject());
+        QCOMPARE(
+            root->childNodes().at(0)->representedObject(), root->childNodes().at(1)->representedObject());
         auto removed = root->removeChild(0);
         QVERIFY(!removed->parentNode());
         QVERIFY(!root->removeChild(5));

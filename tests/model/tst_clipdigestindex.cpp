@@ -1,16 +1,10 @@
+#include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
-#include "foundation/NotificationCenter.h"
 #include "model/ClipDigestIndex.h"
-#include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeWorkspace.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -23,6 +17,7 @@ class ClipDigestIndexTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     enum class Change { Insert, Remove, Move, Edit, Restart, FileReplaced };
 
     StringStoragePtr history()
@@ -66,23 +61,8 @@ class ClipDigestIndexTest : public QObject
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
 
-    void init()
-    {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeWorkspace::install();
-    }
-
-    void cleanup()
-    {
-        StorageRegistry::resetForTesting();
-        QDir(StorageRegistry::storagesPath()).removeRecursively();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
-    }
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
 
     void theRuleAndTheDigestAgree_data()
     {
@@ -151,7 +131,7 @@ private slots:
             clipAt(storage, 1).setString(StyledText("Edited"));
             break;
         case Change::Restart:
-            StorageRegistry::resetForTesting();
+            AppFakes::resetSingletons();
             storage = history();
             waitForTheIndex();
             break;
@@ -170,7 +150,7 @@ private slots:
         StringStoragePtr storage = history();
         for (const char *text : { "a", "b" })
             copy(storage, text);
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
         storage = history();
         QSignalSpy refreshed(&ClipDigestIndex::instance(), &ClipDigestIndex::refreshed);
         QVERIFY(refreshed.wait());

@@ -1,15 +1,10 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "foundation/AppFolders.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
-#include "model/MDict.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeWorkspace.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -23,6 +18,7 @@ class CrashRecoveryTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     static constexpr int Kills = 200;
 
     // What one run of the writer reported as written before it was killed.
@@ -53,7 +49,7 @@ class CrashRecoveryTest : public QObject
 
     static QStringList clipTexts()
     {
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
         const StringStoragePtr history = StorageRegistry::sharedRegistry().storageWithName(
             StorageRegistry::HistoryName, StringStorage::ClippingsType);
         QStringList texts;
@@ -83,11 +79,9 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeWorkspace::install();
+        m_fakes = std::make_unique<AppFakes>();
     }
+    void cleanupTestCase() { m_fakes.reset(); }
 
     void killedAtAnyMomentLosesNoCompletedWrite()
     {
@@ -99,7 +93,6 @@ private slots:
             const QStringList texts = clipTexts();
             for (const QString &clip : std::as_const(recorded))
                 QVERIFY2(texts.contains(clip), qPrintable(QString("run %1 lost \"%2\"").arg(run).arg(clip)));
-            MDict::resetForTesting();
             const PropertyList::ReadResult shortcuts = PropertyList::readFile(Path::shortcutPath());
             QVERIFY(shortcuts.status != PropertyList::Status::Unreadable);
             QVERIFY(shortcuts.value.toList().size() >= reported.shortcuts);

@@ -1,18 +1,13 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "UnprivilegedScope.h"
-#include "foundation/AppFolders.h"
 #include "foundation/KeyedArchiver.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/PlistUid.h"
 #include "foundation/PropertyList.h"
 #include "model/MDict.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/toDictFile.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeWorkspace.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -83,6 +78,7 @@ class DamagedFilesTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     static inline const QByteArray Truncated = "truncated";
 
     static QString damagedPath(Damaged damaged)
@@ -99,8 +95,7 @@ class DamagedFilesTest : public QObject
 
     static void start()
     {
-        MDict::resetForTesting();
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
         MDict::instance();
         StorageRegistry::sharedRegistry();
     }
@@ -110,10 +105,7 @@ private slots:
 
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeWorkspace::install();
+        m_fakes = std::make_unique<AppFakes>();
         // A good shortcut file and a good storages archive.
         MDict::instance().setMyShortcuts(ShortcutNodeList {
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut("gm", QString("Good morning"))) });
@@ -122,15 +114,7 @@ private slots:
         StorageRegistry::sharedRegistry().flush();
     }
 
-    void cleanup()
-    {
-        MDict::resetForTesting();
-        StorageRegistry::resetForTesting();
-        QDir(AppFolders::preferences()).removeRecursively();
-        QDir(AppFolders::applicationSupport()).removeRecursively();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void aDamagedFileIsKeptAsideAndTheOtherStillLoads_data()
     {

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
 #include "model/ButtonTextMetrics.h"
@@ -16,18 +17,18 @@ class IOSMenuSettingsHolderTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeKeyValueStore *m_store = nullptr;
 
     static Holder &holder() { return Holder::commonHolder(); }
 
 private slots:
-    void init() { m_store = FakeKeyValueStore::install(); }
-
-    void cleanup()
+    void init()
     {
-        Holder::resetForTesting();
-        Platform::resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
+        m_store = m_fakes->store;
     }
+    void cleanup() { m_fakes.reset(); }
 
     void switches_data()
     {
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(m_store->value(key), QVariant(!defaultValue));
         QCOMPARE(m_store->synchronizations(), synchronizations + 1);
 
-        Holder::resetForTesting();
+        AppFakes::resetSingletons();
         QCOMPARE((holder().*getter)(), !defaultValue);
     }
 
@@ -126,7 +127,7 @@ private slots:
         const QByteArray archive = m_store->value("IOSMenuSettingsButtonTextColor").toByteArray();
         QVERIFY(archive.contains("NSKeyedArchiver"));
 
-        Holder::resetForTesting();
+        AppFakes::resetSingletons();
         QCOMPARE(holder().textColor(), purple);
     }
 
@@ -163,7 +164,7 @@ private slots:
         QFETCH(bool, noArchive);
         holder();
         const QVariant defaultValue = m_store->value(key);
-        Holder::resetForTesting();
+        AppFakes::resetSingletons();
 
         m_store->setValue(key, stored);
         if (noArchive)

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
@@ -22,6 +23,7 @@ class MDictTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     int m_changes = 0;
 
     static QString folder() { return QFileInfo(Path::shortcutPath()).absolutePath(); }
@@ -67,13 +69,12 @@ class MDictTest : public QObject
 private slots:
     void init()
     {
-        MDict::resetForTesting();
-        QDir(folder()).removeRecursively();
-        NotificationCenter::defaultCenter().resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
         m_changes = 0;
         NotificationCenter::defaultCenter().addObserver(
             MDict::ContentChangedNotification, [this](const Notification &) { ++m_changes; });
     }
+    void cleanup() { m_fakes.reset(); }
 
     void creationWithoutFileGivesNoRootsAndOneNotice()
     {
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(MDict::DemoShortCutsExists());
         QVERIFY(dict.myShortcuts().isEmpty());
 
-        MDict::resetForTesting();
+        AppFakes::resetSingletons();
         MDict::instance();
         QVERIFY(!MDict::DemoShortCutsExists());
     }
@@ -211,7 +212,7 @@ private slots:
 
     void saveFailureIsReported()
     {
-        FakeAlerts *alerts = FakeAlerts::install();
+        FakeAlerts *alerts = m_fakes->alerts;
         writeBytes(folder() + "/blocker", "a file where a folder should be");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The shortcuts could not be saved"));
         const Result<void> saved = MDict::instance().saveDictionary(folder() + "/blocker/shortcuts.plist");
@@ -485,7 +486,7 @@ private slots:
     // is told again when it fails later.
     void aFailingBackgroundSaveIsToldOnce()
     {
-        FakeAlerts *alerts = FakeAlerts::install();
+        FakeAlerts *alerts = m_fakes->alerts;
         MDict &dict = MDict::instance();
         writeBytes(folder(), "a file where the folder should be");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The shortcuts could not be saved"));

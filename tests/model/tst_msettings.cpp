@@ -1,9 +1,8 @@
+#include "AppFakes.h"
 #include "TestMain.h"
-#include "foundation/NotificationCenter.h"
 #include "model/AppSet.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
-#include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakeSoundPlayer.h"
@@ -34,6 +33,7 @@ class MSettingsTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeKeyValueStore *m_store = nullptr;
     FakeSoundPlayer *m_sounds = nullptr;
 
@@ -43,20 +43,14 @@ private slots:
 
     void init()
     {
-        m_store = FakeKeyValueStore::install();
-        m_sounds = FakeSoundPlayer::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_store = m_fakes->store;
+        m_sounds = m_fakes->sounds;
         m_sounds->setSystemSoundFiles({ "/themes/stereo/bell.oga", "/themes/stereo/complete.oga" });
         m_sounds->setOwnSoundFiles({ ":/SysSounds/Chirp.wav" });
-        FakeHotKeyCenter::install();
-        FakeLoginItems::install();
-        QFile::remove(Path::TallowfenInfoPlistPath());
     }
 
-    void cleanup()
-    {
-        MSettings::resetForTesting();
-        Platform::resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void emptyStoreGivesTheDefaultsAndTheFirstSaveWritesEveryKey_data()
     {
@@ -165,7 +159,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariant, stored);
         const OrderedDict defaults = MSettings::allSettings();
-        MSettings::resetForTesting();
+        AppFakes::resetSingletons();
 
         m_store->setValue(key, stored);
         QCOMPARE(MSettings::allSettings().value(key), defaults.value(key));
@@ -252,7 +246,7 @@ private slots:
 
     void loginItemFailureIsReported()
     {
-        static_cast<FakeLoginItems &>(Platform::get<LoginItems>()).setFailure("read-only folder");
+        m_fakes->loginItems->setFailure("read-only folder");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read-only folder"));
         const Result<void> added = MSettings::addAppToLA(true);
         QVERIFY(!added.ok());

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -25,6 +26,7 @@ class SettingsHotKeysTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeKeyValueStore *m_store = nullptr;
     FakeHotKeyCenter *m_center = nullptr;
     QStringList m_posted;
@@ -43,8 +45,9 @@ private slots:
 
     void init()
     {
-        m_store = FakeKeyValueStore::install();
-        m_center = FakeHotKeyCenter::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_store = m_fakes->store;
+        m_center = m_fakes->hotKeys;
         m_posted.clear();
         for (int i = 0; i < MSettings::HotKeyCount; ++i) {
             const QString name = MSettings::notificationName(Action(i));
@@ -53,12 +56,7 @@ private slots:
         }
     }
 
-    void cleanup()
-    {
-        MSettings::resetForTesting();
-        Platform::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void defaultKeysPostTheirNotifications_data()
     {
@@ -169,6 +167,7 @@ private slots:
     {
         settings();
         m_center->press(Digit1, CommandOption);
+        // Only the settings go; whoever listens for the hot key's notice stays.
         MSettings::resetForTesting();
         QCoreApplication::processEvents();
         QVERIFY(m_posted.isEmpty());
@@ -176,8 +175,8 @@ private slots:
 
     void selectionKeyCopiesAndPostsOnceTheClipboardChanged()
     {
-        FakeKeySender *keys = FakeKeySender::install();
-        FakePasteboard *pasteboard = FakePasteboard::install();
+        FakeKeySender *keys = m_fakes->keys;
+        FakePasteboard *pasteboard = m_fakes->pasteboard;
         settings();
         press(T, CommandOption);
         QVERIFY(keys->presses().isEmpty());
@@ -195,8 +194,7 @@ private slots:
 
     void selectionKeyPostsAfterAWaitWhenNothingIsCopied()
     {
-        FakeKeySender *keys = FakeKeySender::install();
-        FakePasteboard::install();
+        FakeKeySender *keys = m_fakes->keys;
         settings().selectedToExpantionHotKey();
         QTRY_COMPARE(keys->presses().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_posted,

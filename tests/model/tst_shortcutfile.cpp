@@ -1,8 +1,9 @@
-#include "InsertSpaceSetting.h"
+#include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/PropertyList.h"
+#include "model/MSettings.h"
 #include "model/toDictFile.h"
 #include "model/toNode.h"
 
@@ -129,7 +130,8 @@ private slots:
 
     void missingAndMistypedKeysReadAsDefaults()
     {
-        const InsertSpaceSetting setting(true);
+        const AppFakes fakes;
+        MSettings::instance().setIsInsertSpace(true);
         const OrderedDict shortcut { { "name", "hand made" }, { "expansion", "text" } };
         const auto node = toNode::shortcutNodeFromDict(shortcut);
         const ShortcutTreeNode &data = *node->representedObject();

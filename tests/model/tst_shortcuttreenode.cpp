@@ -1,9 +1,8 @@
-#include "InsertSpaceSetting.h"
+#include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "model/MSettings.h"
 #include "model/ShortcutTreeNode.h"
-#include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
 
 Q_DECLARE_METATYPE(std::optional<PlainOrStyledText>)
@@ -14,12 +13,11 @@ class ShortcutTreeNodeTest : public QObject
 
     using Expansion = std::optional<PlainOrStyledText>;
 
+    std::unique_ptr<AppFakes> m_fakes;
+
 private slots:
-    void cleanup()
-    {
-        MSettings::resetForTesting();
-        Platform::resetForTesting();
-    }
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
 
     void factories_data()
     {
@@ -38,7 +36,7 @@ private slots:
         QFETCH(bool, insertSpace);
         QFETCH(bool, group);
         QFETCH(Expansion, expansion);
-        const InsertSpaceSetting setting(insertSpace);
+        MSettings::instance().setIsInsertSpace(insertSpace);
         const auto node = group ? ShortcutTreeNode::nodeDataGroup("Work", 2, { "Mail" })
                                 : ShortcutTreeNode::nodeDataShortcut("sig", expansion);
         QCOMPARE(node->isContainer(), group);
@@ -54,7 +52,7 @@ private slots:
 
     void plainInitMakesAnUntitledGroup()
     {
-        const InsertSpaceSetting setting(false);
+        MSettings::instance().setIsInsertSpace(false);
         ShortcutTreeNode node;
         QCOMPARE(node.name(), QString("Untitled"));
         QVERIFY(node.isContainer());
@@ -69,8 +67,7 @@ private slots:
     void newNodesTakeTheInsertSpaceSetting()
     {
         QVERIFY(ShortcutTreeNode::nodeDataShortcut("a", QString("x"))->shouldInsertSpace());
-        FakeKeyValueStore::install()->setValue("InsertSpace", false);
-        FakeHotKeyCenter::install();
+        m_fakes->store->setValue("InsertSpace", false);
         QVERIFY(!MSettings::instance().isInsertSpace());
         QVERIFY(!ShortcutTreeNode::nodeDataShortcut("b", QString("x"))->shouldInsertSpace());
         MSettings::instance().setIsInsertSpace(true);

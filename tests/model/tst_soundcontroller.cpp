@@ -1,9 +1,8 @@
+#include "AppFakes.h"
 #include "TestMain.h"
 #include "model/MSettings.h"
 #include "model/SoundController.h"
 #include "model/stringOp.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
 
 using Played = FakeSoundPlayer::Played;
@@ -12,24 +11,20 @@ class SoundControllerTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeSoundPlayer *m_sounds = nullptr;
 
 private slots:
     void init()
     {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        m_sounds = FakeSoundPlayer::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_sounds = m_fakes->sounds;
         m_sounds->setSystemSoundFiles(
             { "/usr/share/sounds/freedesktop/stereo/bell.oga", "/themes/Glass.aiff" });
         m_sounds->setOwnSoundFiles({ ":/SysSounds/Pop.wav" });
     }
 
-    void cleanup()
-    {
-        MSettings::resetForTesting();
-        Platform::resetForTesting();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void clearFileName_data()
     {

@@ -1,9 +1,9 @@
+#include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/NotificationCenter.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/NoteDescription.h"
 #include "model/RTFImageResizer.h"
@@ -11,8 +11,6 @@
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
 #include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -47,6 +45,7 @@ class StorageItemsTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     QTemporaryDir *m_dir = nullptr;
     FakeAlerts *m_alerts = nullptr;
 
@@ -69,18 +68,14 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        m_alerts = FakeAlerts::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_alerts = m_fakes->alerts;
     }
 
     void cleanup()
     {
         delete m_dir;
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void nameFilesLieBesideTheTextFiles()

@@ -1,18 +1,12 @@
+#include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiver.h"
-#include "foundation/NotificationCenter.h"
-#include "model/IOSMenuSettingsHolder.h"
-#include "model/MSettings.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptStorage.h"
 #include "model/StorageRegistry.h"
 #include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
-#include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeWorkspace.h"
 
 #include <QDir>
 
@@ -44,35 +38,21 @@ class StorageRegistryTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     StorageRegistry &registry() { return StorageRegistry::sharedRegistry(); }
 
     // Forgets the registry in memory and reads it from disk again, as at a new start.
     StorageRegistry &reloaded()
     {
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
         return registry();
     }
 
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules("tallowfen.model.debug=false"); }
 
-    void init()
-    {
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        FakeAlerts::install();
-        FakeWorkspace::install();
-    }
-
-    void cleanup()
-    {
-        StorageRegistry::resetForTesting();
-        QDir(StorageRegistry::storagesPath()).removeRecursively();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
-    }
+    void init() { m_fakes = std::make_unique<AppFakes>(); }
+    void cleanup() { m_fakes.reset(); }
 
     void aMissingArchiveGivesAnEmptyRegistry()
     {
@@ -314,7 +294,7 @@ private slots:
         registry()
             .createStorageWithName("History", StringStorage::ClippingsType)
             ->insertStringData("one", {});
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
 
         StorageRegistry::loadInBackground();
         StorageRegistry::sharedRegistry().startLoading();
@@ -339,7 +319,7 @@ private slots:
         registry()
             .createStorageWithName("History", StringStorage::ClippingsType)
             ->insertStringData("one", {});
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
 
         StorageRegistry::loadInBackground(); // not started: the flush reads it
         registry().createStorageWithName("Ideas", StringStorage::NotesType);
@@ -357,7 +337,7 @@ private slots:
     void anActionWaitsForTheBackgroundRead()
     {
         registry().createStorageWithName("History", StringStorage::ClippingsType);
-        StorageRegistry::resetForTesting();
+        AppFakes::resetSingletons();
         StorageRegistry::loadInBackground();
         StorageRegistry::sharedRegistry().startLoading();
         qsizetype seen = -1;

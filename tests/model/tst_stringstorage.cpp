@@ -1,7 +1,7 @@
+#include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
-#include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "model/NoteDescription.h"
@@ -12,8 +12,6 @@
 #include "model/StringsRegistry.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include <QDir>
@@ -31,6 +29,7 @@ class StringStorageTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     QTemporaryDir *m_dir = nullptr;
     FakeAlerts *m_alerts = nullptr;
     int m_posts = 0;
@@ -75,11 +74,10 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        m_alerts = FakeAlerts::install();
+        m_fakes = std::make_unique<AppFakes>();
+        m_alerts = m_fakes->alerts;
         FakeClock::install(QDateTime(QDate(2026, 12, 9), QTime(15, 4, 30)));
-        FakeWorkspace::install()->setActiveApplication({ "Kate", "kate", 42, false });
+        m_fakes->workspace->setActiveApplication({ "Kate", "kate", 42, false });
         m_posts = 0;
         NotificationCenter::defaultCenter().addObserver(
             StringStorage::StorageUpdatedNotification, [this](const Notification &) { ++m_posts; });
@@ -88,11 +86,7 @@ private slots:
     void cleanup()
     {
         delete m_dir;
-        ClipDigestIndex::resetForTesting();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void clipsAreNumberedByPosition()

@@ -23,7 +23,8 @@ private slots:
     {
         FakeAlerts *alerts = FakeAlerts::install();
         int answered = -1;
-        Platform::get<Alerts>().show({ "Error", "Disk full", { "Ok", "Retry" } }, [&](int b) { answered = b; });
+        Platform::get<Alerts>().show(
+            { "Error", "Disk full", { "Ok", "Retry" } }, [&](int b) { answered = b; });
         QCOMPARE(alerts->shown().size(), 1);
         QCOMPARE(alerts->shown().first().title, QString("Error"));
         QVERIFY(alerts->answer(1));

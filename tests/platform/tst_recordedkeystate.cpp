@@ -50,22 +50,25 @@ private slots:
         QTest::addColumn<int>("state"); // of the last press
         QTest::newRow("live Shift") << QList<Recorded> { { ShiftKey, true, 0 }, { KeyD, true, ShiftBit } }
                                     << ShiftBit;
-        QTest::newRow("live release") << QList<Recorded> { { ShiftKey, true, 0 }, { ShiftKey, false, ShiftBit },
-            { KeyD, true, 0 } } << 0;
+        QTest::newRow("live release")
+            << QList<Recorded> { { ShiftKey, true, 0 }, { ShiftKey, false, ShiftBit }, { KeyD, true, 0 } }
+            << 0;
         // Frozen keys all carry the stamp from before the freeze.
-        QTest::newRow("frozen Shift") << QList<Recorded> { { KeyD, true, 0 }, { ShiftKey, true, 0 },
-            { KeyD, true, 0 } } << ShiftBit;
+        QTest::newRow("frozen Shift")
+            << QList<Recorded> { { KeyD, true, 0 }, { ShiftKey, true, 0 }, { KeyD, true, 0 } } << ShiftBit;
         QTest::newRow("frozen release of a held Shift")
             << QList<Recorded> { { ShiftKey, false, ShiftBit }, { KeyD, true, ShiftBit } } << 0;
-        QTest::newRow("frozen Control") << QList<Recorded> { { ControlKey, true, 0 }, { KeyV, true, 0 } }
-                                        << ControlBit;
-        QTest::newRow("frozen Caps Lock") << QList<Recorded> { { CapsLockKey, true, 0 },
-            { CapsLockKey, false, 0 }, { KeyD, true, 0 } } << LockBit;
+        QTest::newRow("frozen Control")
+            << QList<Recorded> { { ControlKey, true, 0 }, { KeyV, true, 0 } } << ControlBit;
+        QTest::newRow("frozen Caps Lock")
+            << QList<Recorded> { { CapsLockKey, true, 0 }, { CapsLockKey, false, 0 }, { KeyD, true, 0 } }
+            << LockBit;
         QTest::newRow("group kept") << QList<Recorded> { { ShiftKey, true, SecondGroup },
-            { KeyD, true, SecondGroup } } << (SecondGroup | ShiftBit);
+            { KeyD, true, SecondGroup } }
+                                    << (SecondGroup | ShiftBit);
         // The server's word wins over what the recorded modifier keys suggest.
-        QTest::newRow("changed stamp") << QList<Recorded> { { ShiftKey, true, 0 }, { KeyD, true, LockBit } }
-                                       << LockBit;
+        QTest::newRow("changed stamp")
+            << QList<Recorded> { { ShiftKey, true, 0 }, { KeyD, true, LockBit } } << LockBit;
     }
 
     void lastPressIsReadWithTheRightState()

@@ -4,7 +4,9 @@
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeCharacterPalette.h"
 #include "platform/fake/FakeDesktopNotifications.h"
+#include "platform/fake/FakeFilePanels.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
@@ -13,6 +15,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePositionSource.h"
 #include "platform/fake/FakePrimarySelection.h"
+#include "platform/fake/FakeProcessRunner.h"
 #include "platform/fake/FakeReminderStore.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
@@ -21,16 +24,11 @@
 
 #include <QDir>
 
-AppFakes::AppFakes()
-    : trust(FakeAccessibilityTrust::install(true))
-    , alerts(FakeAlerts::install())
-    , store(FakeKeyValueStore::install())
-    , defaults(FakeUserDefaults::install())
-    , pasteboard(FakePasteboard::install())
-    , workspace(FakeWorkspace::install())
-    , reminders(FakeReminderStore::install())
+namespace {
+
+// The files of an earlier test's program go, so a test starts on empty folders.
+void emptyDataFolders()
 {
-    // The files of an earlier test's program are gone too.
     for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
         const QString path = qEnvironmentVariable(variable);
         // Only the temporary folders that TestEnvironment made, never a real one.
@@ -40,16 +38,33 @@ AppFakes::AppFakes()
         folder.removeRecursively();
         folder.mkpath(QStringLiteral("."));
     }
-    FakeAccessibility::install();
-    FakePrimarySelection::install();
-    FakeHotKeyCenter::install();
-    FakeInputMonitor::install();
-    FakeKeySender::install();
-    FakeLoginItems::install();
-    FakeSoundPlayer::install();
-    FakeDesktopNotifications::install();
-    FakePositionSource::install();
-    FakeSecretStore::install();
+}
+
+} // namespace
+
+AppFakes::AppFakes()
+{
+    emptyDataFolders();
+    trust = FakeAccessibilityTrust::install(true);
+    alerts = FakeAlerts::install();
+    store = FakeKeyValueStore::install();
+    defaults = FakeUserDefaults::install();
+    pasteboard = FakePasteboard::install();
+    workspace = FakeWorkspace::install();
+    processes = FakeProcessRunner::install();
+    accessibility = FakeAccessibility::install();
+    selection = FakePrimarySelection::install();
+    hotKeys = FakeHotKeyCenter::install();
+    input = FakeInputMonitor::install();
+    keys = FakeKeySender::install();
+    loginItems = FakeLoginItems::install();
+    sounds = FakeSoundPlayer::install();
+    panels = FakeFilePanels::install();
+    palette = FakeCharacterPalette::install();
+    reminders = FakeReminderStore::install();
+    notifications = FakeDesktopNotifications::install();
+    positions = FakePositionSource::install();
+    secrets = FakeSecretStore::install();
 }
 
 AppFakes::~AppFakes()

@@ -1,16 +1,31 @@
 #pragma once
 
+class FakeAccessibility;
 class FakeAccessibilityTrust;
 class FakeAlerts;
+class FakeCharacterPalette;
+class FakeDesktopNotifications;
+class FakeFilePanels;
+class FakeHotKeyCenter;
+class FakeInputMonitor;
+class FakeKeySender;
 class FakeKeyValueStore;
+class FakeLoginItems;
 class FakePasteboard;
+class FakePositionSource;
+class FakePrimarySelection;
+class FakeProcessRunner;
 class FakeReminderStore;
+class FakeSecretStore;
+class FakeSoundPlayer;
 class FakeUserDefaults;
 class FakeWorkspace;
 
-// Every desktop service the application shell reaches, as fakes, empty data
-// folders and a reset of every singleton it fills, so each test starts like a
-// first start of the program on a desktop that trusts it.
+// The one fixture of the unit and widget tests: every desktop service as a
+// fake, empty data folders, and at the end one reset of every singleton and
+// service, so each test starts like a first start of the program on a desktop
+// that trusts it and runs no tool of the real desktop. Time stays the real
+// one; a test that needs another installs a FakeClock.
 struct AppFakes
 {
     AppFakes();
@@ -18,15 +33,28 @@ struct AppFakes
     AppFakes(const AppFakes &) = delete;
     AppFakes &operator=(const AppFakes &) = delete;
 
-    // A new program start on the same stores: the singletons are made again
-    // from what the previous one saved.
+    // A new program start on the same stores and fakes: the singletons are
+    // made again from what the previous one saved.
     static void resetSingletons();
 
-    FakeAccessibilityTrust *trust;
-    FakeAlerts *alerts;
-    FakeKeyValueStore *store;
-    FakeUserDefaults *defaults;
-    FakePasteboard *pasteboard;
-    FakeWorkspace *workspace;
-    FakeReminderStore *reminders;
+    FakeAccessibilityTrust *trust = nullptr;
+    FakeAlerts *alerts = nullptr;
+    FakeKeyValueStore *store = nullptr;
+    FakeUserDefaults *defaults = nullptr;
+    FakePasteboard *pasteboard = nullptr;
+    FakeWorkspace *workspace = nullptr;
+    FakeProcessRunner *processes = nullptr;
+    FakeAccessibility *accessibility = nullptr;
+    FakePrimarySelection *selection = nullptr;
+    FakeHotKeyCenter *hotKeys = nullptr;
+    FakeInputMonitor *input = nullptr;
+    FakeKeySender *keys = nullptr;
+    FakeLoginItems *loginItems = nullptr;
+    FakeSoundPlayer *sounds = nullptr;
+    FakeFilePanels *panels = nullptr;
+    FakeCharacterPalette *palette = nullptr;
+    FakeReminderStore *reminders = nullptr;
+    FakeDesktopNotifications *notifications = nullptr;
+    FakePositionSource *positions = nullptr;
+    FakeSecretStore *secrets = nullptr;
 };

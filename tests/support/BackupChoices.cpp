@@ -2,19 +2,6 @@
 
 #include "backup/BackupRunner.h"
 #include "model/MSettings.h"
-#include "platform/fake/FakeHotKeyCenter.h"
-#include "platform/fake/FakeKeyValueStore.h"
-#include "platform/fake/FakeLoginItems.h"
-#include "platform/fake/FakeSoundPlayer.h"
-
-void BackupChoices::freshSettings()
-{
-    FakeKeyValueStore::install();
-    FakeSoundPlayer::install();
-    FakeHotKeyCenter::install();
-    FakeLoginItems::install();
-    MSettings::resetForTesting();
-}
 
 void BackupChoices::chooseSchedule(BackupSchedule::Kind kind)
 {

@@ -9,8 +9,6 @@
 // The Backup pane's choices, set in the settings as its buttons set them:
 // exactly one schedule and one target.
 namespace BackupChoices {
-// Installs the fakes the settings need and reads them afresh.
-void freshSettings();
 void chooseSchedule(BackupSchedule::Kind kind);
 void chooseTarget(BackupTarget::Kind kind);
 void chooseItems(const QList<BackupItem::Kind> &items);

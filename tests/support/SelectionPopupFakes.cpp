@@ -1,8 +1,6 @@
 #include "SelectionPopupFakes.h"
 
-#include "engine/GlobalTextSelectionObserver.h"
 #include "engine/IOSTextMenuViewController.h"
-#include "engine/MouseHoldRegistrator.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -15,12 +13,12 @@
 #include <QTest>
 
 SelectionPopupFakes::SelectionPopupFakes()
-    : store(FakeKeyValueStore::install())
-    , monitor(FakeInputMonitor::install())
-    , workspace(FakeWorkspace::install())
-    , accessibility(FakeAccessibility::install())
-    , pasteboard(FakePasteboard::install())
-    , primary(FakePrimarySelection::install())
+    : store(app.store)
+    , monitor(app.input)
+    , workspace(app.workspace)
+    , accessibility(app.accessibility)
+    , pasteboard(app.pasteboard)
+    , primary(app.selection)
 {
     monitor->enable();
     workspace->setCursorName(QStringLiteral("text"));
@@ -32,10 +30,6 @@ SelectionPopupFakes::~SelectionPopupFakes()
     if (IOSTextMenuViewController *menu = IOSTextMenuViewController::shownMenu())
         menu->destroyMenu();
     settle();
-    GlobalTextSelectionObserver::resetForTesting();
-    MouseHoldRegistrator::resetForTesting();
-    IOSMenuSettingsHolder::resetForTesting();
-    Platform::resetForTesting();
 }
 
 void SelectionPopupFakes::settle()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppFakes.h"
+
 class FakeAccessibility;
 class FakeInputMonitor;
 class FakeKeyValueStore;
@@ -9,7 +11,8 @@ class FakeWorkspace;
 
 // The desktop the selection popup sees, as fakes: an enabled input monitor, a
 // workspace whose pointer shows the text cursor, an accessibility tree, a
-// clipboard and PRIMARY selection, and the popup switched on.
+// clipboard and PRIMARY selection, and the popup switched on; the other
+// services are the fakes of AppFakes, and go as they go.
 struct SelectionPopupFakes
 {
     SelectionPopupFakes();
@@ -20,6 +23,7 @@ struct SelectionPopupFakes
     // Lets the event loop deliver what the popup waits for (the clipboard's answer, deletions).
     static void settle();
 
+    AppFakes app;
     FakeKeyValueStore *store;
     FakeInputMonitor *monitor;
     FakeWorkspace *workspace;

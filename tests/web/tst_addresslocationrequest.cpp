@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "StandInHttpServer.h"
 #include "TestMain.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -35,6 +36,7 @@ class AddressLocationRequestTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<StandInHttpServer> m_server;
 
     struct Outcome
@@ -65,17 +67,16 @@ class AddressLocationRequestTest : public QObject
 private slots:
     void init()
     {
-        FakeUserDefaults::install()->setValue(AddressLocationRequest::ServiceUrlKey, QString());
+        m_fakes = std::make_unique<AppFakes>();
         m_server = std::make_unique<StandInHttpServer>();
-        Platform::get<UserDefaults>().setValue(
-            AddressLocationRequest::ServiceUrlKey, m_server->url().toString());
+        m_fakes->defaults->setValue(AddressLocationRequest::ServiceUrlKey, m_server->url().toString());
         m_server->answer(200, reply("ZERO_RESULTS", ""));
     }
 
     void cleanup()
     {
         m_server.reset();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void theAddressIsSentWholeInAnEmptyPost_data()

@@ -11,7 +11,8 @@ void MessageBoxAlerts::show(const Alert &alert, Answer answer)
     box->setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;
     for (const QString &title : alert.buttons)
-        buttons << box->addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        buttons << box->addButton(
+            title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer](int) {
         if (answer)
             answer(int(buttons.indexOf(box->clickedButton())));
@@ -19,8 +20,7 @@ void MessageBoxAlerts::show(const Alert &alert, Answer answer)
     box->open();
 }
 
-template<>
-std::unique_ptr<Alerts> Platform::createDefault<Alerts>()
+template<> std::unique_ptr<Alerts> Platform::createDefault<Alerts>()
 {
     return std::make_unique<MessageBoxAlerts>();
 }

@@ -5,8 +5,7 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
-template<>
-std::unique_ptr<Clock> Platform::createDefault<Clock>()
+template<> std::unique_ptr<Clock> Platform::createDefault<Clock>()
 {
     return std::make_unique<SystemClock>();
 }

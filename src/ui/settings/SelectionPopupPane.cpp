@@ -2,8 +2,8 @@
 
 #include "engine/IOSTextMenuViewController.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "ui/widgets/ColorWell.h"
 #include "ui/settings/NamedControl.h"
+#include "ui/widgets/ColorWell.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "AboutWindow.h"
 
-#include "ui/widgets/CustomWindow.h"
 #include "ui/shell/aboutTranImage.h"
+#include "ui/widgets/CustomWindow.h"
 
 #include <QGuiApplication>
 #include <QImage>

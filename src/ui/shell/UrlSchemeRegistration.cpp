@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -23,7 +21,7 @@ QString dataHome()
 
 UrlSchemeRegistration::UrlSchemeRegistration(QObject *parent)
     : QObject(parent)
-    , m_xdgMime(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")))
+    , m_xdgMime(Platform::get<ProcessRunner>().findExecutable(QStringLiteral("xdg-mime")))
 { }
 
 QString UrlSchemeRegistration::desktopEntryPath()
@@ -81,36 +79,27 @@ void UrlSchemeRegistration::askHandler(const QString &scheme)
 {
     const QString mimeType = SchemeMimePrefix + scheme;
     runXdgMime({ QStringLiteral("query"), QStringLiteral("default"), mimeType },
-        [this, mimeType, scheme](int exitCode, const QString &handler) {
-            if (exitCode != 0)
-                qCWarning(lcUi, "error %d, %s// schema", exitCode, qPrintable(scheme));
-            else if (handler == DesktopEntryName)
+        [this, mimeType, scheme](const ProcessOutcome &query) {
+            if (!query.succeeded())
+                qCWarning(lcUi, "error %d, %s// schema",
+                    query.status == ProcessOutcome::Status::Exited ? query.exitCode : -1, qPrintable(scheme));
+            else if (QString::fromUtf8(query.output).trimmed() == DesktopEntryName)
                 return;
             runXdgMime({ QStringLiteral("default"), DesktopEntryName, mimeType }, {});
         });
 }
 
 void UrlSchemeRegistration::runXdgMime(
-    const QStringList &arguments, std::function<void(int exitCode, const QString &output)> done)
+    const QStringList &arguments, std::function<void(const ProcessOutcome &outcome)> done)
 {
-    auto *process = new QProcess(this);
     ++m_running;
-    connect(
-        process, &QProcess::finished, this, [this, process, done](int exitCode, QProcess::ExitStatus status) {
-            process->deleteLater();
-            if (done)
-                done(status == QProcess::NormalExit ? exitCode : -1,
-                    QString::fromUtf8(process->readAllStandardOutput()).trimmed());
+    Platform::get<ProcessRunner>().start(
+        { m_xdgMime, arguments }, this, [this, done](const ProcessOutcome &outcome) {
+            if (outcome.status == ProcessOutcome::Status::FailedToStart)
+                qCWarning(lcUi) << "xdg-mime did not start:" << outcome.error;
+            else if (done)
+                done(outcome);
             if (--m_running == 0)
                 emit finished();
         });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcUi) << "xdg-mime did not start:" << process->errorString();
-        process->deleteLater();
-        if (--m_running == 0)
-            emit finished();
-    });
-    process->start(m_xdgMime, arguments);
 }

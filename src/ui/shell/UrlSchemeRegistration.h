@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/ProcessRunner.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
 
 // Keeps this program the handler of its URL schemes: a desktop entry in the
 // user's applications folder names the schemes, and xdg-mime, where the
-// desktop has it, makes the entry their default handler. Nothing here ever
+// desktop has it, makes the entry their default handler, through the
+// platform's process runner. Nothing here ever
 // stops the program from starting.
 class UrlSchemeRegistration : public QObject
 {
@@ -25,9 +28,6 @@ public:
     static QString desktopEntryPath();
     static QString desktopEntryText(const QString &executable);
 
-    // The xdg-mime program; empty when the desktop has none.
-    void setXdgMime(const QString &program) { m_xdgMime = program; }
-
     // Writes the desktop entry when it is missing or differs, then asks
     // xdg-mime, without waiting for it, to make it each scheme's handler
     // where another program is. False when the entry cannot be written.
@@ -40,8 +40,7 @@ signals:
 private:
     bool writeDesktopEntry();
     void askHandler(const QString &scheme);
-    void runXdgMime(
-        const QStringList &arguments, std::function<void(int exitCode, const QString &output)> done);
+    void runXdgMime(const QStringList &arguments, std::function<void(const ProcessOutcome &outcome)> done);
 
     QString m_xdgMime;
     int m_running = 0;

@@ -1,7 +1,7 @@
 #include "AppTableController.h"
 
-#include "ui/shortcuts/FoldersController.h"
 #include "model/MDict.h"
+#include "ui/shortcuts/FoldersController.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "ShortcutsTabPage.h"
 
+#include "model/MDict.h"
+#include "model/ShortcutTreeModel.h"
 #include "ui/shortcuts/AppTableController.h"
 #include "ui/shortcuts/FoldersController.h"
 #include "ui/shortcuts/ShortcutFilterModel.h"
-#include "model/MDict.h"
-#include "model/ShortcutTreeModel.h"
 #include "ui/widgets/FeatureSwitches.h"
 
 #include <QButtonGroup>

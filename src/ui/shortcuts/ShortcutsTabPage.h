@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "model/ShortcutTreeNode.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "NotesTabController.h"
 
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "foundation/StyledTextDocument.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/storagetabs/TwoListTabController.h"
 #include "model/ShortcutTreeNode.h"
+#include "ui/storagetabs/TwoListTabController.h"
 
 #include <memory>
 

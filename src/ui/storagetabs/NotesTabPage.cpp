@@ -1,8 +1,8 @@
 #include "NotesTabPage.h"
 
+#include "model/StringStorage.h"
 #include "ui/storagetabs/NotesTabController.h"
 #include "ui/storagetabs/StorageTabModels.h"
-#include "model/StringStorage.h"
 #include "ui/widgets/FeatureSwitches.h"
 
 #include <QSplitter>

@@ -1,11 +1,11 @@
 #include "ScriptsTabController.h"
 
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/ScriptDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

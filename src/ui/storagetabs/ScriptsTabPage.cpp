@@ -1,8 +1,8 @@
 #include "ScriptsTabPage.h"
 
+#include "model/StringStorage.h"
 #include "ui/storagetabs/ScriptsTabController.h"
 #include "ui/storagetabs/StorageTabModels.h"
-#include "model/StringStorage.h"
 #include "ui/widgets/FeatureSwitches.h"
 
 #include <QSplitter>

@@ -1,12 +1,12 @@
 #include "TwoListTabController.h"
 
-#include "ui/widgets/SplitResizeRule.h"
-#include "ui/storagetabs/StorageTabModels.h"
 #include "model/StorageItemsModel.h"
 #include "model/StorageListModel.h"
 #include "model/StorageRegistry.h"
 #include "platform/Alerts.h"
 #include "platform/Platform.h"
+#include "ui/storagetabs/StorageTabModels.h"
+#include "ui/widgets/SplitResizeRule.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "LinkController.h"
 
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "foundation/Hyperlink.h"
 #include "foundation/StyledTextDocument.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

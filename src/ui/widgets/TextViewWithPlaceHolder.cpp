@@ -1,7 +1,7 @@
 #include "TextViewWithPlaceHolder.h"
 
-#include "ui/widgets/LinkController.h"
 #include "foundation/StyledText.h"
+#include "ui/widgets/LinkController.h"
 
 #include <QPainter>
 #include <QTextBlock>

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "BackupChoices.h"
 #include "CloudFixture.h"
 #include "StandInDrive.h"
@@ -29,6 +30,7 @@ class BackupPaneTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeClock *m_clock = nullptr;
     FakeUserDefaults *m_defaults = nullptr;
     FakeAlerts *m_alerts = nullptr;
@@ -54,17 +56,20 @@ class BackupPaneTest : public QObject
 private slots:
     void init()
     {
-        BackupChoices::freshSettings();
+        m_fakes = std::make_unique<AppFakes>();
         m_clock = FakeClock::install(QDateTime(QDate(2026, 1, 28), QTime(10, 0)));
-        m_defaults = FakeUserDefaults::install();
-        m_alerts = FakeAlerts::install();
-        m_panels = FakeFilePanels::install();
-        m_keyring = FakeSecretStore::install();
-        m_workspace = FakeWorkspace::install();
+        m_defaults = m_fakes->defaults;
+        m_alerts = m_fakes->alerts;
+        m_panels = m_fakes->panels;
+        m_keyring = m_fakes->secrets;
+        m_workspace = m_fakes->workspace;
         restartBackups();
     }
-
-    void cleanup() { m_backups.reset(); }
+    void cleanup()
+    {
+        m_backups.reset();
+        m_fakes.reset();
+    }
 
     void scheduleButtonsStoreTheNextDate_data()
     {

@@ -49,7 +49,6 @@ private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        MKModel::resetForTesting();
         m_engine = std::make_unique<FakeEngine>();
         m_tab = std::make_unique<SettingsTabController>(m_engine->engine);
     }

@@ -2,9 +2,9 @@
 #include "TestMain.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeKeyValueStore.h"
+#include "ui/settings/SelectionPopupPane.h"
 #include "ui/widgets/ColorWell.h"
 #include "ui/widgets/SegmentedControl.h"
-#include "ui/settings/SelectionPopupPane.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -55,7 +55,7 @@ private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        m_panels = FakeFilePanels::install();
+        m_panels = m_fakes->panels;
         MDict::instance().setMyShortcuts(ShortcutNodeList { group("Mine", { "m1" }) });
         m_switches = std::make_unique<FeatureSwitches>();
         m_pane = std::make_unique<ShortcutsPane>(*m_switches);

@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        m_selection = FakePrimarySelection::install();
+        m_selection = m_fakes->selection;
     }
     void cleanup() { m_fakes.reset(); }
 

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "ui/shell/AboutWindow.h"
+#include "ui/shell/aboutTranImage.h"
 #include "ui/widgets/CustomWindow.h"
 #include "ui/widgets/ProgressController.h"
-#include "ui/shell/aboutTranImage.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "model/MDict.h"
 #include "ui/shortcuts/AppTableController.h"
 #include "ui/shortcuts/FoldersController.h"
 #include "ui/shortcuts/ShortcutsTabPage.h"
-#include "model/MDict.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

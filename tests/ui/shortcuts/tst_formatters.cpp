@@ -1,11 +1,11 @@
 #include "TestMain.h"
 #include "ui/shortcuts/AutosizingSegmented.h"
-#include "ui/storagetabs/DurationFormatter.h"
 #include "ui/shortcuts/LargeToolTipCell.h"
 #include "ui/shortcuts/MKTextFieldFormatter.h"
-#include "ui/storagetabs/MYExpansionAPI.h"
 #include "ui/shortcuts/NameLabelFormatters.h"
 #include "ui/shortcuts/TableAppListTransformer.h"
+#include "ui/storagetabs/DurationFormatter.h"
+#include "ui/storagetabs/MYExpansionAPI.h"
 
 #include <QComboBox>
 #include <QLabel>

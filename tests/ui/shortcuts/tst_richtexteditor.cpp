@@ -1,12 +1,12 @@
 #include "Controls.h"
 #include "TestMain.h"
 #include "WidgetPixels.h"
-#include "ui/shortcuts/AutosizingSegmented.h"
-#include "ui/widgets/LinkController.h"
-#include "ui/shortcuts/MyFontManager.h"
-#include "ui/widgets/TextViewWithPlaceHolder.h"
 #include "foundation/Hyperlink.h"
 #include "foundation/StyledTextDocument.h"
+#include "ui/shortcuts/AutosizingSegmented.h"
+#include "ui/shortcuts/MyFontManager.h"
+#include "ui/widgets/LinkController.h"
+#include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

@@ -1,3 +1,4 @@
+#include "AppFakes.h"
 #include "FakeEngine.h"
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
@@ -7,11 +8,8 @@
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
 #include "platform/fake/FakeAlerts.h"
-#include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeySender.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "ui/statusitem/ScriptsMenuController.h"
 
 #include <QMenu>
@@ -52,6 +50,7 @@ class ScriptsMenuControllerTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppFakes> m_fakes;
     FakeAlerts *m_alerts = nullptr;
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
@@ -92,17 +91,10 @@ private slots:
     void init()
     {
         QLoggingCategory::setFilterRules("tallowfen.model.debug=false");
-        Platform::resetForTesting();
-        CustomEvent::resetForTesting();
-        FakeKeyValueStore::install();
-        FakeHotKeyCenter::install();
-        m_alerts = FakeAlerts::install();
-        m_pasteboard = FakePasteboard::install();
-        m_keys = FakeKeySender::install();
-        FakeWorkspace::install();
-        QDir(StorageRegistry::storagesPath()).removeRecursively();
-        StorageRegistry::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
+        m_fakes = std::make_unique<AppFakes>();
+        m_alerts = m_fakes->alerts;
+        m_pasteboard = m_fakes->pasteboard;
+        m_keys = m_fakes->keys;
         IOSMenuSettingsHolder::commonHolder().setIsScriptActive(false);
         makeScripts();
         m_engine = std::make_unique<FakeEngine>();
@@ -113,12 +105,7 @@ private slots:
     {
         m_controller.reset();
         m_engine.reset();
-        CustomEvent::resetForTesting();
-        StorageRegistry::resetForTesting();
-        MSettings::resetForTesting();
-        IOSMenuSettingsHolder::resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Platform::resetForTesting();
+        m_fakes.reset();
     }
 
     void listsTheScriptTypesAndTheirNamedScripts()

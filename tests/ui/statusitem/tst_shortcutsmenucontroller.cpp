@@ -1,16 +1,16 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "TestPalettes.h"
-#include "ui/shell/MKMainController.h"
-#include "ui/widgets/MenuTitleStyle.h"
-#include "ui/widgets/ShortcutsMenuController.h"
-#include "ui/statusitem/StatusItemControl.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/shell/MKMainController.h"
+#include "ui/statusitem/StatusItemControl.h"
+#include "ui/widgets/MenuTitleStyle.h"
+#include "ui/widgets/ShortcutsMenuController.h"
 
 #include <QMenu>
 

@@ -1,13 +1,13 @@
 #include "AppFakes.h"
 #include "Controls.h"
 #include "TestMain.h"
-#include "ui/storagetabs/ScriptsTabController.h"
-#include "ui/storagetabs/ScriptsTabPage.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringsRegistry.h"
 #include "platform/fake/FakeAlerts.h"
+#include "ui/storagetabs/ScriptsTabController.h"
+#include "ui/storagetabs/ScriptsTabPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -115,6 +115,11 @@ class Program
 public:
     Program()
     {
+        // The lines waited for are informational ones, which the program leaves out unless told.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+            QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=true"));
+        m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
             [this] { m_log += m_process.readAllStandardError(); });
     }

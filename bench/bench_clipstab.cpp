@@ -5,6 +5,7 @@
 // - oneLetterSearch: a one-letter search (goal: at most 20 ms); counters give
 //   the time the tab took to read every clip's text away from the main thread
 //   after it woke, and the first search after that read.
+#include "FakeEngine.h"
 #include "model/ClipDigestIndex.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -73,11 +74,13 @@ StringStoragePtr history()
 struct ShownTab
 {
     ShownTab()
+        : page(engine.engine)
     {
         page.resize(900, 600);
         page.show();
         QCoreApplication::processEvents();
     }
+    FakeEngine engine;
     ClipsTabPage page;
 };
 

@@ -6,6 +6,7 @@
 // - oneLetterSearch: a one-letter search applied to both lists (the clearing
 //   search is not timed).
 #include "model/MDict.h"
+#include "platform/Platform.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -23,29 +24,40 @@ namespace {
 constexpr int Groups = 50;
 constexpr int ShortcutsPerGroup = 20;
 
-// The page over a tree of 1,000 shortcuts, made once for all benchmarks.
+// The page over a tree of 1,000 shortcuts, made by the first benchmark for all of them; main() drops it
+// while the application still runs, as a window must go before it.
+std::unique_ptr<ShortcutsTabPage> &pageHolder()
+{
+    static std::unique_ptr<ShortcutsTabPage> page;
+    return page;
+}
+
+std::unique_ptr<ShortcutsTabPage> makePage()
+{
+    ShortcutNodeList roots;
+    for (int g = 0; g < Groups; ++g) {
+        auto group = ShortcutNode::create(
+            ShortcutTreeNode::nodeDataGroup(QString("Group %1").arg(g), ShortcutTreeNode::AllApps, {}));
+        for (int s = 0; s < ShortcutsPerGroup; ++s) {
+            group->appendChild(
+                ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(QString(";g%1s%2").arg(g).arg(s),
+                    QString("Expansion %1 of group %2, a sentence.").arg(s).arg(g))));
+        }
+        roots << group;
+    }
+    MDict::instance().setMyShortcuts(roots);
+    auto made = std::make_unique<ShortcutsTabPage>();
+    made->resize(900, 600);
+    made->show();
+    QApplication::processEvents();
+    return made;
+}
+
 ShortcutsTabPage &page()
 {
-    static std::unique_ptr<ShortcutsTabPage> page = [] {
-        ShortcutNodeList roots;
-        for (int g = 0; g < Groups; ++g) {
-            auto group = ShortcutNode::create(
-                ShortcutTreeNode::nodeDataGroup(QString("Group %1").arg(g), ShortcutTreeNode::AllApps, {}));
-            for (int s = 0; s < ShortcutsPerGroup; ++s) {
-                group->appendChild(
-                    ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(QString(";g%1s%2").arg(g).arg(s),
-                        QString("Expansion %1 of group %2, a sentence.").arg(s).arg(g))));
-            }
-            roots << group;
-        }
-        MDict::instance().setMyShortcuts(roots);
-        auto made = std::make_unique<ShortcutsTabPage>();
-        made->resize(900, 600);
-        made->show();
-        QApplication::processEvents();
-        return made;
-    }();
-    return *page;
+    if (!pageHolder())
+        pageHolder() = makePage();
+    return *pageHolder();
 }
 
 void settle()
@@ -114,5 +126,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    pageHolder().reset();
+    MDict::resetForTesting();
+    Platform::resetForTesting();
     return 0;
 }

@@ -1,11 +1,18 @@
 // Start-up of the whole program with a large data set: 1,000 shortcuts and
-// 100, 1,000 or 10,000 clips (goal at 10,000: at most 90 ms and 45 MiB). Measures the time from starting
-// the process to its engine listening to the keyboard (the program logs "Expansion engine running"),
-// and the resident memory right after (rss_MiB). The storages are read in the background meanwhile:
-// loaded_ms and rss_loaded_MiB are the time and the resident memory once they have been read.
+// 100, 1,000, 10,000 or 50,000 clips (goals: the engine running within 90 ms, at 10,000 in 45 MiB, and at
+// 50,000 the history readable within 300 ms with a peak under 100 MiB). Measures the time from starting
+// the process to its engine listening to the keyboard (the program logs "Expansion engine running"), and
+// the resident memory right after (rss_MiB). The storages are read in the background meanwhile:
+// loaded_ms and rss_loaded_MiB are the time and the resident memory once they have been read, peak_MiB the
+// most it held until then.
+//
+// BM_InUse then keeps the program running at 10,000 and 50,000 clips (goals: 50 and 80 MiB): rss_copies_MiB
+// after 100 copies made with xclip, each stored before the next, and rss_idle_MiB after 30 s without
+// anything happening, during which wakeups_per_min counts how often its threads woke (goal: under 10).
 //
 // Run it by hand; it starts its own Xvfb and writes the data into temporary folders:
 //   build/bench/bench_startup
+#include "ClipCopier.h"
 #include "ProgramBenchmarks.h"
 #include "TestMain.h"
 #include "model/MDict.h"
@@ -13,11 +20,13 @@
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
+#include "platform/fake/FakeHotKeyCenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +36,10 @@ namespace {
 
 constexpr int ShortcutCount = 1000;
 constexpr int TimeoutMs = 30000;
+constexpr int Copies = 100;
+constexpr int StoredWithinMs = 3000;
+constexpr int SettleMs = 2000;
+constexpr int IdleMs = 30000;
 const QByteArray EngineRunning = QByteArrayLiteral("Expansion engine running");
 const QByteArray StoragesRead
     = QByteArray(StorageRegistry::LoadedLog).left(QByteArray(StorageRegistry::LoadedLog).indexOf(':'));
@@ -65,57 +78,128 @@ void writeClips(qint64 count)
     MSettings::resetForTesting();
 }
 
-// Resident memory of the process in KiB, from /proc.
-std::optional<qint64> residentKiB(qint64 pid)
+// A field of the process's status in /proc, in KiB for the memory ones.
+std::optional<qint64> statusField(qint64 pid, const QByteArray &name, const QString &task = {})
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile status(task.isEmpty() ? QStringLiteral("/proc/%1/status").arg(pid)
+                                : QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
     if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
     }
     return std::nullopt;
 }
+
+double mib(std::optional<qint64> kib)
+{
+    return kib ? double(*kib) / 1024 : 0;
+}
+
+// How often the threads of the process have been put to sleep and woken so far, all together.
+qint64 wakeUps(qint64 pid)
+{
+    qint64 switches = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        switches += statusField(pid, "voluntary_ctxt_switches", task).value_or(0)
+            + statusField(pid, "nonvoluntary_ctxt_switches", task).value_or(0);
+    }
+    return switches;
+}
+
+// The program as the benchmarks start it, with its error output gathered.
+class Program
+{
+public:
+    Program()
+    {
+        // The lines waited for are informational ones, which the program leaves out unless told.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+            QStringLiteral("tallowfen.*.debug=false\ntallowfen.*.info=true"));
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+            [this] { m_log += m_process.readAllStandardError(); });
+    }
+    ~Program()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        m_process.waitForFinished(10000);
+    }
+
+    void start()
+    {
+        m_elapsed.start();
+        m_process.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
+    }
+    // Waits until the program has logged the line; false when it did not in time.
+    bool waitForLog(const QByteArray &line)
+    {
+        while (!m_log.contains(line) && m_elapsed.elapsed() < TimeoutMs
+            && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(10);
+            QCoreApplication::processEvents();
+        }
+        return m_log.contains(line);
+    }
+    double msSinceStart() const { return double(m_elapsed.nsecsElapsed()) / 1e6; }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+    QElapsedTimer m_elapsed;
+};
 
 void BM_StartUntilEngineRuns(benchmark::State &state)
 {
     writeClips(state.range(0));
     for (auto _ : state) {
-        QProcess program;
-        QByteArray log;
-        QObject::connect(&program, &QProcess::readyReadStandardError, &program,
-            [&] { log += program.readAllStandardError(); });
-        QElapsedTimer elapsed;
-        elapsed.start();
-        program.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
-        const auto waitForLog = [&](const QByteArray &line) {
-            while (!log.contains(line) && elapsed.elapsed() < TimeoutMs
-                && program.state() != QProcess::NotRunning) {
-                program.waitForReadyRead(10);
-                QCoreApplication::processEvents();
-            }
-        };
-        waitForLog(EngineRunning);
-        const double seconds = elapsed.nsecsElapsed() / 1e9;
-        const std::optional<qint64> engineKiB = residentKiB(program.processId());
-        if (!log.contains(EngineRunning)) {
+        Program program;
+        program.start();
+        if (!program.waitForLog(EngineRunning)) {
             state.SkipWithError("The program did not start its engine");
-            program.kill();
-            program.waitForFinished();
             return;
         }
-        state.SetIterationTime(seconds);
-        if (engineKiB)
-            state.counters["rss_MiB"] = double(*engineKiB) / 1024;
-        waitForLog(StoragesRead);
-        if (log.contains(StoragesRead)) {
-            state.counters["loaded_ms"] = double(elapsed.nsecsElapsed()) / 1e6;
-            if (const auto kib = residentKiB(program.processId()))
-                state.counters["rss_loaded_MiB"] = double(*kib) / 1024;
+        state.SetIterationTime(program.msSinceStart() / 1000);
+        state.counters["rss_MiB"] = mib(statusField(program.pid(), "VmRSS"));
+        if (program.waitForLog(StoragesRead)) {
+            state.counters["loaded_ms"] = program.msSinceStart();
+            state.counters["rss_loaded_MiB"] = mib(statusField(program.pid(), "VmRSS"));
+            state.counters["peak_MiB"] = mib(statusField(program.pid(), "VmHWM"));
         }
-        ::kill(pid_t(program.processId()), SIGTERM);
-        program.waitForFinished(10000);
+    }
+}
+
+void BM_InUse(benchmark::State &state)
+{
+    const qint64 count = state.range(0);
+    writeClips(count);
+    for (auto _ : state) {
+        Program program;
+        program.start();
+        if (!program.waitForLog(StoragesRead)) {
+            state.SkipWithError("The program did not read its storages");
+            return;
+        }
+        ClipCopier::Copier copier(
+            QDir(StorageRegistry::storagesPath()).filePath(StorageRegistry::HistoryName));
+        int stored = 0;
+        for (int i = 0; i < Copies; ++i) {
+            copier.copy(QStringLiteral("Copy %1 of the session").arg(i));
+            stored += int(copier.waitForStored(StoredWithinMs).size());
+        }
+        state.counters["stored"] = stored;
+        state.counters["rss_copies_MiB"] = mib(statusField(program.pid(), "VmRSS"));
+        // Whatever the last copy set going (the archive written, the clip index refreshed) ends first.
+        QThread::msleep(SettleMs);
+        const qint64 before = wakeUps(program.pid());
+        QThread::msleep(IdleMs);
+        state.counters["wakeups_per_min"] = double(wakeUps(program.pid()) - before) * 60'000 / IdleMs;
+        state.counters["rss_idle_MiB"] = mib(statusField(program.pid(), "VmRSS"));
+        state.SetIterationTime(1);
     }
 }
 
@@ -125,14 +209,20 @@ BENCHMARK(BM_StartUntilEngineRuns)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(50000)
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_InUse)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char *argv[])
 {
     TestEnvironment environment;
-    return runProgramBenchmarks(argc, argv, writeShortcuts);
+    return runProgramBenchmarks(argc, argv, [] {
+        // The data is written here with the program's own classes: their hot keys must not be taken here.
+        FakeHotKeyCenter::install();
+        writeShortcuts();
+    });
 }

@@ -64,8 +64,13 @@ void ClipboardHistoryManager::resetForTesting()
 
 void ClipboardHistoryManager::startTracking()
 {
-    m_syncingCounter = Platform::get<Pasteboard>().changeCount();
-    m_trackingTimer.start(PollIntervalMs);
+    Pasteboard &pasteboard = Platform::get<Pasteboard>();
+    m_syncingCounter = pasteboard.changeCount();
+    m_tracking = true;
+    connect(&pasteboard, &Pasteboard::changed, this, &ClipboardHistoryManager::askClipboard,
+        Qt::UniqueConnection);
+    if (!pasteboard.announcesChanges())
+        m_trackingTimer.start(PollIntervalMs);
 }
 
 void ClipboardHistoryManager::increasePasteboardChangeCounterManually()

@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 
-// Fills the clip history: once a second it compares the clipboard's change
-// count with the last one it dealt with, and takes a new copy made in any
-// program as a clip at the top of the clippings storage "History".
+// Fills the clip history: a new copy made in any program becomes a clip at
+// the top of the clippings storage "History" as soon as the clipboard tells
+// of it. Each announced change is read on its own, so copies made in quick
+// succession are each kept, in order. Where the clipboard announces no change,
+// its change count is compared once a second with the last one dealt with.
 //
 // It takes styled text (HTML, with the pictures it can read) or plain text;
 // pictures alone, files and other kinds are not recorded, nor contents that
@@ -43,15 +45,18 @@ public:
     // Stops the poll and drops the poller; the next use makes a new one.
     static void resetForTesting();
 
-    // What is on the clipboard now is not recorded; from now on every second is a poll.
+    // What is on the clipboard now is not recorded; from now on every change is, on the clipboard's word
+    // or, where it gives none, at the next of the polls made once a second.
     void startTracking();
-    bool isTracking() const { return m_trackingTimer.isActive(); }
+    bool isTracking() const { return m_tracking; }
+    // Whether a poll is made every second: only where the clipboard announces no change.
+    bool isPolling() const { return m_trackingTimer.isActive(); }
     // The engine is about to write the clipboard itself: that change is not a copy.
     void increasePasteboardChangeCounterManually();
     // Polls now: a change not dealt with yet is taken before the engine saves and replaces it, and
     // stored once the queued pastes are done, so no file is written on their road.
     void takeUnseenChange();
-    // One poll.
+    // Looks at the clipboard now: a change not dealt with yet is read and recorded.
     void askClipboard() { ask(false); }
 
     qint64 syncingCounter() const { return m_syncingCounter; }
@@ -75,6 +80,7 @@ private:
     void store(const PendingRecord &pending);
 
     qint64 m_syncingCounter = 0;
+    bool m_tracking = false;
     QTimer m_trackingTimer;
     std::deque<std::shared_ptr<PendingRecord>> m_pending;
     // What the copies wait for, null when nothing: the registry or the clip index.

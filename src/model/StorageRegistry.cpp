@@ -65,6 +65,52 @@ void continueNumbersAfter(const QList<StringStoragePtr> &storages)
     StringsRegistry::continueAfter(items);
 }
 
+// Where a folder recorded in the archive lies now. A data folder moved or copied elsewhere keeps an
+// archive that names the old place: a folder recorded outside the storages folder, or gone, is looked for
+// in the storages folder by its name. Absent when the recorded folder stays or none is found.
+std::optional<QString> folderNow(const QString &recorded, const QString &storagesFolder)
+{
+    const QString inside = QDir::cleanPath(storagesFolder) + QLatin1Char('/');
+    if (QDir::cleanPath(recorded).startsWith(inside) && QFileInfo::exists(recorded))
+        return std::nullopt;
+    const QString found = inside + QFileInfo(recorded).fileName();
+    if (found == recorded || !QFileInfo(found).isDir())
+        return std::nullopt;
+    return found;
+}
+
+// Leads the paths of the storages and their items that folderNow moves into the storages folder; true
+// when any path changed.
+bool relocate(const QList<StringStoragePtr> &storages, const QString &storagesFolder)
+{
+    // Thousands of items share a few folders: each is looked at once.
+    QHash<QString, std::optional<QString>> folders;
+    const auto moved = [&](const QString &recorded) {
+        auto known = folders.constFind(recorded);
+        if (known == folders.cend())
+            known = folders.insert(recorded, folderNow(recorded, storagesFolder));
+        return *known;
+    };
+    bool changed = false;
+    for (const StringStoragePtr &storage : storages) {
+        if (const std::optional<QString> folder = moved(storage->storagePath())) {
+            storage->setStoragePath(*folder);
+            changed = true;
+        }
+        for (const StorageItemPtr &item : storage->storageDescription()) {
+            const QString path = item->filePath();
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            if (slash <= 0)
+                continue;
+            if (const std::optional<QString> folder = moved(path.left(slash))) {
+                item->setFilePath(*folder + path.mid(slash));
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
 // Lets the clip index learn the texts of the clips in the storages, away from the main thread.
 void fillClipIndex(const QList<StringStoragePtr> &storages)
 {
@@ -355,8 +401,9 @@ StorageRegistry::ArchiveContents StorageRegistry::readArchive(const QString &pat
         return { std::nullopt, file.errorString() };
     const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
     if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
+        const bool relocated = relocate(*storages, QFileInfo(path).absolutePath());
         continueNumbersAfter(*storages);
-        return { storages, {} };
+        return { storages, {}, false, relocated };
     }
     return { std::nullopt, root ? QStringLiteral("it holds no list of storages") : root.error() };
 }
@@ -368,6 +415,10 @@ void StorageRegistry::takeContents(const ArchiveContents &contents)
         for (const StringStoragePtr &storage : std::as_const(m_storages))
             storage->observeItemEdits();
         fillClipIndex(m_storages);
+        if (contents.relocated) {
+            qCInfo(lcModel, RelocatedLog, qUtf8Printable(storagesPath()));
+            synchronize();
+        }
     } else if (!contents.missing) {
         PropertyList::moveAside(dataPath(), contents.error);
         rebuildFromItemFiles();

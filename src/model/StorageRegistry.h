@@ -15,6 +15,9 @@
 // script types. It keeps them in the storages archive, a keyed archive in the
 // storages folder that is written again after every change of any storage.
 // An archive that exists but cannot be read is moved aside, never written over.
+// A data folder moved or copied elsewhere is followed: storages and items the
+// archive records outside the storages folder, or in folders that are gone,
+// are found there by their folder's name, and the archive is written again.
 // Besides its notifications it tells the lists of storages which rows changed
 // through the signals below. At the program's start the archive is read away
 // from the main thread (loadInBackground), so a large clip history does not
@@ -30,6 +33,7 @@ public:
     static inline const QString RegistryUpdatedNotification = QStringLiteral("StorageRegistryUpdated");
     static constexpr const char *SynchronizeLog = "synchronize writeToFile : %s";
     static constexpr const char *LoadedLog = "Storages read in the background: %lld storages, %lld items";
+    static constexpr const char *RelocatedLog = "The storages archive named another folder; it now names %s";
     // A storage's folder name is cut to this many bytes of UTF-8.
     static constexpr qsizetype MaximumFolderNameBytes = 200;
 
@@ -122,6 +126,8 @@ private:
         std::optional<QList<StringStoragePtr>> storages;
         QString error;
         bool missing = false;
+        // Paths of the archive were led into the storages folder: it is to be written again.
+        bool relocated = false;
     };
 
     StorageRegistry();

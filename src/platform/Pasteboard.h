@@ -58,10 +58,15 @@ public:
 
     // Rises on every change of the clipboard, by us or by any other program.
     virtual qint64 changeCount() const = 0;
+    // Whether every change another program makes is announced at once by changed(); where it is not,
+    // such a change shows only in changeCount(), which must then be looked at from time to time.
+    virtual bool announcesChanges() const = 0;
     // True while the clipboard still holds what we last wrote or cleared.
     virtual bool ownsContents() const = 0;
 
 signals:
+    // Another program has taken the clipboard: changeCount() has risen. Sent from the event loop.
+    void changed();
     // A program has fetched the data of a type from what we wrote. Sent from
     // the event loop, and only while those contents are still on the clipboard.
     void contentsFetched(const QString &type);

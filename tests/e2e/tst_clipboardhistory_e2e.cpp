@@ -2,9 +2,14 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "FakeEngine.h"
+#include "GtkCopier.h"
+#include "ShortcutSamples.h"
+#include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
+#include "foundation/AppFolders.h"
 #include "foundation/PictureUrls.h"
 #include "model/MSettings.h"
 #include "model/StorageRegistry.h"
@@ -13,6 +18,7 @@
 #include "platform/fake/FakeHotKeyCenter.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSocketNotifier>
 #include <xcb/xcb.h>
@@ -41,6 +47,51 @@ QByteArray fileBytes(const QString &path)
 bool topClipIs(const QString &text)
 {
     return DesktopTools::waitFor([&] { return ClipHistory::texts().value(0) == text; }, RecordWithinMs);
+}
+
+constexpr int BurstSize = 10;
+constexpr int BurstIntervalMs = 100;
+const QString ExpansionWord = QStringLiteral("zqsig");
+const QString Expansion = QStringLiteral("Expanded by the program");
+
+QStringList burstOf(const QString &source)
+{
+    QStringList copies;
+    for (int i = 1; i <= BurstSize; ++i)
+        copies << QStringLiteral("Copy %1 of the %2 burst").arg(i).arg(source);
+    return copies;
+}
+
+QStringList newestFirst(const QStringList &copies)
+{
+    return QStringList(copies.crbegin(), copies.crend());
+}
+
+// The copies are made at a quick typist's pace, each one the interval after the one before: that pace is
+// what the case is about, not a wait for the program.
+bool copyWithXclip(const QStringList &copies)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        const qint64 due = i * BurstIntervalMs;
+        DesktopTools::waitFor([&] { return clock.elapsed() >= due; }, BurstIntervalMs * 2);
+        if (!DesktopTools::writeClipboard(copies.at(i).toUtf8()).ok())
+            return false;
+    }
+    return true;
+}
+
+// The files of the clip history's folder in the data folder, each clip's text and name.
+QStringList clipFilesIn(const QString &dataFolder)
+{
+    return QDir(dataFolder + StorageRegistry::StoragesFolderName + '/' + StorageRegistry::HistoryName)
+        .entryList(QDir::Files, QDir::Name);
+}
+
+bool historyOnDiskStartsWith(const QStringList &newest)
+{
+    return DesktopTools::waitFor([&] { return ClipHistory::textsOnDisk().mid(0, newest.size()) == newest; });
 }
 
 // Another X client that owns the clipboard with several targets at once, as
@@ -238,6 +289,93 @@ private slots:
             after << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
         QCOMPARE(after, before);
         QCOMPARE(before.size(), 3);
+    }
+
+    // From here on the real program runs, with a data folder of its own.
+    void copiesInQuickSuccessionAreEachKeptInOrder_data()
+    {
+        QTest::addColumn<bool>("fromGtk");
+        QTest::newRow("xclip") << false;
+        QTest::newRow("GTK") << true;
+    }
+
+    void copiesInQuickSuccessionAreEachKeptInOrder()
+    {
+        QFETCH(bool, fromGtk);
+        QVERIFY2(startProgram(), qPrintable(m_program.error()));
+        const QStringList copies = burstOf(QTest::currentDataTag());
+        GtkCopier gtkCopier;
+        if (fromGtk) {
+            QVERIFY2(gtkCopier.start(BurstIntervalMs, copies), qPrintable(gtkCopier.error()));
+            QVERIFY(gtkCopier.waitUntilCopied());
+        } else {
+            QVERIFY(copyWithXclip(copies));
+        }
+        QVERIFY2(
+            historyOnDiskStartsWith(newestFirst(copies)), qPrintable(ClipHistory::textsOnDisk().join('|')));
+        gtkCopier.stop();
+        const QStringList history = ClipHistory::textsOnDisk();
+        for (const QString &copy : copies)
+            QCOMPARE(history.count(copy), 1);
+    }
+
+    void theProgramsOwnExpansionIsNotKept()
+    {
+        TargetWindow target;
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "12", ExpansionWord + ' ' }).ok());
+        QVERIFY2(target.waitForLineText(Expansion), qPrintable(target.lineText()));
+        // A copy made after the expansion is kept next after the copies made before it.
+        const QStringList before = ClipHistory::textsOnDisk();
+        QVERIFY(DesktopTools::writeClipboard("copied after the expansion").ok());
+        QVERIFY2(historyOnDiskStartsWith(QStringList { "copied after the expansion" } + before),
+            qPrintable(ClipHistory::textsOnDisk().join('|')));
+        QVERIFY2(m_program.stop(), qPrintable(m_program.error()));
+    }
+
+    // The user copies the data folder elsewhere and starts the program with that folder: its next clip
+    // lands there, and the old folder is left as it was.
+    void aDataFolderCopiedElsewhereIsFollowed()
+    {
+        const QString oldFolder = AppFolders::applicationSupport();
+        const QStringList oldClipFiles = clipFilesIn(oldFolder);
+        QVERIFY(!oldClipFiles.isEmpty());
+        QTemporaryDir newHome;
+        QVERIFY(DesktopTools::run("cp", { "-a", oldFolder, newHome.path() }).ok());
+        qputenv("XDG_DATA_HOME", newHome.path().toUtf8());
+        QVERIFY2(m_program.start(), qPrintable(m_program.error()));
+
+        const QStringList before = ClipHistory::textsOnDisk();
+        QVERIFY(DesktopTools::writeClipboard("copied in the new folder").ok());
+        QVERIFY2(historyOnDiskStartsWith(QStringList { "copied in the new folder" } + before),
+            qPrintable(ClipHistory::textsOnDisk().join('|')));
+        QVERIFY2(m_program.stop(), qPrintable(m_program.error()));
+        QCOMPARE(clipFilesIn(AppFolders::applicationSupport()).size(), oldClipFiles.size() + 2);
+        QCOMPARE(clipFilesIn(oldFolder), oldClipFiles);
+        QVERIFY(!fileBytes(StorageRegistry::dataPath()).contains(oldFolder.toUtf8()));
+    }
+
+private:
+    TallowfenProcess m_program;
+    QTemporaryDir m_programData;
+
+    // The program with one shortcut, its clip history in a folder the in-process cases above never used.
+    bool startProgram()
+    {
+        if (m_program.isRunning())
+            return true;
+        // The clips are the program's alone.
+        ClipboardHistoryManager::resetForTesting();
+        m_engine.reset();
+        qputenv("XDG_DATA_HOME", m_programData.path().toUtf8());
+        StorageRegistry::resetForTesting();
+        const ShortcutNode::Ptr group
+            = ShortcutSamples::group(0, {}, { ShortcutSamples::shortcut(ExpansionWord, Expansion) });
+        if (!UserFiles::writeShortcutFile(group) || !m_program.start())
+            return false;
+        // A first start shows its windows once it listens; the copies come once it is done with that.
+        return DesktopTools::writeClipboard("the program is ready").ok()
+            && historyOnDiskStartsWith({ "the program is ready" });
     }
 };
 

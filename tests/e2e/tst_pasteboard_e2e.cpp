@@ -111,11 +111,15 @@ private slots:
         QFETCH(QString, xclipTarget);
         QFETCH(QString, type);
         Pasteboard &pasteboard = Platform::get<Pasteboard>();
+        QVERIFY(pasteboard.announcesChanges());
+        QSignalSpy announced(&pasteboard, &Pasteboard::changed);
         pasteboard.write(PasteboardContents::plainText("ours"));
         const qint64 before = pasteboard.changeCount();
+        QCOMPARE(announced.size(), 0); // our own write is no news
 
         QVERIFY(DesktopTools::writeClipboard("<b>copied</b> elsewhere", xclipTarget).ok());
         QTRY_COMPARE(pasteboard.changeCount(), before + 1);
+        QCOMPARE(announced.size(), 1);
         QVERIFY(!pasteboard.ownsContents());
 
         const auto read = readAndWait(QStringList { type });

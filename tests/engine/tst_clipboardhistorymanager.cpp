@@ -118,6 +118,33 @@ private slots:
         QVERIFY(poller().isTracking());
     }
 
+    // A clipboard that announces every change is read at each announcement, with no poll in between: each
+    // copy of a quick succession is kept, in order, and none twice.
+    void everyAnnouncedCopyIsRecordedInOrderWithoutPolling()
+    {
+        QVERIFY(!poller().isPolling());
+        const QStringList copies { "first", "second", "third" };
+        for (const QString &copy : copies)
+            m_pasteboard->setForeignContents(PasteboardContents::plainText(copy));
+        QTRY_COMPARE(ClipHistory::texts(), (QStringList { "third", "second", "first" }));
+        poll();
+        QCOMPARE(ClipHistory::texts(), (QStringList { "third", "second", "first" }));
+    }
+
+    // Where the clipboard tells of no change, the change count is looked at once a second.
+    void aClipboardThatAnnouncesNothingIsPolledEverySecond()
+    {
+        ClipboardHistoryManager::resetForTesting();
+        m_pasteboard->setAnnouncesChanges(false);
+        poller().startTracking();
+        QVERIFY(poller().isPolling());
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("seen at the poll"));
+        QCoreApplication::processEvents();
+        QCOMPARE(ClipHistory::texts(), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(ClipHistory::texts(), QStringList { "seen at the poll" },
+            ClipboardHistoryManager::PollIntervalMs * 3);
+    }
+
     void aPlainCopyBecomesTheNewestClip()
     {
         MSettings::instance().setClipsCountStatus(false);

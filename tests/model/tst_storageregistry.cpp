@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
+#include "foundation/AppFolders.h"
 #include "foundation/KeyedArchiver.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptStorage.h"
@@ -9,6 +10,7 @@
 #include "model/StringsRegistry.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 Q_DECLARE_METATYPE(KeyedArchiver::Form)
 
@@ -30,6 +32,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QStringList filesBesideTheArchive()
 {
     return QDir(StorageRegistry::storagesPath()).entryList(QDir::Files);
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry :
+        source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (!(entry.isDir() ? copyFolder(entry.filePath(), target) : QFile::copy(entry.filePath(), target)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -473,6 +489,55 @@ private slots:
         registry().updateLocalPath();
         QCOMPARE(clip->filePath(), storagesFolder("History") + "/3.rtfd");
         QCOMPARE(note->filePath(), storagesFolder("Ideas") + "/0.rtfd");
+    }
+
+    // The data folder moved or copied elsewhere (another XDG_DATA_HOME) still holds an archive that names
+    // the old folder: the storages and their items are found in the new one, and new items go there.
+    void aDataFolderMovedOrCopiedElsewhereIsFollowed_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("moved") << false;
+        QTest::newRow("copied") << true;
+    }
+
+    void aDataFolderMovedOrCopiedElsewhereIsFollowed()
+    {
+        QFETCH(bool, copied);
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        history->insertStringData("a clip", {});
+        const auto notes = registry().createStorageWithName("Ideas", StringStorage::NotesType);
+        notes->insertNoteDescription(history->storageDescription().first()); // its file stays in History
+        registry().flush();
+        const QString oldFolder = AppFolders::applicationSupport();
+        const QString newHome = dataHome + "/elsewhere";
+        const QString newFolder = newHome + "/tallowfen/";
+        QVERIFY(copied ? copyFolder(oldFolder, newFolder)
+                       : QDir().mkpath(newHome) && QDir().rename(oldFolder, newFolder));
+        qputenv("XDG_DATA_HOME", newHome.toUtf8());
+
+        const QList<StringStoragePtr> back = reloaded().storages();
+        QCOMPARE(back.at(0)->storagePath(), storagesFolder("History"));
+        QCOMPARE(back.at(1)->storagePath(), storagesFolder("Ideas"));
+        const auto clip = back.at(0)->storageDescription().first().dynamicCast<StringDescription>();
+        QCOMPARE(clip->filePath(), storagesFolder("History") + "/0.rtfd");
+        QCOMPARE(clip->string()->string(), "a clip");
+        QCOMPARE(back.at(1)->storageDescription().first(), clip);
+        back.at(0)->insertStringData("a new clip", {});
+        QCOMPARE(back.at(0)->storageDescription().first()->filePath(), storagesFolder("History") + "/1.rtfd");
+
+        // The archive names the new folder from now on, and the old folder holds nothing new.
+        registry().flush();
+        QVERIFY(!QFile::exists(oldFolder + "Storages/History/1.rtfd"));
+        QFile archive(StorageRegistry::dataPath());
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        QVERIFY(bytes.contains(storagesFolder("History").toUtf8()));
+        QVERIFY(!bytes.contains(oldFolder.toUtf8()));
+        QCOMPARE(reloaded().storages().at(0)->storageDescription().size(), 2);
+        QDir(newHome).removeRecursively();
+        QDir(oldFolder).removeRecursively();
     }
 
     void archiveWritesFailQuietlyWhileTheStoragesFolderIsGone()

@@ -29,6 +29,8 @@ void FakePasteboard::setForeignContents(const PasteboardContents &contents)
     m_contents = contents;
     m_owned = false;
     ++m_changeCount;
+    if (m_announces)
+        emit changed();
 }
 
 bool FakePasteboard::simulateFetch(const QString &type)

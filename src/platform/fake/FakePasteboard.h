@@ -19,6 +19,7 @@ public:
     void clear() override;
     qint64 changeCount() const override { return m_changeCount; }
     bool ownsContents() const override { return m_owned; }
+    bool announcesChanges() const override { return m_announces; }
 
     // Everything the program wrote, oldest first; clearings are not writes.
     const QList<PasteboardContents> &writes() const { return m_writes; }
@@ -26,8 +27,10 @@ public:
     // What the clipboard holds now, whoever wrote it.
     const PasteboardContents &contents() const { return m_contents; }
 
-    // Another program takes the clipboard with these contents.
+    // Another program takes the clipboard with these contents; the change is announced unless told not to.
     void setForeignContents(const PasteboardContents &contents);
+    // While unset, another program's change only raises the change count, as on a desktop that tells of none.
+    void setAnnouncesChanges(bool announces) { m_announces = announces; }
     // While set, reads of another program's contents fail as if it hung.
     void setForeignOwnerHangs(bool hangs) { m_foreignOwnerHangs = hangs; }
     // While set, the contents are at hand, as another program's are once read in the background.
@@ -47,4 +50,5 @@ private:
     bool m_owned = false;
     bool m_foreignOwnerHangs = false;
     bool m_atHand = false;
+    bool m_announces = true;
 };

@@ -7,8 +7,24 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+namespace {
+
+// Without XFixes, Qt hears of another program's copy only when it loses the clipboard itself.
+bool serverTellsOfOwnerChanges(xcb_connection_t *connection)
+{
+    static constexpr char Name[] = "XFIXES";
+    const XcbSupport::Owned<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof(Name) - 1, Name), nullptr));
+    return reply && reply->present;
+}
+
+} // namespace
+
 X11Pasteboard::X11Pasteboard()
 {
+    // Off X, Qt's clipboard lives in this process and tells of every change itself.
+    if (xcb_connection_t *connection = XcbSupport::qtConnection())
+        m_announcesChanges = serverTellsOfOwnerChanges(connection);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &X11Pasteboard::onClipboardChanged);
 }
 
@@ -156,6 +172,7 @@ void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
     }
     m_warm.reset();
     ++m_changeCount;
+    emit changed();
 }
 
 void X11Pasteboard::onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type)

@@ -10,8 +10,10 @@
 #include <vector>
 
 // The X CLIPBOARD selection. Qt's clipboard takes and serves our contents and
-// reports every change of owner; another program's contents are read by a
-// SelectionReader, which never makes the main thread wait for that program.
+// reports every change of owner the moment the X server tells of it (through
+// the XFixes extension, which every current server has); another program's
+// contents are read by a SelectionReader, which never makes the main thread
+// wait for that program.
 class X11Pasteboard : public Pasteboard
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
     void clear() override;
     qint64 changeCount() const override { return m_changeCount; }
     bool ownsContents() const override;
+    bool announcesChanges() const override { return m_announcesChanges; }
     void warmUp() override;
     std::optional<PasteboardContents> contentsAtHand() override;
 
@@ -58,5 +61,6 @@ private:
     bool m_warming = false;
     std::vector<WaitingRead> m_waitingForWarmUp;
     bool m_writing = false;
+    bool m_announcesChanges = true;
     SelectionReader m_reader;
 };

@@ -109,8 +109,8 @@ void MKMainController::buildTabs()
     resize(820, 560);
     SplitDividerBounds::keep(m_shortcutsTab->primary());
     SplitDividerBounds::keep(m_shortcutsTab->secondary());
-    connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
-        [this] { showTab(ShortcutsTab); });
+    for (auto shown : { &FoldersController::shortcutInserted, &FoldersController::showRequested })
+        connect(&m_shortcutsTab->folders(), shown, this, [this] { showTab(ShortcutsTab); });
     // A library file refused in the Settings tab is told of as one dropped on the Shortcuts tab.
     connect(m_settingsTab, &SettingsTabController::shortcutLibraryRefused, this,
         &FoldersController::alertLibraryRefused);

@@ -232,6 +232,28 @@ private slots:
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 
+    void aReminderPickedInTheStatusMenuOpensInTheEditor()
+    {
+        writeReminder("Home", "pick", "SUMMARY:Pick me\r\n");
+        TrayPanel tray;
+        QVERIFY2(tray.start(), "trayer is not installed");
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QVERIFY(tray.clickTrayIcon());
+        // Shortcuts, Clips, Reminders; in it, past "Manager...", the list and its one reminder.
+        QVERIFY(press({ "Down", "Down", "Down", "Right", "Down", "Right", "Return" }));
+        QVERIFY(DesktopTools::waitFor([] {
+            return DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output.trimmed()
+                == "Tallowfen";
+        }));
+        // The editor has the keyboard, its title field first; Return saves.
+        QVERIFY(press({ "End", "exclam", "Return" }));
+        QVERIFY2(DesktopTools::waitFor(
+                     [] { return reminderFiles().value("Home/pick.ics").contains("SUMMARY:Pick me!"); }),
+            qPrintable(reminderFiles().value("Home/pick.ics") + program.log()));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
     void aTrackEnteringAPlaceAlerts()
     {
         const double latitude = 47.3779;

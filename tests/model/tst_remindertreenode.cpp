@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "ReminderSamples.h"
 #include "TestMain.h"
 #include "foundation/NotificationCenter.h"
 #include "model/RDict.h"
@@ -8,22 +9,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
-namespace {
-
-ReminderNode::Ptr listNode(const QString &title, const QStringList &reminders = {})
-{
-    auto list
-        = ReminderNode::create(ReminderTreeNode::nodeReminderList(title, { title.toLower(), title, {} }));
-    for (const QString &name : reminders) {
-        Reminder reminder;
-        reminder.uid = name;
-        reminder.title = name;
-        list->appendChild(ReminderNode::create(ReminderTreeNode::nodeDataReminder(name, reminder)));
-    }
-    return list;
-}
-
-} // namespace
+using ReminderSamples::listNode;
 
 // The reminder tree's nodes, its holder and the item model over it: lists
 // and reminders shaped like shortcut nodes, row-level changes, one reset for
@@ -123,13 +109,16 @@ private slots:
         QCOMPARE(inserts.count(), 0);
         QCOMPARE(shown(), QStringList({ "Home(Call,Pay)", "Work" }));
         const ReminderNode::Ptr work = m_tree->myReminder().at(1);
-        m_tree->insertNode(listNode("Mail")->childNodes().value(0), work, 0);
         m_tree->insertNode(ReminderNode::create(ReminderTreeNode::nodeDataReminder("Write", {})), work, 5);
+        m_tree->insertNode(listNode("Mail", { "Read" })->childNodes().value(0), work, 0);
+        // A node of the tree is not inserted a second time.
+        m_tree->insertNode(work->childNodes().value(0), work, 2);
         m_tree->removeNode(m_tree->myReminder().first()->childNodes().first());
-        QCOMPARE(shown(), QStringList({ "Home(Pay)", "Work(Write)" }));
+        QCOMPARE(shown(), QStringList({ "Home(Pay)", "Work(Read,Write)" }));
+        QCOMPARE(inserts.count(), 2);
         m_tree->setPredicate(SearchPredicate::noFilter());
         QVERIFY(m_tree->predicate()->isNoFilter());
-        QCOMPARE(posted, 4);
+        QCOMPARE(posted, 5);
         NotificationCenter::defaultCenter().removeObserver(observer);
     }
 

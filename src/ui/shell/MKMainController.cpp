@@ -32,6 +32,7 @@
 #include "ui/storagetabs/ListController.h"
 #include "ui/storagetabs/NotesTabController.h"
 #include "ui/storagetabs/NotesTabPage.h"
+#include "ui/storagetabs/ReminderEditor.h"
 #include "ui/storagetabs/RemindersTabPage.h"
 #include "ui/storagetabs/ScriptsTabController.h"
 #include "ui/storagetabs/ScriptsTabPage.h"
@@ -108,8 +109,8 @@ void MKMainController::buildTabs()
     resize(820, 560);
     SplitDividerBounds::keep(m_shortcutsTab->primary());
     SplitDividerBounds::keep(m_shortcutsTab->secondary());
-    connect(&m_shortcutsTab->folders(), &FoldersController::shortcutInserted, this,
-        [this] { showTab(ShortcutsTab); });
+    for (auto shown : { &FoldersController::shortcutInserted, &FoldersController::showRequested })
+        connect(&m_shortcutsTab->folders(), shown, this, [this] { showTab(ShortcutsTab); });
     // A library file refused in the Settings tab is told of as one dropped on the Shortcuts tab.
     connect(m_settingsTab, &SettingsTabController::shortcutLibraryRefused, this,
         &FoldersController::alertLibraryRefused);
@@ -200,13 +201,19 @@ QWidget *MKMainController::makeRemindersTab()
 void MKMainController::showReminder(const QString &uid)
 {
     showTab(RemindersTab);
-    m_remindersTab->page<RemindersTabPage>()->controller().selectReminder(uid);
+    RemindersTabPage *page = m_remindersTab->page<RemindersTabPage>();
+    // The reminder opens in the editor, which takes the keyboard.
+    if (page->controller().selectReminder(uid))
+        page->editor().setFocus();
 }
 
 void MKMainController::connectStatusSubmenus(Engine &engine)
 {
     auto *submenus = new StatusSubmenus(*m_statusItem, engine, this);
     auto *reminders = new ReminderMenuController(*m_reminderTree, this);
+    // The submenu lists the Reminders tab's lists: the tab is built, if it never was, before it fills.
+    connect(m_statusItem->menu()->findChild<QAction *>(StatusItemControl::RemindersEntry)->menu(),
+        &QMenu::aboutToShow, this, [this] { m_remindersTab->page<RemindersTabPage>(); });
     submenus->addReminders(*reminders);
     connect(reminders, &ReminderMenuController::reminderRequested, this, &MKMainController::showReminder);
     connect(

@@ -3,13 +3,13 @@
 #include "backup/MKImport.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/StyledTextDocument.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/ShortcutTreeModel.h"
 #include "platform/Alerts.h"
 #include "ui/shortcuts/ShortcutFilterModel.h"
 #include "ui/shortcuts/ShortcutsTabPage.h"
+#include "ui/widgets/FeatureGate.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -58,7 +58,11 @@ FoldersController::FoldersController(ShortcutsTabPage &page, QObject *parent)
     : QObject(parent)
     , m_page(page)
     , m_proxy(page.filterModel())
+    , m_gate(new FeatureGate(FeatureSwitches::Shortcuts, this))
 {
+    for (QAbstractButton *button : { page.addGroupButton(), page.removeGroupButton(),
+             page.addShortcutButton(), page.removeShortcutButton() })
+        m_gate->add(button);
     ScriptGroupClicked(false);
     connectFields();
     for (QAbstractItemView *list : { static_cast<QAbstractItemView *>(page.foldersTable()),
@@ -70,7 +74,7 @@ FoldersController::FoldersController(ShortcutsTabPage &page, QObject *parent)
     center.addObserver(
         MDict::ContentChangedNotification, this, [this](const Notification &) { setupContent(); });
     center.addObserver(
-        MSettings::CreateNewShortcutNotification, this, [this](const Notification &) { addShortcut(); });
+        MSettings::CreateNewShortcutNotification, this, [this](const Notification &) { newShortcutAsked(); });
 }
 
 FoldersController::~FoldersController() = default;
@@ -118,7 +122,19 @@ void FoldersController::connectFields()
 
 bool FoldersController::shortcutsEnabled() const
 {
-    return IOSMenuSettingsHolder::commonHolder().shortcutsEnabled();
+    return m_gate->isOpen();
+}
+
+// With shortcuts off the hot key only shows the tab, and the shortcut list takes the keyboard: keys typed
+// next must not rename the shortcut shown.
+void FoldersController::newShortcutAsked()
+{
+    if (shortcutsEnabled()) {
+        addShortcut();
+        return;
+    }
+    emit showRequested();
+    m_page.shortcutsTable()->setFocus();
 }
 
 void FoldersController::setupContent()

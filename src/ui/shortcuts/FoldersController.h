@@ -19,6 +19,8 @@ class ShortcutsTabPage;
 //
 // Everything works on the real tree through the filtering proxy, so a search
 // never makes an edit, a move or a removal lose what it hides.
+class FeatureGate;
+
 class FoldersController : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,8 @@ public:
 signals:
     // A shortcut was inserted from elsewhere: the window should show the tab.
     void shortcutInserted();
+    // The new-shortcut hot key came while shortcuts are off: the window should show the tab, no more.
+    void showRequested();
     // Another group (or none) was selected.
     void groupSelected(const ShortcutNode::Ptr &group);
 
@@ -90,6 +94,7 @@ protected:
 
 private:
     bool shortcutsEnabled() const;
+    void newShortcutAsked();
     // Clears the search, so that what is added next is in view.
     void showEverything();
     ShortcutNode::Ptr addGroup(const QString &name);
@@ -112,6 +117,7 @@ private:
 
     ShortcutsTabPage &m_page;
     ShortcutFilterModel &m_proxy;
+    FeatureGate *m_gate;
     // The nodes the panels show; kept so that a change of selection never edits the wrong node.
     ShortcutNode::Ptr m_group;
     ShortcutNode::Ptr m_shortcut;

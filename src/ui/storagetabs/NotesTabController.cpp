@@ -1,7 +1,6 @@
 #include "NotesTabController.h"
 
 #include "foundation/StyledTextDocument.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/NoteDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
@@ -23,7 +22,8 @@ using NotePtr = QSharedPointer<NoteDescription>;
 NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
     : TwoListTabController(page, models,
         { GroupTitle, NoteTitle, GroupsListName, NotesListName, PrimarySplitName, SecondarySplitName,
-            StringStorage::DuplicateNoteTitle, DuplicateGroupText })
+            StringStorage::DuplicateNoteTitle, DuplicateGroupText },
+        FeatureSwitches::Notes)
 {
     theController = this;
     auto *editor = new TextViewWithPlaceHolder;
@@ -50,11 +50,6 @@ NotesTabController::~NotesTabController()
 NotesTabController *NotesTabController::notesTabController()
 {
     return theController && theController->isAwake() ? theController : nullptr;
-}
-
-bool NotesTabController::featureEnabled() const
-{
-    return IOSMenuSettingsHolder::commonHolder().notesEnabled();
 }
 
 StorageItemPtr NotesTabController::makeItem(const StringStorage &storage)

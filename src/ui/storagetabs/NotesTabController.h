@@ -38,7 +38,6 @@ signals:
     void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
 
 protected:
-    bool featureEnabled() const override;
     StorageItemPtr makeItem(const StringStorage &storage) override;
     void insertItem(StringStorage &storage, const StorageItemPtr &item) override;
     bool showItem(const StorageItemPtr &item) override;

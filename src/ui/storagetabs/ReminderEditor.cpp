@@ -215,6 +215,7 @@ void ReminderEditor::buildControls()
     m_titleField = new QLineEdit;
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_titleField->setAccessibleName(tr("Title"));
+    setFocusProxy(m_titleField);
     m_priorityBox = new QComboBox;
     m_priorityBox->setObjectName(QStringLiteral("priorityBox"));
     m_priorityBox->setAccessibleName(tr("Priority"));
@@ -279,6 +280,7 @@ void ReminderEditor::buildControls()
     connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
         [this](const QModelIndex &index) { placeChosen(index.row()); });
     connect(m_okButton, &QPushButton::clicked, this, &ReminderEditor::okButtonClicked);
+    connect(m_titleField, &QLineEdit::returnPressed, this, &ReminderEditor::okButtonClicked);
 }
 
 void ReminderEditor::setReminder(const std::optional<Reminder> &reminder)

@@ -3,6 +3,7 @@
 #include "ui/storagetabs/ListController.h"
 #include "ui/storagetabs/ReminderEditor.h"
 #include "ui/storagetabs/ReminderTreeNodeCell.h"
+#include "ui/widgets/FeatureGate.h"
 #include "ui/widgets/FeatureSwitches.h"
 
 #include <QHBoxLayout>
@@ -63,6 +64,10 @@ RemindersTabPage::RemindersTabPage(RDict &tree, EKReminderStoreHolder &holder, Q
         = button(QStringLiteral("addReminderButton"), QStringLiteral("+"), tr("Add reminder"));
     QPushButton *removeReminder
         = button(QStringLiteral("removeReminderButton"), QStringLiteral("−"), tr("Remove reminder"));
+    // The lists may be changed while reminders are off; the reminders may not.
+    auto *gate = new FeatureGate(FeatureSwitches::Reminders, this);
+    for (QPushButton *button : { addReminder, removeReminder })
+        gate->add(button);
     connect(addList, &QPushButton::clicked, m_controller, &ListController::addList);
     connect(removeList, &QPushButton::clicked, m_controller, &ListController::removeList);
     connect(addReminder, &QPushButton::clicked, m_controller, &ListController::addReminder);

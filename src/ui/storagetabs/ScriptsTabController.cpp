@@ -1,6 +1,5 @@
 #include "ScriptsTabController.h"
 
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/ScriptDescription.h"
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
@@ -23,7 +22,8 @@ using ScriptPtr = QSharedPointer<ScriptDescription>;
 ScriptsTabController::ScriptsTabController(QWidget *page, StorageTabModels &models)
     : TwoListTabController(page, models,
         { TypeTitle, ScriptTitle, TypesListName, ScriptsListName, PrimarySplitName, SecondarySplitName,
-            StringStorage::DuplicateScriptTitle, DuplicateTypeText })
+            StringStorage::DuplicateScriptTitle, DuplicateTypeText },
+        FeatureSwitches::Scripts)
 {
     theController = this;
     makeEditorArea();
@@ -64,11 +64,6 @@ void ScriptsTabController::makeEditorArea()
 ScriptsTabController *ScriptsTabController::scriptsTabController()
 {
     return theController && theController->isAwake() ? theController : nullptr;
-}
-
-bool ScriptsTabController::featureEnabled() const
-{
-    return IOSMenuSettingsHolder::commonHolder().scriptsEnabled();
 }
 
 StorageItemPtr ScriptsTabController::makeItem(const StringStorage &storage)

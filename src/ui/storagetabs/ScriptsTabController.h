@@ -32,7 +32,6 @@ public:
     void scriptTypeClicked();
 
 protected:
-    bool featureEnabled() const override;
     StorageItemPtr makeItem(const StringStorage &storage) override;
     void insertItem(StringStorage &storage, const StorageItemPtr &item) override;
     bool showItem(const StorageItemPtr &item) override;

@@ -6,6 +6,7 @@
 #include "platform/Alerts.h"
 #include "platform/Platform.h"
 #include "ui/storagetabs/StorageTabModels.h"
+#include "ui/widgets/FeatureGate.h"
 #include "ui/widgets/SplitResizeRule.h"
 
 #include <QCoreApplication>
@@ -64,10 +65,12 @@ bool holds(const StringStorage &storage, const StorageItemPtr &item)
 
 } // namespace
 
-TwoListTabController::TwoListTabController(QWidget *page, StorageTabModels &models, const Texts &texts)
+TwoListTabController::TwoListTabController(
+    QWidget *page, StorageTabModels &models, const Texts &texts, FeatureSwitches::Feature feature)
     : QObject(page)
     , m_models(models)
     , m_texts(texts)
+    , m_gate(new FeatureGate(feature, this))
     , m_primary(new QSplitter(Qt::Horizontal, page))
     , m_secondary(new QSplitter(Qt::Vertical))
 {
@@ -76,6 +79,8 @@ TwoListTabController::TwoListTabController(QWidget *page, StorageTabModels &mode
     m_primary->addWidget(makeStoragesSide());
     m_primary->addWidget(m_secondary);
     m_secondary->addWidget(makeItemsSide());
+    for (QPushButton *button : { m_addStorage, m_removeStorage, m_addItem, m_removeItem })
+        m_gate->add(button);
     new SplitResizeRule(m_primary, PrimaryKeptUpTo[0], PrimaryKeptUpTo[1]);
     new SplitResizeRule(m_secondary, SecondaryKeptUpTo[0], SecondaryKeptUpTo[1]);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TwoListTabController::saveCurrent);
@@ -258,6 +263,11 @@ void TwoListTabController::saveCurrent()
     markEditorSaved();
 }
 
+bool TwoListTabController::featureEnabled() const
+{
+    return m_gate->isOpen();
+}
+
 void TwoListTabController::addStorage()
 {
     wake();
@@ -300,6 +310,8 @@ void TwoListTabController::addItem()
         showItemPanel();
     }
     emit showRequested();
+    if (!featureEnabled())
+        m_itemsTable->setFocus();
 }
 
 void TwoListTabController::removeItem()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/StringStorage.h"
+#include "ui/widgets/FeatureSwitches.h"
 
 #include <QObject>
 #include <QString>
 
+class FeatureGate;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -49,8 +51,9 @@ public:
     static constexpr int PrimaryKeptUpTo[2] = { 206, 290 };
     static constexpr int SecondaryKeptUpTo[2] = { 199, 207 };
 
-    // The page puts primary() into its layout.
-    TwoListTabController(QWidget *page, StorageTabModels &models, const Texts &texts);
+    // The page puts primary() into its layout. The add and remove buttons act only while the feature is on.
+    TwoListTabController(
+        QWidget *page, StorageTabModels &models, const Texts &texts, FeatureSwitches::Feature feature);
     ~TwoListTabController() override;
 
     // Fills the lists and shows the first item of the first storage; later calls change nothing.
@@ -71,7 +74,9 @@ public:
     void addStorage();
     void removeStorage();
     // While the feature is on and a storage is chosen: a new unnamed item at
-    // its top, chosen for editing. In every case the window shows the tab.
+    // its top, chosen for editing. In every case the window shows the tab;
+    // with the feature off the item list takes the focus, where keys typed
+    // next change nothing.
     void addItem();
     // While the feature is on: the current item leaves its storage (its files stay).
     void removeItem();
@@ -94,7 +99,7 @@ protected:
     QVBoxLayout *itemPanelLayout() const { return m_itemPanelLayout; }
     const Texts &texts() const { return m_texts; }
 
-    virtual bool featureEnabled() const = 0;
+    bool featureEnabled() const;
     // A new item with an empty name and text in the storage's folder, not yet inserted.
     virtual StorageItemPtr makeItem(const StringStorage &storage) = 0;
     // Inserts it at the top by the storage's rule for this kind of item.
@@ -141,6 +146,7 @@ private:
 
     StorageTabModels &m_models;
     Texts m_texts;
+    FeatureGate *m_gate;
     bool m_awake = false;
     QSplitter *m_primary = nullptr;
     QSplitter *m_secondary = nullptr;

@@ -50,9 +50,19 @@ FeatureSwitches::FeatureSwitches(QObject *parent)
 
 FeatureSwitch *FeatureSwitches::makeTabSwitch(Feature feature)
 {
-    auto *button = new FeatureSwitch(tr(Rows[feature].title));
+    auto *button = new FeatureSwitch(switchTitle(feature));
     button->setObjectName(QString::fromLatin1(Rows[feature].tabSwitchName));
     return button;
+}
+
+bool FeatureSwitches::isOn(Feature feature)
+{
+    return !(IOSMenuSettingsHolder::commonHolder().*Rows[feature].isOff)();
+}
+
+QString FeatureSwitches::switchTitle(Feature feature)
+{
+    return tr(Rows[feature].title);
 }
 
 void FeatureSwitches::adoptTabSwitches(const QWidget *window)
@@ -78,7 +88,7 @@ void FeatureSwitches::setTabSwitch(Feature feature, FeatureSwitch *button)
 
 void FeatureSwitches::adopt(Feature feature, FeatureSwitch *button)
 {
-    button->setChecked(!(IOSMenuSettingsHolder::commonHolder().*Rows[feature].isOff)());
+    button->setChecked(isOn(feature));
     // Only the user's clicks act: a switch set from here or by its twin stores nothing.
     connect(
         button, &FeatureSwitch::clicked, this, [this, feature, button] { switchChanged(feature, button); });

@@ -24,6 +24,10 @@ public:
 
     // A switch for the feature's own tab, named so adoptTabSwitches() finds it.
     static FeatureSwitch *makeTabSwitch(Feature feature);
+    // Whether the feature is on, as the holder stores it.
+    static bool isOn(Feature feature);
+    // The title of the feature's two switches: "Notes on".
+    static QString switchTitle(Feature feature);
     // Takes into the pairs the tab switches that the window holds.
     void adoptTabSwitches(const QWidget *window);
 

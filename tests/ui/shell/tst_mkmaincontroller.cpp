@@ -8,6 +8,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
+#include "model/StorageRegistry.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeKeyValueStore.h"
@@ -201,6 +202,101 @@ private slots:
         QVERIFY(controller.isVisible());
         QTEST(controller.mainTabs()->currentIndex(), "tab");
         QVERIFY(Controls::named<QWidget>(&controller, page)->isVisible());
+    }
+
+    void switchedOffFeaturesDisableTheirButtonsAndSayWhy_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Switch>("setOff");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("switchTitle");
+        const QStringList twoLists
+            = { "addStorageButton", "removeStorageButton", "addItemButton", "removeItemButton" };
+        QTest::newRow("shortcuts") << int(MKMainController::ShortcutsTab)
+                                   << &IOSMenuSettingsHolder::setIsShortcutActive
+                                   << QStringList { "addGroupButton", "removeGroupButton",
+                                          "addShortcutButton", "removeShortcutButton" }
+                                   << "Shortcuts on";
+        QTest::newRow("notes") << int(MKMainController::NotesTab) << &IOSMenuSettingsHolder::setIsNotesActive
+                               << twoLists << "Notes on";
+        QTest::newRow("scripts") << int(MKMainController::ScriptsTab)
+                                 << &IOSMenuSettingsHolder::setIsScriptActive << twoLists << "Scripts on";
+        QTest::newRow("reminders") << int(MKMainController::RemindersTab)
+                                   << &IOSMenuSettingsHolder::setIsReminderActive
+                                   << QStringList { "addReminderButton", "removeReminderButton" }
+                                   << "Reminders on";
+    }
+
+    // With notes or scripts off (as they come) "+" did nothing, and nothing said why.
+    void switchedOffFeaturesDisableTheirButtonsAndSayWhy()
+    {
+        QFETCH(int, tab);
+        QFETCH(Switch, setOff);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, switchTitle);
+        IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
+        (holder.*setOff)(true);
+        MKMainController controller(*m_engine);
+        controller.show();
+        controller.mainTabs()->setCurrentIndex(tab);
+        QWidget *page = controller.mainTabs()->widget(tab);
+        for (const QString &name : buttons) {
+            const auto *button = Controls::named<QAbstractButton>(page, name);
+            QVERIFY2(!button->isEnabled(), qPrintable(name));
+            QVERIFY2(button->accessibleDescription().contains(switchTitle), qPrintable(name));
+            QVERIFY2(button->toolTip().contains(switchTitle), qPrintable(name));
+        }
+        (holder.*setOff)(false);
+        for (const QString &name : buttons) {
+            const auto *button = Controls::named<QAbstractButton>(page, name);
+            QVERIFY2(button->isEnabled(), qPrintable(name));
+            QVERIFY2(button->accessibleDescription().isEmpty(), qPrintable(name));
+        }
+    }
+
+    void aHotKeyOfASwitchedOffFeatureOnlyShowsItsTab_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("new shortcut")
+            << MSettings::CreateNewShortcutNotification << int(MKMainController::ShortcutsTab);
+        QTest::newRow("new note") << MSettings::CreateNewNotesNotification << int(MKMainController::NotesTab);
+        QTest::newRow("new script") << MSettings::CreateNewScriptNotification
+                                    << int(MKMainController::ScriptsTab);
+    }
+
+    // With scripts off, Ctrl+Alt+P put the keyboard in the script type's name field, and what was typed
+    // next renamed the type.
+    void aHotKeyOfASwitchedOffFeatureOnlyShowsItsTab()
+    {
+        QFETCH(QString, notification);
+        QFETCH(int, tab);
+        IOSMenuSettingsHolder::commonHolder().setIsShortcutActive(true);
+        m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
+        StorageRegistry::sharedRegistry().createStorageWithName("Kept", StringStorage::NotesType);
+        StorageRegistry::sharedRegistry().createStorageWithName("Kept", StringStorage::ScriptsType);
+        MDict::instance().setMyShortcuts(
+            ShortcutNodeList { ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Kept", 0, {})) });
+        MKMainController controller(*m_engine);
+        QVERIFY(controller.initController());
+        controller.mainTabs()->setCurrentIndex(MKMainController::ClipsTab);
+
+        NotificationCenter::defaultCenter().post(notification);
+        QCOMPARE(controller.mainTabs()->currentIndex(), tab);
+        QVERIFY(QTest::qWaitForWindowActive(&controller));
+        QWidget *typedInto = QApplication::focusWidget();
+        // The keyboard is in the tab, where what is typed next changes nothing.
+        QVERIFY(typedInto && controller.mainTabs()->widget(tab)->isAncestorOf(typedInto));
+        QTest::keyClicks(typedInto, "typed");
+        QTest::keyClick(typedInto, Qt::Key_Tab);
+        QCOMPARE(MDict::mainContent().first()->representedObject()->name(), "Kept");
+        QVERIFY(MDict::mainContent().first()->childNodes().isEmpty());
+        for (const QString &type : { StringStorage::NotesType, StringStorage::ScriptsType }) {
+            const QList<StringStoragePtr> storages = StorageRegistry::sharedRegistry().storagesWithType(type);
+            QCOMPARE(storages.size(), 1);
+            QCOMPARE(storages.first()->storageName(), "Kept");
+            QVERIFY(storages.first()->storageDescription().isEmpty());
+        }
     }
 
     // The status menu's search entry reaches the Clips page even before it was ever shown.

@@ -1,4 +1,5 @@
 #include "AppFakes.h"
+#include "ReminderSamples.h"
 #include "TestMain.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "ui/statusitem/ReminderMenuController.h"
@@ -8,17 +9,7 @@
 
 namespace {
 
-ReminderNode::Ptr listNode(const QString &title, const QStringList &reminders)
-{
-    auto list = ReminderNode::create(ReminderTreeNode::nodeReminderList(title, { title, title, {} }));
-    for (const QString &name : reminders) {
-        Reminder reminder;
-        reminder.uid = "uid-" + name;
-        reminder.title = name;
-        list->appendChild(ReminderNode::create(ReminderTreeNode::nodeDataReminder(name, reminder)));
-    }
-    return list;
-}
+using ReminderSamples::listNode;
 
 QStringList titles(const QMenu *menu)
 {
@@ -91,7 +82,7 @@ private slots:
         QSignalSpy manager(m_controller.get(), &ReminderMenuController::remindersTabRequested);
         m_menu->actions().at(1)->menu()->actions().at(1)->trigger();
         QCOMPARE(requested.count(), 1);
-        QCOMPARE(requested.first().first().toString(), QString("uid-Mow"));
+        QCOMPARE(requested.first().first().toString(), QString("Mow"));
         m_menu->actions().first()->trigger();
         QCOMPARE(manager.count(), 1);
     }

@@ -5,6 +5,7 @@
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
+#include "engine/GlobalTextSelectionObserver.h"
 #include "engine/MKModel.h"
 #include "engine/NoteWordHandler.h"
 #include "engine/Paster.h"
@@ -38,6 +39,7 @@ bool isStored(const QSharedPointer<ScriptDescription> &script)
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
+    , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
 {
@@ -54,6 +56,11 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
 
 Engine::~Engine() = default;
 
+void Engine::selectionPopupSwitched()
+{
+    m_selectionWatcher->followSwitch();
+}
+
 void Engine::addWordHandler(std::unique_ptr<WordHandler> handler)
 {
     m_wordHandlers.push_back(std::move(handler));
@@ -66,10 +73,10 @@ void Engine::addStoredItemHandlers(const std::shared_ptr<StoredItems> &items)
     addWordHandler(std::make_unique<ScriptWordHandler>(items));
 }
 
-void Engine::wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
+void Engine::wordWithoutShortcut(const TypedWord &typed)
 {
     for (const std::unique_ptr<WordHandler> &handler : m_wordHandlers) {
-        if (handler->handleWord(*this, word, delimiter, appName))
+        if (handler->handleWord(*this, typed))
             return;
     }
 }

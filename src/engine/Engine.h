@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineStarter.h"
+#include "engine/WordHandler.h"
 #include "model/PlainOrStyledText.h"
 #include "model/ShortcutTreeNode.h"
 #include "model/StorageItem.h"
@@ -16,15 +17,16 @@ class ClipScriptRunner;
 class EngineEnvironment;
 class PasteboardContents;
 class ScriptDescription;
+class GlobalTextSelectionObserver;
 class StoredItems;
-class WordHandler;
 
 // The expansion engine as the rest of the program sees it. What the engine
 // needs to know comes in through the environment it is made with; what it
 // has to tell goes out as signals, which the application connects to its
-// windows and menus. It owns the handlers of words that name no shortcut,
-// asked in the order they were added, and the engine's start and stop.
-// The windows reach the engine only through this class.
+// windows and menus; only the engine emits them. It owns the handlers of
+// words that name no shortcut, asked in the order they were added, the
+// selection watcher, and the engine's start and stop. The windows reach the
+// engine only through this class.
 class Engine : public QObject
 {
     Q_OBJECT
@@ -46,12 +48,22 @@ public:
 
     EngineEnvironment &environment() const { return *m_environment; }
     EngineStarter &starter() { return m_starter; }
+    // The selection watcher, which opens the selection popup.
+    GlobalTextSelectionObserver &commonObserver() const { return *m_selectionWatcher; }
+    // The popup was switched on or off.
+    void selectionPopupSwitched();
 
     void addWordHandler(std::unique_ptr<WordHandler> handler);
     // The handlers of the clip codes, the note names and the script names, in this order, on the items.
     void addStoredItemHandlers(const std::shared_ptr<StoredItems> &items);
     // Hands a finished word that no shortcut matched to the handlers, in order, until one acts on it.
-    void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName);
+    void wordWithoutShortcut(const TypedWord &typed);
+
+    // What the engine's parts report, each through one of the signals below.
+    void hideWindow() { emit hideWindowRequested(); }
+    void openEmojiPalette() { emit emojiPaletteRequested(); }
+    void editShortcut(const std::shared_ptr<ShortcutTreeNode> &node) { emit shortcutCreated(node); }
+    void showClipsList(const QPoint &point) { emit clipsListRequested(point); }
 
     // Expansion on or off while the engine runs: off, it stops listening to the keyboard. Nothing is
     // stored; a stopped engine is left as it is.
@@ -89,6 +101,7 @@ signals:
 
 private:
     std::unique_ptr<EngineEnvironment> m_environment;
+    std::unique_ptr<GlobalTextSelectionObserver> m_selectionWatcher;
     std::vector<std::unique_ptr<WordHandler>> m_wordHandlers;
     ClipScriptRunner *m_clipScripts;
     // Last, so the engine stops before the handlers and the environment go.

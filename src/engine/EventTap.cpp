@@ -2,6 +2,7 @@
 
 #include "engine/CustomEvent.h"
 #include "engine/Engine.h"
+#include "engine/EngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -139,7 +140,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     const bool isSelf = Platform::get<Workspace>().activeApplication().isSelf;
     if ((event.flags & Command) && event.keyCode == W)
-        emit m_engine.hideWindowRequested();
+        m_engine.hideWindow();
     if (event.keyCode == ForwardDelete && isSelf)
         NotificationCenter::defaultCenter().post(Engine::DeleteWasPressedNotification);
     if (myModel().hotkeyObjectTag() != 0) {
@@ -190,7 +191,7 @@ void EventTap::mouseLRDown()
 
 void EventTap::mouseMoved(const QPoint &location)
 {
-    if (!MSettings::instance().clipsListStatus())
+    if (!m_engine.environment().clipsListEnabled())
         return;
     m_location = location;
     if (!isInEdgeBand(location)) {
@@ -229,7 +230,7 @@ void EventTap::showClipsMenu()
     // It would cover the program's own window there: the status window lies at the screen's top right.
     if (Platform::get<Workspace>().applicationUnderPointer().isSelf)
         return;
-    emit m_engine.clipsListRequested(m_location);
+    m_engine.showClipsList(m_location);
 }
 
 QRect EventTap::screenResolution() const

@@ -1,44 +1,22 @@
 #include "GlobalTextSelectionObserver.h"
 
 #include "engine/AXUIElementHelper.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/IOSTextMenuViewController.h"
-#include "engine/MouseHoldRegistrator.h"
 #include "engine/UIElementUtilities.h"
-#include "foundation/Singletons.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "platform/PrimarySelection.h"
 #include "platform/Workspace.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 
-namespace {
-std::unique_ptr<GlobalTextSelectionObserver> &instance()
-{
-    static std::unique_ptr<GlobalTextSelectionObserver> observer;
-    return observer;
-}
-} // namespace
-
 bool GlobalTextSelectionObserver::LastEvent::isLeftRelease() const
 {
     return !isKey && pointer.kind == PointerEvent::Release && pointer.button == MouseButton::Left;
 }
 
-GlobalTextSelectionObserver &GlobalTextSelectionObserver::commonObserver()
-{
-    if (!instance())
-        instance().reset(new GlobalTextSelectionObserver);
-    Singletons::registerOnce<GlobalTextSelectionObserver>();
-    return *instance();
-}
-
-void GlobalTextSelectionObserver::resetForTesting()
-{
-    instance().reset();
-}
-
-GlobalTextSelectionObserver::GlobalTextSelectionObserver()
+GlobalTextSelectionObserver::GlobalTextSelectionObserver(const EngineEnvironment &environment)
+    : m_environment(environment)
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &GlobalTextSelectionObserver::evaluate);
@@ -53,19 +31,14 @@ void GlobalTextSelectionObserver::setup()
     connect(&Platform::get<Accessibility>(), &Accessibility::selectedTextChanged, this,
         &GlobalTextSelectionObserver::onSelectedTextChanged);
     followSwitch();
-    connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, this,
-        [this](const QString &key) {
-            if (key == IOSMenuSettingsHolder::IsActiveKey)
-                followSwitch();
-        });
-    MouseHoldRegistrator::registrator().startRegistrationForDelegate(this);
-    MouseHoldRegistrator::registrator().setTriggerTime(HoldSeconds);
+    m_mouseHold.startRegistrationForDelegate(this);
+    m_mouseHold.setTriggerTime(HoldSeconds);
 }
 
+// The accessibility bus is watched for selections only while the popup is switched on.
 void GlobalTextSelectionObserver::followSwitch()
 {
-    Platform::get<Accessibility>().setSelectionWatching(
-        !IOSMenuSettingsHolder::commonHolder().isMenuActive());
+    Platform::get<Accessibility>().setSelectionWatching(m_environment.selectionPopupEnabled());
 }
 
 void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)

@@ -1,28 +1,5 @@
 #include "MouseHoldRegistrator.h"
 
-#include "foundation/Singletons.h"
-
-namespace {
-std::unique_ptr<MouseHoldRegistrator> &instance()
-{
-    static std::unique_ptr<MouseHoldRegistrator> registrator;
-    return registrator;
-}
-} // namespace
-
-MouseHoldRegistrator &MouseHoldRegistrator::registrator()
-{
-    if (!instance())
-        instance().reset(new MouseHoldRegistrator);
-    Singletons::registerOnce<MouseHoldRegistrator>();
-    return *instance();
-}
-
-void MouseHoldRegistrator::resetForTesting()
-{
-    instance().reset();
-}
-
 MouseHoldRegistrator::MouseHoldRegistrator()
 {
     m_pending.setSingleShot(true);

@@ -15,8 +15,7 @@ class MouseHoldRegistrator : public QObject
     Q_OBJECT
 
 public:
-    static MouseHoldRegistrator &registrator();
-    static void resetForTesting();
+    MouseHoldRegistrator();
 
     // Adds the delegate (once) and starts watching the mouse.
     void startRegistrationForDelegate(MouseHoldRegistratorDelegate *delegate);
@@ -24,7 +23,6 @@ public:
     double triggerTime() const { return m_triggerTime; }
 
 private:
-    MouseHoldRegistrator();
     void onPointer(const PointerEvent &event);
     void fire();
 

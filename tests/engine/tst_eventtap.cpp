@@ -612,7 +612,7 @@ private slots:
 
     void clipsListIsOffWithItsSetting()
     {
-        MSettings::instance().setClipsListStatus(false);
+        m_hooks->clipsListOff = true;
         MSettings::instance().setClipsdDelayTime(0);
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();

@@ -1,8 +1,8 @@
+#include "FakeEngine.h"
 #include "SelectionPopupFakes.h"
 #include "TestMain.h"
 #include "engine/GlobalTextSelectionObserver.h"
 #include "engine/IOSTextMenuViewController.h"
-#include "engine/MouseHoldRegistrator.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -39,7 +39,16 @@ class GlobalTextSelectionObserverTest : public QObject
 
 private:
     std::unique_ptr<SelectionPopupFakes> m_fakes;
+    std::optional<FakeEngine> m_engine;
     Element m_field;
+
+    // The popup's own switch, and the one the watcher follows through the engine.
+    void switchPopup(bool on)
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(!on);
+        m_engine->selectionPopupOff = !on;
+        m_engine->engine.selectionPopupSwitched();
+    }
 
     void press(bool ownWindow = false)
     {
@@ -71,22 +80,23 @@ private slots:
         m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
         IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0 });
         m_field = field(Accessibility::TextFieldRole, "one two", { { 4, 3 } });
-        GlobalTextSelectionObserver::commonObserver().setup();
+        m_engine.emplace();
+        m_engine->engine.commonObserver().setup();
     }
 
     void cleanup()
     {
         m_field.reset();
+        m_engine.reset();
         m_fakes.reset();
     }
 
     void setupWatchesWhileSwitchedOn()
     {
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
-        QCOMPARE(MouseHoldRegistrator::registrator().triggerTime(), 0.5);
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        switchPopup(false);
         QVERIFY(!m_fakes->accessibility->isWatchingSelections());
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(false);
+        switchPopup(true);
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
     }
 
@@ -288,7 +298,7 @@ private slots:
 
     void switchedOffNothingOpens()
     {
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        switchPopup(false);
         m_fakes->accessibility->setElementAt(AppPid, m_field);
         press();
         drag();

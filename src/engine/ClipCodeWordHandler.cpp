@@ -2,7 +2,7 @@
 
 #include "engine/ClipCode.h"
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
@@ -29,7 +29,7 @@ ClipCodeWordHandler::ClipCodeWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-bool ClipCodeWordHandler::handleWord(Engine &engine, const TypedWord &typed)
+bool ClipCodeWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
     if (!engine.environment().clipsEnabled() || !typed.word.startsWith(ClipCode::Prefix))
         return false;
@@ -56,7 +56,7 @@ bool ClipCodeWordHandler::handleWord(Engine &engine, const TypedWord &typed)
     if (code->action == ClipCode::Action::PasteAndMakeShortcut) {
         // Only once the paste has gone to the application in front, before the tab takes the focus.
         auto node = ShortcutTreeNode::nodeDataShortcut(QString(), *pasted);
-        CustomEvent::afterPastes([engine = QPointer<Engine>(&engine), node] {
+        CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine), node] {
             if (engine)
                 engine->editShortcut(node);
         });

@@ -37,7 +37,7 @@ bool isStored(const QSharedPointer<ScriptDescription> &script)
 } // namespace
 
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
-    : QObject(parent)
+    : EngineContext(parent)
     , m_environment(std::move(environment))
     , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))

@@ -1,7 +1,7 @@
 #include "EventTap.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
@@ -86,7 +86,7 @@ std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
 
 } // namespace
 
-EventTap::EventTap(Engine &engine, MKModel &model)
+EventTap::EventTap(EngineContext &engine, MKModel &model)
     : m_engine(engine)
     , m_myModel(model)
 {
@@ -142,7 +142,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
     if ((event.flags & Command) && event.keyCode == W)
         m_engine.hideWindow();
     if (event.keyCode == ForwardDelete && isSelf)
-        NotificationCenter::defaultCenter().post(Engine::DeleteWasPressedNotification);
+        NotificationCenter::defaultCenter().post(EngineContext::DeleteWasPressedNotification);
     if (myModel().hotkeyObjectTag() != 0) {
         recordHotKey(event);
         return;
@@ -181,7 +181,7 @@ void EventTap::recordHotKey(const KeyEvent &event)
     if (!key.isEmpty())
         MSettings::saveSettings();
     myModel().setHotkeyObjectTag(0);
-    NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
+    NotificationCenter::defaultCenter().post(EngineContext::ReloadAllDataNotification);
 }
 
 void EventTap::mouseLRDown()

@@ -1,6 +1,6 @@
 #include "NoteWordHandler.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
@@ -9,7 +9,7 @@ NoteWordHandler::NoteWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-bool NoteWordHandler::handleWord(Engine &engine, const TypedWord &typed)
+bool NoteWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
     if (!engine.environment().notesEnabled())
         return false;

@@ -12,7 +12,7 @@ class NoteWordHandler : public WordHandler
 public:
     explicit NoteWordHandler(std::shared_ptr<StoredItems> items);
 
-    bool handleWord(Engine &engine, const TypedWord &typed) override;
+    bool handleWord(EngineContext &engine, const TypedWord &typed) override;
 
 private:
     std::shared_ptr<StoredItems> m_items;

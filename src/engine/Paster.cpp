@@ -1,7 +1,7 @@
 #include "Paster.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
@@ -100,9 +100,9 @@ void Paster::eraseWord(const QString &word, const QString &delimiter)
     CustomEvent::toErase(erasureOf(word), { delimiter });
 }
 
-void Paster::beepAfterPaste(Engine &engine)
+void Paster::beepAfterPaste(EngineContext &engine)
 {
-    CustomEvent::afterPastes([engine = QPointer<Engine>(&engine)] {
+    CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine)] {
         if (engine)
             engine->environment().playExpansionSound();
     });
@@ -113,15 +113,16 @@ void Paster::expand(const TypedWord &typed, const PlainOrStyledText &expansion)
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
         eraseWord(typed.word, typed.delimiter);
-        NotificationCenter::defaultCenter().post(
-            plain == HelpExpansion ? Engine::HelpNotification : MSettings::OpenShortcutTabNotification);
+        NotificationCenter::defaultCenter().post(plain == HelpExpansion
+                ? EngineContext::HelpNotification
+                : MSettings::OpenShortcutTabNotification);
         beepAfterPaste(engine());
         return;
     }
     pasteExpansion(engine(), typed, expansion);
 }
 
-void Paster::pasteExpansion(Engine &engine, const TypedWord &typed, const PlainOrStyledText &expansion)
+void Paster::pasteExpansion(EngineContext &engine, const TypedWord &typed, const PlainOrStyledText &expansion)
 {
     snippetsParser::Expansion pasted
         = snippetsParser::createExpansion(engine.environment().shortcuts(), expansion, typed.appName);

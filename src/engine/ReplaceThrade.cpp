@@ -5,7 +5,7 @@
 
 #include <QDeadlineTimer>
 
-ReplaceThrade::ReplaceThrade(Engine &engine)
+ReplaceThrade::ReplaceThrade(EngineContext &engine)
     : m_engine(engine)
 { }
 

@@ -8,7 +8,7 @@
 #include <QWaitCondition>
 #include <memory>
 
-class Engine;
+class EngineContext;
 class Paster;
 
 // Owns the engine's life: a thread of its own runs while the engine must
@@ -27,7 +27,7 @@ public:
     static constexpr int StopWaitMs = 3 * SliceMs;
 
     // The engine object it makes reports to the engine, which lives longer than the thread object.
-    explicit ReplaceThrade(Engine &engine);
+    explicit ReplaceThrade(EngineContext &engine);
     // Stops the engine, as stop() does.
     ~ReplaceThrade() override;
     ReplaceThrade(const ReplaceThrade &) = delete;
@@ -56,7 +56,7 @@ private:
     void startEngine(MKModel &model, int generation);
     void stopEngine(int generation);
 
-    Engine &m_engine;
+    EngineContext &m_engine;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     bool m_scanerIsActive = false;

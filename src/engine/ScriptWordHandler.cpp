@@ -1,7 +1,7 @@
 #include "ScriptWordHandler.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/ScriptRunner.h"
@@ -17,7 +17,7 @@ ScriptWordHandler::ScriptWordHandler(std::shared_ptr<StoredItems> items)
 
 // The script runs without holding up the engine. The word is erased at once; what the script prints is
 // pasted where the word was when it ends, with whatever the user typed meanwhile typed again behind it.
-bool ScriptWordHandler::handleWord(Engine &engine, const TypedWord &typed)
+bool ScriptWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
     if (!engine.environment().scriptsEnabled())
         return false;
@@ -34,7 +34,7 @@ bool ScriptWordHandler::handleWord(Engine &engine, const TypedWord &typed)
     const qint64 place = CustomEvent::keepPlace();
     const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,
-        [engine = QPointer<Engine>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
+        [engine = QPointer<EngineContext>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
             if (!outcome.output || !engine) {
                 CustomEvent::forgetPlace();
                 return;

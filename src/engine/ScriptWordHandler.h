@@ -12,7 +12,7 @@ class ScriptWordHandler : public WordHandler
 public:
     explicit ScriptWordHandler(std::shared_ptr<StoredItems> items);
 
-    bool handleWord(Engine &engine, const TypedWord &typed) override;
+    bool handleWord(EngineContext &engine, const TypedWord &typed) override;
 
 private:
     std::shared_ptr<StoredItems> m_items;

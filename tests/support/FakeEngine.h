@@ -75,7 +75,7 @@ private:
         explicit Recorder(FakeEngine &fake)
             : m_fake(fake)
         { }
-        bool handleWord(Engine &, const TypedWord &typed) override
+        bool handleWord(EngineContext &, const TypedWord &typed) override
         {
             m_fake.wordsWithoutShortcut
                 << QStringList { typed.word, typed.delimiter, typed.appName }.join('|');

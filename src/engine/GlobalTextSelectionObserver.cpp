@@ -24,21 +24,46 @@ GlobalTextSelectionObserver::GlobalTextSelectionObserver(const EngineEnvironment
 
 void GlobalTextSelectionObserver::setup()
 {
-    InputMonitor &monitor = Platform::get<InputMonitor>();
-    connect(&monitor, &InputMonitor::pointerEvent, this, &GlobalTextSelectionObserver::onPointer);
-    connect(&monitor, &InputMonitor::keyDown, this, &GlobalTextSelectionObserver::onKey);
-    monitor.enable();
-    connect(&Platform::get<Accessibility>(), &Accessibility::selectedTextChanged, this,
-        &GlobalTextSelectionObserver::onSelectedTextChanged);
-    followSwitch();
-    m_mouseHold.startRegistrationForDelegate(this);
+    m_setUp = true;
     m_mouseHold.setTriggerTime(HoldSeconds);
+    followSwitch();
 }
 
-// The accessibility bus is watched for selections only while the popup is switched on.
 void GlobalTextSelectionObserver::followSwitch()
 {
-    Platform::get<Accessibility>().setSelectionWatching(m_environment.selectionPopupEnabled());
+    const bool on = m_setUp && m_environment.selectionPopupEnabled();
+    if (on == bool(m_watching))
+        return;
+    if (on)
+        startWatching();
+    else
+        stopWatching();
+}
+
+void GlobalTextSelectionObserver::startWatching()
+{
+    m_watching = std::make_unique<QObject>();
+    InputMonitor &monitor = Platform::get<InputMonitor>();
+    connect(&monitor, &InputMonitor::pointerEvent, m_watching.get(),
+        [this](const PointerEvent &event) { onPointer(event); });
+    connect(&monitor, &InputMonitor::keyDown, m_watching.get(), [this] { onKey(); });
+    monitor.enable();
+    Accessibility &accessibility = Platform::get<Accessibility>();
+    connect(&accessibility, &Accessibility::selectedTextChanged, m_watching.get(),
+        [this](const AccessibleElementRef &element, qint64 pid) { onSelectedTextChanged(element, pid); });
+    accessibility.setSelectionWatching(true);
+    m_mouseHold.startRegistrationForDelegate(this);
+}
+
+// Whatever waited for a release or a notice is dropped with the connections.
+void GlobalTextSelectionObserver::stopWatching()
+{
+    m_watching.reset();
+    m_settle.stop();
+    m_lastEvent = {};
+    m_changed.reset();
+    Platform::get<Accessibility>().setSelectionWatching(false);
+    m_mouseHold.stopRegistrationForDelegate(this);
 }
 
 void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)

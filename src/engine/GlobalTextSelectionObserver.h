@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 // Opens the selection popup when the user has selected text with the mouse in
 // another application, or holds the left button still over text.
@@ -24,6 +25,9 @@
 // read through the PRIMARY selection instead, after a release that ended a drag or a double or triple
 // click: the row opens, without element, when the program pressed holds a selection that is not empty.
 // (Such a program may take PRIMARY once and keep it, so a change of owner alone would miss selections.)
+//
+// It watches only while the popup is switched on: switched off, it hears no click and reads nothing of
+// other programs, their PRIMARY selection included.
 class EngineEnvironment;
 
 class GlobalTextSelectionObserver : public QObject, public MouseHoldRegistratorDelegate
@@ -39,9 +43,9 @@ public:
     // The environment tells whether the popup is switched on; it lives longer than the watcher.
     explicit GlobalTextSelectionObserver(const EngineEnvironment &environment);
 
-    // Starts watching; the last step of launching.
+    // Starts watching, if the popup is switched on; the last step of launching.
     void setup();
-    // The popup was switched on or off: the watching follows.
+    // The popup was switched on or off: the watching starts or stops, once set up.
     void followSwitch();
     void leftMouseWasHold() override;
 
@@ -54,6 +58,8 @@ private:
         bool isLeftRelease() const;
     };
 
+    void startWatching();
+    void stopWatching();
     void onPointer(const PointerEvent &event);
     void onKey();
     void onSelectedTextChanged(const AccessibleElementRef &element, qint64 pid);
@@ -66,6 +72,9 @@ private:
 
     const EngineEnvironment &m_environment;
     MouseHoldRegistrator m_mouseHold;
+    bool m_setUp = false;
+    // The connections to the desktop's events hang on it while watching.
+    std::unique_ptr<QObject> m_watching;
     LastEvent m_lastEvent;
     qint64 m_pressedPid = 0;
     quint32 m_pressedClient = 0;

@@ -296,6 +296,26 @@ private slots:
         QCOMPARE(m_fakes->primary->readCount(), 0);
     }
 
+    // Switched off, the watcher hears no drag and no double click: no program's PRIMARY selection is read.
+    void switchedOffReadsNoPrimary()
+    {
+        m_fakes->workspace->setApplicationUnderPointer({ "Tk", "Tk", AppPid, false, AppClient });
+        m_fakes->primary->setSelection("two", AppClient);
+        for (const bool on : { false, true }) {
+            switchPopup(on);
+            press();
+            drag();
+            release();
+            QTest::qWait(AfterRelease);
+            press();
+            release();
+            press();
+            release();
+            QTest::qWait(AfterRelease);
+            QCOMPARE(m_fakes->primary->readCount() > 0, on);
+        }
+    }
+
     void switchedOffNothingOpens()
     {
         switchPopup(false);

@@ -1,7 +1,7 @@
 #include "CustomEvent.h"
 
 #include "engine/DelimiterCheck.h"
-#include "engine/PasteboardClearer.h"
+#include "engine/PastedContents.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
@@ -13,33 +13,13 @@
 
 namespace {
 
-PasteboardContents contentsOf(const PlainOrStyledText &text)
-{
-    if (const StyledText *styled = text.styled()) {
-        const QList<StyledPicture> pictures = styled->pictures();
-        const bool onlyPicture = pictures.size() == 1 && styled->length() == 1;
-        return PasteboardContents::styledText(
-            styled->toHtml(), styled->convertToString(), onlyPicture ? pictures.first().data : QByteArray());
-    }
-    return PasteboardContents::plainText(*text.plain());
-}
-
 // Why a word is left as typed.
 constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
 constexpr char FocusLeft[] = "The focus left the field with the key that ended the word";
 
 } // namespace
 
-CustomEvent::CustomEvent()
-{
-    m_fetchTimer.setSingleShot(true);
-    connect(&m_fetchTimer, &QTimer::timeout, this, &CustomEvent::stepDone);
-    m_keyHoldTimer.setSingleShot(true);
-    connect(&m_keyHoldTimer, &QTimer::timeout, this, [this] {
-        qCDebug(lcEngine) << "The application has not fetched the paste yet; the keys typed meanwhile go on";
-        release();
-    });
-}
+CustomEvent::CustomEvent() = default;
 
 CustomEvent &CustomEvent::instance()
 {
@@ -73,13 +53,8 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
 {
     CustomEvent &events = instance();
     const qint64 since = events.m_log.open();
-    Job job { {}, whenReplaced };
-    job.replacement.since = since;
-    job.replacement.erase = erase;
-    job.replacement.text = text;
-    job.replacement.caretLeft = caretLeft;
-    job.replacement.delimiter = delimiter;
-    events.enqueueReplace(job);
+    const auto replacement = TypingLog::Replacement::of(since, erase, text, caretLeft, delimiter);
+    events.enqueueReplace({ replacement, whenReplaced, events.m_delimiterRelease.lastKey() });
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -94,11 +69,7 @@ qint64 CustomEvent::keepPlace()
 
 void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
 {
-    Job job;
-    job.replacement.since = place;
-    job.replacement.text = text;
-    job.replacement.keptPlace = true;
-    instance().enqueueReplace(job);
+    instance().enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {} });
 }
 
 void CustomEvent::forgetPlace()
@@ -106,9 +77,10 @@ void CustomEvent::forgetPlace()
     instance().m_log.close();
 }
 
-void CustomEvent::userTyped(const QString &text)
+void CustomEvent::userTyped(const QString &text, quint32 key)
 {
     CustomEvent &events = instance();
+    events.m_delimiterRelease.keyTyped(key);
     // A paste soon after saves the clipboard at once when it has been read by then.
     if (!events.m_savedContents)
         Platform::get<Pasteboard>().warmUp();
@@ -138,10 +110,8 @@ void CustomEvent::resetForTesting()
     events.m_pastePending = false;
     events.m_savedContents.reset();
     events.m_log = {};
-    events.m_fetchTimer.stop();
-    events.m_keyHoldTimer.stop();
-    disconnect(events.m_fetchConnection);
-    events.release();
+    events.m_delimiterRelease.cancel();
+    events.m_fetch.stop();
 }
 
 void CustomEvent::enqueue(Step step)
@@ -171,10 +141,7 @@ void CustomEvent::runSteps()
 // after it then run from here, and the run it was started from ends.
 void CustomEvent::stepDone()
 {
-    m_fetchTimer.stop();
-    m_keyHoldTimer.stop();
-    disconnect(m_fetchConnection);
-    release();
+    m_fetch.stop();
     m_state = State::Idle;
     runSteps();
 }
@@ -186,7 +153,7 @@ void CustomEvent::enqueueReplace(const Job &job)
 }
 
 // The field is asked whether it took the key that ended the word; the answer tells nothing of a Tab
-// typed after the question.
+// typed after the question. Once the clipboard is saved, the burst waits for the key to go up.
 void CustomEvent::ask(Job job)
 {
     m_state = State::Waiting;
@@ -196,9 +163,10 @@ void CustomEvent::ask(Job job)
     DelimiterCheck::ask(question.key, [=, this](DelimiterCheck::Fate fate) {
         if (fate == DelimiterCheck::Fate::FocusLeft)
             return leaveAsTyped(FocusLeft, job);
-        Job answered { TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored),
-            job.whenReplaced };
-        save([=, this] { own(answered); });
+        Job answered = job;
+        answered.replacement
+            = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
+        save([=, this] { m_delimiterRelease.await(answered.delimiterKey, [=, this] { own(answered); }); });
     });
 }
 
@@ -304,36 +272,15 @@ void CustomEvent::burst(int erase, int caretLeft)
     if (erase > 0)
         keys.pressKey(MacKeys::Delete, 0, erase);
     keys.pressChord(KeySender::Chord::Paste);
-    m_typedKeysHeld = keys.holdTypedKeys();
-    if (caretLeft > 0 && m_typedKeysHeld)
+    const bool typedKeysHeld = keys.holdTypedKeys();
+    if (caretLeft > 0 && typedKeysHeld)
         keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
     else if (caretLeft > 0)
         m_steps.push_front(
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
-    waitForFetch();
-}
-
-// An application reads the list of types, when it needs to, and then fetches the one it takes: plain text,
-// or of styled text the markup or the picture. Its first fetch so ends the wait, as soon as the event loop
-// has seen what came in with it (a new owner of the clipboard, say).
-void CustomEvent::waitForFetch()
-{
-    m_fetchConnection = connect(
-        &Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this] { m_fetchTimer.start(0); });
-    m_fetchTimer.start(LateFetchLimitMs);
-    if (m_typedKeysHeld)
-        m_keyHoldTimer.start(FetchTimeoutMs);
-}
-
-void CustomEvent::release()
-{
-    if (!m_typedKeysHeld)
-        return;
-    m_typedKeysHeld = false;
-    Platform::get<KeySender>().releaseTypedKeys();
-    ExpansionTrace::stage(ExpansionTrace::KeysReleased);
+    m_fetch.start(typedKeysHeld, [this] { stepDone(); });
 }
 
 void CustomEvent::restore()
@@ -342,7 +289,7 @@ void CustomEvent::restore()
     if (m_savedContents && pasteboard.ownsContents()) {
         emit clipboardWillBeWritten();
         if (m_savedContents->isEmpty())
-            PasteboardClearer::clearer().clear();
+            pasteboard.clear();
         else
             pasteboard.write(*m_savedContents);
         ExpansionTrace::stage(ExpansionTrace::ClipboardRestored);
@@ -351,19 +298,22 @@ void CustomEvent::restore()
     m_pastePending = false;
 }
 
-// The place the text was meant for is gone. Put on the clipboard as the user's own copy, the clip
-// history takes it as its newest clip, and it is not replaced by the contents saved before the paste.
+// The place the text was meant for is gone. It goes to the clip history as its newest clip, and onto the
+// clipboard, where it is not replaced by the contents saved before the paste.
 void CustomEvent::keepAsClip(const PlainOrStyledText &text)
 {
     qCWarning(lcEngine)
         << "The caret moved or the text changed before the text could be pasted where it was asked for;"
         << "it is kept as the newest clip";
     m_savedContents.reset();
-    Platform::get<Pasteboard>().write(contentsOf(text));
+    const PasteboardContents contents = PastedContents::of(text);
+    Platform::get<Pasteboard>().write(contents);
+    // The clip history takes no copy the program made itself, so it is told.
+    emit keptAsClip(contents);
 }
 
 void CustomEvent::write(const PlainOrStyledText &text)
 {
     emit clipboardWillBeWritten();
-    Platform::get<Pasteboard>().write(contentsOf(text));
+    Platform::get<Pasteboard>().write(PastedContents::of(text));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/DelimiterRelease.h"
+#include "engine/FetchWait.h"
 #include "engine/TypingLog.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
 
 #include <QObject>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -18,6 +19,10 @@
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
 // - save: the user's clipboard is saved, once while a save is held;
+// - await release: the key that ended the word goes up first, or
+//   DelimiterHoldLimitMs pass from its press. A typist holds a key for a
+//   moment, and some applications read the keyboard's state as they handle a
+//   key and drop keys pressed while another is still down;
 // - own: the text is written to the clipboard;
 // - burst: the erasing keys and the paste chord go out in one go;
 // - wait for fetch: the queue waits until the application has fetched the
@@ -39,10 +44,11 @@ class CustomEvent : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int FetchTimeoutMs = 1500;
-    static constexpr int LateFetchLimitMs = 5000;
+    static constexpr int FetchTimeoutMs = FetchWait::FetchTimeoutMs;
+    static constexpr int LateFetchLimitMs = FetchWait::LateFetchLimitMs;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
+    static constexpr int DelimiterHoldLimitMs = DelimiterRelease::HoldLimitMs;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -74,7 +80,8 @@ public:
     static void forgetPlace();
     // What the user typed in the front application, as the event tap heard it: the text of a key that
     // reached the word, or a click, caret key or shortcut, whose effect on the text is unknown.
-    static void userTyped(const QString &text);
+    // `key` is the native code of the key that typed the text, 0 when it is not known.
+    static void userTyped(const QString &text, quint32 key = 0);
     static void userMovedCaret();
     // Runs the action once everything queued before it has run.
     static void afterPastes(std::function<void()> action);
@@ -92,6 +99,8 @@ signals:
     void clipboardWillBeSaved();
     // The engine is about to write the clipboard itself, which is no copy of the user's.
     void clipboardWillBeWritten();
+    // A text whose place was lost was put on the clipboard instead; it is to be kept as the newest clip.
+    void keptAsClip(const PasteboardContents &contents);
 
 private:
     using Step = std::function<void()>;
@@ -100,6 +109,8 @@ private:
     {
         TypingLog::Replacement replacement;
         std::function<void()> whenReplaced;
+        // The key that ended the word, which holds up the burst while it is down.
+        DelimiterRelease::Key delimiterKey;
     };
 
     CustomEvent();
@@ -115,8 +126,6 @@ private:
     void save(Step next);
     void own(const Job &job);
     void burst(int erase, int caretLeft);
-    void waitForFetch();
-    void release();
     void restore();
 
     void replaced(const Job &job, const TypingLog::Plan &plan);
@@ -137,8 +146,6 @@ private:
     bool m_pastePending = false;
     std::optional<PasteboardContents> m_savedContents;
     TypingLog m_log;
-    QTimer m_fetchTimer;
-    QTimer m_keyHoldTimer;
-    bool m_typedKeysHeld = false;
-    QMetaObject::Connection m_fetchConnection;
+    DelimiterRelease m_delimiterRelease;
+    FetchWait m_fetch;
 };

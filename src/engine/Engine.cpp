@@ -51,6 +51,7 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     connect(&queue, &CustomEvent::clipboardWillBeWritten, &history,
         &ClipboardHistoryManager::increasePasteboardChangeCounterManually);
     connect(&queue, &CustomEvent::clipboardWillBeSaved, &history, &ClipboardHistoryManager::takeUnseenChange);
+    connect(&queue, &CustomEvent::keptAsClip, &history, &ClipboardHistoryManager::keepAsClip);
     connect(&history, &ClipboardHistoryManager::clipRecorded, this, &Engine::clipRecorded);
 }
 

@@ -161,7 +161,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     }
     // Logged before the engine sees it, so a replacement the key starts counts what comes after it.
-    CustomEvent::userTyped(event.text);
+    CustomEvent::userTyped(event.text, event.nativeKeyCode);
     charReceived(event.text);
 }
 

@@ -16,6 +16,8 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
+#include <QElapsedTimer>
+
 using namespace MacKeys;
 
 Q_DECLARE_METATYPE(MKHotKey)
@@ -405,6 +407,34 @@ private slots:
         QTRY_COMPARE(m_pasteboard->writes().size(), 2);
         QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), "Best ");
         QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, 4));
+    }
+
+    // A typist holds the key that ends a word down for a moment, and some applications drop keys pressed
+    // while another is down: the erase and the paste wait until it is up, or a bounded time from its press.
+    void aDelimiterHeldDownHoldsUpTheBurst_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go") << true;
+        QTest::newRow("held on") << false;
+    }
+
+    void aDelimiterHeldDownHoldsUpTheBurst()
+    {
+        QFETCH(bool, letGo);
+        constexpr quint32 SpaceKey = 65;
+        m_monitor->typeText("sig");
+        QElapsedTimer held;
+        held.start();
+        m_monitor->holdKey({ Space, 0, " ", SpaceKey, false });
+        QTest::qWait(CustomEvent::DelimiterHoldLimitMs / 3);
+        QVERIFY(m_keys->presses().isEmpty());
+        if (letGo)
+            m_monitor->releaseKey(SpaceKey);
+        QTRY_VERIFY(!m_keys->presses().isEmpty());
+        if (!letGo)
+            QVERIFY(held.elapsed() >= CustomEvent::DelimiterHoldLimitMs);
+        QCOMPARE(m_keys->presses().first(), FakeKeySender::Press::key(Delete, 0, 4));
+        m_monitor->releaseKey(SpaceKey);
     }
 
     void keysTheProgramPressedItselfAreNotHeard()

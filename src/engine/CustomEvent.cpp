@@ -19,7 +19,11 @@ constexpr char FocusLeft[] = "The focus left the field with the key that ended t
 
 } // namespace
 
-CustomEvent::CustomEvent() = default;
+CustomEvent::CustomEvent()
+{
+    connect(&m_saved, &SavedClipboard::willBeSaved, this, &CustomEvent::clipboardWillBeSaved);
+    connect(&m_saved, &SavedClipboard::willBeWritten, this, &CustomEvent::clipboardWillBeWritten);
+}
 
 CustomEvent &CustomEvent::instance()
 {
@@ -82,7 +86,7 @@ void CustomEvent::userTyped(const QString &text, quint32 key)
     CustomEvent &events = instance();
     events.m_delimiterRelease.keyTyped(key);
     // A paste soon after saves the clipboard at once when it has been read by then.
-    if (!events.m_savedContents)
+    if (!events.m_saved.isHeld())
         Platform::get<Pasteboard>().warmUp();
     events.m_log.typed(text);
 }
@@ -108,7 +112,7 @@ void CustomEvent::resetForTesting()
     events.m_steps.clear();
     events.m_state = State::Idle;
     events.m_pastePending = false;
-    events.m_savedContents.reset();
+    events.m_saved.forget();
     events.m_log = {};
     events.m_delimiterRelease.cancel();
     events.m_fetch.stop();
@@ -170,28 +174,10 @@ void CustomEvent::ask(Job job)
     });
 }
 
-// The user's contents are saved before the first paste. A save already held is kept while the clipboard
-// still holds the engine's text; once anyone else has put something there, that is what the user has now.
 void CustomEvent::save(Step next)
 {
-    Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_state = State::Waiting;
-    if (!m_savedContents || !pasteboard.ownsContents()) {
-        emit clipboardWillBeSaved();
-        m_savedContents = pasteboard.contentsAtHand();
-    }
-    if (m_savedContents) {
-        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        return next();
-    }
-    pasteboard.readAll(this, [this, next](const Pasteboard::Read &read) {
-        if (read.ok())
-            m_savedContents = read.contents;
-        else
-            qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
-        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        next();
-    });
+    m_saved.save(std::move(next));
 }
 
 // The erasing keys and the paste chord go out in one burst that no other key can split, with the text
@@ -285,16 +271,7 @@ void CustomEvent::burst(int erase, int caretLeft)
 
 void CustomEvent::restore()
 {
-    Pasteboard &pasteboard = Platform::get<Pasteboard>();
-    if (m_savedContents && pasteboard.ownsContents()) {
-        emit clipboardWillBeWritten();
-        if (m_savedContents->isEmpty())
-            pasteboard.clear();
-        else
-            pasteboard.write(*m_savedContents);
-        ExpansionTrace::stage(ExpansionTrace::ClipboardRestored);
-    }
-    m_savedContents.reset();
+    m_saved.restore();
     m_pastePending = false;
 }
 
@@ -305,7 +282,7 @@ void CustomEvent::keepAsClip(const PlainOrStyledText &text)
     qCWarning(lcEngine)
         << "The caret moved or the text changed before the text could be pasted where it was asked for;"
         << "it is kept as the newest clip";
-    m_savedContents.reset();
+    m_saved.forget();
     const PasteboardContents contents = PastedContents::of(text);
     Platform::get<Pasteboard>().write(contents);
     // The clip history takes no copy the program made itself, so it is told.

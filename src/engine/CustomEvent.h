@@ -2,6 +2,7 @@
 
 #include "engine/DelimiterRelease.h"
 #include "engine/FetchWait.h"
+#include "engine/SavedClipboard.h"
 #include "engine/TypingLog.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
@@ -18,23 +19,16 @@
 // presses queued around it, so two expansions never interleave:
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
-// - save: the user's clipboard is saved, once while a save is held;
-// - await release: the key that ended the word goes up first, or
-//   DelimiterHoldLimitMs pass from its press. A typist holds a key for a
-//   moment, and some applications read the keyboard's state as they handle a
-//   key and drop keys pressed while another is still down;
+// - save: the user's clipboard is saved (SavedClipboard);
+// - await release: the key that ended the word goes up first, or a bounded
+//   time passes from its press (DelimiterRelease);
 // - own: the text is written to the clipboard;
 // - burst: the erasing keys and the paste chord go out in one go;
 // - wait for fetch: the queue waits until the application has fetched the
-//   text. Keys the user types after the paste chord wait in the desktop until
-//   then, at most FetchTimeoutMs: many applications fetch the text while they
-//   go on handling keys, and would put those keys in front of it. On a loaded
-//   machine the fetch may come later still; the text stays on the clipboard
-//   for it, and the queue waits, at most LateFetchLimitMs;
+//   text, the keys typed after the paste chord held meanwhile (FetchWait);
 // - release: the keys typed meanwhile go on to the application;
-// - restore: once the queue has run dry, the saved contents are put back, but
-//   only while the clipboard still holds what the engine wrote: whatever
-//   anyone placed there after the paste is never replaced.
+// - restore: once the queue has run dry, the saved contents are put back
+//   where the clipboard still holds what the engine wrote.
 //
 // What the user typed while a replacement waits is kept in a TypingLog: it
 // landed behind the word, so it is erased with it and typed again behind the
@@ -144,7 +138,7 @@ private:
     std::deque<Step> m_steps;
     State m_state = State::Idle;
     bool m_pastePending = false;
-    std::optional<PasteboardContents> m_savedContents;
+    SavedClipboard m_saved;
     TypingLog m_log;
     DelimiterRelease m_delimiterRelease;
     FetchWait m_fetch;

@@ -58,7 +58,7 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
     CustomEvent &events = instance();
     const qint64 since = events.m_log.open();
     const auto replacement = TypingLog::Replacement::of(since, erase, text, caretLeft, delimiter);
-    events.enqueueReplace({ replacement, whenReplaced, events.m_delimiterRelease.lastKey() });
+    events.enqueueReplace({ replacement, whenReplaced, events.m_lastKey });
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -84,7 +84,7 @@ void CustomEvent::forgetPlace()
 void CustomEvent::userTyped(const QString &text, quint32 key)
 {
     CustomEvent &events = instance();
-    events.m_delimiterRelease.keyTyped(key);
+    events.m_lastKey = key;
     // A paste soon after saves the clipboard at once when it has been read by then.
     if (!events.m_saved.isHeld())
         Platform::get<Pasteboard>().warmUp();
@@ -114,7 +114,6 @@ void CustomEvent::resetForTesting()
     events.m_pastePending = false;
     events.m_saved.forget();
     events.m_log = {};
-    events.m_delimiterRelease.cancel();
     events.m_fetch.stop();
 }
 
@@ -157,7 +156,7 @@ void CustomEvent::enqueueReplace(const Job &job)
 }
 
 // The field is asked whether it took the key that ended the word; the answer tells nothing of a Tab
-// typed after the question. Once the clipboard is saved, the burst waits for the key to go up.
+// typed after the question.
 void CustomEvent::ask(Job job)
 {
     m_state = State::Waiting;
@@ -170,7 +169,7 @@ void CustomEvent::ask(Job job)
         Job answered = job;
         answered.replacement
             = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
-        save([=, this] { m_delimiterRelease.await(answered.delimiterKey, [=, this] { own(answered); }); });
+        save([=, this] { own(answered); });
     });
 }
 
@@ -217,6 +216,10 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
     m_log.replaced(job.replacement, plan);
     if (job.whenReplaced)
         job.whenReplaced();
+    // A typist may still hold the key that ended the word down: some applications read the keyboard as
+    // they handle a key and drop the keys pressed while another is down, so it is let go first.
+    if (job.delimiterKey != 0)
+        Platform::get<KeySender>().releaseHeldKey(job.delimiterKey);
     if (!plan.text.isEmpty())
         return burst(plan.erase, job.replacement.caretLeft);
     KeySender &keys = Platform::get<KeySender>();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/DelimiterRelease.h"
 #include "engine/FetchWait.h"
 #include "engine/SavedClipboard.h"
 #include "engine/TypingLog.h"
@@ -20,10 +19,9 @@
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
 // - save: the user's clipboard is saved (SavedClipboard);
-// - await release: the key that ended the word goes up first, or a bounded
-//   time passes from its press (DelimiterRelease);
 // - own: the text is written to the clipboard;
-// - burst: the erasing keys and the paste chord go out in one go;
+// - burst: the key that ended the word is let go, if the typist still holds
+//   it, and the erasing keys and the paste chord go out in one go;
 // - wait for fetch: the queue waits until the application has fetched the
 //   text, the keys typed after the paste chord held meanwhile (FetchWait);
 // - release: the keys typed meanwhile go on to the application;
@@ -42,7 +40,6 @@ public:
     static constexpr int LateFetchLimitMs = FetchWait::LateFetchLimitMs;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
-    static constexpr int DelimiterHoldLimitMs = DelimiterRelease::HoldLimitMs;
 
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
@@ -103,8 +100,8 @@ private:
     {
         TypingLog::Replacement replacement;
         std::function<void()> whenReplaced;
-        // The key that ended the word, which holds up the burst while it is down.
-        DelimiterRelease::Key delimiterKey;
+        // The native code of the key that ended the word, let go before the burst; 0 when unknown.
+        quint32 delimiterKey = 0;
     };
 
     CustomEvent();
@@ -140,6 +137,7 @@ private:
     bool m_pastePending = false;
     SavedClipboard m_saved;
     TypingLog m_log;
-    DelimiterRelease m_delimiterRelease;
+    // The native code of the last key the user typed.
+    quint32 m_lastKey = 0;
     FetchWait m_fetch;
 };

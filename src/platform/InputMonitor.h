@@ -66,18 +66,9 @@ public:
     // desktop anything (it may be holding every other program's input, see KeySender::holdOtherInput());
     // the press stays unreported.
     virtual bool pressArrived() { return false; }
-    // Whether the key (its native code, from its KeyEvent) that the user pressed is still down, as far as
-    // what was reported so far tells.
-    virtual bool isKeyDown(quint32 nativeKeyCode) const
-    {
-        Q_UNUSED(nativeKeyCode)
-        return false;
-    }
 
 signals:
     void keyDown(const KeyEvent &event);
-    // A key went up (its native code), the user's or one KeySender let go of.
-    void keyUp(quint32 nativeKeyCode);
     // The left or right button went down.
     void mouseDown(MouseButton button);
     // Every press and release of any button, drag and scroll click.

@@ -16,11 +16,10 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
-#include <QElapsedTimer>
-
 using namespace MacKeys;
 
 Q_DECLARE_METATYPE(MKHotKey)
+Q_DECLARE_METATYPE(QList<FakeKeySender::Press>)
 Q_DECLARE_METATYPE(MouseButton)
 
 namespace {
@@ -410,31 +409,25 @@ private slots:
     }
 
     // A typist holds the key that ends a word down for a moment, and some applications drop keys pressed
-    // while another is down: the erase and the paste wait until it is up, or a bounded time from its press.
-    void aDelimiterHeldDownHoldsUpTheBurst_data()
+    // while another is down: the key is let go before the erase and the paste. A key typed by the
+    // desktop's own number only (0 here) is not.
+    void aDelimiterStillHeldIsLetGoBeforeTheBurst_data()
     {
-        QTest::addColumn<bool>("letGo");
-        QTest::newRow("let go") << true;
-        QTest::newRow("held on") << false;
+        QTest::addColumn<quint32>("spaceKey");
+        QTest::addColumn<QList<FakeKeySender::Press>>("presses");
+        const QList<FakeKeySender::Press> burst { FakeKeySender::Press::key(Delete, 0, 4),
+            FakeKeySender::Press::of(KeySender::Chord::Paste) };
+        QTest::newRow("known key") << quint32(65) << QList { FakeKeySender::Press::releaseOf(65) } + burst;
+        QTest::newRow("unknown key") << quint32(0) << burst;
     }
 
-    void aDelimiterHeldDownHoldsUpTheBurst()
+    void aDelimiterStillHeldIsLetGoBeforeTheBurst()
     {
-        QFETCH(bool, letGo);
-        constexpr quint32 SpaceKey = 65;
+        QFETCH(quint32, spaceKey);
         m_monitor->typeText("sig");
-        QElapsedTimer held;
-        held.start();
-        m_monitor->holdKey({ Space, 0, " ", SpaceKey, false });
-        QTest::qWait(CustomEvent::DelimiterHoldLimitMs / 3);
-        QVERIFY(m_keys->presses().isEmpty());
-        if (letGo)
-            m_monitor->releaseKey(SpaceKey);
+        m_monitor->pressKey({ Space, 0, " ", spaceKey, false });
         QTRY_VERIFY(!m_keys->presses().isEmpty());
-        if (!letGo)
-            QVERIFY(held.elapsed() >= CustomEvent::DelimiterHoldLimitMs);
-        QCOMPARE(m_keys->presses().first(), FakeKeySender::Press::key(Delete, 0, 4));
-        m_monitor->releaseKey(SpaceKey);
+        QTEST(m_keys->presses().mid(0, 3), "presses");
     }
 
     void keysTheProgramPressedItselfAreNotHeard()

@@ -96,19 +96,6 @@ void FakeInputMonitor::pressKey(const KeyEvent &event)
         emit keyDown(event);
 }
 
-void FakeInputMonitor::holdKey(const KeyEvent &event)
-{
-    m_keysDown.insert(event.nativeKeyCode);
-    pressKey(event);
-}
-
-void FakeInputMonitor::releaseKey(quint32 nativeKeyCode)
-{
-    m_keysDown.remove(nativeKeyCode);
-    if (m_enabled)
-        emit keyUp(nativeKeyCode);
-}
-
 void FakeInputMonitor::typeText(const QString &text)
 {
     for (QChar character : text)

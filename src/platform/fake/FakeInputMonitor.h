@@ -2,7 +2,6 @@
 
 #include "platform/InputMonitor.h"
 
-#include <QSet>
 #include <QStringList>
 
 // Reports what a test makes it report, and only while enabled, as the real
@@ -19,7 +18,6 @@ public:
     bool isEnabled() const override { return m_enabled; }
     void reportPending() override;
     bool pressArrived() override;
-    bool isKeyDown(quint32 nativeKeyCode) const override { return m_keysDown.contains(nativeKeyCode); }
 
     // When not allowed, enable() fails as on a desktop that refuses.
     void setAllowed(bool allowed) { m_allowed = allowed; }
@@ -27,9 +25,6 @@ public:
     int disableCount() const { return m_disableCount; }
 
     void pressKey(const KeyEvent &event);
-    // Presses the key and keeps it down until releaseKey() lets it go.
-    void holdKey(const KeyEvent &event);
-    void releaseKey(quint32 nativeKeyCode);
     // One key press per character, with the key code of a US keyboard
     // (NoKey where it has none) and Shift for the capitals and symbols
     // typed with it; a newline is Return and U+007F is Delete.
@@ -52,5 +47,4 @@ private:
     int m_disableCount = 0;
     QStringList m_typedWhileHeld;
     QString m_arrived;
-    QSet<quint32> m_keysDown;
 };

@@ -59,7 +59,6 @@ void X11InputMonitor::disable()
     m_notifier = nullptr;
     m_record.reset();
     m_unreported.clear();
-    m_userKeysDown.reset();
     ++m_recording;
     SyntheticKeyLedger::shared().stopListening();
 }
@@ -81,11 +80,6 @@ bool X11InputMonitor::pressArrived()
     return std::any_of(m_unreported.begin(), m_unreported.end(), [](const RecordedEvent &event) {
         return event.type == RecordedEvent::KeyDown || event.type == RecordedEvent::ButtonDown;
     });
-}
-
-bool X11InputMonitor::isKeyDown(quint32 nativeKeyCode) const
-{
-    return nativeKeyCode < m_userKeysDown.size() && m_userKeysDown.test(nativeKeyCode);
 }
 
 void X11InputMonitor::makeTranslator()
@@ -129,10 +123,8 @@ void X11InputMonitor::dispatch(const RecordedEvent &event)
     case RecordedEvent::KeyUp:
         if (m_keyState)
             m_keyState->apply(event.detail, false, event.state);
-        // Only to pair it with a release KeySender faked, which lets go of a key the user held as well.
+        // Only to pair it with a release KeySender faked.
         SyntheticKeyLedger::shared().take(event.detail, false);
-        m_userKeysDown.reset(event.detail);
-        emit keyUp(event.detail);
         break;
     case RecordedEvent::ButtonDown:
         if (event.detail == LeftButton)
@@ -195,8 +187,6 @@ void X11InputMonitor::dispatchPointer(const RecordedEvent &event)
 void X11InputMonitor::dispatchKey(const RecordedEvent &event, std::uint16_t state)
 {
     const bool synthetic = SyntheticKeyLedger::shared().take(event.detail, true);
-    if (!synthetic)
-        m_userKeysDown.set(event.detail);
     if (!m_translator)
         return;
     const TranslatedKey key = m_translator->translatePress(event.detail, state);

@@ -7,7 +7,6 @@
 #include "platform/InputMonitor.h"
 
 #include <QSocketNotifier>
-#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -29,7 +28,6 @@ public:
     bool isEnabled() const override { return bool(m_record); }
     void reportPending() override;
     bool pressArrived() override;
-    bool isKeyDown(quint32 nativeKeyCode) const override;
 
 private:
     void readRecorded();
@@ -46,8 +44,6 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     // Read from the server by pressArrived(), not reported yet.
     std::vector<RecordedEvent> m_unreported;
-    // The keys the user pressed and has not let go of, by X key code.
-    std::bitset<256> m_userKeysDown;
     // Counts every start and end of a recording, so the reading of one can
     // tell that a receiver ended it or started another.
     int m_recording = 0;

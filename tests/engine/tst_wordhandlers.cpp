@@ -118,9 +118,6 @@ private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        // Clips are on by default; notes and scripts are switched on here (false means on).
-        switches().setIsNotesActive(false);
-        switches().setIsScriptActive(false);
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
         m_pasteboard = m_fakes->pasteboard;
         m_keys = m_fakes->keys;

@@ -21,10 +21,8 @@ class ReplaceThrade : public QObject
     Q_OBJECT
 
 public:
-    // How long the thread sleeps at most before it looks at scanerIsActive again.
-    static constexpr int SliceMs = 1000;
     // How long stop() waits at most for the thread.
-    static constexpr int StopWaitMs = 3 * SliceMs;
+    static constexpr int StopWaitMs = 3000;
 
     // The engine object it makes reports to the engine, which lives longer than the thread object.
     explicit ReplaceThrade(EngineContext &engine);

@@ -680,7 +680,7 @@ private slots:
             QElapsedTimer stopping;
             stopping.start();
             thread.stop();
-            QVERIFY(stopping.elapsed() < ReplaceThrade::SliceMs);
+            QVERIFY(stopping.elapsed() < ReplaceThrade::StopWaitMs);
             QVERIFY(!thread.paster());
             thread.initWithThreadAndModel(MKModel::getModel());
         }

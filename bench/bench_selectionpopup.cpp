@@ -8,6 +8,7 @@
 // Run it by hand: build/bench/bench_selectionpopup
 #include "DesktopTools.h"
 #include "E2ESession.h"
+#include "FakeEngine.h"
 #include "LatencyBenchmark.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
@@ -119,7 +120,8 @@ void BM_LeftPress(benchmark::State &state)
 {
     FakeInputMonitor *monitor = FakeInputMonitor::install();
     monitor->enable();
-    GlobalTextSelectionObserver::commonObserver().setup();
+    FakeEngine engine;
+    engine.engine.commonObserver().setup();
     const PointerEvent press { PointerEvent::Press, MouseButton::Left, QCursor::pos(), false };
     const PointerEvent release { PointerEvent::Release, MouseButton::Left, QCursor::pos(), false };
     for (auto _ : state) {

@@ -2,10 +2,10 @@
 
 #include "engine/ClipCode.h"
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
-#include "model/IOSMenuSettingsHolder.h"
 
 #include <QPointer>
 
@@ -29,13 +29,12 @@ ClipCodeWordHandler::ClipCodeWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-bool ClipCodeWordHandler::handleWord(
-    Engine &engine, const QString &word, const QString &delimiter, const QString &)
+bool ClipCodeWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
-    if (!IOSMenuSettingsHolder::commonHolder().clipsEnabled() || !word.startsWith(ClipCode::Prefix))
+    if (!engine.environment().clipsEnabled() || !typed.word.startsWith(ClipCode::Prefix))
         return false;
     const auto count = m_items->clipCount();
-    const auto code = count ? ClipCode::parse(word, *count) : std::nullopt;
+    const auto code = count ? ClipCode::parse(typed.word, *count) : std::nullopt;
     if (!code)
         return false;
     const std::optional<PlainOrStyledText> pasted
@@ -52,14 +51,14 @@ bool ClipCodeWordHandler::handleWord(
                 stored->removePastedClip(index);
         };
     }
-    CustomEvent::toReplace(Paster::erasureOf(word), *pasted, -1, { delimiter }, whenReplaced);
+    CustomEvent::toReplace(Paster::erasureOf(typed.word), *pasted, -1, { typed.delimiter }, whenReplaced);
     Paster::beepAfterPaste(engine);
     if (code->action == ClipCode::Action::PasteAndMakeShortcut) {
         // Only once the paste has gone to the application in front, before the tab takes the focus.
         auto node = ShortcutTreeNode::nodeDataShortcut(QString(), *pasted);
-        CustomEvent::afterPastes([engine = QPointer<Engine>(&engine), node] {
+        CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine), node] {
             if (engine)
-                emit engine->shortcutCreated(node);
+                engine->editShortcut(node);
         });
     }
     return true;

@@ -13,8 +13,7 @@ class ClipCodeWordHandler : public WordHandler
 public:
     explicit ClipCodeWordHandler(std::shared_ptr<StoredItems> items);
 
-    bool handleWord(
-        Engine &engine, const QString &word, const QString &delimiter, const QString &appName) override;
+    bool handleWord(EngineContext &engine, const TypedWord &typed) override;
 
 private:
     std::shared_ptr<StoredItems> m_items;

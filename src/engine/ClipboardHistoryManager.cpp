@@ -109,6 +109,14 @@ void ClipboardHistoryManager::ask(bool recordAfterPastes)
         });
 }
 
+void ClipboardHistoryManager::keepAsClip(const PasteboardContents &contents)
+{
+    Pasteboard::Read read;
+    read.types = contents.types();
+    read.contents = contents;
+    record(read);
+}
+
 void ClipboardHistoryManager::record(const Pasteboard::Read &read)
 {
     if (!read.ok()) {

@@ -58,6 +58,9 @@ public:
     void takeUnseenChange();
     // Looks at the clipboard now: a change not dealt with yet is read and recorded.
     void askClipboard() { ask(false); }
+    // Records what the program put on the clipboard itself as the newest clip, as a copy is recorded:
+    // a poll skips what the program owns.
+    void keepAsClip(const PasteboardContents &contents);
 
     qint64 syncingCounter() const { return m_syncingCounter; }
 

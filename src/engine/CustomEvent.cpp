@@ -1,7 +1,7 @@
 #include "CustomEvent.h"
 
 #include "engine/DelimiterCheck.h"
-#include "engine/PasteboardClearer.h"
+#include "engine/PastedContents.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "foundation/Singletons.h"
@@ -13,17 +13,6 @@
 
 namespace {
 
-PasteboardContents contentsOf(const PlainOrStyledText &text)
-{
-    if (const StyledText *styled = text.styled()) {
-        const QList<StyledPicture> pictures = styled->pictures();
-        const bool onlyPicture = pictures.size() == 1 && styled->length() == 1;
-        return PasteboardContents::styledText(
-            styled->toHtml(), styled->convertToString(), onlyPicture ? pictures.first().data : QByteArray());
-    }
-    return PasteboardContents::plainText(*text.plain());
-}
-
 // Why a word is left as typed.
 constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
 constexpr char FocusLeft[] = "The focus left the field with the key that ended the word";
@@ -32,13 +21,8 @@ constexpr char FocusLeft[] = "The focus left the field with the key that ended t
 
 CustomEvent::CustomEvent()
 {
-    m_fetchTimer.setSingleShot(true);
-    connect(&m_fetchTimer, &QTimer::timeout, this, &CustomEvent::stepDone);
-    m_keyHoldTimer.setSingleShot(true);
-    connect(&m_keyHoldTimer, &QTimer::timeout, this, [this] {
-        qCDebug(lcEngine) << "The application has not fetched the paste yet; the keys typed meanwhile go on";
-        release();
-    });
+    connect(&m_saved, &SavedClipboard::willBeSaved, this, &CustomEvent::clipboardWillBeSaved);
+    connect(&m_saved, &SavedClipboard::willBeWritten, this, &CustomEvent::clipboardWillBeWritten);
 }
 
 CustomEvent &CustomEvent::instance()
@@ -73,13 +57,8 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
 {
     CustomEvent &events = instance();
     const qint64 since = events.m_log.open();
-    Job job { {}, whenReplaced };
-    job.replacement.since = since;
-    job.replacement.erase = erase;
-    job.replacement.text = text;
-    job.replacement.caretLeft = caretLeft;
-    job.replacement.delimiter = delimiter;
-    events.enqueueReplace(job);
+    const auto replacement = TypingLog::Replacement::of(since, erase, text, caretLeft, delimiter);
+    events.enqueueReplace({ replacement, whenReplaced, events.m_lastKey });
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -94,11 +73,7 @@ qint64 CustomEvent::keepPlace()
 
 void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
 {
-    Job job;
-    job.replacement.since = place;
-    job.replacement.text = text;
-    job.replacement.keptPlace = true;
-    instance().enqueueReplace(job);
+    instance().enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {} });
 }
 
 void CustomEvent::forgetPlace()
@@ -106,11 +81,12 @@ void CustomEvent::forgetPlace()
     instance().m_log.close();
 }
 
-void CustomEvent::userTyped(const QString &text)
+void CustomEvent::userTyped(const QString &text, quint32 key)
 {
     CustomEvent &events = instance();
+    events.m_lastKey = key;
     // A paste soon after saves the clipboard at once when it has been read by then.
-    if (!events.m_savedContents)
+    if (!events.m_saved.isHeld())
         Platform::get<Pasteboard>().warmUp();
     events.m_log.typed(text);
 }
@@ -136,12 +112,9 @@ void CustomEvent::resetForTesting()
     events.m_steps.clear();
     events.m_state = State::Idle;
     events.m_pastePending = false;
-    events.m_savedContents.reset();
+    events.m_saved.forget();
     events.m_log = {};
-    events.m_fetchTimer.stop();
-    events.m_keyHoldTimer.stop();
-    disconnect(events.m_fetchConnection);
-    events.release();
+    events.m_fetch.stop();
 }
 
 void CustomEvent::enqueue(Step step)
@@ -171,10 +144,7 @@ void CustomEvent::runSteps()
 // after it then run from here, and the run it was started from ends.
 void CustomEvent::stepDone()
 {
-    m_fetchTimer.stop();
-    m_keyHoldTimer.stop();
-    disconnect(m_fetchConnection);
-    release();
+    m_fetch.stop();
     m_state = State::Idle;
     runSteps();
 }
@@ -196,34 +166,17 @@ void CustomEvent::ask(Job job)
     DelimiterCheck::ask(question.key, [=, this](DelimiterCheck::Fate fate) {
         if (fate == DelimiterCheck::Fate::FocusLeft)
             return leaveAsTyped(FocusLeft, job);
-        Job answered { TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored),
-            job.whenReplaced };
+        Job answered = job;
+        answered.replacement
+            = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
         save([=, this] { own(answered); });
     });
 }
 
-// The user's contents are saved before the first paste. A save already held is kept while the clipboard
-// still holds the engine's text; once anyone else has put something there, that is what the user has now.
 void CustomEvent::save(Step next)
 {
-    Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_state = State::Waiting;
-    if (!m_savedContents || !pasteboard.ownsContents()) {
-        emit clipboardWillBeSaved();
-        m_savedContents = pasteboard.contentsAtHand();
-    }
-    if (m_savedContents) {
-        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        return next();
-    }
-    pasteboard.readAll(this, [this, next](const Pasteboard::Read &read) {
-        if (read.ok())
-            m_savedContents = read.contents;
-        else
-            qCWarning(lcEngine) << "The clipboard could not be saved before a paste:" << read.error;
-        ExpansionTrace::stage(ExpansionTrace::ClipboardSaved);
-        next();
-    });
+    m_saved.save(std::move(next));
 }
 
 // The erasing keys and the paste chord go out in one burst that no other key can split, with the text
@@ -263,6 +216,10 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
     m_log.replaced(job.replacement, plan);
     if (job.whenReplaced)
         job.whenReplaced();
+    // A typist may still hold the key that ended the word down: some applications read the keyboard as
+    // they handle a key and drop the keys pressed while another is down, so it is let go first.
+    if (job.delimiterKey != 0)
+        Platform::get<KeySender>().releaseHeldKey(job.delimiterKey);
     if (!plan.text.isEmpty())
         return burst(plan.erase, job.replacement.caretLeft);
     KeySender &keys = Platform::get<KeySender>();
@@ -304,66 +261,39 @@ void CustomEvent::burst(int erase, int caretLeft)
     if (erase > 0)
         keys.pressKey(MacKeys::Delete, 0, erase);
     keys.pressChord(KeySender::Chord::Paste);
-    m_typedKeysHeld = keys.holdTypedKeys();
-    if (caretLeft > 0 && m_typedKeysHeld)
+    const bool typedKeysHeld = keys.holdTypedKeys();
+    if (caretLeft > 0 && typedKeysHeld)
         keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
     else if (caretLeft > 0)
         m_steps.push_front(
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
-    waitForFetch();
-}
-
-// An application reads the list of types, when it needs to, and then fetches the one it takes: plain text,
-// or of styled text the markup or the picture. Its first fetch so ends the wait, as soon as the event loop
-// has seen what came in with it (a new owner of the clipboard, say).
-void CustomEvent::waitForFetch()
-{
-    m_fetchConnection = connect(
-        &Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this] { m_fetchTimer.start(0); });
-    m_fetchTimer.start(LateFetchLimitMs);
-    if (m_typedKeysHeld)
-        m_keyHoldTimer.start(FetchTimeoutMs);
-}
-
-void CustomEvent::release()
-{
-    if (!m_typedKeysHeld)
-        return;
-    m_typedKeysHeld = false;
-    Platform::get<KeySender>().releaseTypedKeys();
-    ExpansionTrace::stage(ExpansionTrace::KeysReleased);
+    m_fetch.start(typedKeysHeld, [this] { stepDone(); });
 }
 
 void CustomEvent::restore()
 {
-    Pasteboard &pasteboard = Platform::get<Pasteboard>();
-    if (m_savedContents && pasteboard.ownsContents()) {
-        emit clipboardWillBeWritten();
-        if (m_savedContents->isEmpty())
-            PasteboardClearer::clearer().clear();
-        else
-            pasteboard.write(*m_savedContents);
-        ExpansionTrace::stage(ExpansionTrace::ClipboardRestored);
-    }
-    m_savedContents.reset();
+    m_saved.restore();
     m_pastePending = false;
 }
 
-// The place the text was meant for is gone. Put on the clipboard as the user's own copy, the clip
-// history takes it as its newest clip, and it is not replaced by the contents saved before the paste.
+// The place the text was meant for is gone. It goes to the clip history as its newest clip, and onto the
+// clipboard, where it is not replaced by the contents saved before the paste.
 void CustomEvent::keepAsClip(const PlainOrStyledText &text)
 {
     qCWarning(lcEngine)
         << "The caret moved or the text changed before the text could be pasted where it was asked for;"
         << "it is kept as the newest clip";
-    m_savedContents.reset();
-    Platform::get<Pasteboard>().write(contentsOf(text));
+    m_saved.forget();
+    const PasteboardContents contents = PastedContents::of(text);
+    Platform::get<Pasteboard>().write(contents);
+    // The clip history takes no copy the program made itself, so it is told.
+    emit keptAsClip(contents);
 }
 
 void CustomEvent::write(const PlainOrStyledText &text)
 {
     emit clipboardWillBeWritten();
-    Platform::get<Pasteboard>().write(contentsOf(text));
+    Platform::get<Pasteboard>().write(PastedContents::of(text));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/FetchWait.h"
+#include "engine/SavedClipboard.h"
 #include "engine/TypingLog.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
 
 #include <QObject>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,19 +18,15 @@
 // presses queued around it, so two expansions never interleave:
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
-// - save: the user's clipboard is saved, once while a save is held;
+// - save: the user's clipboard is saved (SavedClipboard);
 // - own: the text is written to the clipboard;
-// - burst: the erasing keys and the paste chord go out in one go;
+// - burst: the key that ended the word is let go, if the typist still holds
+//   it, and the erasing keys and the paste chord go out in one go;
 // - wait for fetch: the queue waits until the application has fetched the
-//   text. Keys the user types after the paste chord wait in the desktop until
-//   then, at most FetchTimeoutMs: many applications fetch the text while they
-//   go on handling keys, and would put those keys in front of it. On a loaded
-//   machine the fetch may come later still; the text stays on the clipboard
-//   for it, and the queue waits, at most LateFetchLimitMs;
+//   text, the keys typed after the paste chord held meanwhile (FetchWait);
 // - release: the keys typed meanwhile go on to the application;
-// - restore: once the queue has run dry, the saved contents are put back, but
-//   only while the clipboard still holds what the engine wrote: whatever
-//   anyone placed there after the paste is never replaced.
+// - restore: once the queue has run dry, the saved contents are put back
+//   where the clipboard still holds what the engine wrote.
 //
 // What the user typed while a replacement waits is kept in a TypingLog: it
 // landed behind the word, so it is erased with it and typed again behind the
@@ -39,8 +36,8 @@ class CustomEvent : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int FetchTimeoutMs = 1500;
-    static constexpr int LateFetchLimitMs = 5000;
+    static constexpr int FetchTimeoutMs = FetchWait::FetchTimeoutMs;
+    static constexpr int LateFetchLimitMs = FetchWait::LateFetchLimitMs;
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
 
@@ -74,7 +71,8 @@ public:
     static void forgetPlace();
     // What the user typed in the front application, as the event tap heard it: the text of a key that
     // reached the word, or a click, caret key or shortcut, whose effect on the text is unknown.
-    static void userTyped(const QString &text);
+    // `key` is the native code of the key that typed the text, 0 when it is not known.
+    static void userTyped(const QString &text, quint32 key = 0);
     static void userMovedCaret();
     // Runs the action once everything queued before it has run.
     static void afterPastes(std::function<void()> action);
@@ -92,6 +90,8 @@ signals:
     void clipboardWillBeSaved();
     // The engine is about to write the clipboard itself, which is no copy of the user's.
     void clipboardWillBeWritten();
+    // A text whose place was lost was put on the clipboard instead; it is to be kept as the newest clip.
+    void keptAsClip(const PasteboardContents &contents);
 
 private:
     using Step = std::function<void()>;
@@ -100,6 +100,8 @@ private:
     {
         TypingLog::Replacement replacement;
         std::function<void()> whenReplaced;
+        // The native code of the key that ended the word, let go before the burst; 0 when unknown.
+        quint32 delimiterKey = 0;
     };
 
     CustomEvent();
@@ -115,8 +117,6 @@ private:
     void save(Step next);
     void own(const Job &job);
     void burst(int erase, int caretLeft);
-    void waitForFetch();
-    void release();
     void restore();
 
     void replaced(const Job &job, const TypingLog::Plan &plan);
@@ -135,10 +135,9 @@ private:
     std::deque<Step> m_steps;
     State m_state = State::Idle;
     bool m_pastePending = false;
-    std::optional<PasteboardContents> m_savedContents;
+    SavedClipboard m_saved;
     TypingLog m_log;
-    QTimer m_fetchTimer;
-    QTimer m_keyHoldTimer;
-    bool m_typedKeysHeld = false;
-    QMetaObject::Connection m_fetchConnection;
+    // The native code of the last key the user typed.
+    quint32 m_lastKey = 0;
+    FetchWait m_fetch;
 };

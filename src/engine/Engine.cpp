@@ -5,6 +5,7 @@
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
+#include "engine/GlobalTextSelectionObserver.h"
 #include "engine/MKModel.h"
 #include "engine/NoteWordHandler.h"
 #include "engine/Paster.h"
@@ -36,8 +37,9 @@ bool isStored(const QSharedPointer<ScriptDescription> &script)
 } // namespace
 
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
-    : QObject(parent)
+    : EngineContext(parent)
     , m_environment(std::move(environment))
+    , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
 {
@@ -49,10 +51,16 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     connect(&queue, &CustomEvent::clipboardWillBeWritten, &history,
         &ClipboardHistoryManager::increasePasteboardChangeCounterManually);
     connect(&queue, &CustomEvent::clipboardWillBeSaved, &history, &ClipboardHistoryManager::takeUnseenChange);
+    connect(&queue, &CustomEvent::keptAsClip, &history, &ClipboardHistoryManager::keepAsClip);
     connect(&history, &ClipboardHistoryManager::clipRecorded, this, &Engine::clipRecorded);
 }
 
 Engine::~Engine() = default;
+
+void Engine::selectionPopupSwitched()
+{
+    m_selectionWatcher->followSwitch();
+}
 
 void Engine::addWordHandler(std::unique_ptr<WordHandler> handler)
 {
@@ -66,10 +74,10 @@ void Engine::addStoredItemHandlers(const std::shared_ptr<StoredItems> &items)
     addWordHandler(std::make_unique<ScriptWordHandler>(items));
 }
 
-void Engine::wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName)
+void Engine::wordWithoutShortcut(const TypedWord &typed)
 {
     for (const std::unique_ptr<WordHandler> &handler : m_wordHandlers) {
-        if (handler->handleWord(*this, word, delimiter, appName))
+        if (handler->handleWord(*this, typed))
             return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineContext.h"
 #include "engine/EngineStarter.h"
 #include "model/PlainOrStyledText.h"
 #include "model/ShortcutTreeNode.h"
@@ -16,27 +17,23 @@ class ClipScriptRunner;
 class EngineEnvironment;
 class PasteboardContents;
 class ScriptDescription;
+class GlobalTextSelectionObserver;
 class StoredItems;
 class WordHandler;
 
 // The expansion engine as the rest of the program sees it. What the engine
 // needs to know comes in through the environment it is made with; what it
 // has to tell goes out as signals, which the application connects to its
-// windows and menus. It owns the handlers of words that name no shortcut,
-// asked in the order they were added, and the engine's start and stop.
-// The windows reach the engine only through this class.
-class Engine : public QObject
+// windows and menus; only the engine emits them, as its parts report to it
+// through the EngineContext. It owns the handlers of words that name no
+// shortcut, asked in the order they were added, the selection watcher, and
+// the engine's start and stop. The windows reach the engine only through
+// this class.
+class Engine : public EngineContext
 {
     Q_OBJECT
 
 public:
-    // Posted when Delete (forward delete) is pressed in one of the program's own windows.
-    static inline const QString DeleteWasPressedNotification
-        = QStringLiteral("MKDeleteWasPressedNotification");
-    // Posted when a hot key has been recorded: the settings show the keys anew.
-    static inline const QString ReloadAllDataNotification = QStringLiteral("MKReloadAllDataNotification");
-    // Posted when the word that opens the manual was typed.
-    static inline const QString HelpNotification = QStringLiteral("MKOpenZimroHelpNotification");
     // The alert of a script that cannot run here.
     static inline const QString ScriptRefusedTitle = QStringLiteral("Scripts");
     static inline const QString ScriptRefusedButton = QStringLiteral("OK");
@@ -44,14 +41,24 @@ public:
     explicit Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent = nullptr);
     ~Engine() override;
 
-    EngineEnvironment &environment() const { return *m_environment; }
+    EngineEnvironment &environment() const override { return *m_environment; }
     EngineStarter &starter() { return m_starter; }
+    // The selection watcher, which opens the selection popup.
+    GlobalTextSelectionObserver &commonObserver() const { return *m_selectionWatcher; }
+    // The popup was switched on or off.
+    void selectionPopupSwitched();
 
     void addWordHandler(std::unique_ptr<WordHandler> handler);
     // The handlers of the clip codes, the note names and the script names, in this order, on the items.
     void addStoredItemHandlers(const std::shared_ptr<StoredItems> &items);
     // Hands a finished word that no shortcut matched to the handlers, in order, until one acts on it.
-    void wordWithoutShortcut(const QString &word, const QString &delimiter, const QString &appName);
+    void wordWithoutShortcut(const TypedWord &typed) override;
+
+    // What the engine's parts report, each through one of the signals below.
+    void hideWindow() override { emit hideWindowRequested(); }
+    void openEmojiPalette() override { emit emojiPaletteRequested(); }
+    void editShortcut(const std::shared_ptr<ShortcutTreeNode> &node) override { emit shortcutCreated(node); }
+    void showClipsList(const QPoint &point) override { emit clipsListRequested(point); }
 
     // Expansion on or off while the engine runs: off, it stops listening to the keyboard. Nothing is
     // stored; a stopped engine is left as it is.
@@ -89,6 +96,7 @@ signals:
 
 private:
     std::unique_ptr<EngineEnvironment> m_environment;
+    std::unique_ptr<GlobalTextSelectionObserver> m_selectionWatcher;
     std::vector<std::unique_ptr<WordHandler>> m_wordHandlers;
     ClipScriptRunner *m_clipScripts;
     // Last, so the engine stops before the handlers and the environment go.

@@ -2,8 +2,10 @@
 
 #include "model/ShortcutTreeNode.h"
 
-// What the engine asks of the rest of the program while it runs. The
-// application hands one to the engine when it makes it.
+// What the engine asks of the rest of the program while it runs: the
+// shortcuts, every switch it reads and the expansion sound. The application
+// hands one to the engine when it makes it; a switch is asked each time it
+// matters, so a change takes effect at the next word, copy or selection.
 class EngineEnvironment
 {
 public:
@@ -15,6 +17,16 @@ public:
     virtual const ShortcutNodeList &shortcuts() const = 0;
     // Whether typed abbreviations are expanded (the shortcuts switch).
     virtual bool shortcutsEnabled() const = 0;
+    // Whether clip codes paste clips, note names notes and script names what their scripts print.
+    virtual bool clipsEnabled() const = 0;
+    virtual bool notesEnabled() const = 0;
+    virtual bool scriptsEnabled() const = 0;
+    // Whether selecting text in another application opens the selection popup.
+    virtual bool selectionPopupEnabled() const = 0;
+    // Whether the status item shows the length of each new clip.
+    virtual bool clipLengthShown() const = 0;
+    // Whether the pointer resting at a screen edge opens the clips list.
+    virtual bool clipsListEnabled() const = 0;
     // Plays the expansion sound.
     virtual void playExpansionSound() = 0;
 };

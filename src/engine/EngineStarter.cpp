@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-EngineStarter::EngineStarter(Engine &engine)
+EngineStarter::EngineStarter(EngineContext &engine)
     : m_thread(engine)
 { }
 

@@ -17,7 +17,7 @@ public:
     static constexpr const char *UntrustedLog
         = "Tallowfen cannot watch the keyboard: the X server lacks the RECORD or XTEST extension";
 
-    explicit EngineStarter(Engine &engine);
+    explicit EngineStarter(EngineContext &engine);
     ~EngineStarter() override;
     EngineStarter(const EngineStarter &) = delete;
     EngineStarter &operator=(const EngineStarter &) = delete;

@@ -1,7 +1,8 @@
 #include "EventTap.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
+#include "engine/EngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -85,7 +86,7 @@ std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
 
 } // namespace
 
-EventTap::EventTap(Engine &engine, MKModel &model)
+EventTap::EventTap(EngineContext &engine, MKModel &model)
     : m_engine(engine)
     , m_myModel(model)
 {
@@ -139,9 +140,9 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     const bool isSelf = Platform::get<Workspace>().activeApplication().isSelf;
     if ((event.flags & Command) && event.keyCode == W)
-        emit m_engine.hideWindowRequested();
+        m_engine.hideWindow();
     if (event.keyCode == ForwardDelete && isSelf)
-        NotificationCenter::defaultCenter().post(Engine::DeleteWasPressedNotification);
+        NotificationCenter::defaultCenter().post(EngineContext::DeleteWasPressedNotification);
     if (myModel().hotkeyObjectTag() != 0) {
         recordHotKey(event);
         return;
@@ -160,7 +161,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     }
     // Logged before the engine sees it, so a replacement the key starts counts what comes after it.
-    CustomEvent::userTyped(event.text);
+    CustomEvent::userTyped(event.text, event.nativeKeyCode);
     charReceived(event.text);
 }
 
@@ -180,7 +181,7 @@ void EventTap::recordHotKey(const KeyEvent &event)
     if (!key.isEmpty())
         MSettings::saveSettings();
     myModel().setHotkeyObjectTag(0);
-    NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
+    NotificationCenter::defaultCenter().post(EngineContext::ReloadAllDataNotification);
 }
 
 void EventTap::mouseLRDown()
@@ -190,7 +191,7 @@ void EventTap::mouseLRDown()
 
 void EventTap::mouseMoved(const QPoint &location)
 {
-    if (!MSettings::instance().clipsListStatus())
+    if (!m_engine.environment().clipsListEnabled())
         return;
     m_location = location;
     if (!isInEdgeBand(location)) {
@@ -229,7 +230,7 @@ void EventTap::showClipsMenu()
     // It would cover the program's own window there: the status window lies at the screen's top right.
     if (Platform::get<Workspace>().applicationUnderPointer().isSelf)
         return;
-    emit m_engine.clipsListRequested(m_location);
+    m_engine.showClipsList(m_location);
 }
 
 QRect EventTap::screenResolution() const

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-class Engine;
+class EngineContext;
 
 // The engine's ear on the desktop: while enabled it hears every key press,
 // click and pointer move in every application through the InputMonitor and
@@ -28,13 +28,13 @@ public:
     static constexpr int EdgeBand = 10;
 
     // The engine lives longer than its tap: it owns the thread that owns the tap.
-    explicit EventTap(Engine &engine, MKModel &model = MKModel::getModel());
+    explicit EventTap(EngineContext &engine, MKModel &model = MKModel::getModel());
     virtual ~EventTap();
     EventTap(const EventTap &) = delete;
     EventTap &operator=(const EventTap &) = delete;
 
     MKModel &myModel() const { return m_myModel; }
-    Engine &engine() const { return m_engine; }
+    EngineContext &engine() const { return m_engine; }
 
     // Starts listening; a second call while listening changes nothing. False
     // when the desktop refuses, in which case the engine stays deaf.
@@ -64,7 +64,7 @@ private:
     // Whether the location lies in the band of the first edge switched on; false when none is.
     bool isInEdgeBand(const QPoint &location) const;
 
-    Engine &m_engine;
+    EngineContext &m_engine;
     MKModel &m_myModel;
     // The connections to the monitor hang on this object while listening.
     std::unique_ptr<QObject> m_ref;

@@ -1,44 +1,22 @@
 #include "GlobalTextSelectionObserver.h"
 
 #include "engine/AXUIElementHelper.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/IOSTextMenuViewController.h"
-#include "engine/MouseHoldRegistrator.h"
 #include "engine/UIElementUtilities.h"
-#include "foundation/Singletons.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "platform/PrimarySelection.h"
 #include "platform/Workspace.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 
-namespace {
-std::unique_ptr<GlobalTextSelectionObserver> &instance()
-{
-    static std::unique_ptr<GlobalTextSelectionObserver> observer;
-    return observer;
-}
-} // namespace
-
 bool GlobalTextSelectionObserver::LastEvent::isLeftRelease() const
 {
     return !isKey && pointer.kind == PointerEvent::Release && pointer.button == MouseButton::Left;
 }
 
-GlobalTextSelectionObserver &GlobalTextSelectionObserver::commonObserver()
-{
-    if (!instance())
-        instance().reset(new GlobalTextSelectionObserver);
-    Singletons::registerOnce<GlobalTextSelectionObserver>();
-    return *instance();
-}
-
-void GlobalTextSelectionObserver::resetForTesting()
-{
-    instance().reset();
-}
-
-GlobalTextSelectionObserver::GlobalTextSelectionObserver()
+GlobalTextSelectionObserver::GlobalTextSelectionObserver(const EngineEnvironment &environment)
+    : m_environment(environment)
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &GlobalTextSelectionObserver::evaluate);
@@ -46,26 +24,46 @@ GlobalTextSelectionObserver::GlobalTextSelectionObserver()
 
 void GlobalTextSelectionObserver::setup()
 {
-    InputMonitor &monitor = Platform::get<InputMonitor>();
-    connect(&monitor, &InputMonitor::pointerEvent, this, &GlobalTextSelectionObserver::onPointer);
-    connect(&monitor, &InputMonitor::keyDown, this, &GlobalTextSelectionObserver::onKey);
-    monitor.enable();
-    connect(&Platform::get<Accessibility>(), &Accessibility::selectedTextChanged, this,
-        &GlobalTextSelectionObserver::onSelectedTextChanged);
+    m_setUp = true;
+    m_mouseHold.setTriggerTime(HoldSeconds);
     followSwitch();
-    connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, this,
-        [this](const QString &key) {
-            if (key == IOSMenuSettingsHolder::IsActiveKey)
-                followSwitch();
-        });
-    MouseHoldRegistrator::registrator().startRegistrationForDelegate(this);
-    MouseHoldRegistrator::registrator().setTriggerTime(HoldSeconds);
 }
 
 void GlobalTextSelectionObserver::followSwitch()
 {
-    Platform::get<Accessibility>().setSelectionWatching(
-        !IOSMenuSettingsHolder::commonHolder().isMenuActive());
+    const bool on = m_setUp && m_environment.selectionPopupEnabled();
+    if (on == bool(m_watching))
+        return;
+    if (on)
+        startWatching();
+    else
+        stopWatching();
+}
+
+void GlobalTextSelectionObserver::startWatching()
+{
+    m_watching = std::make_unique<QObject>();
+    InputMonitor &monitor = Platform::get<InputMonitor>();
+    connect(&monitor, &InputMonitor::pointerEvent, m_watching.get(),
+        [this](const PointerEvent &event) { onPointer(event); });
+    connect(&monitor, &InputMonitor::keyDown, m_watching.get(), [this] { onKey(); });
+    monitor.enable();
+    Accessibility &accessibility = Platform::get<Accessibility>();
+    connect(&accessibility, &Accessibility::selectedTextChanged, m_watching.get(),
+        [this](const AccessibleElementRef &element, qint64 pid) { onSelectedTextChanged(element, pid); });
+    accessibility.setSelectionWatching(true);
+    m_mouseHold.startRegistrationForDelegate(this);
+}
+
+// Whatever waited for a release or a notice is dropped with the connections.
+void GlobalTextSelectionObserver::stopWatching()
+{
+    m_watching.reset();
+    m_settle.stop();
+    m_lastEvent = {};
+    m_changed.reset();
+    Platform::get<Accessibility>().setSelectionWatching(false);
+    m_mouseHold.stopRegistrationForDelegate(this);
 }
 
 void GlobalTextSelectionObserver::onPointer(const PointerEvent &event)

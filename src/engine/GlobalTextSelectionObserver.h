@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MouseHoldRegistrator.h"
 #include "engine/MouseHoldRegistratorDelegate.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 // Opens the selection popup when the user has selected text with the mouse in
 // another application, or holds the left button still over text.
@@ -23,6 +25,11 @@
 // read through the PRIMARY selection instead, after a release that ended a drag or a double or triple
 // click: the row opens, without element, when the program pressed holds a selection that is not empty.
 // (Such a program may take PRIMARY once and keep it, so a change of owner alone would miss selections.)
+//
+// It watches only while the popup is switched on: switched off, it hears no click and reads nothing of
+// other programs, their PRIMARY selection included.
+class EngineEnvironment;
+
 class GlobalTextSelectionObserver : public QObject, public MouseHoldRegistratorDelegate
 {
     Q_OBJECT
@@ -33,11 +40,13 @@ public:
     static inline const QStringList TextCursorNames { QStringLiteral("text"), QStringLiteral("xterm"),
         QStringLiteral("ibeam") };
 
-    static GlobalTextSelectionObserver &commonObserver();
-    static void resetForTesting();
+    // The environment tells whether the popup is switched on; it lives longer than the watcher.
+    explicit GlobalTextSelectionObserver(const EngineEnvironment &environment);
 
-    // Starts watching; the last step of launching.
+    // Starts watching, if the popup is switched on; the last step of launching.
     void setup();
+    // The popup was switched on or off: the watching starts or stops, once set up.
+    void followSwitch();
     void leftMouseWasHold() override;
 
 private:
@@ -49,7 +58,8 @@ private:
         bool isLeftRelease() const;
     };
 
-    GlobalTextSelectionObserver();
+    void startWatching();
+    void stopWatching();
     void onPointer(const PointerEvent &event);
     void onKey();
     void onSelectedTextChanged(const AccessibleElementRef &element, qint64 pid);
@@ -57,11 +67,14 @@ private:
     void countClick(const QPoint &position);
     bool hasFocusedAccessibleText() const;
     void readPrimary();
-    // Attaches the accessibility watching while the popup is switched on, and detaches it when off.
-    void followSwitch();
     static bool cursorTest();
     static bool processWithElement(const AccessibleElementRef &element);
 
+    const EngineEnvironment &m_environment;
+    MouseHoldRegistrator m_mouseHold;
+    bool m_setUp = false;
+    // The connections to the desktop's events hang on it while watching.
+    std::unique_ptr<QObject> m_watching;
     LastEvent m_lastEvent;
     qint64 m_pressedPid = 0;
     quint32 m_pressedClient = 0;

@@ -1,28 +1,5 @@
 #include "MouseHoldRegistrator.h"
 
-#include "foundation/Singletons.h"
-
-namespace {
-std::unique_ptr<MouseHoldRegistrator> &instance()
-{
-    static std::unique_ptr<MouseHoldRegistrator> registrator;
-    return registrator;
-}
-} // namespace
-
-MouseHoldRegistrator &MouseHoldRegistrator::registrator()
-{
-    if (!instance())
-        instance().reset(new MouseHoldRegistrator);
-    Singletons::registerOnce<MouseHoldRegistrator>();
-    return *instance();
-}
-
-void MouseHoldRegistrator::resetForTesting()
-{
-    instance().reset();
-}
-
 MouseHoldRegistrator::MouseHoldRegistrator()
 {
     m_pending.setSingleShot(true);
@@ -33,11 +10,18 @@ void MouseHoldRegistrator::startRegistrationForDelegate(MouseHoldRegistratorDele
 {
     if (!m_delegates.contains(delegate))
         m_delegates << delegate;
-    if (m_watching)
+    if (!m_watching)
+        m_watching = connect(&Platform::get<InputMonitor>(), &InputMonitor::pointerEvent, this,
+            &MouseHoldRegistrator::onPointer);
+}
+
+void MouseHoldRegistrator::stopRegistrationForDelegate(MouseHoldRegistratorDelegate *delegate)
+{
+    m_delegates.removeAll(delegate);
+    if (!m_delegates.isEmpty())
         return;
-    m_watching = true;
-    connect(
-        &Platform::get<InputMonitor>(), &InputMonitor::pointerEvent, this, &MouseHoldRegistrator::onPointer);
+    disconnect(m_watching);
+    m_pending.stop();
 }
 
 void MouseHoldRegistrator::onPointer(const PointerEvent &event)

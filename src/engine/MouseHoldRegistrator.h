@@ -15,21 +15,21 @@ class MouseHoldRegistrator : public QObject
     Q_OBJECT
 
 public:
-    static MouseHoldRegistrator &registrator();
-    static void resetForTesting();
+    MouseHoldRegistrator();
 
     // Adds the delegate (once) and starts watching the mouse.
     void startRegistrationForDelegate(MouseHoldRegistratorDelegate *delegate);
+    // Removes the delegate; without delegates the mouse is not watched.
+    void stopRegistrationForDelegate(MouseHoldRegistratorDelegate *delegate);
     void setTriggerTime(double seconds) { m_triggerTime = seconds; }
     double triggerTime() const { return m_triggerTime; }
 
 private:
-    MouseHoldRegistrator();
     void onPointer(const PointerEvent &event);
     void fire();
 
     QList<MouseHoldRegistratorDelegate *> m_delegates;
     double m_triggerTime = 0;
     QTimer m_pending;
-    bool m_watching = false;
+    QMetaObject::Connection m_watching;
 };

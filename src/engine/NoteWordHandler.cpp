@@ -1,21 +1,21 @@
 #include "NoteWordHandler.h"
 
+#include "engine/EngineContext.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
-#include "model/IOSMenuSettingsHolder.h"
 
 NoteWordHandler::NoteWordHandler(std::shared_ptr<StoredItems> items)
     : m_items(std::move(items))
 { }
 
-bool NoteWordHandler::handleWord(
-    Engine &engine, const QString &word, const QString &delimiter, const QString &appName)
+bool NoteWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
-    if (!IOSMenuSettingsHolder::commonHolder().notesEnabled())
+    if (!engine.environment().notesEnabled())
         return false;
-    const auto text = m_items->noteNamed(word);
+    const auto text = m_items->noteNamed(typed.word);
     if (!text)
         return false;
-    Paster::pasteExpansion(engine, word, *text, delimiter, appName);
+    Paster::pasteExpansion(engine, typed, *text);
     return true;
 }

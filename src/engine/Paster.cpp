@@ -1,7 +1,7 @@
 #include "Paster.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/TextCounts.h"
 #include "engine/snippetsParser.h"
@@ -52,19 +52,23 @@ void Paster::addCharToWord(const QString &text)
         buffer.setPrefix(buffer.prefix() + text);
 }
 
+// The word is looked up once: the shortcut it names brings its expansion, or else tells the handlers of
+// words without one whether the delimiter follows what they paste.
 void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &forApp)
 {
     const QString word = myModel().curTextBuffer().prefix();
     if (word == EmojiWord) {
-        emit engine().emojiPaletteRequested();
+        engine().openEmojiPalette();
     } else if (word.size() >= 2) {
-        const auto expansion
-            = findString::findExpansionForShortcut(engine().environment().shortcuts(), word, forApp);
+        const EngineEnvironment &environment = engine().environment();
+        const TypedWord typed { word, delimiter, forApp,
+            findString::nodeForShortcut(environment.shortcuts(), word, forApp) };
+        const auto expansion = typed.shortcut ? typed.shortcut->expansion() : std::nullopt;
         if (!expansion)
-            engine().wordWithoutShortcut(word, delimiter, forApp);
-        else if (engine().environment().shortcutsEnabled()) {
+            engine().wordWithoutShortcut(typed);
+        else if (environment.shortcutsEnabled()) {
             ExpansionTrace::stage(ExpansionTrace::WordMatched);
-            expand(word, *expansion, delimiter, forApp);
+            expand(typed, *expansion);
         }
     }
     clearCurBuffer();
@@ -96,37 +100,35 @@ void Paster::eraseWord(const QString &word, const QString &delimiter)
     CustomEvent::toErase(erasureOf(word), { delimiter });
 }
 
-void Paster::beepAfterPaste(Engine &engine)
+void Paster::beepAfterPaste(EngineContext &engine)
 {
-    CustomEvent::afterPastes([engine = QPointer<Engine>(&engine)] {
+    CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine)] {
         if (engine)
             engine->environment().playExpansionSound();
     });
 }
 
-void Paster::expand(
-    const QString &word, const PlainOrStyledText &expansion, const QString &delimiter, const QString &app)
+void Paster::expand(const TypedWord &typed, const PlainOrStyledText &expansion)
 {
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
-        eraseWord(word, delimiter);
-        NotificationCenter::defaultCenter().post(
-            plain == HelpExpansion ? Engine::HelpNotification : MSettings::OpenShortcutTabNotification);
+        eraseWord(typed.word, typed.delimiter);
+        NotificationCenter::defaultCenter().post(plain == HelpExpansion
+                ? EngineContext::HelpNotification
+                : MSettings::OpenShortcutTabNotification);
         beepAfterPaste(engine());
         return;
     }
-    pasteExpansion(engine(), word, expansion, delimiter, app);
+    pasteExpansion(engine(), typed, expansion);
 }
 
-void Paster::pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
-    const QString &delimiter, const QString &app)
+void Paster::pasteExpansion(EngineContext &engine, const TypedWord &typed, const PlainOrStyledText &expansion)
 {
-    const ShortcutNodeList &shortcuts = engine.environment().shortcuts();
-    snippetsParser::Expansion pasted = snippetsParser::createExpansion(shortcuts, expansion, app);
-    const auto node = findString::nodeForShortcut(shortcuts, word, app);
-    const bool typedAgain = node && node->shouldInsertSpace();
+    snippetsParser::Expansion pasted
+        = snippetsParser::createExpansion(engine.environment().shortcuts(), expansion, typed.appName);
+    const bool typedAgain = typed.shortcut && typed.shortcut->shouldInsertSpace();
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
     CustomEvent::toReplace(
-        erasureOf(word), pasted.text, caretMovesToCursorMark(pasted), { delimiter, typedAgain });
+        erasureOf(typed.word), pasted.text, caretMovesToCursorMark(pasted), { typed.delimiter, typedAgain });
     beepAfterPaste(engine);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EventTap.h"
+#include "engine/TypedWord.h"
 #include "model/PlainOrStyledText.h"
 
 #include <optional>
@@ -38,12 +39,11 @@ public:
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
     // word's shortcut asks for it and the application took it (Return as the line break "\n" that Linux
     // applications insert), puts the caret at its cursor mark and plays the sound.
-    static void pasteExpansion(Engine &engine, const QString &word, const PlainOrStyledText &expansion,
-        const QString &delimiter, const QString &app);
+    static void pasteExpansion(
+        EngineContext &engine, const TypedWord &typed, const PlainOrStyledText &expansion);
     // Plays the expansion sound once the queued pastes have run.
-    static void beepAfterPaste(Engine &engine);
+    static void beepAfterPaste(EngineContext &engine);
 
 private:
-    void expand(const QString &word, const PlainOrStyledText &expansion, const QString &delimiter,
-        const QString &app);
+    void expand(const TypedWord &typed, const PlainOrStyledText &expansion);
 };

@@ -5,7 +5,7 @@
 
 #include <QDeadlineTimer>
 
-ReplaceThrade::ReplaceThrade(Engine &engine)
+ReplaceThrade::ReplaceThrade(EngineContext &engine)
     : m_engine(engine)
 { }
 
@@ -45,12 +45,12 @@ void ReplaceThrade::setScanerIsActive(bool active)
     m_wake.wakeAll();
 }
 
-// Sleeps in slices until asked to end; being asked wakes it at once.
+// Sleeps until asked to end, which wakes it at once: an idle program is not woken every so often for nothing.
 void ReplaceThrade::run()
 {
     QMutexLocker lock(&m_mutex);
     while (m_scanerIsActive)
-        m_wake.wait(&m_mutex, QDeadlineTimer(SliceMs));
+        m_wake.wait(&m_mutex);
 }
 
 void ReplaceThrade::stop()

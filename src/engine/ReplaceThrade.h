@@ -8,7 +8,7 @@
 #include <QWaitCondition>
 #include <memory>
 
-class Engine;
+class EngineContext;
 class Paster;
 
 // Owns the engine's life: a thread of its own runs while the engine must
@@ -21,13 +21,11 @@ class ReplaceThrade : public QObject
     Q_OBJECT
 
 public:
-    // How long the thread sleeps at most before it looks at scanerIsActive again.
-    static constexpr int SliceMs = 1000;
     // How long stop() waits at most for the thread.
-    static constexpr int StopWaitMs = 3 * SliceMs;
+    static constexpr int StopWaitMs = 3000;
 
     // The engine object it makes reports to the engine, which lives longer than the thread object.
-    explicit ReplaceThrade(Engine &engine);
+    explicit ReplaceThrade(EngineContext &engine);
     // Stops the engine, as stop() does.
     ~ReplaceThrade() override;
     ReplaceThrade(const ReplaceThrade &) = delete;
@@ -56,7 +54,7 @@ private:
     void startEngine(MKModel &model, int generation);
     void stopEngine(int generation);
 
-    Engine &m_engine;
+    EngineContext &m_engine;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     bool m_scanerIsActive = false;

@@ -1,12 +1,12 @@
 #include "ScriptWordHandler.h"
 
 #include "engine/CustomEvent.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
+#include "engine/EngineEnvironment.h"
 #include "engine/Paster.h"
 #include "engine/ScriptRunner.h"
 #include "engine/StoredItems.h"
 #include "foundation/Logging.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "platform/Workspace.h"
 
 #include <QPointer>
@@ -17,12 +17,11 @@ ScriptWordHandler::ScriptWordHandler(std::shared_ptr<StoredItems> items)
 
 // The script runs without holding up the engine. The word is erased at once; what the script prints is
 // pasted where the word was when it ends, with whatever the user typed meanwhile typed again behind it.
-bool ScriptWordHandler::handleWord(
-    Engine &engine, const QString &word, const QString &delimiter, const QString &)
+bool ScriptWordHandler::handleWord(EngineContext &engine, const TypedWord &typed)
 {
-    if (!IOSMenuSettingsHolder::commonHolder().scriptsEnabled())
+    if (!engine.environment().scriptsEnabled())
         return false;
-    const auto script = m_items->scriptNamed(word);
+    const auto script = m_items->scriptNamed(typed.word);
     if (!script)
         return false;
     // A script that cannot run here leaves the typed word as it is.
@@ -31,11 +30,11 @@ bool ScriptWordHandler::handleWord(
         qCWarning(lcEngine).noquote() << refusal;
         return true;
     }
-    Paster::eraseWord(word, delimiter);
+    Paster::eraseWord(typed.word, typed.delimiter);
     const qint64 place = CustomEvent::keepPlace();
     const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,
-        [engine = QPointer<Engine>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
+        [engine = QPointer<EngineContext>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
             if (!outcome.output || !engine) {
                 CustomEvent::forgetPlace();
                 return;

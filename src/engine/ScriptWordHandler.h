@@ -12,8 +12,7 @@ class ScriptWordHandler : public WordHandler
 public:
     explicit ScriptWordHandler(std::shared_ptr<StoredItems> items);
 
-    bool handleWord(
-        Engine &engine, const QString &word, const QString &delimiter, const QString &appName) override;
+    bool handleWord(EngineContext &engine, const TypedWord &typed) override;
 
 private:
     std::shared_ptr<StoredItems> m_items;

@@ -3,12 +3,18 @@
 #include "engine/EngineEnvironment.h"
 
 // The engine's environment in the running program: the shortcuts come from
-// the shortcut dictionary, the shortcuts switch and the expansion sound from
-// the settings.
+// the shortcut dictionary, the switches and the expansion sound from the
+// settings.
 class SettingsEngineEnvironment : public EngineEnvironment
 {
 public:
     const ShortcutNodeList &shortcuts() const override;
     bool shortcutsEnabled() const override;
+    bool clipsEnabled() const override;
+    bool notesEnabled() const override;
+    bool scriptsEnabled() const override;
+    bool selectionPopupEnabled() const override;
+    bool clipLengthShown() const override;
+    bool clipsListEnabled() const override;
     void playExpansionSound() override;
 };

@@ -1,7 +1,5 @@
 #include "SnippetTag.h"
 
-#include "engine/snippetsParser.h"
-
 namespace {
 
 SnippetTag twoCharacters(SnippetTag::Kind kind, qsizetype percent)
@@ -12,7 +10,7 @@ SnippetTag twoCharacters(SnippetTag::Kind kind, qsizetype percent)
 // A tag whose body runs from the index to the next "%"; an error when there is no body or no closing "%".
 SnippetTag withBody(SnippetTag::Kind kind, const QString &text, qsizetype bodyStart)
 {
-    const qsizetype length = snippetsParser::findPercentFromIndex(text, bodyStart);
+    const qsizetype length = SnippetTag::distanceToPercent(text, bodyStart);
     if (length == 0)
         return {};
     return { kind, bodyStart, length, 1 };
@@ -46,4 +44,12 @@ SnippetTag SnippetTag::scan(const QString &text, qsizetype percent)
     default:
         return {};
     }
+}
+
+qsizetype SnippetTag::distanceToPercent(const QString &text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return 0;
+    const qsizetype found = text.indexOf(u'%', index);
+    return found < 0 ? 0 : found - index;
 }

@@ -29,4 +29,7 @@ struct SnippetTag
 
     // The tag whose "%" stands at the index of the text.
     static SnippetTag scan(const QString &text, qsizetype percent);
+    // How far the next "%" stands from the index: the length of a body starting there; 0 when there is
+    // none, or the index lies outside the text.
+    static qsizetype distanceToPercent(const QString &text, qsizetype index);
 };

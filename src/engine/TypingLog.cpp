@@ -79,6 +79,19 @@ PlainOrStyledText withTypedKeys(const PlainOrStyledText &text, int caretLeft, co
 
 } // namespace
 
+TypingLog::Replacement TypingLog::Replacement::of(qint64 since, int erase, const PlainOrStyledText &text,
+    int caretLeft, const TypedDelimiter &delimiter, bool keptPlace)
+{
+    Replacement replacement;
+    replacement.since = since;
+    replacement.erase = erase;
+    replacement.text = text;
+    replacement.caretLeft = caretLeft;
+    replacement.delimiter = delimiter;
+    replacement.keptPlace = keptPlace;
+    return replacement;
+}
+
 qint64 TypingLog::open()
 {
     ++m_open;

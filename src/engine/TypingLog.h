@@ -42,6 +42,9 @@ public:
         bool returnsTaken = true;
         // The field was asked about the keys typed before this position.
         qint64 askedUpTo = 0;
+
+        static Replacement of(qint64 since, int erase, const PlainOrStyledText &text, int caretLeft = -1,
+            const TypedDelimiter &delimiter = {}, bool keptPlace = false);
     };
 
     // What the application in front is asked before a replacement: whether it took this key into its text.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "engine/TypedWord.h"
 
-class Engine;
+class EngineContext;
 
 // One thing a finished word that names no shortcut can still do. The engine
 // asks its handlers in order; the first that acts on the word ends the search,
@@ -12,8 +12,6 @@ class WordHandler
 public:
     virtual ~WordHandler() = default;
 
-    // Acts on the word, typed in the application and finished by the delimiter; false when it does not.
-    virtual bool handleWord(
-        Engine &engine, const QString &word, const QString &delimiter, const QString &appName)
-        = 0;
+    // Acts on the word; false when it does not.
+    virtual bool handleWord(EngineContext &engine, const TypedWord &typed) = 0;
 };

@@ -226,10 +226,7 @@ Parts divStringOnTagsForApp(const ShortcutNodeList &shortcuts, const PlainOrStyl
 
 qsizetype findPercentFromIndex(const QString &text, qsizetype index)
 {
-    if (index < 0 || index >= text.size())
-        return 0;
-    const qsizetype found = text.indexOf(u'%', index);
-    return found < 0 ? 0 : found - index;
+    return SnippetTag::distanceToPercent(text, index);
 }
 
 PlainOrStyledText validatedSubstringWithRange(

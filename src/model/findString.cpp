@@ -4,18 +4,6 @@
 
 namespace findString {
 
-std::optional<PlainOrStyledText> findExpansionForShortcut(
-    const ShortcutNodeList &nodes, const QString &word, const QString &andAppName)
-{
-    if (word.isEmpty())
-        return std::nullopt;
-    for (const ShortcutNode::Ptr &node : nodes) {
-        if (auto expansion = toDict::findExpansionForShortcut(*node, word, andAppName))
-            return expansion;
-    }
-    return std::nullopt;
-}
-
 std::shared_ptr<ShortcutTreeNode> nodeForShortcut(
     const ShortcutNodeList &nodes, const QString &word, const QString &andAppName)
 {
@@ -26,6 +14,13 @@ std::shared_ptr<ShortcutTreeNode> nodeForShortcut(
             return found;
     }
     return {};
+}
+
+std::optional<PlainOrStyledText> findExpansionForShortcut(
+    const ShortcutNodeList &nodes, const QString &word, const QString &andAppName)
+{
+    const auto found = nodeForShortcut(nodes, word, andAppName);
+    return found ? found->expansion() : std::nullopt;
 }
 
 bool hasStringItem(const QStringList &list, const QString &string)

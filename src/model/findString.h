@@ -6,12 +6,12 @@
 // list order, stopping at the first answer.
 namespace findString {
 
-// The expansion of the first node that answers with one. A shortcut found without an expansion does not end
-// the search: the next node is asked.
-std::optional<PlainOrStyledText> findExpansionForShortcut(
-    const ShortcutNodeList &nodes, const QString &word, const QString &andAppName);
-// The first shortcut found, with or without an expansion.
+// The first shortcut named by the word, depth first through the groups whose application rule lets the
+// application in, with or without an expansion; null when none is.
 std::shared_ptr<ShortcutTreeNode> nodeForShortcut(
+    const ShortcutNodeList &nodes, const QString &word, const QString &andAppName);
+// The expansion of what nodeForShortcut finds.
+std::optional<PlainOrStyledText> findExpansionForShortcut(
     const ShortcutNodeList &nodes, const QString &word, const QString &andAppName);
 // Whether some element equals the string exactly.
 bool hasStringItem(const QStringList &list, const QString &string);

@@ -40,9 +40,8 @@ std::shared_ptr<ShortcutTreeNode> nodeForShortcut(
 std::optional<PlainOrStyledText> findExpansionForShortcut(
     const ShortcutNode &node, const QString &word, const QString &andAppName)
 {
-    if (const auto found = nodeForShortcut(node, word, andAppName))
-        return found->expansion();
-    return std::nullopt;
+    const auto found = nodeForShortcut(node, word, andAppName);
+    return found ? found->expansion() : std::nullopt;
 }
 
 bool isEnableShortcutForAppName(const ShortcutNode &node, const QString &appName)

@@ -23,6 +23,11 @@ public:
     // Ctrl+X, and the same with Shift in terminals.
     virtual void pressChord(Chord chord) = 0;
 
+    // Lets go of a key the user still holds down, by the desktop's number for it (the one InputMonitor
+    // reports with the key): the application sees it released now, and the user's own release later
+    // comes to a key that is up, which the desktop drops. Nothing when the key is up already.
+    virtual void releaseHeldKey(quint32 nativeKeyCode) { Q_UNUSED(nativeKeyCode) }
+
     // Until releaseOtherInput(), the keys pressed here are the only input the desktop takes: no other
     // program's key lands between them. When it returns, every key typed before has reached the
     // InputMonitor (see InputMonitor::pressArrived()). Keep it short, and ask the desktop nothing

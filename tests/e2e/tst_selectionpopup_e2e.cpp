@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "PrimaryOwner.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "engine/TransparentWindow.h"
@@ -93,6 +94,24 @@ private:
         DesktopTools::xdotool({ "windowmove", "--sync", m_target->windowId(), "200", "300" });
         DesktopTools::xdotool({ "windowraise", m_target->windowId() });
         return DesktopTools::xdotool({ "type", Line }).ok() && m_target->waitForLineText(Line);
+    }
+
+    // Starts a program that holds PRIMARY and counts its readers, and drags across its text, then
+    // double-clicks a word in it, as a user selects text.
+    static bool selectInPrimaryOwner(PrimaryOwner &owner)
+    {
+        if (!owner.start())
+            return false;
+        const QString window = owner.windowId();
+        DesktopTools::xdotool({ "windowmove", "--sync", window, "200", "300" });
+        DesktopTools::xdotool({ "windowraise", window });
+        return DesktopTools::xdotool(
+                   { "mousemove", "--window", window, "20", "20", "mousedown", "1", "mousemove", "--window",
+                       window, "80", "20", "mousemove", "--window", window, "140", "20", "mouseup", "1" })
+                   .ok()
+            && DesktopTools::xdotool({ "mousemove", "--window", window, "60", "40", "click", "--repeat", "2",
+                                         "--delay", "80", "1" })
+                   .ok();
     }
 
     bool dragAcrossLine()
@@ -201,7 +220,16 @@ private slots:
         QVERIFY(shownWhileHeld);
     }
 
-    // Runs last: it restarts the program with the popup switched off.
+    // A program that exports no accessible text is read through its PRIMARY selection while the popup is on.
+    void primaryIsReadWhileSwitchedOn()
+    {
+        PrimaryOwner owner;
+        QVERIFY(selectInPrimaryOwner(owner));
+        QVERIFY(DesktopTools::waitFor([&owner] { return owner.requests() > 0; }, ShowWithinMs));
+    }
+
+    // Runs last: it restarts the program with the popup switched off. Then nothing of another program's
+    // selection is read, PRIMARY included.
     void switchedOffShowsNothing()
     {
         QVERIFY(m_tallowfen.stop());
@@ -210,6 +238,10 @@ private slots:
         QVERIFY2(startTarget(Toolkit::Gtk), qPrintable(m_target->error()));
         QVERIFY(dragAcrossLine());
         QVERIFY(popupStaysAway(QuietMs));
+        PrimaryOwner owner;
+        QVERIFY(selectInPrimaryOwner(owner));
+        QVERIFY(!DesktopTools::waitFor([&owner] { return owner.requests() != 0; }, QuietMs));
+        QCOMPARE(owner.requests(), 0);
     }
 };
 

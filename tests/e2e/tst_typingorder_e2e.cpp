@@ -141,6 +141,19 @@ private slots:
         QVERIFY(DesktopTools::xdotool({ "keydown", "v", "key", "space", "sleep", "0.3", "keyup", "v" }).ok());
         QVERIFY2(target.waitForLineText("one Victor "), qPrintable(target.lineText()));
     }
+
+    // A typist holds the delimiter down for a moment, and some applications (word processors that read
+    // the keyboard as they handle a key) drop every key pressed while another is still down: the erase
+    // and the paste go out once the delimiter is up.
+    void delimiterHeldDownForAMoment()
+    {
+        TargetWindow target(TargetWindow::Toolkit::Tk);
+        target.setOptions({ QStringLiteral("--drop-keys-while-held") });
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "one tv" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "keydown", "space", "sleep", "0.08", "keyup", "space" }).ok());
+        QVERIFY2(target.waitForLineText("one Victor "), qPrintable(target.lineText()));
+    }
 };
 
 TALLOWFEN_E2E_MAIN(TypingOrderE2ETest)

@@ -24,7 +24,8 @@ void writeStorages()
         QByteArray("Day %d of %m"), notes->storagePath());
     note->setName(PlainOrStyledText(QString("nday")));
     notes->insertNoteDescription(note);
-    UserFiles::writeShellScripts({ { "sx", "echo hello" }, { "zz", "sleep 60; echo late" } });
+    UserFiles::writeShellScripts(
+        { { "sx", "echo hello" }, { "zz", "sleep 60; echo late" }, { "slow", "sleep 1; printf hello" } });
 }
 
 // The plain text of every expansion in the shortcut tree.
@@ -130,6 +131,22 @@ private slots:
         QVERIFY2(target.waitForLineText(""), qPrintable(target.lineText()));
         QVERIFY(typeWord(target, ";0"));
         QVERIFY2(target.waitForLineText("newest"), qPrintable(target.lineText()));
+    }
+
+    // The caret moves while a script runs: its output cannot go where its name was typed, and becomes the
+    // newest clip, which the next copy does not replace.
+    void outputWhosePlaceWasLostBecomesAClip()
+    {
+        TargetWindow target(TargetWindow::Toolkit::Gtk);
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(typeWord(target, "slow"));
+        QVERIFY(DesktopTools::xdotool({ "key", "Home", "type", "X" }).ok());
+        QVERIFY2(DesktopTools::waitFor([] { return ClipHistory::newestTextOnDisk() == "hello"; }, 10'000),
+            qPrintable(ClipHistory::newestTextOnDisk()));
+        QVERIFY(DesktopTools::writeClipboard("next copy").ok());
+        QVERIFY(DesktopTools::waitFor([] { return ClipHistory::newestTextOnDisk() == "next copy"; }));
+        QCOMPARE(ClipHistory::textsOnDisk().mid(0, 2), (QStringList { "next copy", "hello" }));
+        QCOMPARE(target.lineText(), QString("X"));
     }
 };
 

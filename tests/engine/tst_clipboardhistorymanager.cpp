@@ -159,6 +159,18 @@ private slots:
         QCOMPARE(m_shell->clipCounts, QStringList()); // the count is shown only when asked for
     }
 
+    // What the engine put on the clipboard itself because its place was lost (a script's output) is
+    // recorded at once: a poll skips what the program owns, and the next copy would replace it there.
+    void aTextTheEngineKeptBecomesTheNewestClip()
+    {
+        const PasteboardContents kept = PasteboardContents::plainText("hello");
+        m_pasteboard->write(kept);
+        poller().keepAsClip(kept);
+        poll();
+        copyAndPoll(PasteboardContents::plainText("next copy"));
+        QCOMPARE(ClipHistory::texts(), (QStringList { "next copy", "hello" }));
+    }
+
     // A copy from a terminal or a binary tool may hold NUL characters, which
     // no file can keep: the clip keeps every other character.
     void aCopyWithNulCharactersKeepsItsText_data()

@@ -19,6 +19,7 @@
 using namespace MacKeys;
 
 Q_DECLARE_METATYPE(MKHotKey)
+Q_DECLARE_METATYPE(QList<FakeKeySender::Press>)
 Q_DECLARE_METATYPE(MouseButton)
 
 namespace {
@@ -407,6 +408,28 @@ private slots:
         QCOMPARE(m_keys->presses().value(0), FakeKeySender::Press::key(Delete, 0, 4));
     }
 
+    // A typist holds the key that ends a word down for a moment, and some applications drop keys pressed
+    // while another is down: the key is let go before the erase and the paste. A key typed by the
+    // desktop's own number only (0 here) is not.
+    void aDelimiterStillHeldIsLetGoBeforeTheBurst_data()
+    {
+        QTest::addColumn<quint32>("spaceKey");
+        QTest::addColumn<QList<FakeKeySender::Press>>("presses");
+        const QList<FakeKeySender::Press> burst { FakeKeySender::Press::key(Delete, 0, 4),
+            FakeKeySender::Press::of(KeySender::Chord::Paste) };
+        QTest::newRow("known key") << quint32(65) << QList { FakeKeySender::Press::releaseOf(65) } + burst;
+        QTest::newRow("unknown key") << quint32(0) << burst;
+    }
+
+    void aDelimiterStillHeldIsLetGoBeforeTheBurst()
+    {
+        QFETCH(quint32, spaceKey);
+        m_monitor->typeText("sig");
+        m_monitor->pressKey({ Space, 0, " ", spaceKey, false });
+        QTRY_VERIFY(!m_keys->presses().isEmpty());
+        QTEST(m_keys->presses().mid(0, 3), "presses");
+    }
+
     void keysTheProgramPressedItselfAreNotHeard()
     {
         m_monitor->typeText("si");
@@ -612,7 +635,7 @@ private slots:
 
     void clipsListIsOffWithItsSetting()
     {
-        MSettings::instance().setClipsListStatus(false);
+        m_hooks->clipsListOff = true;
         MSettings::instance().setClipsdDelayTime(0);
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();
@@ -657,7 +680,7 @@ private slots:
             QElapsedTimer stopping;
             stopping.start();
             thread.stop();
-            QVERIFY(stopping.elapsed() < ReplaceThrade::SliceMs);
+            QVERIFY(stopping.elapsed() < ReplaceThrade::StopWaitMs);
             QVERIFY(!thread.paster());
             thread.initWithThreadAndModel(MKModel::getModel());
         }

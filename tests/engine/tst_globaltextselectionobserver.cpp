@@ -1,8 +1,8 @@
+#include "FakeEngine.h"
 #include "SelectionPopupFakes.h"
 #include "TestMain.h"
 #include "engine/GlobalTextSelectionObserver.h"
 #include "engine/IOSTextMenuViewController.h"
-#include "engine/MouseHoldRegistrator.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -39,7 +39,16 @@ class GlobalTextSelectionObserverTest : public QObject
 
 private:
     std::unique_ptr<SelectionPopupFakes> m_fakes;
+    std::optional<FakeEngine> m_engine;
     Element m_field;
+
+    // The popup's own switch, and the one the watcher follows through the engine.
+    void switchPopup(bool on)
+    {
+        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(!on);
+        m_engine->selectionPopupOff = !on;
+        m_engine->engine.selectionPopupSwitched();
+    }
 
     void press(bool ownWindow = false)
     {
@@ -71,22 +80,23 @@ private slots:
         m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
         IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0 });
         m_field = field(Accessibility::TextFieldRole, "one two", { { 4, 3 } });
-        GlobalTextSelectionObserver::commonObserver().setup();
+        m_engine.emplace();
+        m_engine->engine.commonObserver().setup();
     }
 
     void cleanup()
     {
         m_field.reset();
+        m_engine.reset();
         m_fakes.reset();
     }
 
     void setupWatchesWhileSwitchedOn()
     {
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
-        QCOMPARE(MouseHoldRegistrator::registrator().triggerTime(), 0.5);
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        switchPopup(false);
         QVERIFY(!m_fakes->accessibility->isWatchingSelections());
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(false);
+        switchPopup(true);
         QVERIFY(m_fakes->accessibility->isWatchingSelections());
     }
 
@@ -286,9 +296,29 @@ private slots:
         QCOMPARE(m_fakes->primary->readCount(), 0);
     }
 
+    // Switched off, the watcher hears no drag and no double click: no program's PRIMARY selection is read.
+    void switchedOffReadsNoPrimary()
+    {
+        m_fakes->workspace->setApplicationUnderPointer({ "Tk", "Tk", AppPid, false, AppClient });
+        m_fakes->primary->setSelection("two", AppClient);
+        for (const bool on : { false, true }) {
+            switchPopup(on);
+            press();
+            drag();
+            release();
+            QTest::qWait(AfterRelease);
+            press();
+            release();
+            press();
+            release();
+            QTest::qWait(AfterRelease);
+            QCOMPARE(m_fakes->primary->readCount() > 0, on);
+        }
+    }
+
     void switchedOffNothingOpens()
     {
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
+        switchPopup(false);
         m_fakes->accessibility->setElementAt(AppPid, m_field);
         press();
         drag();

@@ -12,8 +12,14 @@
 #include "platform/fake/FakeSoundPlayer.h"
 
 #include <QFile>
+#include <functional>
 
 namespace S = ShortcutSamples;
+
+using SwitchAnswer = bool (SettingsEngineEnvironment::*)() const;
+using SwitchFlip = std::function<void(bool on)>;
+Q_DECLARE_METATYPE(SwitchAnswer)
+Q_DECLARE_METATYPE(SwitchFlip)
 
 class SettingsEngineEnvironmentTest : public QObject
 {
@@ -39,6 +45,41 @@ private slots:
         environment.playExpansionSound();
         QCOMPARE(
             m_fakes->sounds->played(), (QList<FakeSoundPlayer::Played> { { "/sounds/bell.oga", 0.5f } }));
+    }
+
+    // Each switch the engine asks about follows the stored setting, those stored as "inactive" turned
+    // round; a change counts at the next question.
+    void switchesFollowTheSettings_data()
+    {
+        using Answer = SwitchAnswer;
+        using Flip = SwitchFlip;
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<Flip>("flip");
+        // The holder is made anew for each row: it is asked for when the switch is flipped.
+        const auto switches = [] { return &IOSMenuSettingsHolder::commonHolder(); };
+        QTest::newRow("clips") << Answer(&SettingsEngineEnvironment::clipsEnabled)
+                               << Flip([switches](bool on) { switches()->setIsClipActive(!on); });
+        QTest::newRow("notes") << Answer(&SettingsEngineEnvironment::notesEnabled)
+                               << Flip([switches](bool on) { switches()->setIsNotesActive(!on); });
+        QTest::newRow("scripts") << Answer(&SettingsEngineEnvironment::scriptsEnabled)
+                                 << Flip([switches](bool on) { switches()->setIsScriptActive(!on); });
+        QTest::newRow("selection popup") << Answer(&SettingsEngineEnvironment::selectionPopupEnabled)
+                                         << Flip([switches](bool on) { switches()->setIsMenuActive(!on); });
+        QTest::newRow("clip length") << Answer(&SettingsEngineEnvironment::clipLengthShown)
+                                     << Flip([](bool on) { MSettings::instance().setClipsCountStatus(on); });
+        QTest::newRow("clips list") << Answer(&SettingsEngineEnvironment::clipsListEnabled)
+                                    << Flip([](bool on) { MSettings::instance().setClipsListStatus(on); });
+    }
+
+    void switchesFollowTheSettings()
+    {
+        QFETCH(SwitchAnswer, answer);
+        QFETCH(SwitchFlip, flip);
+        const SettingsEngineEnvironment environment;
+        for (const bool on : { true, false, true }) {
+            flip(on);
+            QCOMPARE((environment.*answer)(), on);
+        }
     }
 
     // The engine looks words up in the shortcut dictionary as soon as it exists.

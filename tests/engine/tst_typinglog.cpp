@@ -5,19 +5,6 @@
 
 namespace {
 
-TypingLog::Replacement replacement(qint64 since, int erase, const PlainOrStyledText &text, int caretLeft = -1,
-    const TypedDelimiter &delimiter = {}, bool keptPlace = false)
-{
-    TypingLog::Replacement replacement;
-    replacement.since = since;
-    replacement.erase = erase;
-    replacement.text = text;
-    replacement.caretLeft = caretLeft;
-    replacement.delimiter = delimiter;
-    replacement.keptPlace = keptPlace;
-    return replacement;
-}
-
 // Stands for a click, a caret key or a shortcut in the keys a row types.
 constexpr QChar CaretMove = u'←';
 
@@ -43,10 +30,10 @@ public:
         if (parts[0] == "type")
             type(step.mid(5));
         else if (parts[0] == "word")
-            wait(replacement(m_log.open(), parts[1].toInt(), step.section(':', 4), parts[2].toInt(),
-                { m_lastKey, parts[3] == "1" }));
+            wait(TypingLog::Replacement::of(m_log.open(), parts[1].toInt(), step.section(':', 4),
+                parts[2].toInt(), { m_lastKey, parts[3] == "1" }));
         else if (parts[0] == "place")
-            wait(replacement(m_log.open(), 0, QStringLiteral("out"), -1, {}, true));
+            wait(TypingLog::Replacement::of(m_log.open(), 0, QStringLiteral("out"), -1, {}, true));
         else if (parts[0] == "ask")
             ask(m_waiting.last());
         else if (parts[0] == "replace")
@@ -259,7 +246,7 @@ private slots:
         TypingLog log;
         log.typed("a");
         log.typed("b");
-        const TypingLog::Replacement first = replacement(log.open(), 2, QStringLiteral("AB"));
+        const TypingLog::Replacement first = TypingLog::Replacement::of(log.open(), 2, QStringLiteral("AB"));
         QVERIFY(log.isOpen());
         log.typed("c");
         const TypingLog::Plan plan = log.plan(first);
@@ -268,7 +255,7 @@ private slots:
         QVERIFY(!log.isOpen());
         log.typed("d");
         QCOMPARE(log.position(), 4);
-        const TypingLog::Replacement second = replacement(log.open(), 1, QStringLiteral("D"));
+        const TypingLog::Replacement second = TypingLog::Replacement::of(log.open(), 1, QStringLiteral("D"));
         log.typed("e");
         QCOMPARE(log.plan(second).text.string(), QString("De"));
         QCOMPARE(log.plan(second).erase, 2);
@@ -276,7 +263,8 @@ private slots:
 
     void answeredKeepsTheCursorMarkBehindTheDelimiter()
     {
-        const TypingLog::Replacement dear = replacement(0, 3, QStringLiteral("Dear ,"), 1, { "\r", true });
+        const TypingLog::Replacement dear
+            = TypingLog::Replacement::of(0, 3, QStringLiteral("Dear ,"), 1, { "\r", true });
         const TypingLog::Replacement taken = TypingLog::answered(dear, { "\r", false }, true);
         QCOMPARE(taken.text.string(), QString("Dear ,\n"));
         QCOMPARE(taken.caretLeft, 2);
@@ -292,7 +280,7 @@ private slots:
         TextAttributes attributes;
         attributes.bold = true;
         const StyledText bold(QStringLiteral("Best "), attributes);
-        const TypingLog::Replacement best = replacement(log.open(), 4, bold);
+        const TypingLog::Replacement best = TypingLog::Replacement::of(log.open(), 4, bold);
         log.typed("a");
         const TypingLog::Plan plan = log.plan(best);
         QVERIFY(plan.text.styled());

@@ -5,7 +5,6 @@
 #include "engine/CustomEvent.h"
 #include "engine/Paster.h"
 #include "engine/StoredItems.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -115,15 +114,10 @@ class WordHandlersTest : public QObject
         return pressed.join(", ");
     }
 
-    static IOSMenuSettingsHolder &switches() { return IOSMenuSettingsHolder::commonHolder(); }
-
 private slots:
     void init()
     {
         m_fakes = std::make_unique<AppFakes>();
-        // Clips are on by default; notes and scripts are switched on here (false means on).
-        switches().setIsNotesActive(false);
-        switches().setIsScriptActive(false);
         FakeClock::install(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
         m_pasteboard = m_fakes->pasteboard;
         m_keys = m_fakes->keys;
@@ -264,7 +258,7 @@ private slots:
 
     void clipsOffLeaveTheWordToNotesAndScripts()
     {
-        switches().setIsClipActive(true);
+        m_hooks->clipsOff = true;
         m_items->notes = { { ";0", "a note" } };
         type(";0 ");
         QVERIFY(settle());
@@ -328,9 +322,9 @@ private slots:
         QFETCH(bool, clipsOff);
         QFETCH(bool, notesOff);
         QFETCH(bool, scriptsOff);
-        switches().setIsClipActive(clipsOff);
-        switches().setIsNotesActive(notesOff);
-        switches().setIsScriptActive(scriptsOff);
+        m_hooks->clipsOff = clipsOff;
+        m_hooks->notesOff = notesOff;
+        m_hooks->scriptsOff = scriptsOff;
         m_items->notes = { { "memo", "a note" } };
         m_items->scripts = { { "sx", "Shell", "echo hello" } };
         type(typed);

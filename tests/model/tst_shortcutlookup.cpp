@@ -100,9 +100,10 @@ private slots:
                                                         << "-";
         QTest::newRow("absent word") << QString() << "TextEdit"
                                      << "-";
-        QTest::newRow("no expansion goes on to the next root") << "noexp"
-                                                               << "TextEdit"
-                                                               << "noexp, later root";
+        // The node and its expansion come from one search: a later shortcut of the name is not asked.
+        QTest::newRow("a shortcut without expansion ends the search") << "noexp"
+                                                                      << "TextEdit"
+                                                                      << "-";
         QTest::newRow("shortcut at the root") << "rooted"
                                               << "Anything"
                                               << "at the root";

@@ -31,7 +31,14 @@ public:
     }
 
     ShortcutNodeList shortcuts;
+    // The switches, all on unless a test turns one off.
     bool shortcutsOff = false;
+    bool clipsOff = false;
+    bool notesOff = false;
+    bool scriptsOff = false;
+    bool selectionPopupOff = false;
+    bool clipLengthHidden = false;
+    bool clipsListOff = false;
     int beeps = 0;
     int emojiPalettes = 0;
     QStringList wordsWithoutShortcut; // "word|delimiter|app"
@@ -50,6 +57,12 @@ private:
         { }
         const ShortcutNodeList &shortcuts() const override { return m_fake.shortcuts; }
         bool shortcutsEnabled() const override { return !m_fake.shortcutsOff; }
+        bool clipsEnabled() const override { return !m_fake.clipsOff; }
+        bool notesEnabled() const override { return !m_fake.notesOff; }
+        bool scriptsEnabled() const override { return !m_fake.scriptsOff; }
+        bool selectionPopupEnabled() const override { return !m_fake.selectionPopupOff; }
+        bool clipLengthShown() const override { return !m_fake.clipLengthHidden; }
+        bool clipsListEnabled() const override { return !m_fake.clipsListOff; }
         void playExpansionSound() override { ++m_fake.beeps; }
 
     private:
@@ -62,9 +75,10 @@ private:
         explicit Recorder(FakeEngine &fake)
             : m_fake(fake)
         { }
-        bool handleWord(Engine &, const QString &word, const QString &delimiter, const QString &app) override
+        bool handleWord(EngineContext &, const TypedWord &typed) override
         {
-            m_fake.wordsWithoutShortcut << QStringList { word, delimiter, app }.join('|');
+            m_fake.wordsWithoutShortcut
+                << QStringList { typed.word, typed.delimiter, typed.appName }.join('|');
             return true;
         }
 

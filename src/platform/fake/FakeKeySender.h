@@ -11,19 +11,24 @@
 class FakeKeySender : public KeySender
 {
 public:
-    // One call: a chord, or a key pressed count times with flags.
+    // One call: a chord, a key pressed count times with flags, or a held key let go (by its native code).
     struct Press
     {
         std::optional<Chord> chord;
         MacKeys::KeyCode keyCode = MacKeys::NoKey;
         MacKeys::Flags flags = 0;
         int count = 0;
+        quint32 released = 0;
 
         static Press key(MacKeys::KeyCode keyCode, MacKeys::Flags flags = 0, int count = 1)
         {
-            return { std::nullopt, keyCode, flags, count };
+            return { std::nullopt, keyCode, flags, count, 0 };
         }
-        static Press of(Chord chord) { return { chord, MacKeys::NoKey, 0, 1 }; }
+        static Press of(Chord chord) { return { chord, MacKeys::NoKey, 0, 1, 0 }; }
+        static Press releaseOf(quint32 nativeKeyCode)
+        {
+            return { std::nullopt, MacKeys::NoKey, 0, 0, nativeKeyCode };
+        }
         bool operator==(const Press &) const = default;
     };
 
@@ -31,6 +36,7 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    void releaseHeldKey(quint32 nativeKeyCode) override { record(Press::releaseOf(nativeKeyCode)); }
     bool holdTypedKeys() override;
     void releaseTypedKeys() override;
     void pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;

@@ -115,6 +115,18 @@ void X11KeySender::pressChord(Chord chord)
     pressKey(chordKey(chord), flags, 1);
 }
 
+// The keys held down are known without a round trip while other input is held.
+void X11KeySender::releaseHeldKey(quint32 nativeKeyCode)
+{
+    if (nativeKeyCode >= m_keysDown.size() || !connectOnce())
+        return;
+    const KeysDown down = m_holding ? m_keysDown : keysDown();
+    if (!down.test(nativeKeyCode))
+        return;
+    fake(xkb_keycode_t(nativeKeyCode), false);
+    XFlush(m_display.get());
+}
+
 // A server grab: the X server handles no other client's requests, so the keys
 // that xdotool-like programs fake wait, and so do the window requests of every
 // other program. The first round trip makes the server handle what came before

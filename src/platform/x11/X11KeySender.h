@@ -20,6 +20,7 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    void releaseHeldKey(quint32 nativeKeyCode) override;
     void holdOtherInput() override;
     void releaseOtherInput() override;
     bool holdTypedKeys() override;

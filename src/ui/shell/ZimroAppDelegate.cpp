@@ -9,6 +9,7 @@
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "model/EKReminderStoreHolder.h"
+#include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
@@ -101,12 +102,21 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
         });
     // A Dropbox sign-in's answer may come back as a URL handed to the program.
     setDropboxRedirect(m_myMainController->settingsTab()->backups().cloud().sharedDropbox());
+    connectSwitches(IOSMenuSettingsHolder::commonHolder(), *m_engine);
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZimroAppDelegate::applicationWillTerminate);
     // The session may still be cancelled: save, but do not quit yet.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveData(); });
+}
+
+void ZimroAppDelegate::connectSwitches(IOSMenuSettingsHolder &switches, Engine &engine)
+{
+    connect(&switches, &IOSMenuSettingsHolder::changed, &engine, [&engine](const QString &key) {
+        if (key == IOSMenuSettingsHolder::IsActiveKey)
+            engine.selectionPopupSwitched();
+    });
 }
 
 void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
@@ -142,7 +152,7 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
         addDemoShortcuts();
     if (!Path::pathExists(Path::scriptPath()))
         StorageRegistry::sharedRegistry().whenLoaded(this, [this] { addDemoScripts(); });
-    GlobalTextSelectionObserver::commonObserver().setup();
+    m_engine->commonObserver().setup();
     startReminderAlarms();
     emit launchFinished();
     return true;

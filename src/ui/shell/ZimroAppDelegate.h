@@ -7,6 +7,7 @@
 
 class DropboxRedirect;
 class Engine;
+class IOSMenuSettingsHolder;
 class MDict;
 class MKMainController;
 class QuitOnSignals;
@@ -84,6 +85,8 @@ public:
     static void connectEngine(Engine &engine, MKMainController &window);
     // Connects what the shortcut dictionary reports to the window, in the same way.
     static void connectShortcuts(MDict &dictionary, MKMainController &window);
+    // Tells the engine when the switches it follows change, in the same way.
+    static void connectSwitches(IOSMenuSettingsHolder &switches, Engine &engine);
 
     static QString systemVersion();
     static void ouputRunningInfo();

@@ -78,7 +78,7 @@ bool TargetWindow::start(Field focused, const QString &instanceName)
 
 void TargetWindow::startProgram(Field focused, const QString &contentsPath)
 {
-    QStringList fieldArguments;
+    QStringList fieldArguments = m_options;
     if (focused == Field::TextEdit)
         fieldArguments << QStringLiteral("--focus-text-edit");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

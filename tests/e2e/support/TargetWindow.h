@@ -31,6 +31,8 @@ public:
     // ("xterm", say); empty keeps the toolkit's own. A terminal has only the
     // multi-line field. False, with error() set, when any step fails or times out.
     bool start(Field focused = Field::LineEdit, const QString &instanceName = {});
+    // Options handed to the program when it starts (see tests/e2e/target/), for the GTK and Tk targets.
+    void setOptions(const QStringList &options) { m_options = options; }
     // Gives the window the input focus again (xdotool windowfocus) and waits until it is active.
     bool focus();
     void stop();
@@ -66,6 +68,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_instanceName;
+    QStringList m_options;
     QString m_windowId;
     QString m_error;
 };

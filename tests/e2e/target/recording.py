@@ -13,7 +13,7 @@ ACTIVE_KEY = "active"
 
 
 class Arguments:
-    """<output.json> <instance name> [--focus-text-edit]"""
+    """<output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]"""
 
     def __init__(self, usage):
         if len(sys.argv) < 3:
@@ -21,6 +21,7 @@ class Arguments:
         self.output = sys.argv[1]
         self.name = sys.argv[2]
         self.focus_text_edit = "--focus-text-edit" in sys.argv[3:]
+        self.drop_keys_while_held = "--drop-keys-while-held" in sys.argv[3:]
 
 
 def save(path, line, edit, active):

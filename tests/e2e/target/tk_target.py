@@ -1,11 +1,15 @@
 """The Tk target of the end-to-end tests: an entry above a text widget.
-   tk_target.py <output.json> <instance name> [--focus-text-edit]"""
+   tk_target.py <output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]
+With --drop-keys-while-held the fields drop every key pressed while another key, not a modifier, is
+still down, as some word processors do that read the keyboard's state."""
 
 import tkinter
 
 import recording
 
-arguments = recording.Arguments("tk_target.py <output.json> <instance name> [--focus-text-edit]")
+arguments = recording.Arguments(
+    "tk_target.py <output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]"
+)
 
 # Tk names the WM_CLASS instance after the class name, its first letter in lower case.
 root = tkinter.Tk(className=arguments.name)
@@ -30,6 +34,27 @@ def text_modified(_event):
         save()
         text.edit_modified(False)
 
+
+MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L", "Super_R",
+             "Meta_L", "Meta_R", "ISO_Level3_Shift", "Caps_Lock", "Num_Lock"}
+held = set()
+
+
+def key_pressed(event):
+    dropped = bool(held - {event.keysym})
+    if event.keysym not in MODIFIERS:
+        held.add(event.keysym)
+    return "break" if dropped else None
+
+
+def key_released(event):
+    held.discard(event.keysym)
+
+
+if arguments.drop_keys_while_held:
+    for field in (entry, text):
+        field.bind("<KeyPress>", key_pressed)
+        field.bind("<KeyRelease>", key_released)
 
 line.trace_add("write", save)
 text.bind("<<Modified>>", text_modified)

@@ -11,6 +11,8 @@
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "model/StringStorage.h"
+#include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -135,6 +137,19 @@ private slots:
             delegate.myMainController()->mainTabs()->currentIndex(), int(MKMainController::ShortcutsTab));
         QVERIFY(delegate.myMainController()->mainReplaceThread()->scanerIsActive());
         QVERIFY(QFile::exists(UrlSchemeRegistration::desktopEntryPath()));
+    }
+
+    // The popup's switch, flipped in the settings, reaches the selection watcher of the running program.
+    void popupSwitchReachesTheSelectionWatcher()
+    {
+        ZimroAppDelegate delegate;
+        QVERIFY(delegate.applicationDidFinishLaunching());
+        const auto &accessibility = static_cast<FakeAccessibility &>(Platform::get<Accessibility>());
+        QVERIFY(!accessibility.isWatchingSelections());
+        for (const bool on : { true, false, true }) {
+            IOSMenuSettingsHolder::commonHolder().setIsMenuActive(!on);
+            QCOMPARE(accessibility.isWatchingSelections(), on);
+        }
     }
 
     void secondStartAddsNothing()

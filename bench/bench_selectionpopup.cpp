@@ -130,7 +130,6 @@ void BM_LeftPress(benchmark::State &state)
         monitor->sendPointer(release);
         state.ResumeTiming();
     }
-    GlobalTextSelectionObserver::resetForTesting();
 }
 } // namespace
 

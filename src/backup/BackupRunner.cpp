@@ -29,13 +29,17 @@ QString periodText(BackupSchedule::Kind schedule)
 } // namespace
 
 // What a run carries from step to step. The run is over when the last copy
-// of its ticket goes, after its closing alert.
+// of its ticket goes, after its closing alert. A scheduled run holds no ticket
+// of its own (the scheduler's report does) and reports how it ended.
 struct BackupRunner::Run
 {
     BackupCoordinator::Ticket ticket;
     BackupTarget &target;
+    Report report;
     bool carriedAny = false;
     bool carriedStorages = false;
+
+    bool isScheduled() const { return bool(report); }
 };
 
 BackupRunner::BackupRunner(
@@ -62,7 +66,20 @@ void BackupRunner::takebackupNow()
     }
     const auto kind = chosenTarget();
     if (BackupTarget *target = kind ? m_targetFor(*kind) : nullptr)
-        start(*target, ticket);
+        start(std::make_shared<Run>(Run { std::move(ticket), *target, {} }));
+}
+
+void BackupRunner::takeBackUp(const Report &report)
+{
+    if (std::none_of(ItemOrder.begin(), ItemOrder.end(), isChosen)) {
+        Platform::get<Alerts>().show({ ErrorTitle, NoItemText }, [report](int) { report(false); });
+        return;
+    }
+    const auto kind = chosenTarget();
+    if (!kind || *kind == BackupTarget::LocalFolder)
+        return;
+    if (BackupTarget *target = m_targetFor(*kind))
+        start(std::make_shared<Run>(Run { nullptr, *target, report }));
 }
 
 QString BackupRunner::scheduleSummary(BackupSchedule::Kind schedule, const QDateTime &backupDate,
@@ -126,13 +143,15 @@ void BackupRunner::showSummary()
         nullptr);
 }
 
-void BackupRunner::start(BackupTarget &target, BackupCoordinator::Ticket ticket)
+void BackupRunner::start(const std::shared_ptr<Run> &run)
 {
-    auto run = std::make_shared<Run>(Run { std::move(ticket), target });
-    target.getReady([this, run](BackupTarget::Readiness readiness) {
+    run->target.getReady([this, run](BackupTarget::Readiness readiness) {
         const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
-        if (readiness == BackupTarget::Readiness::Unavailable)
-            alert(texts.unavailableTitle, texts.unavailableText, run->ticket);
+        if (readiness == BackupTarget::Readiness::Unavailable) {
+            end(run, false,
+                run->isScheduled() ? Alert { ScheduledUnavailableTitle, texts.scheduledUnavailableText }
+                                   : Alert { texts.unavailableTitle, texts.unavailableText });
+        }
         if (readiness != BackupTarget::Readiness::Ready)
             return;
         m_sheet.show(texts.sheetTitle);
@@ -166,23 +185,42 @@ void BackupRunner::backUpFrom(const std::shared_ptr<Run> &run, int item)
 void BackupRunner::finish(const std::shared_ptr<Run> &run)
 {
     m_sheet.close();
-    if (!run->carriedAny)
+    // A scheduled run with nothing the target carries (iCloud and only the general item) has done all it
+    // had to: it counts as a success, so the next date moves on instead of showing the sheet every tick.
+    if (!run->carriedAny) {
+        end(run, true, std::nullopt);
         return;
+    }
     const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
-    if (texts.recordsDate) {
+    // The scheduler stores the dates of its own runs.
+    if (texts.recordsDate && !run->isScheduled()) {
         UserDefaults &defaults = Platform::get<UserDefaults>();
         defaults.setValue(BackupSchedule::PreviousBackupDateKey, Platform::get<Clock>().now());
         defaults.synchronize();
         emit previousBackupDateChanged();
     }
-    if (!texts.finishedOnlyWithStorages || run->carriedStorages)
-        alert(QString(), texts.finishedText, run->ticket);
+    const bool closingAlert = !texts.finishedOnlyWithStorages || run->carriedStorages;
+    end(run, true,
+        closingAlert ? std::optional<Alert>(Alert { QString(), texts.finishedText }) : std::nullopt);
 }
 
 void BackupRunner::fail(const std::shared_ptr<Run> &run, const QString &error)
 {
     m_sheet.close();
-    alert(ErrorTitle, error, run->ticket);
+    end(run, false, Alert { ErrorTitle, error });
+}
+
+void BackupRunner::end(const std::shared_ptr<Run> &run, bool success, const std::optional<Alert> &shown)
+{
+    // The run, and with it its ticket, lives until the report.
+    const auto report = [run, success] {
+        if (run->report)
+            run->report(success);
+    };
+    if (shown)
+        Platform::get<Alerts>().show(*shown, [report](int) { report(); });
+    else
+        report();
 }
 
 void BackupRunner::alert(const QString &title, const QString &text, const BackupCoordinator::Ticket &ticket)

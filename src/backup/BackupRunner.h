@@ -4,6 +4,7 @@
 #include "backup/BackupSchedule.h"
 #include "backup/BackupSheet.h"
 #include "backup/BackupTarget.h"
+#include "platform/Alerts.h"
 
 #include <QList>
 #include <QLocale>
@@ -16,6 +17,7 @@
 // with Manual it runs one backup of the chosen items to the chosen target
 // behind the progress sheet, ends with an alert, and is over when that alert
 // is dismissed. Error texts are shown as they stand. One run at a time.
+// The scheduler's runs take the same road to the chosen cloud target.
 class BackupRunner : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     static inline const QString ErrorTitle = QStringLiteral("Error");
     static inline const QString SummaryTitle = QStringLiteral("Alert");
     static inline const QString NoItemText = QStringLiteral("No backup option is selected");
+    static inline const QString ScheduledUnavailableTitle = QStringLiteral("Backup Failed");
 
     // The target of a kind, or null when this build has none of that kind.
     using TargetFor = std::function<BackupTarget *(BackupTarget::Kind kind)>;
@@ -32,6 +35,11 @@ public:
         BackupCoordinator &coordinator, BackupSheet &sheet, TargetFor targetFor, QObject *parent = nullptr);
 
     void takebackupNow();
+
+    using Report = std::function<void(bool success)>;
+    // One scheduled run, under the scheduler's ticket: the chosen items to the chosen cloud target.
+    // Reports once, after its last alert is dismissed; a local folder target runs and reports nothing.
+    void takeBackUp(const Report &report);
 
     // "Backup now set for 'once a week' at '9:30 PM' to 'Dropbox'".
     static QString scheduleSummary(BackupSchedule::Kind schedule, const QDateTime &backupDate,
@@ -50,10 +58,12 @@ private:
     struct Run;
 
     void showSummary();
-    void start(BackupTarget &target, BackupCoordinator::Ticket ticket);
+    void start(const std::shared_ptr<Run> &run);
     void backUpFrom(const std::shared_ptr<Run> &run, int item);
     void finish(const std::shared_ptr<Run> &run);
     void fail(const std::shared_ptr<Run> &run, const QString &error);
+    // Ends the run: shows the alert, if any, and reports once it is dismissed.
+    static void end(const std::shared_ptr<Run> &run, bool success, const std::optional<Alert> &shown);
     static void alert(const QString &title, const QString &text, const BackupCoordinator::Ticket &ticket);
 
     BackupCoordinator &m_coordinator;

@@ -7,8 +7,19 @@ BackupService::BackupService(BackupSheet &sheet, QObject *parent)
           [this](BackupTarget::Kind kind) -> BackupTarget * {
               return kind == BackupTarget::LocalFolder ? &m_localTarget : m_cloud.targetFor(kind);
           })
-    // Scheduled runs go only to the cloud targets; this build has none yet.
-    , m_scheduler(m_coordinator, [](const BackupScheduler::Report &) {})
+    , m_scheduler(
+          m_coordinator, [this](const BackupScheduler::Report &report) { m_runner.takeBackUp(report); })
 {
     m_cloud.load();
+}
+
+void BackupService::startScheduler()
+{
+    // A run due while the program was off goes to a cloud target, which needs its sign-in: the first
+    // tick waits for the keyring.
+    if (m_cloud.isLoaded())
+        m_scheduler.start();
+    else
+        connect(
+            &m_cloud, &CloudTargets::loaded, &m_scheduler, &BackupScheduler::start, Qt::SingleShotConnection);
 }

@@ -28,8 +28,9 @@ public:
     BackupSheet &sheet() { return m_sheet; }
     BackupScheduler &scheduler() { return m_scheduler; }
 
-    // Runs a backup that is due now and then looks every 30 seconds.
-    void startScheduler() { m_scheduler.start(); }
+    // Runs a backup that is due now, once the sign-ins are read from the keyring, and then looks every
+    // 30 seconds.
+    void startScheduler();
 
 private:
     BackupSheet &m_sheet;

@@ -14,6 +14,8 @@ struct BackupTargetTexts
     // The alert when the target cannot be used (not signed in, no container).
     QString unavailableTitle;
     QString unavailableText;
+    // The text of that alert when a scheduled run finds the target unusable.
+    QString scheduledUnavailableText;
     // Whether a successful run stores "prevBackupDate".
     bool recordsDate = false;
     // Whether the closing alert is shown only when the storages were carried.

@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "BackupChoices.h"
+#include "FakeBackupTarget.h"
 #include "TestMain.h"
 #include "backup/BackupRunner.h"
 #include "backup/BackupTargetTexts.h"
@@ -18,45 +19,6 @@ Q_DECLARE_METATYPE(BackupTarget::Kind)
 
 namespace {
 
-// A target that answers at once, as told, and records what it was asked to carry.
-class FakeTarget : public BackupTarget
-{
-public:
-    Kind targetKind = LocalFolder;
-    Readiness readiness = Readiness::Ready;
-    QString prepareError;
-    // The item whose step fails, with its text.
-    std::optional<BackupItem::Kind> failing;
-    QString failure;
-    QList<BackupItem::Kind> carried;
-    int readyQuestions = 0;
-
-    Kind kind() const override { return targetKind; }
-    void getReady(Ready ready) override
-    {
-        ++readyQuestions;
-        ready(readiness);
-    }
-    void prepare(StepDone done) override { done(prepareError.isEmpty(), prepareError); }
-    bool carries(BackupItem::Kind item) const override
-    {
-        return targetKind != ICloud || item != BackupItem::General;
-    }
-    void backUp(BackupItem::Kind item, StepDone done) override
-    {
-        carried << item;
-        done(failing != item, failing == item ? failure : QString());
-    }
-};
-
-class FakeSheet : public BackupSheet
-{
-public:
-    QStringList events;
-    void show(const QString &title) override { events << "show " + title; }
-    void close() override { events << "close"; }
-};
-
 using Items = QList<BackupItem::Kind>;
 using namespace BackupChoices;
 
@@ -70,8 +32,8 @@ class BackupRunnerTest : public QObject
     FakeAlerts *m_alerts = nullptr;
     FakeUserDefaults *m_defaults = nullptr;
     FakeFilePanels *m_panels = nullptr;
-    FakeSheet m_sheet;
-    FakeTarget m_target;
+    FakeBackupSheet m_sheet;
+    FakeBackupTarget m_target;
     BackupCoordinator m_coordinator;
     std::unique_ptr<BackupRunner> m_runner;
 
@@ -93,7 +55,7 @@ private slots:
         FakeClock::install();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_sheet.events.clear();
-        m_target = FakeTarget();
+        m_target = FakeBackupTarget();
         m_runner = std::make_unique<BackupRunner>(m_coordinator, m_sheet, [this](BackupTarget::Kind kind) {
             m_target.targetKind = kind;
             return &m_target;

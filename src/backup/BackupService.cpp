@@ -3,14 +3,17 @@
 BackupService::BackupService(BackupSheet &sheet, QObject *parent)
     : QObject(parent)
     , m_sheet(sheet)
-    , m_runner(m_coordinator, sheet,
-          [this](BackupTarget::Kind kind) -> BackupTarget * {
-              return kind == BackupTarget::LocalFolder ? &m_localTarget : m_cloud.targetFor(kind);
-          })
+    , m_runner(m_coordinator, sheet, [this](BackupTarget::Kind kind) { return targetFor(kind); })
+    , m_restorer(m_coordinator, sheet, [this](BackupTarget::Kind kind) { return targetFor(kind); })
     , m_scheduler(
           m_coordinator, [this](const BackupScheduler::Report &report) { m_runner.takeBackUp(report); })
 {
     m_cloud.load();
+}
+
+BackupTarget *BackupService::targetFor(BackupTarget::Kind kind)
+{
+    return kind == BackupTarget::LocalFolder ? &m_localTarget : m_cloud.targetFor(kind);
 }
 
 void BackupService::startScheduler()

@@ -8,14 +8,19 @@
 struct BackupTargetTexts
 {
     // The target as the schedule summary names it; empty for the local folder.
-    QString name;
-    QString sheetTitle;
-    QString finishedText;
+    QString name {};
+    QString sheetTitle {};
+    QString finishedText {};
     // The alert when the target cannot be used (not signed in, no container).
-    QString unavailableTitle;
-    QString unavailableText;
+    QString unavailableTitle {};
+    QString unavailableText {};
     // The text of that alert when a scheduled run finds the target unusable.
-    QString scheduledUnavailableText;
+    QString scheduledUnavailableText {};
+    QString restoreSheetTitle {};
+    QString restoredText {};
+    // The alert when a restore finds the target unusable.
+    QString restoreUnavailableTitle {};
+    QString restoreUnavailableText {};
     // Whether a successful run stores "prevBackupDate".
     bool recordsDate = false;
     // Whether the closing alert is shown only when the storages were carried.

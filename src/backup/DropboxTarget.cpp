@@ -30,6 +30,17 @@ void DropboxTarget::backUp(BackupItem::Kind item, StepDone done)
     }
 }
 
+void DropboxTarget::getReadyToRestore(Ready ready)
+{
+    ready(m_client.isLinked() ? Readiness::Ready : Readiness::Unavailable);
+}
+
+void DropboxTarget::fetch(BackupItem::Kind item, const QString &destination, Fetched done)
+{
+    download(item, destination,
+        [destination, done](bool success, const QString &error) { done(success, error, destination); });
+}
+
 void DropboxTarget::checkDropboxLoginAndFolderID(Completion completion)
 {
     const bool linked = m_client.isLinked();

@@ -25,6 +25,10 @@ public:
     void getReady(Ready ready) override { ready(Readiness::Ready); }
     void prepare(StepDone done) override { checkDropboxLoginAndFolderID(std::move(done)); }
     void backUp(BackupItem::Kind item, StepDone done) override;
+    // A restore needs a linked account before anything is shown.
+    void getReadyToRestore(Ready ready) override;
+    void fetch(BackupItem::Kind item, const QString &destination, Fetched done) override;
+    bool mergesStorages() const override { return true; }
 
     void checkDropboxLoginAndFolderID(Completion completion);
     void uploadGeneralPreferencesToDropbox(Completion completion);

@@ -50,6 +50,12 @@ void GoogleDriveTarget::backUp(BackupItem::Kind item, StepDone done)
     }
 }
 
+void GoogleDriveTarget::fetch(BackupItem::Kind item, const QString &destination, Fetched done)
+{
+    downloadItem(item, m_folderId, destination,
+        [destination, done](bool success, const QString &error) { done(success, error, destination); });
+}
+
 void GoogleDriveTarget::checkGoogleLoginAndFolderID(FolderCompletion completion)
 {
     if (m_authorizer.isLoggedInViaGoogle()) {

@@ -33,6 +33,7 @@ public:
     void getReady(Ready ready) override;
     void prepare(StepDone done) override;
     void backUp(BackupItem::Kind item, StepDone done) override;
+    void fetch(BackupItem::Kind item, const QString &destination, Fetched done) override;
 
     void checkGoogleLoginAndFolderID(FolderCompletion completion);
     void getBackupfolderId(FolderCompletion completion);

@@ -9,11 +9,29 @@
 
 void LocalTarget::getReady(Ready ready)
 {
-    Platform::get<FilePanels>().chooseFolder(
-        { PanelTitle, PanelPrompt }, [this, ready](const QString &folder) {
-            m_folder = folder;
-            ready(folder.isEmpty() ? Readiness::Cancelled : Readiness::Ready);
-        });
+    chooseFolder({ PanelTitle, PanelPrompt }, std::move(ready));
+}
+
+void LocalTarget::getReadyToRestore(Ready ready)
+{
+    chooseFolder({ RestorePanelTitle, RestorePanelPrompt }, std::move(ready));
+}
+
+void LocalTarget::chooseFolder(const FolderPanel &panel, Ready ready)
+{
+    Platform::get<FilePanels>().chooseFolder(panel, [this, ready](const QString &folder) {
+        m_folder = folder;
+        ready(folder.isEmpty() ? Readiness::Cancelled : Readiness::Ready);
+    });
+}
+
+void LocalTarget::fetch(BackupItem::Kind item, const QString &, Fetched done)
+{
+    const QString copy = QDir(m_folder).filePath(BackupItem::fileName(item));
+    if (!QFileInfo::exists(copy))
+        done(false, BackupItem::missingText(item), {});
+    else
+        done(true, {}, copy);
 }
 
 void LocalTarget::prepare(StepDone done)

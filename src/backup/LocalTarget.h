@@ -2,6 +2,7 @@
 
 #include "backup/BackupItem.h"
 #include "backup/BackupTarget.h"
+#include "platform/FilePanels.h"
 
 #include <QString>
 #include <functional>
@@ -19,6 +20,8 @@ class LocalTarget : public BackupTarget
 public:
     static inline const QString PanelTitle = QStringLiteral("Backup Location");
     static inline const QString PanelPrompt = QStringLiteral("Save Backup Location");
+    static inline const QString RestorePanelTitle = QStringLiteral("Restore Location");
+    static inline const QString RestorePanelPrompt = QStringLiteral("Restore from this Location");
 
     using Completion = std::function<void(bool success, const QString &error)>;
 
@@ -26,6 +29,9 @@ public:
     void getReady(Ready ready) override;
     void prepare(StepDone done) override;
     void backUp(BackupItem::Kind item, StepDone done) override;
+    void getReadyToRestore(Ready ready) override;
+    // The folder's copy is at hand: it is answered as it is, without a copy.
+    void fetch(BackupItem::Kind item, const QString &destination, Fetched done) override;
 
     // These save the live item first, then copy it; the work and the
     // completion come from the event loop, after the call has returned.
@@ -48,6 +54,7 @@ private:
     // Refuses a folder where the copy of any item would overlap the program's own data.
     static Result<void> refuseFolder(const QString &folder);
     static Result<void> refuseOverlap(const QString &copy);
+    void chooseFolder(const FolderPanel &panel, Ready ready);
 
     // The folder chosen for the current run.
     QString m_folder;

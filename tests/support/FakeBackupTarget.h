@@ -4,6 +4,7 @@
 #include "backup/BackupTarget.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <optional>
 
@@ -19,6 +20,10 @@ public:
     std::optional<BackupItem::Kind> failing;
     QString failure;
     QList<BackupItem::Kind> carried;
+    // What fetch answers for each item; an item without an entry fails with an empty text.
+    QMap<BackupItem::Kind, QString> copies;
+    QList<BackupItem::Kind> fetched;
+    bool merges = false;
     int readyQuestions = 0;
 
     Kind kind() const override { return targetKind; }
@@ -37,6 +42,12 @@ public:
         carried << item;
         done(failing != item, failing == item ? failure : QString());
     }
+    void fetch(BackupItem::Kind item, const QString &, Fetched done) override
+    {
+        fetched << item;
+        done(copies.contains(item), {}, copies.value(item));
+    }
+    bool mergesStorages() const override { return merges; }
 };
 
 // Records the titles it shows and each close.

@@ -52,17 +52,17 @@ BackupPane::BackupPane(BackupService &backups, QWidget *parent)
     layout->addWidget(makeSchedule());
     layout->addWidget(makeTargets());
     m_backupnow = named(new QPushButton(tr("&Backup now")), QStringLiteral("backupnow"), tr("Backup now"));
-    // Restoring comes with a later change; until then its button is there but cannot be pressed.
-    auto *restorenow
+    m_restorenow
         = named(new QPushButton(tr("&Restore now")), QStringLiteral("restorenow"), tr("Restore now"));
-    restorenow->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_backupnow);
-    buttons->addWidget(restorenow);
+    buttons->addWidget(m_restorenow);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
     connect(m_backupnow, &QPushButton::clicked, &backups.runner(), &BackupRunner::takebackupNow);
+    connect(m_restorenow, &QPushButton::clicked, this, &BackupPane::restorebackupNow);
+    connect(&backups.restorer(), &RestoreRunner::restored, this, &BackupPane::refreshUIAfterRestore);
     connect(&backups.runner(), &BackupRunner::previousBackupDateChanged, this, &BackupPane::showDates);
     connect(&backups.scheduler(), &BackupScheduler::datesChanged, this, &BackupPane::showDates);
 
@@ -122,6 +122,7 @@ void BackupPane::backupPreferenceClicked(int segment)
     for (QCheckBox *check : m_contentBoxes)
         check->setEnabled(on);
     m_backupnow->setEnabled(on);
+    m_restorenow->setEnabled(on);
 }
 
 QWidget *BackupPane::makeSchedule()
@@ -294,6 +295,16 @@ void BackupPane::updateDropBoxStatus()
     });
 }
 
+void BackupPane::restorebackupNow()
+{
+    m_backups.restorer().restorebackupNow();
+}
+
+void BackupPane::refreshUIAfterRestore()
+{
+    reloadAllData();
+}
+
 void BackupPane::showSignInRows(std::optional<BackupTarget::Kind> target)
 {
     m_googleSignIn->setVisible(target == BackupTarget::GoogleDrive);
@@ -303,6 +314,7 @@ void BackupPane::showSignInRows(std::optional<BackupTarget::Kind> target)
 void BackupPane::scheduleClicked(BackupSchedule::Kind kind)
 {
     m_backupnow->setEnabled(kind != BackupSchedule::Off);
+    m_restorenow->setEnabled(kind != BackupSchedule::Off);
     m_backupTimePicker->setEnabled(BackupSchedule::isPeriodic(kind));
     backupSchedule();
 }
@@ -336,6 +348,7 @@ void BackupPane::reloadAllData()
     const BackupSchedule::Kind schedule = BackupSchedule::current();
     m_scheduleButtons[schedule]->setChecked(true);
     m_backupnow->setEnabled(schedule != BackupSchedule::Off);
+    m_restorenow->setEnabled(schedule != BackupSchedule::Off);
     const auto target = BackupRunner::chosenTarget();
     if (target)
         m_targetButtons[*target]->setChecked(true);

@@ -20,7 +20,8 @@ class SegmentedControl;
 
 // The Backup pane of the Settings tab: what a backup carries, when it runs
 // and where it goes, the dates of the last and the next scheduled backup, and
-// the "Backup now" button, and the sign-in rows of Google Drive and Dropbox.
+// the "Backup now" and "Restore now" buttons, and the sign-in rows of Google
+// Drive and Dropbox.
 class BackupPane : public QWidget
 {
     Q_OBJECT
@@ -56,6 +57,11 @@ public:
     // Shows the Dropbox link in its row and asks for the account's e-mail address.
     void updateDropBoxStatus();
 
+    // Restores the chosen items from the chosen target.
+    void restorebackupNow();
+    // Shows what a restore put in place (the dates of the restored preferences).
+    void refreshUIAfterRestore();
+
 private:
     QWidget *makeContents();
     QWidget *makeSchedule();
@@ -77,6 +83,7 @@ private:
     std::array<QRadioButton *, 4> m_targetButtons {};
     QTimeEdit *m_backupTimePicker = nullptr;
     QPushButton *m_backupnow = nullptr;
+    QPushButton *m_restorenow = nullptr;
     QWidget *m_googleSignIn = nullptr;
     QWidget *m_dropboxSignIn = nullptr;
     QPushButton *m_loginLogoutBtn = nullptr;

@@ -45,6 +45,7 @@ void recordOneClip(benchmark::State &state)
     const StringStoragePtr history = History::reopened();
     MSettings::instance().setAllowsClipsDuplicate(true);
     qint64 n = state.range(0);
+    ClipboardHistoryManager poller;
     for (auto _ : state) {
         history->insertStringData(clipData(n++), QVariantList { "text/plain;charset=utf-8" });
         QCoreApplication::processEvents(); // starts the archive write: the copy is taken here
@@ -84,13 +85,12 @@ void recordInFirstSecond(benchmark::State &state)
         pasteboard->setForeignContents(PasteboardContents::plainText(QString("First copy %1").arg(n++)));
 
         const double start = mainThreadSeconds();
-        ClipboardHistoryManager::commonManager().askClipboard();
+        poller.askClipboard();
         while (history->storageDescription().size() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(mainThreadSeconds() - start);
         registry.flush();
     }
-    ClipboardHistoryManager::resetForTesting();
     StorageRegistry::resetForTesting();
 }
 

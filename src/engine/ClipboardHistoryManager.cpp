@@ -2,7 +2,6 @@
 
 #include "engine/CustomEvent.h"
 #include "foundation/Logging.h"
-#include "foundation/Singletons.h"
 #include "model/ClipDigestIndex.h"
 #include "model/HistoryClips.h"
 #include "model/MSettings.h"
@@ -15,12 +14,6 @@
 #include <optional>
 
 namespace {
-
-std::unique_ptr<ClipboardHistoryManager> &instance()
-{
-    static std::unique_ptr<ClipboardHistoryManager> manager;
-    return manager;
-}
 
 bool isSecret(const Pasteboard::Read &read)
 {
@@ -46,20 +39,10 @@ struct ClipboardHistoryManager::PendingRecord
     bool ready = false;
 };
 
-ClipboardHistoryManager &ClipboardHistoryManager::commonManager()
+ClipboardHistoryManager::ClipboardHistoryManager(QObject *parent)
+    : QObject(parent)
 {
-    if (!instance()) {
-        instance().reset(new ClipboardHistoryManager);
-        connect(&instance()->m_trackingTimer, &QTimer::timeout, instance().get(),
-            &ClipboardHistoryManager::askClipboard);
-    }
-    Singletons::registerOnce<ClipboardHistoryManager>();
-    return *instance();
-}
-
-void ClipboardHistoryManager::resetForTesting()
-{
-    instance().reset();
+    connect(&m_trackingTimer, &QTimer::timeout, this, &ClipboardHistoryManager::askClipboard);
 }
 
 void ClipboardHistoryManager::startTracking()

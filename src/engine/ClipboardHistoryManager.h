@@ -28,7 +28,8 @@
 // still recorded in the order they were made. Copies made before the clip
 // history has been read at the start are kept until it has, then stored on top;
 // and until the clip index has learnt the history's texts, so that their
-// duplicate check reads no clip file on the main thread.
+// duplicate check reads no clip file on the main thread. The engine owns the
+// program's one poller.
 class ClipboardHistoryManager : public QObject
 {
     Q_OBJECT
@@ -41,9 +42,7 @@ public:
 
     using ClipText = HistoryClips::ClipText;
 
-    static ClipboardHistoryManager &commonManager();
-    // Stops the poll and drops the poller; the next use makes a new one.
-    static void resetForTesting();
+    explicit ClipboardHistoryManager(QObject *parent = nullptr);
 
     // What is on the clipboard now is not recorded; from now on every change is, on the clipboard's word
     // or, where it gives none, at the next of the polls made once a second.
@@ -72,7 +71,6 @@ private:
     struct PendingRecord;
 
     void ask(bool recordAfterPastes);
-    ClipboardHistoryManager() = default;
     void record(const Pasteboard::Read &read);
     // Stores the copies at the front of the queue whose text has been made.
     void storeReady();

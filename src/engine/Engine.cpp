@@ -39,6 +39,7 @@ bool isStored(const QSharedPointer<ScriptDescription> &script)
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     : EngineContext(parent)
     , m_environment(std::move(environment))
+    , m_clipPoller(std::make_unique<ClipboardHistoryManager>())
     , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
@@ -46,7 +47,7 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     connect(m_clipScripts, &ClipScriptRunner::refused, this, &alertRefusal);
     // The clipboard history must not take the engine's own writes for copies, and takes a copy it has not
     // seen yet before the engine saves the clipboard and pastes over it.
-    ClipboardHistoryManager &history = ClipboardHistoryManager::commonManager();
+    ClipboardHistoryManager &history = *m_clipPoller;
     CustomEvent &queue = CustomEvent::queue();
     connect(&queue, &CustomEvent::clipboardWillBeWritten, &history,
         &ClipboardHistoryManager::increasePasteboardChangeCounterManually);
@@ -129,6 +130,6 @@ QStringList Engine::scriptNames()
 
 void Engine::writeClipboard(const PasteboardContents &contents)
 {
-    ClipboardHistoryManager::commonManager().increasePasteboardChangeCounterManually();
+    m_clipPoller->increasePasteboardChangeCounterManually();
     Platform::get<Pasteboard>().write(contents);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ClipScriptRunner;
+class ClipboardHistoryManager;
 class EngineEnvironment;
 class PasteboardContents;
 class ScriptDescription;
@@ -26,8 +27,8 @@ class WordHandler;
 // has to tell goes out as signals, which the application connects to its
 // windows and menus; only the engine emits them, as its parts report to it
 // through the EngineContext. It owns the handlers of words that name no
-// shortcut, asked in the order they were added, the selection watcher, and
-// the engine's start and stop. The windows reach the engine only through
+// shortcut, asked in the order they were added, the clip poller, the
+// selection watcher, and the engine's start and stop. The windows reach the engine only through
 // this class.
 class Engine : public EngineContext
 {
@@ -43,6 +44,8 @@ public:
 
     EngineEnvironment &environment() const override { return *m_environment; }
     EngineStarter &starter() { return m_starter; }
+    // The clip poller, which records every copy as a clip.
+    ClipboardHistoryManager &clipPoller() const { return *m_clipPoller; }
     // The selection watcher, which opens the selection popup.
     GlobalTextSelectionObserver &commonObserver() const { return *m_selectionWatcher; }
     // The popup was switched on or off.
@@ -96,6 +99,7 @@ signals:
 
 private:
     std::unique_ptr<EngineEnvironment> m_environment;
+    std::unique_ptr<ClipboardHistoryManager> m_clipPoller;
     std::unique_ptr<GlobalTextSelectionObserver> m_selectionWatcher;
     std::vector<std::unique_ptr<WordHandler>> m_wordHandlers;
     ClipScriptRunner *m_clipScripts;

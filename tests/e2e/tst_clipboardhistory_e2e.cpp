@@ -195,12 +195,11 @@ private slots:
         FakeAlerts::install();
         m_engine.emplace();
         QVERIFY(DesktopTools::writeClipboard("there before the poll").ok());
-        ClipboardHistoryManager::commonManager().startTracking();
+        m_engine->engine.clipPoller().startTracking();
     }
 
     void cleanupTestCase()
     {
-        ClipboardHistoryManager::resetForTesting();
         m_engine.reset();
         StorageRegistry::resetForTesting();
     }
@@ -247,10 +246,9 @@ private slots:
             // Until the program has seen the new owner, the old count is already "polled": wait for the
             // poll of the secret copy itself.
             QVERIFY(DesktopTools::waitFor(
-                [countBefore] {
+                [this, countBefore] {
                     const qint64 count = Platform::get<Pasteboard>().changeCount();
-                    return count > countBefore
-                        && ClipboardHistoryManager::commonManager().syncingCounter() == count;
+                    return count > countBefore && m_engine->engine.clipPoller().syncingCounter() == count;
                 },
                 RecordWithinMs));
             QTest::qWait(300); // a read, had one been made, would have been answered by now
@@ -281,7 +279,7 @@ private slots:
         QList<QStringList> before;
         for (const auto &clip : ClipHistory::clips())
             before << QStringList { clip->string()->string(), clip->cid(), clip->filePath(), clip->info() };
-        ClipboardHistoryManager::resetForTesting();
+        m_engine.reset();
         StorageRegistry::resetForTesting();
 
         QList<QStringList> after;
@@ -365,7 +363,6 @@ private:
         if (m_program.isRunning())
             return true;
         // The clips are the program's alone.
-        ClipboardHistoryManager::resetForTesting();
         m_engine.reset();
         qputenv("XDG_DATA_HOME", m_programData.path().toUtf8());
         StorageRegistry::resetForTesting();

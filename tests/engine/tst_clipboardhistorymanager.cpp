@@ -57,7 +57,7 @@ class ClipboardHistoryManagerTest : public QObject
     FakePasteboard *m_pasteboard = nullptr;
     std::optional<FakeEngine> m_shell;
 
-    ClipboardHistoryManager &poller() { return ClipboardHistoryManager::commonManager(); }
+    ClipboardHistoryManager &poller() { return m_shell->engine.clipPoller(); }
 
     // Another program copies; the poller polls and its read is answered.
     void copyAndPoll(const PasteboardContents &copied)
@@ -134,8 +134,8 @@ private slots:
     // Where the clipboard tells of no change, the change count is looked at once a second.
     void aClipboardThatAnnouncesNothingIsPolledEverySecond()
     {
-        ClipboardHistoryManager::resetForTesting();
         m_pasteboard->setAnnouncesChanges(false);
+        m_shell.emplace();
         poller().startTracking();
         QVERIFY(poller().isPolling());
         m_pasteboard->setForeignContents(PasteboardContents::plainText("seen at the poll"));

@@ -147,7 +147,7 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
     ouputRunningInfo();
     m_urlSchemes = new UrlSchemeRegistration(this);
     m_urlSchemes->checkEditorAssignments();
-    ClipboardHistoryManager::commonManager().startTracking();
+    m_engine->clipPoller().startTracking();
     if (!Path::pathExists(Path::shortcutPath()))
         addDemoShortcuts();
     if (!Path::pathExists(Path::scriptPath()))

@@ -1,11 +1,20 @@
 #include "UrlSchemeRegistration.h"
 
 #include "foundation/Logging.h"
+#include "ui/shell/CommandLine.h"
+#include "ui/statusitem/StatusItemControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+// The icon is built into this library, which the linker would drop unless asked for.
+static void initImages()
+{
+    Q_INIT_RESOURCE(images);
+}
 
 namespace {
 
@@ -32,31 +41,76 @@ QString UrlSchemeRegistration::desktopEntryPath()
 QString UrlSchemeRegistration::desktopEntryText(const QString &executable)
 {
     QString mimeTypes;
-    for (const QString &scheme : schemes())
-        mimeTypes += SchemeMimePrefix + scheme + QLatin1Char(';');
-    QString quoted = executable;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    for (const QString &mimeType : schemeMimeTypes())
+        mimeTypes += mimeType + QLatin1Char(';');
+    const QString program = execArgument(executable);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Tallowfen\n"
-                          "Exec=\"%1\" %u\n"
-                          "NoDisplay=true\n"
-                          "MimeType=%2\n")
-        .arg(quoted, mimeTypes);
+                          "Icon=%1\n"
+                          "Exec=%2 %u\n"
+                          "MimeType=%3\n"
+                          "Categories=Utility;\n"
+                          "Actions=AddSelection;\n"
+                          "\n"
+                          "[Desktop Action AddSelection]\n"
+                          "Name=Add Selection to Shortcuts\n"
+                          "Exec=%2 --%4\n")
+        .arg(IconName, program, mimeTypes, CommandLine::AddSelectionOption);
+}
+
+QStringList UrlSchemeRegistration::schemeMimeTypes()
+{
+    // Desktop tools compare scheme types exactly, so a link written in capitals is found by its own entry.
+    QStringList types;
+    for (const QString &scheme : schemes())
+        types << SchemeMimePrefix + scheme << SchemeMimePrefix + scheme.toUpper();
+    return types;
+}
+
+QString UrlSchemeRegistration::execArgument(const QString &program)
+{
+    static const QRegularExpression reserved(QStringLiteral("[\\s\"'\\\\<>~|&;$*?#`()]"));
+    const QString argument = QString(program).replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (!argument.contains(reserved))
+        return argument;
+    // Inside quotes, ", `, $ and \ take a backslash before them.
+    QString quoted;
+    for (const QChar c : argument) {
+        if (QStringLiteral("\"`$\\").contains(c))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    // The entry's own escaping then writes every backslash twice.
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString UrlSchemeRegistration::iconPath()
+{
+    return dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/") + IconName + QStringLiteral(".png");
 }
 
 bool UrlSchemeRegistration::writeDesktopEntry()
 {
-    const QByteArray text = desktopEntryText(QCoreApplication::applicationFilePath()).toUtf8();
-    QFile existing(desktopEntryPath());
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+    initImages();
+    QFile icon(StatusItemControl::StatusImageResource);
+    if (!icon.open(QIODevice::ReadOnly) || !writeWhenDiffers(iconPath(), icon.readAll()))
+        qCWarning(lcUi) << "The URL handler entry shows no icon:" << iconPath() << "was not written";
+    return writeWhenDiffers(
+        desktopEntryPath(), desktopEntryText(QCoreApplication::applicationFilePath()).toUtf8());
+}
+
+bool UrlSchemeRegistration::writeWhenDiffers(const QString &path, const QByteArray &data)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == data)
         return true;
     existing.close();
-    QDir().mkpath(QFileInfo(desktopEntryPath()).path());
-    QSaveFile file(desktopEntryPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        qCWarning(lcUi) << "Cannot write the URL handler entry" << desktopEntryPath() << file.errorString();
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        qCWarning(lcUi) << "Cannot write" << path << file.errorString();
         return false;
     }
     return true;

@@ -9,8 +9,9 @@
 // Keeps this program the handler of its URL schemes: a desktop entry in the
 // user's applications folder names the schemes, and xdg-mime, where the
 // desktop has it, makes the entry their default handler, through the
-// platform's process runner. Nothing here ever
-// stops the program from starting.
+// platform's process runner. The entry shows in
+// application menus with the program's icon, and offers the action "Add
+// Selection to Shortcuts". Nothing here ever stops the program from starting.
 class UrlSchemeRegistration : public QObject
 {
     Q_OBJECT
@@ -21,12 +22,20 @@ public:
     static inline const QString DropboxScheme = QStringLiteral("db-q3fk8wzt1mr7xdp");
     static inline const QString DesktopEntryName = QStringLiteral("tallowfen-url-handler.desktop");
     static inline const QString SchemeMimePrefix = QStringLiteral("x-scheme-handler/");
+    static inline const QString IconName = QStringLiteral("tallowfen");
 
     explicit UrlSchemeRegistration(QObject *parent = nullptr);
 
     static QStringList schemes() { return { OwnScheme, DropboxScheme }; }
     static QString desktopEntryPath();
+    // The program's icon in the user's icon theme folder, where the entry's Icon finds it.
+    static QString iconPath();
     static QString desktopEntryText(const QString &executable);
+    // The scheme types the entry handles: each scheme in small letters and in capitals.
+    static QStringList schemeMimeTypes();
+    // The program as the first word of an Exec line: quoted only where it must be, since the generic
+    // xdg-open takes that word as it stands.
+    static QString execArgument(const QString &program);
 
     // Writes the desktop entry when it is missing or differs, then asks
     // xdg-mime, without waiting for it, to make it each scheme's handler
@@ -38,7 +47,9 @@ signals:
     void finished();
 
 private:
+    // Writes the desktop entry and the icon where they are missing or differ.
     bool writeDesktopEntry();
+    static bool writeWhenDiffers(const QString &path, const QByteArray &data);
     void askHandler(const QString &scheme);
     void runXdgMime(const QStringList &arguments, std::function<void(const ProcessOutcome &outcome)> done);
 

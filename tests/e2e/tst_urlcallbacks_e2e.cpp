@@ -2,7 +2,9 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "ui/shell/UrlSchemeRegistration.h"
 
+#include <QDir>
 #include <QProcess>
 
 using Toolkit = TargetWindow::Toolkit;
@@ -44,6 +46,18 @@ class UrlCallbacksE2ETest : public QObject
         return DesktopTools::run(QStringLiteral(TALLOWFEN_EXECUTABLE), arguments).ok();
     }
 
+    // The scheme defaults that xdg-mime wrote for the program's entry.
+    static bool registered()
+    {
+        QFile list(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("mimeapps.list"));
+        if (!list.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = list.readAll();
+        return text.contains("x-scheme-handler/tallowfen=" + UrlSchemeRegistration::DesktopEntryName.toUtf8())
+            && text.contains(
+                "x-scheme-handler/TALLOWFEN=" + UrlSchemeRegistration::DesktopEntryName.toUtf8());
+    }
+
 private slots:
     void init() { QVERIFY2(m_tallowfen.start("tallowfen.ui.info=true"), qPrintable(m_tallowfen.error())); }
 
@@ -53,6 +67,8 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
+        // xdg-open finds the program by its entry and the defaults it wrote; no browser is ever tried.
+        QTest::newRow("xdg-open") << "xdg-open" << QStringList { "TALLOWFEN://success" };
         QTest::newRow("--open-url") << TALLOWFEN_EXECUTABLE
                                     << QStringList { "--open-url", "tallowfen://success" };
     }
@@ -60,8 +76,11 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
+        QVERIFY2(DesktopTools::waitFor(registered), qPrintable(m_tallowfen.log()));
         QVERIFY(hideMainWindow());
+        qputenv("BROWSER", "false");
         const DesktopTools::Result opened = DesktopTools::run(program, arguments);
+        qunsetenv("BROWSER");
         QVERIFY2(opened.ok(), opened.errors.constData());
         QVERIFY2(DesktopTools::waitFor(mainWindowShown), qPrintable(m_tallowfen.log()));
     }

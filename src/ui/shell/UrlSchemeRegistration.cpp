@@ -18,12 +18,16 @@ static void initImages()
 
 namespace {
 
+// The folder the XDG variable names, or its default under the home folder.
+QString xdgFolder(const char *variable, const QString &inHome)
+{
+    const QString folder = qEnvironmentVariable(variable);
+    return folder.isEmpty() || QDir::isRelativePath(folder) ? QDir::homePath() + inHome : folder;
+}
+
 QString dataHome()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base;
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
 }
 
 } // namespace
@@ -91,6 +95,27 @@ QString UrlSchemeRegistration::iconPath()
     return dataHome() + QStringLiteral("/icons/hicolor/64x64/apps/") + IconName + QStringLiteral(".png");
 }
 
+QString UrlSchemeRegistration::mimeappsListPath()
+{
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/mimeapps.list");
+}
+
+bool UrlSchemeRegistration::namesDefault(const QString &mimeappsList, const QString &mimeType)
+{
+    bool inDefaults = false;
+    for (const QString &rawLine : mimeappsList.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inDefaults = line == QLatin1String("[Default Applications]");
+        } else if (inDefaults && line.section(QLatin1Char('='), 0, 0).trimmed() == mimeType) {
+            // Desktop tools take the first entry of the list that exists; ours is sure only when first.
+            const QString first = line.section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0).trimmed();
+            return first == DesktopEntryName;
+        }
+    }
+    return false;
+}
+
 bool UrlSchemeRegistration::writeDesktopEntry()
 {
     initImages();
@@ -124,22 +149,33 @@ bool UrlSchemeRegistration::checkEditorAssignments()
         qCInfo(lcUi) << "No xdg-mime: the URL schemes rely on the desktop reading" << desktopEntryPath();
         return true;
     }
-    for (const QString &scheme : schemes())
-        askHandler(scheme);
+    if (const QStringList types = typesToClaim(); !types.isEmpty())
+        makeDefault(types);
     return true;
 }
 
-void UrlSchemeRegistration::askHandler(const QString &scheme)
+// xdg-mime's own query would not do: it finds the entry among the desktop files and answers it, while
+// GLib's launcher (gio open, the links of GTK programs) takes a scheme's handler from the list alone.
+QStringList UrlSchemeRegistration::typesToClaim()
 {
-    const QString mimeType = SchemeMimePrefix + scheme;
-    runXdgMime({ QStringLiteral("query"), QStringLiteral("default"), mimeType },
-        [this, mimeType, scheme](const ProcessOutcome &query) {
-            if (!query.succeeded())
+    QFile list(mimeappsListPath());
+    const QString text = list.open(QIODevice::ReadOnly) ? QString::fromUtf8(list.readAll()) : QString();
+    QStringList types;
+    for (const QString &type : schemeMimeTypes()) {
+        if (!namesDefault(text, type))
+            types << type;
+    }
+    return types;
+}
+
+void UrlSchemeRegistration::makeDefault(const QStringList &types)
+{
+    runXdgMime(QStringList { QStringLiteral("default"), DesktopEntryName } + types,
+        [types](const ProcessOutcome &made) {
+            if (!made.succeeded())
                 qCWarning(lcUi, "error %d, %s// schema",
-                    query.status == ProcessOutcome::Status::Exited ? query.exitCode : -1, qPrintable(scheme));
-            else if (QString::fromUtf8(query.output).trimmed() == DesktopEntryName)
-                return;
-            runXdgMime({ QStringLiteral("default"), DesktopEntryName, mimeType }, {});
+                    made.status == ProcessOutcome::Status::Exited ? made.exitCode : -1,
+                    qPrintable(types.join(QLatin1Char(' '))));
         });
 }
 

@@ -33,13 +33,18 @@ public:
     static QString desktopEntryText(const QString &executable);
     // The scheme types the entry handles: each scheme in small letters and in capitals.
     static QStringList schemeMimeTypes();
+    // The user's list of default applications, which xdg-mime writes.
+    static QString mimeappsListPath();
+    // Whether the [Default Applications] of a mimeapps.list text name the entry as the type's default.
+    static bool namesDefault(const QString &mimeappsList, const QString &mimeType);
     // The program as the first word of an Exec line: quoted only where it must be, since the generic
     // xdg-open takes that word as it stands.
     static QString execArgument(const QString &program);
 
     // Writes the desktop entry when it is missing or differs, then asks
-    // xdg-mime, without waiting for it, to make it each scheme's handler
-    // where another program is. False when the entry cannot be written.
+    // xdg-mime, without waiting for it, to make it the default of every
+    // scheme type the user's mimeapps.list does not give it. False when the
+    // entry cannot be written.
     bool checkEditorAssignments();
 
 signals:
@@ -50,7 +55,9 @@ private:
     // Writes the desktop entry and the icon where they are missing or differ.
     bool writeDesktopEntry();
     static bool writeWhenDiffers(const QString &path, const QByteArray &data);
-    void askHandler(const QString &scheme);
+    // The scheme types whose default in the user's mimeapps.list is not the entry.
+    static QStringList typesToClaim();
+    void makeDefault(const QStringList &types);
     void runXdgMime(const QStringList &arguments, std::function<void(const ProcessOutcome &outcome)> done);
 
     QString m_xdgMime;

@@ -136,11 +136,18 @@ void TargetWindow::stop()
 
 bool TargetWindow::clear(Field field)
 {
+    const bool erased = m_toolkit == Toolkit::Terminal
+        ? DesktopTools::xdotool({ "key", "ctrl+u" }).ok()
+        : selectAll() && DesktopTools::xdotool({ "key", "BackSpace" }).ok();
+    return erased && waitForText(field, QString());
+}
+
+bool TargetWindow::selectAll()
+{
     // Tk binds Ctrl+A to the start of the line and selects all with Ctrl+/.
-    const QStringList keys = m_toolkit == Toolkit::Terminal ? QStringList { "ctrl+u" }
-        : m_toolkit == Toolkit::Tk                          ? QStringList { "ctrl+slash", "BackSpace" }
-                                                            : QStringList { "ctrl+a", "BackSpace" };
-    return DesktopTools::xdotool(QStringList { "key" } + keys).ok() && waitForText(field, QString());
+    if (m_toolkit == Toolkit::Terminal)
+        return false;
+    return DesktopTools::xdotool({ "key", m_toolkit == Toolkit::Tk ? "ctrl+slash" : "ctrl+a" }).ok();
 }
 
 QJsonObject TargetWindow::contents() const

@@ -40,6 +40,9 @@ public:
     // Empties the focused field as a user would (select all and erase; Ctrl+U in the terminal) and waits
     // until it is empty.
     bool clear(Field field);
+    // Selects all of the focused field's text with the toolkit's key; the field then holds the X PRIMARY
+    // selection. False in the terminal, which selects only with the mouse.
+    bool selectAll();
 
     QString error() const { return m_error; }
     // The X window id, in decimal as xdotool prints it.

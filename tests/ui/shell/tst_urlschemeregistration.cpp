@@ -25,43 +25,62 @@ private slots:
     void init() { m_fakes = std::make_unique<AppFakes>(); }
     void cleanup() { m_fakes.reset(); }
 
-    void eachSchemeIsMadeOursUnlessItIsAlready_data()
+    // The user's mimeapps.list decides: xdg-mime's query would find the entry among the desktop files
+    // and answer it, though GLib's launcher, which reads only the list, finds no handler.
+    void everySchemeTheListDoesNotGiveUsIsMadeOurs_data()
     {
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QByteArray>("handler"); // what the query answers for both schemes
-        QTest::addColumn<bool>("madeDefault");
-        QTest::newRow("ours already") << 0 << QByteArray("tallowfen-url-handler.desktop\n") << false;
-        QTest::newRow("another program's") << 0 << QByteArray("browser.desktop\n") << true;
-        QTest::newRow("no handler") << 0 << QByteArray() << true;
-        QTest::newRow("the query fails") << 4 << QByteArray() << true;
+        const QString all = "x-scheme-handler/tallowfen x-scheme-handler/TALLOWFEN "
+                            "x-scheme-handler/db-q3fk8wzt1mr7xdp x-scheme-handler/DB-Q3FK8WZT1MR7XDP";
+        QByteArray ours = "[Default Applications]\n";
+        for (const QString &type : all.split(' '))
+            ours += type.toUtf8() + "=tallowfen-url-handler.desktop\n";
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("claimed");
+        QTest::newRow("no list") << QByteArray() << all;
+        QTest::newRow("ours already") << ours << QString();
+        QTest::newRow("another program's first")
+            << QByteArray(ours).replace("tallowfen=tallowfen-url-handler.desktop",
+                   "tallowfen=browser.desktop;tallowfen-url-handler.desktop;")
+            << QString("x-scheme-handler/tallowfen");
+        QTest::newRow("ours only among the added associations")
+            << QByteArray(ours).replace("[Default Applications]", "[Added Associations]") << all;
+        QTest::newRow("ours, with spaces and a later group")
+            << QByteArray(
+                   "[Default Applications]\nx-scheme-handler/tallowfen = tallowfen-url-handler.desktop;\n"
+                   "[Added Associations]\nx-scheme-handler/TALLOWFEN=tallowfen-url-handler.desktop\n")
+            << QString("x-scheme-handler/TALLOWFEN x-scheme-handler/db-q3fk8wzt1mr7xdp "
+                       "x-scheme-handler/DB-Q3FK8WZT1MR7XDP");
     }
-
-    void eachSchemeIsMadeOursUnlessItIsAlready()
+    void everySchemeTheListDoesNotGiveUsIsMadeOurs()
     {
-        QFETCH(int, exitCode);
-        QFETCH(QByteArray, handler);
-        QFETCH(bool, madeDefault);
+        QFETCH(QByteArray, list);
+        QFETCH(QString, claimed);
+        if (!list.isEmpty()) {
+            QFile file(UrlSchemeRegistration::mimeappsListPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(list);
+        }
         UrlSchemeRegistration registration;
         QSignalSpy finished(&registration, &UrlSchemeRegistration::finished);
         QVERIFY(registration.checkEditorAssignments());
         QVERIFY(QFile::exists(UrlSchemeRegistration::desktopEntryPath()));
-        QCOMPARE(commandLines(m_fakes->processes->started()),
-            (QStringList { "/usr/bin/xdg-mime query default x-scheme-handler/tallowfen",
-                "/usr/bin/xdg-mime query default x-scheme-handler/db-q3fk8wzt1mr7xdp" }));
-
-        for (const QString &scheme : UrlSchemeRegistration::schemes()) {
-            if (exitCode != 0)
-                QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("error 4, %1// schema").arg(scheme)));
-            QVERIFY(m_fakes->processes->exit(exitCode, handler));
-        }
-        const QStringList defaults {
-            "/usr/bin/xdg-mime default tallowfen-url-handler.desktop x-scheme-handler/tallowfen",
-            "/usr/bin/xdg-mime default tallowfen-url-handler.desktop x-scheme-handler/db-q3fk8wzt1mr7xdp"
-        };
-        QCOMPARE(commandLines(m_fakes->processes->started().mid(2)), madeDefault ? defaults : QStringList());
-        QCOMPARE(finished.size(), madeDefault ? 0 : 1);
+        const QStringList expected = claimed.isEmpty()
+            ? QStringList()
+            : QStringList { "/usr/bin/xdg-mime default tallowfen-url-handler.desktop " + claimed };
+        QCOMPARE(commandLines(m_fakes->processes->started()), expected);
         while (m_fakes->processes->exit(0)) { }
-        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.size(), claimed.isEmpty() ? 0 : 1);
+    }
+
+    void aRefusedDefaultIsLogged()
+    {
+        UrlSchemeRegistration registration;
+        QVERIFY(registration.checkEditorAssignments());
+        QTest::ignoreMessage(QtWarningMsg,
+            "error 4, x-scheme-handler/tallowfen x-scheme-handler/TALLOWFEN "
+            "x-scheme-handler/db-q3fk8wzt1mr7xdp "
+            "x-scheme-handler/DB-Q3FK8WZT1MR7XDP// schema");
+        QVERIFY(m_fakes->processes->exit(4));
     }
 
     void withoutXdgMimeOnlyTheEntryIsWritten()
@@ -82,9 +101,8 @@ private slots:
         failed.status = ProcessOutcome::Status::FailedToStart;
         failed.error = "No such file";
         QTest::ignoreMessage(QtWarningMsg, "xdg-mime did not start: \"No such file\"");
-        QTest::ignoreMessage(QtWarningMsg, "xdg-mime did not start: \"No such file\"");
         while (m_fakes->processes->finish(failed)) { }
-        QCOMPARE(m_fakes->processes->started().size(), 2);
+        QCOMPARE(m_fakes->processes->started().size(), 1);
         QCOMPARE(finished.size(), 1);
     }
 
@@ -95,8 +113,8 @@ private slots:
             UrlSchemeRegistration registration;
             QVERIFY(registration.checkEditorAssignments());
         }
-        QVERIFY(m_fakes->processes->exit(0, "browser.desktop"));
-        QCOMPARE(m_fakes->processes->started().size(), 2);
+        QVERIFY(m_fakes->processes->exit(4));
+        QCOMPARE(m_fakes->processes->started().size(), 1);
     }
 };
 

@@ -45,7 +45,6 @@ void recordOneClip(benchmark::State &state)
     const StringStoragePtr history = History::reopened();
     MSettings::instance().setAllowsClipsDuplicate(true);
     qint64 n = state.range(0);
-    ClipboardHistoryManager poller;
     for (auto _ : state) {
         history->insertStringData(clipData(n++), QVariantList { "text/plain;charset=utf-8" });
         QCoreApplication::processEvents(); // starts the archive write: the copy is taken here
@@ -71,6 +70,7 @@ void recordInFirstSecond(benchmark::State &state)
     History::of(state.range(0));
     MSettings::instance().setAllowsClipsDuplicate(true);
     FakePasteboard *pasteboard = FakePasteboard::install();
+    ClipboardHistoryManager poller;
     qint64 n = state.range(0);
     for (auto _ : state) {
         StorageRegistry::resetForTesting();

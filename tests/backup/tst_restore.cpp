@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "UnprivilegedScope.h"
 #include "backup/BackupService.h"
+#include "backup/GoogleDriveTarget.h"
 #include "backup/LocalTarget.h"
 #include "backup/RestoreRunner.h"
 #include "backup/RestoreSafety.h"
@@ -32,6 +33,8 @@
 using CloudFixture::readFile;
 using CloudFixture::writeFile;
 using namespace BackupChoices;
+
+Q_DECLARE_METATYPE(BackupTarget::Kind)
 
 namespace {
 
@@ -278,6 +281,77 @@ private slots:
         QCOMPARE(safety.touched(), QList<BackupItem::Kind>({ BackupItem::Shortcuts, BackupItem::Storages }));
         QCOMPARE(readFile(livePath(BackupItem::Shortcuts)), shortcuts);
         QVERIFY(!QFileInfo::exists(livePath(BackupItem::Storages) + "/Kept/secret.txt"));
+    }
+
+    void driveWithoutTheZipChangesNothing()
+    {
+        StandInDrive drive;
+        drive.writeServicesIni();
+        backUpThenChange();
+        QVERIFY(BackupItem::saveLiveItem(BackupItem::Shortcuts));
+        const QByteArray shortcuts = readFile(livePath(BackupItem::Shortcuts));
+        const QString folder = drive.addFile(
+            { {}, GoogleDriveTarget::FolderName, "application/vnd.google-apps.folder", {}, false, {} });
+        drive.addFile({ {}, BackupItem::fileName(BackupItem::Shortcuts), GoogleDriveTarget::PlistMimeType,
+            { folder }, false, readFile(m_backup.filePath(BackupItem::fileName(BackupItem::Shortcuts))) });
+        BackupService backups(m_sheet);
+        const auto signedIn = CloudFixture::signInThroughBrowser(
+            [&](CloudFixture::Completion done) { backups.cloud().google().loginToGoogle(done); },
+            *m_fakes->workspace);
+        QVERIFY2(signedIn.success, qPrintable(signedIn.error));
+        chooseTarget(BackupTarget::GoogleDrive);
+        chooseItems({ BackupItem::Shortcuts, BackupItem::Storages });
+        backups.restorer().restorebackupNow();
+        QTRY_COMPARE_WITH_TIMEOUT(alertTexts(), QStringList("Error: "), 20'000);
+        QCOMPARE(m_sheet.events, QStringList({ "show Restoring from Google Drive...", "close" }));
+        QCOMPARE(readFile(livePath(BackupItem::Shortcuts)), shortcuts);
+        QCOMPARE(shortcutNames(), QStringList({ "later", "addr" }));
+        QCOMPARE(noteStorages(), QStringList({ "Kept", "Later" }));
+        QVERIFY(safetyCopies().isEmpty());
+    }
+
+    void dropboxStoragesAreLaidOverTheLiveOnes()
+    {
+        StandInDropbox dropbox;
+        dropbox.writeServicesIni();
+        backUpThenChange();
+        QTemporaryDir zipFolder;
+        const QString zip = zipFolder.filePath("storages.zip");
+        QVERIFY(ZipArchive::zipFolderContents(
+            m_backup.filePath(BackupItem::fileName(BackupItem::Storages)), zip));
+        dropbox.setFile("/storages.zip", readFile(zip));
+        writeFile(livePath(BackupItem::Storages) + "/Later/extra.txt", "only here");
+        BackupService backups(m_sheet);
+        const auto signedIn = CloudFixture::signInThroughBrowser(
+            [&](CloudFixture::Completion done) { backups.cloud().dropbox().signIn(done); },
+            *m_fakes->workspace);
+        QVERIFY2(signedIn.success, qPrintable(signedIn.error));
+        chooseTarget(BackupTarget::Dropbox);
+        chooseItems({ BackupItem::Storages });
+        backups.restorer().restorebackupNow();
+        QTRY_COMPARE_WITH_TIMEOUT(alertTexts(), QStringList(": Finished restoring from dropbox."), 20'000);
+        QCOMPARE(noteStorages(), QStringList("Kept"));
+        QCOMPARE(readFile(livePath(BackupItem::Storages) + "/Later/extra.txt"), QByteArray("only here"));
+        QCOMPARE(m_storagePosts, 1);
+    }
+
+    void signedOutCloudTargetsStopBeforeTheSheet_data()
+    {
+        QTest::addColumn<BackupTarget::Kind>("target");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("Drive") << BackupTarget::GoogleDrive << "Error: Please login to google";
+        QTest::newRow("Dropbox") << BackupTarget::Dropbox << "Error: Please login to dropbox";
+    }
+
+    void signedOutCloudTargetsStopBeforeTheSheet()
+    {
+        QFETCH(BackupTarget::Kind, target);
+        QFETCH(QString, alert);
+        BackupService backups(m_sheet);
+        chooseTarget(target);
+        backups.restorer().restorebackupNow();
+        QCOMPARE(alertTexts(), QStringList(alert));
+        QVERIFY(m_sheet.events.isEmpty());
     }
 
     void nothingChosenChangesNothing()

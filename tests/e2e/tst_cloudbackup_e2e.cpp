@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "KeyboardRoad.h"
 #include "StandInDrive.h"
 #include "StandInDropbox.h"
 #include "TallowfenProcess.h"
@@ -19,6 +20,8 @@
 // loads the sign-in page and follows its redirect back to the program; the
 // keyring is GNOME Keyring on the test's own session bus. Restarted, the
 // program backs up again without a browser.
+using namespace KeyboardRoad;
+
 class CloudBackupE2ETest : public QObject
 {
     Q_OBJECT
@@ -27,81 +30,6 @@ class CloudBackupE2ETest : public QObject
     QProcess m_keyringDaemon;
     std::unique_ptr<StandInDrive> m_drive;
     std::unique_ptr<StandInDropbox> m_dropbox;
-
-    static bool keys(const QStringList &keys)
-    {
-        return DesktopTools::xdotool(QStringList { "key" } + keys).ok();
-    }
-
-    static QString focusedWindow()
-    {
-        return QString::fromUtf8(DesktopTools::xdotool({ "getwindowfocus" }).output).trimmed();
-    }
-
-    static QString focusedWindowName()
-    {
-        return QString::fromUtf8(DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output)
-            .trimmed();
-    }
-
-    // Presses the keys until the condition holds, a few times at most: a mnemonic finds nothing while
-    // its control is not shown yet.
-    static bool pressUntil(const QStringList &pressed, const std::function<bool()> &condition)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!keys(pressed))
-                return false;
-            if (DesktopTools::waitFor(condition, 3'000))
-                return true;
-        }
-        return false;
-    }
-
-    // The Settings tab by its hot key, then its Backup row by its first letter.
-    static bool showBackupPane()
-    {
-        return pressUntil({ "ctrl+alt+6" }, [] { return focusedWindowName() == "Tallowfen"; })
-            && keys({ "b" });
-    }
-
-    static QStringList visibleWindows()
-    {
-        return QString::fromUtf8(DesktopTools::xdotool({ "search", "--onlyvisible", "--class", "." }).output)
-            .split('\n', Qt::SkipEmptyParts);
-    }
-
-    static QString windowNames(const QStringList &windows)
-    {
-        QStringList names;
-        for (const QString &window : windows)
-            names << window + " "
-                    + QString::fromUtf8(DesktopTools::xdotool({ "getwindowname", window }).output).trimmed();
-        return names.join(", ");
-    }
-
-    // The alert that ends a run is a window of its own: it gets the keyboard, Return dismisses it, and
-    // the keyboard goes back to the main window. Empty when that went so, else what went wrong.
-    static QString dismissAlert(const QStringList &before, const QString &mainWindow)
-    {
-        QString alert;
-        const bool shown = DesktopTools::waitFor([&] {
-            for (const QString &window : visibleWindows())
-                if (!before.contains(window))
-                    alert = window;
-            return !alert.isEmpty();
-        });
-        if (!shown)
-            return "no alert among " + windowNames(visibleWindows());
-        if (!pressUntil({ "Return" }, [&] {
-                DesktopTools::xdotool({ "windowfocus", "--sync", alert });
-                return !visibleWindows().contains(alert);
-            }))
-            return "the alert stays: " + windowNames(visibleWindows()) + "; focus: " + focusedWindowName();
-        // Without a window manager nobody hands the keyboard back to the main window.
-        if (!DesktopTools::xdotool({ "windowfocus", "--sync", mainWindow }).ok())
-            return "the main window did not get the keyboard back";
-        return {};
-    }
 
     static bool keyringHolds(const QString &item)
     {

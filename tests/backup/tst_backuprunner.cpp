@@ -37,13 +37,7 @@ class BackupRunnerTest : public QObject
     BackupCoordinator m_coordinator;
     std::unique_ptr<BackupRunner> m_runner;
 
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (const Alert &alert : m_alerts->shown())
-            texts << alert.title + ": " + alert.text;
-        return texts;
-    }
+    QStringList alertTexts() const { return m_alerts->titlesAndTexts(); }
 
 private slots:
     void init()

@@ -108,13 +108,7 @@ class RestoreTest : public QObject
     std::unique_ptr<RestoreRunner> m_restorer;
     int m_storagePosts = 0;
 
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (const Alert &alert : m_fakes->alerts->shown())
-            texts << alert.title + ": " + alert.text;
-        return texts;
-    }
+    QStringList alertTexts() const { return m_fakes->alerts->titlesAndTexts(); }
 
     // Live data: preferences, the shortcut "addr" and a notes storage "Kept".
     static void writeLiveData()

@@ -44,13 +44,7 @@ class ScheduledBackupTest : public QObject
     BackupCoordinator m_coordinator;
     std::unique_ptr<BackupRunner> m_runner;
 
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (const Alert &alert : m_fakes->alerts->shown())
-            texts << alert.title + ": " + alert.text;
-        return texts;
-    }
+    QStringList alertTexts() const { return m_fakes->alerts->titlesAndTexts(); }
 
     void dismissAlerts()
     {

@@ -10,13 +10,6 @@
 
 namespace {
 
-ShortcutNode::Ptr group(const QString &name, const QString &abbreviation, const QString &expansion)
-{
-    auto node = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, ShortcutTreeNode::AllApps, {}));
-    node->appendChild(ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(abbreviation, expansion)));
-    return node;
-}
-
 bool keys(const QStringList &keys)
 {
     return DesktopTools::xdotool(QStringList { "key", "--delay", "60" } + keys).ok();
@@ -75,21 +68,10 @@ class ImportE2ETest : public QObject
             && DesktopTools::waitFor([&] { return focusedWindowName() != panelTitle; });
     }
 
-    // Types the words into a new target window and waits until it shows the text.
-    bool typedShows(const QString &words, const QString &expected)
-    {
-        if (!m_target.start(TargetWindow::Field::LineEdit))
-            return false;
-        const bool shown = DesktopTools::xdotool({ "type", "--delay", "20", words }).ok()
-            && DesktopTools::waitFor([&] { return m_target.lineText().trimmed() == expected; });
-        m_target.stop();
-        return shown;
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(UserFiles::writeShortcutFile(group("Mine", "zqold", "old words")));
+        QVERIFY(UserFiles::writeShortcutFile(UserFiles::groupOfOne("Mine", "zqold", "old words")));
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
     }
 
@@ -99,7 +81,8 @@ private slots:
     {
         const QString path = m_files.write("hot.ahk", "::zqbtw::by the way\n");
         QVERIFY2(chooseInPanel("alt+i", "Import Snippets", path), qPrintable(focusedWindowName()));
-        QVERIFY2(typedShows("zqbtw ", "by the way"), qPrintable(m_target.lineText() + m_tallowfen.log()));
+        QVERIFY2(
+            m_target.showsTyped("zqbtw ", "by the way"), qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 
     void anExportedLibraryReadsBackAsTheTree()
@@ -115,10 +98,10 @@ private slots:
     void anImportedLibraryReplacesTheTree()
     {
         const QString path = m_files.filePath("other.tallowfen");
-        QVERIFY(UserFiles::writeShortcutFile(group("Other", "zqnew", "new words"), path));
+        QVERIFY(UserFiles::writeShortcutFile(UserFiles::groupOfOne("Other", "zqnew", "new words"), path));
         QVERIFY2(chooseInPanel("alt+l", "Import Library", path), qPrintable(focusedWindowName()));
         // The new shortcut expanding after the old abbreviation shows that the old one was passed over.
-        QVERIFY2(typedShows("zqold zqnew ", "zqold new words"),
+        QVERIFY2(m_target.showsTyped("zqold zqnew ", "zqold new words"),
             qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 };

@@ -12,17 +12,6 @@
 
 using namespace KeyboardRoad;
 
-namespace {
-
-ShortcutNode::Ptr group(const QString &name, const QString &abbreviation, const QString &expansion)
-{
-    auto node = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, ShortcutTreeNode::AllApps, {}));
-    node->appendChild(ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(abbreviation, expansion)));
-    return node;
-}
-
-} // namespace
-
 // The real program restores its shortcuts from a folder by the keyboard alone
 // (Alt+R and the folder typed into the "Restore Location" panel), and what it
 // restored expands in another program's window at once; a damaged shortcut
@@ -54,24 +43,13 @@ class RestoreE2ETest : public QObject
         return dismissAlert(windows, mainWindow);
     }
 
-    // Types the words into a new target window and waits until it shows the text.
-    bool typedShows(const QString &words, const QString &expected)
-    {
-        if (!m_target.start(TargetWindow::Field::LineEdit))
-            return false;
-        const bool shown = DesktopTools::xdotool({ "type", "--delay", "20", words }).ok()
-            && DesktopTools::waitFor([&] { return m_target.lineText().trimmed() == expected; });
-        m_target.stop();
-        return shown;
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(UserFiles::writeShortcutFile(group("Mine", "zqold", "old words")));
+        QVERIFY(UserFiles::writeShortcutFile(UserFiles::groupOfOne("Mine", "zqold", "old words")));
         QVERIFY(QDir().mkpath(backupFolder()));
-        QVERIFY(
-            UserFiles::writeShortcutFile(group("Backup", "zqrest", "restored words"), backupShortcutFile()));
+        QVERIFY(UserFiles::writeShortcutFile(
+            UserFiles::groupOfOne("Backup", "zqrest", "restored words"), backupShortcutFile()));
         QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
         // Manual, the local folder, and only the shortcuts: the general and storages boxes are unticked.
         QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
@@ -85,7 +63,7 @@ private slots:
         QCOMPARE(restoreByTheKeyboard(), QString());
         QCOMPARE(QDir(RestoreSafety::safetyRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         // The old abbreviation passes unexpanded: the restored tree replaced it.
-        QVERIFY2(typedShows("zqold zqrest ", "zqold restored words"),
+        QVERIFY2(m_target.showsTyped("zqold zqrest ", "zqold restored words"),
             qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 
@@ -98,8 +76,8 @@ private slots:
         QCOMPARE(restoreByTheKeyboard(), QString());
         // Refused before anything was replaced: the one safety copy is the first restore's.
         QCOMPARE(QDir(RestoreSafety::safetyRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-        QVERIFY2(
-            typedShows("zqrest ", "restored words"), qPrintable(m_target.lineText() + m_tallowfen.log()));
+        QVERIFY2(m_target.showsTyped("zqrest ", "restored words"),
+            qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 };
 

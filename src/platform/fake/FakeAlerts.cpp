@@ -14,6 +14,14 @@ void FakeAlerts::show(const Alert &alert, Answer answer)
     m_pending << answer;
 }
 
+QStringList FakeAlerts::titlesAndTexts() const
+{
+    QStringList texts;
+    for (const Alert &alert : m_shown)
+        texts << alert.title + QStringLiteral(": ") + alert.text;
+    return texts;
+}
+
 bool FakeAlerts::answer(int button)
 {
     if (m_pending.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/Alerts.h"
 
 #include <QList>
+#include <QStringList>
 
 // Records every alert; a test answers the pending ones when it wants to.
 class FakeAlerts : public Alerts
@@ -13,6 +14,8 @@ public:
     void show(const Alert &alert, Answer answer) override;
 
     const QList<Alert> &shown() const { return m_shown; }
+    // Each alert shown as "title: text".
+    QStringList titlesAndTexts() const;
     // Presses the given button of the oldest unanswered alert; false when none waits.
     bool answer(int button);
 

@@ -57,6 +57,16 @@ TargetWindow::~TargetWindow()
     stop();
 }
 
+bool TargetWindow::showsTyped(const QString &words, const QString &expected)
+{
+    if (!start(Field::LineEdit))
+        return false;
+    const bool shown = DesktopTools::xdotool({ "type", "--delay", "20", words }).ok()
+        && DesktopTools::waitFor([&] { return lineText().trimmed() == expected; });
+    stop();
+    return shown;
+}
+
 bool TargetWindow::start(Field focused, const QString &instanceName)
 {
     stop();

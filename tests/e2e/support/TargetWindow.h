@@ -33,6 +33,9 @@ public:
     bool start(Field focused = Field::LineEdit, const QString &instanceName = {});
     // Options handed to the program when it starts (see tests/e2e/target/), for the GTK and Tk targets.
     void setOptions(const QStringList &options) { m_options = options; }
+    // Starts the window with its one-line field focused, types the words, waits until the field shows
+    // the text (surrounding blanks aside) and stops the window again.
+    bool showsTyped(const QString &words, const QString &expected);
     // Gives the window the input focus again (xdotool windowfocus) and waits until it is active.
     bool focus();
     void stop();

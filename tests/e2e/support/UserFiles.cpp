@@ -12,6 +12,13 @@
 
 namespace UserFiles {
 
+ShortcutNode::Ptr groupOfOne(const QString &name, const QString &abbreviation, const QString &expansion)
+{
+    auto node = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, ShortcutTreeNode::AllApps, {}));
+    node->appendChild(ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(abbreviation, expansion)));
+    return node;
+}
+
 bool writeShortcutFile(const ShortcutNode::Ptr &group, const QString &path)
 {
     return PropertyList::writeFile(path.isEmpty() ? Path::shortcutPath() : path,

@@ -9,6 +9,8 @@
 // starting the program; it owns the files from then on.
 namespace UserFiles {
 
+// A group for every application holding the one shortcut.
+ShortcutNode::Ptr groupOfOne(const QString &name, const QString &abbreviation, const QString &expansion);
 // The shortcut file with the one group; by default the one the program reads at start.
 bool writeShortcutFile(const ShortcutNode::Ptr &group, const QString &path = {});
 // Shell scripts in the scripts type "Shell", by name.

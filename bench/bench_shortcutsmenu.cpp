@@ -39,9 +39,10 @@ void buildShortcutsSubmenu(benchmark::State &state)
     MSettings::instance().setIsShowNameCheck(true);
     MSettings::instance().setIsShowShortcutCheck(true);
     MSettings::instance().setIsShowExpansionCheck(true);
+    ShortcutsMenuController controller;
     QMenu menu;
     for (auto _ : state) {
-        ShortcutsMenuController::defaultController().createShortcutsStatusMenu(&menu);
+        controller.createShortcutsStatusMenu(&menu);
         if (menu.actions().size() != ShortcutsMenuController::FixedItems + 50)
             state.SkipWithError("the submenu does not list the groups");
     }

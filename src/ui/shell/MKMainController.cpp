@@ -244,18 +244,19 @@ void MKMainController::buildEditorControls()
     // Abbreviations never hold white space: space and Return end a typed word.
     QLineEdit *abbreviation = m_shortcutsTab->replaceTextField();
     abbreviation->setValidator(new MKTextFieldFormatter(abbreviation));
+    auto *shortcutsMenu = new ShortcutsMenuController(this);
     m_insertMenu = new SnippetInsertMenu(
-        [page = m_shortcutsTab](const QString &text) { page->insertTextIntoTextView(text); }, this);
+        *shortcutsMenu, [page = m_shortcutsTab](const QString &text) { page->insertTextIntoTextView(text); },
+        this);
     m_searchField = new ShortcutSearchField;
     m_searchField->setReminderTree(m_reminderTree);
     m_tabTools = new ShortcutTabTools(
         *m_shortcutsTab, m_searchField, *m_insertMenu, [] { CharacterMapOpener::open(); }, this);
-    ShortcutsMenuController &shortcutsMenu = ShortcutsMenuController::defaultController();
-    shortcutsMenu.setMenuPick([engine = m_engine](const std::optional<PlainOrStyledText> &expansion) {
+    shortcutsMenu->setMenuPick([engine = m_engine](const std::optional<PlainOrStyledText> &expansion) {
         if (engine)
             engine->pasteMenuPick(expansion);
     });
-    shortcutsMenu.attachToStatusMenu(
+    shortcutsMenu->attachToStatusMenu(
         m_statusItem->menu(), m_statusItem->menu()->findChild<QAction *>(StatusItemControl::ShortcutsEntry));
 }
 

@@ -21,8 +21,9 @@ QString entry(const QStringList &texts, const QList<int> &path)
 
 } // namespace
 
-SnippetInsertMenu::SnippetInsertMenu(Insert insert, QObject *parent)
+SnippetInsertMenu::SnippetInsertMenu(ShortcutsMenuController &shortcutsMenu, Insert insert, QObject *parent)
     : QObject(parent)
+    , m_shortcutsMenu(shortcutsMenu)
     , m_insert(std::move(insert))
     , m_button(new QToolButton)
     , m_autoPrintMenu(new QMenu(m_button))
@@ -43,7 +44,7 @@ SnippetInsertMenu::SnippetInsertMenu(Insert insert, QObject *parent)
         addTagged(m_dateShiftMenu, tag);
     // The shortcut list is built as the menu opens, so it shows the tree as it is then.
     connect(m_autoPrintMenu, &QMenu::aboutToShow, this, [this] {
-        ShortcutsMenuController::defaultController().createShortcutsPopupMenu(
+        m_shortcutsMenu.createShortcutsPopupMenu(
             m_snippetsMenu, [this](QAction *item) { insertSpecSymbol(item); });
     });
     reloadLocalization();

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class ShortcutsMenuController;
 
 // The "Insert" button by the expansion editors and its menu of snippet mark-up: date and time codes, the
 // cursor mark, references to other shortcuts (the list is built as the menu opens) and date shifts. Each
@@ -20,8 +21,8 @@ public:
     enum TopTag { DateAndTime = 1, Cursor = 2, Shortcuts = 3, DateShift = 4 };
     using Insert = std::function<void(const QString &text)>;
 
-    // Chosen texts go to `insert`.
-    SnippetInsertMenu(Insert insert, QObject *parent = nullptr);
+    // Chosen texts go to `insert`; `shortcutsMenu` lists the shortcuts each time the menu opens.
+    SnippetInsertMenu(ShortcutsMenuController &shortcutsMenu, Insert insert, QObject *parent = nullptr);
     ~SnippetInsertMenu() override;
 
     QToolButton *button() const { return m_button; }
@@ -37,6 +38,7 @@ private:
     QAction *addTagged(QMenu *menu, int tag);
     QMenu *addTaggedMenu(QMenu *menu, int tag, const QString &objectName);
 
+    ShortcutsMenuController &m_shortcutsMenu;
     Insert m_insert;
     QPointer<QToolButton> m_button;
     QMenu *m_autoPrintMenu;

@@ -38,16 +38,12 @@ ShortcutMenuTitle styledTitle(const ShortcutTreeNode &shortcut)
 
 } // namespace
 
-ShortcutsMenuController &ShortcutsMenuController::defaultController()
-{
-    static auto *controller = new ShortcutsMenuController; // lives as long as the program
-    return *controller;
-}
-
-ShortcutsMenuController::ShortcutsMenuController()
+ShortcutsMenuController::ShortcutsMenuController(QObject *parent)
+    : QObject(parent)
     // The label blue, the abbreviation green and the expansion gray, each lighter in a dark palette.
-    : m_style(new MenuTitleStyle({ { Qt::blue, QColor(Qt::blue).lighter(250) },
-        { Qt::darkGreen, QColor(Qt::darkGreen).lighter(250) }, { Qt::gray, QColor(Qt::gray).lighter(150) } }))
+    , m_style(new MenuTitleStyle({ { Qt::blue, QColor(Qt::blue).lighter(250) },
+          { Qt::darkGreen, QColor(Qt::darkGreen).lighter(250) },
+          { Qt::gray, QColor(Qt::gray).lighter(150) } }))
 {
     m_style->setParent(this);
 }

@@ -33,7 +33,7 @@ public:
     // What choosing an item of a menu built here does.
     using Action = std::function<void(QAction *item)>;
 
-    static ShortcutsMenuController &defaultController();
+    explicit ShortcutsMenuController(QObject *parent = nullptr);
     ~ShortcutsMenuController() override;
 
     void setMenuPick(MenuPick pick) { m_menuPick = std::move(pick); }
@@ -61,7 +61,6 @@ public:
     void attachToStatusMenu(QMenu *statusMenu, QAction *shortcutsEntry);
 
 private:
-    ShortcutsMenuController();
     void createMenuItem(QMenu *menu, int tag, const ShortcutNode::Ptr &node, bool styledTitles,
         const QString &app, const Action &action);
     static void clearMenu(QMenu *menu);

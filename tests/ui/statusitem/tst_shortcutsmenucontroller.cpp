@@ -48,9 +48,10 @@ class ShortcutsMenuControllerTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::unique_ptr<ShortcutsMenuController> m_controller;
     QList<std::optional<PlainOrStyledText>> m_picks;
 
-    ShortcutsMenuController &controller() { return ShortcutsMenuController::defaultController(); }
+    ShortcutsMenuController &controller() { return *m_controller; }
 
     void showParts(bool name, bool abbreviation, bool expansion)
     {
@@ -72,13 +73,14 @@ private slots:
         mail.name = QStringLiteral("Mail");
         m_fakes->workspace->setActiveApplication(mail);
         m_picks.clear();
+        m_controller = std::make_unique<ShortcutsMenuController>();
         controller().setMenuPick([this](const std::optional<PlainOrStyledText> &text) { m_picks << text; });
         showParts(true, true, true);
     }
 
     void cleanup()
     {
-        controller().setMenuPick({});
+        m_controller.reset();
         m_fakes.reset();
     }
 

@@ -20,8 +20,11 @@ struct FilePanel
     QString title;
     // The text of the button that accepts the file; empty for the panel's own.
     QString prompt;
-    // The suffixes without their dot ("ahk", "plist"), in the order the panel offers them.
+    // The suffixes without their dot ("ahk", "plist"), in the order the panel offers them; empty for any
+    // file.
     QStringList allowedTypes;
+    // The folder the panel opens in; empty for the panel's own choice.
+    QString directory = {};
 };
 
 // Open and save panels that never block the caller: the chosen path arrives

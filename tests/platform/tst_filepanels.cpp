@@ -51,6 +51,17 @@ private slots:
         QCOMPARE(m_answer, std::optional<QString>(chosen));
     }
 
+    // A panel given a folder opens in it; a cancel answers empty.
+    void anOpenPanelStartsInItsFolder()
+    {
+        m_panels.chooseFile({ "Attach Crash Report", {}, {}, m_dir.path() }, recorder());
+        QFileDialog *dialog = openDialog("filePanel");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(m_dir.path()).absolutePath());
+        QMetaObject::invokeMethod(dialog, &QDialog::reject);
+        QCOMPARE(m_answer, std::optional<QString>(QString()));
+    }
+
     void aSavePanelAddsTheSuffix_data()
     {
         QTest::addColumn<QString>("typed");

@@ -12,6 +12,7 @@
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakeLoginItems.h"
+#include "platform/fake/FakeMailComposer.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePositionSource.h"
 #include "platform/fake/FakePrimarySelection.h"
@@ -60,6 +61,7 @@ AppFakes::AppFakes()
     loginItems = FakeLoginItems::install();
     sounds = FakeSoundPlayer::install();
     panels = FakeFilePanels::install();
+    mail = FakeMailComposer::install();
     palette = FakeCharacterPalette::install();
     reminders = FakeReminderStore::install();
     notifications = FakeDesktopNotifications::install();

@@ -11,6 +11,7 @@ class FakeInputMonitor;
 class FakeKeySender;
 class FakeKeyValueStore;
 class FakeLoginItems;
+class FakeMailComposer;
 class FakePasteboard;
 class FakePositionSource;
 class FakePrimarySelection;
@@ -52,6 +53,7 @@ struct AppFakes
     FakeLoginItems *loginItems = nullptr;
     FakeSoundPlayer *sounds = nullptr;
     FakeFilePanels *panels = nullptr;
+    FakeMailComposer *mail = nullptr;
     FakeCharacterPalette *palette = nullptr;
     FakeReminderStore *reminders = nullptr;
     FakeDesktopNotifications *notifications = nullptr;

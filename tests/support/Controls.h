@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // How tests reach a window's controls: by their object names, as a user
 // reaches them by what they show, and never through getters made for tests.
@@ -21,6 +22,9 @@ template<typename T> T *named(const QObject *parent, const QString &name)
         missing(parent, T::staticMetaObject.className(), name);
     return control;
 }
+
+// The top-level window of the object name (a frame or a panel the program opened); null while there is none.
+QWidget *window(const QString &name);
 
 // Replaces the field's text as a user does: select all, delete, type the text and press Return.
 void retype(QLineEdit *field, const QString &text);

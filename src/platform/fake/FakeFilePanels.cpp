@@ -16,7 +16,7 @@ void FakeFilePanels::chooseFolder(const FolderPanel &panel, Answer answer)
 
 void FakeFilePanels::chooseFile(const FilePanel &panel, Answer answer)
 {
-    m_shown << Shown { Kind::File, panel.title, panel.prompt, panel.allowedTypes };
+    m_shown << Shown { Kind::File, panel.title, panel.prompt, panel.allowedTypes, panel.directory };
     m_pending << answer;
 }
 

@@ -15,6 +15,7 @@ public:
         QString title;
         QString prompt;
         QStringList allowedTypes;
+        QString directory = {};
     };
 
     static FakeFilePanels *install();

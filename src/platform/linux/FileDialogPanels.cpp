@@ -49,6 +49,8 @@ void FileDialogPanels::chooseFile(const FilePanel &panel, Answer answer)
     QFileDialog *dialog = newDialog(QStringLiteral("filePanel"), panel.title, panel.prompt);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!panel.directory.isEmpty())
+        dialog->setDirectory(panel.directory);
     if (!panel.allowedTypes.isEmpty())
         dialog->setNameFilter(nameFilter(panel.allowedTypes));
     open(dialog, std::move(answer));

@@ -14,6 +14,7 @@
 #include "ui/shell/CharacterMapOpener.h"
 #include "ui/shell/NewShortcutFromClipboard.h"
 #include "ui/shell/SplitDividerBounds.h"
+#include "ui/shell/SuggestionMail.h"
 #include "ui/shell/TabSizeStore.h"
 #include "ui/shortcuts/FoldersController.h"
 #include "ui/shortcuts/MKTextFieldFormatter.h"
@@ -70,6 +71,9 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
     connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
+    m_suggestionMail = new SuggestionMail(MachineFacts::current(), this);
+    connect(m_statusItem, &StatusItemControl::suggestionsRequested, m_suggestionMail,
+        &SuggestionMail::showWindow);
     connect(m_statusItem, &StatusItemControl::preferencesRequested, m_settingsTab,
         &SettingsTabController::systemMenuPreference);
     connect(m_statusItem, &StatusItemControl::expansionSwitched, &engine, &Engine::setExpansionEnabled);

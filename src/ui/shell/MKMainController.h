@@ -17,10 +17,12 @@ class ShortcutTabTools;
 class ShortcutsTabPage;
 class SnippetInsertMenu;
 class StatusItemControl;
+class SuggestionMail;
 class TwoListTabController;
 
 // The main window: it composes its six tab pages (four of them built when
-// first shown), the status item it puts into the tray, the size kept for each
+// first shown), the status item it puts into the tray, the suggestion mail
+// its menu opens, the size kept for each
 // tab and the flow that turns the clipboard into a new shortcut, and starts
 // the engine.
 class MKMainController : public MKMainWindow
@@ -53,6 +55,7 @@ public:
 
     // Null once it is gone.
     StatusItemControl *statusItem() const;
+    SuggestionMail &suggestionMail() const { return *m_suggestionMail; }
     // The reminder store and the tree the Reminders tab shows of it.
     EKReminderStoreHolder &reminderStore() const { return *m_reminderStore; }
     RDict &reminderTree() const { return *m_reminderTree; }
@@ -102,6 +105,7 @@ private:
     EKReminderStoreHolder *m_reminderStore = nullptr;
     SettingsTabController *m_settingsTab = nullptr;
     QPointer<StatusItemControl> m_statusItem;
+    SuggestionMail *m_suggestionMail = nullptr;
     NewShortcutFromClipboard *m_fromClipboard = nullptr;
     QPointer<Engine> m_engine;
     SnippetInsertMenu *m_insertMenu = nullptr;

@@ -1,6 +1,5 @@
 #include "ShortcutTabTools.h"
 
-#include "ui/shortcuts/LargeToolTipCell.h"
 #include "ui/shortcuts/MyFontManager.h"
 #include "ui/shortcuts/NameLabelFormatters.h"
 #include "ui/shortcuts/ShortcutSearchField.h"
@@ -25,7 +24,6 @@ ShortcutTabTools::ShortcutTabTools(ShortcutsTabPage &page, ShortcutSearchField *
     placeSearchField(search);
     placeFontToolbar();
     placeButtons(insertMenu, std::move(openEmoji));
-    m_page.shortcutsTable()->setItemDelegate(new LargeToolTipCell(m_page.shortcutsTable()));
     followGroupRule();
     reloadLocalization();
 }

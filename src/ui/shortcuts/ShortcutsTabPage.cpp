@@ -5,6 +5,7 @@
 #include "ui/shortcuts/AppTableController.h"
 #include "ui/shortcuts/FoldersController.h"
 #include "ui/shortcuts/ShortcutFilterModel.h"
+#include "ui/shortcuts/ShortcutTreeNodeCell.h"
 #include "ui/widgets/FeatureSwitches.h"
 
 #include <QButtonGroup>
@@ -97,6 +98,7 @@ QWidget *ShortcutsTabPage::makeGroupList()
     m_foldersTable->setObjectName(QStringLiteral("foldersTable"));
     m_foldersTable->setAccessibleName(tr("Groups"));
     m_foldersTable->setModel(m_proxy.get());
+    m_foldersTable->setItemDelegate(new ShortcutTreeNodeCell(m_foldersTable));
     m_addGroupButton = makeButton(QStringLiteral("addGroupButton"), tr("Add Group"));
     m_removeGroupButton = makeButton(QStringLiteral("removeGroupButton"), tr("Remove Group"));
     return listWithButtons(m_foldersTable, m_addGroupButton, m_removeGroupButton);
@@ -108,6 +110,7 @@ QWidget *ShortcutsTabPage::makeShortcutList()
     m_shortcutsTable->setObjectName(QStringLiteral("shortcutsTable"));
     m_shortcutsTable->setAccessibleName(tr("Shortcuts"));
     m_shortcutsTable->setModel(m_proxy.get());
+    m_shortcutsTable->setItemDelegate(new ShortcutTreeNodeCell(m_shortcutsTable));
     m_addShortcutButton = makeButton(QStringLiteral("addShortcutButton"), tr("Add Shortcut"));
     m_removeShortcutButton = makeButton(QStringLiteral("removeShortcutButton"), tr("Remove Shortcut"));
     return listWithButtons(m_shortcutsTable, m_addShortcutButton, m_removeShortcutButton);

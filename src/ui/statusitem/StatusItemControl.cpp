@@ -61,6 +61,8 @@ StatusItemControl::StatusItemControl(QObject *parent)
     addSwitchEntries();
     m_menu->addAction(tr("Open Tallowfen"), this, &StatusItemControl::windowRequested)
         ->setObjectName(OpenEntry);
+    m_menu->addAction(tr("Suggestions and Bug Reports..."), this, &StatusItemControl::suggestionsRequested)
+        ->setObjectName(SuggestionsEntry);
     m_menu->addAction(tr("About Tallowfen"), this, &StatusItemControl::aboutRequested)
         ->setObjectName(AboutEntry);
     m_menu->addSeparator();

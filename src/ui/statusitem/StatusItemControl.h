@@ -23,7 +23,7 @@ class StatusView;
 // The program's status item: its icon with the status menu it pops up and
 // the clip count kept beside it. The menu holds the feature entries
 // (Shortcuts, Clips, Notes, Reminders and, while scripts are on, Scripts),
-// then On/Off, Preferences, Open, About and Quit; each entry is found by its
+// then On/Off, Preferences, Open, Suggestions, About and Quit; each entry is found by its
 // object name. The feature entries and the count follow the switches and
 // the settings wherever they are changed. A left
 // click on the icon pops up the menu at the pointer, a right click asks for
@@ -72,6 +72,7 @@ public:
     static inline const QString OnOffEntry = QStringLiteral("onOffAction");
     static inline const QString PreferencesEntry = QStringLiteral("preferencesAction");
     static inline const QString OpenEntry = QStringLiteral("openAction");
+    static inline const QString SuggestionsEntry = QStringLiteral("suggestionsAction");
     static inline const QString AboutEntry = QStringLiteral("aboutAction");
     static inline const QString QuitEntry = QStringLiteral("quitAction");
     // The on/off entry's titles.
@@ -143,6 +144,8 @@ signals:
     // The icon was right-clicked, or Open was chosen.
     void windowRequested();
     void aboutRequested();
+    // The user wants to write a suggestion or a bug report.
+    void suggestionsRequested();
     // Preferences was chosen.
     void preferencesRequested();
     // The on/off entry switched expansion on or off.

@@ -4,10 +4,10 @@
 #include "ui/widgets/ListCellGeometry.h"
 
 ReminderTreeNodeCell::ReminderTreeNodeCell(QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_folder(QStringLiteral(":/images/folder.png"))
-    , m_dot(QStringLiteral(":/images/dot.png"))
-    , m_greenDot(QStringLiteral(":/images/dot_green.png"))
+    : IconListCell(parent)
+    , m_folder(ListCellGeometry::picture(QStringLiteral("folder.png")))
+    , m_dot(ListCellGeometry::picture(QStringLiteral("dot.png")))
+    , m_greenDot(ListCellGeometry::picture(QStringLiteral("dot_green.png")))
 { }
 
 QPixmap ReminderTreeNodeCell::iconFor(const QModelIndex &index) const
@@ -24,17 +24,4 @@ QPixmap ReminderTreeNodeCell::iconFor(const QModelIndex &index) const
         break;
     }
     return {};
-}
-
-void ReminderTreeNodeCell::paint(
-    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyleOptionViewItem row = option;
-    initStyleOption(&row, index);
-    ListCellGeometry::paint(painter, row, iconFor(index));
-}
-
-QSize ReminderTreeNodeCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    return ListCellGeometry::sizeHint(QStyledItemDelegate::sizeHint(option, index), !iconFor(index).isNull());
 }

@@ -4,11 +4,13 @@
 #include "model/StringsRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "ui/storagetabs/ScriptTreeNodeCell.h"
 #include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +28,7 @@ ScriptsTabController::ScriptsTabController(QWidget *page, StorageTabModels &mode
         FeatureSwitches::Scripts)
 {
     theController = this;
+    itemsTable()->setItemDelegate(new ScriptTreeNodeCell(itemsTable()));
     makeEditorArea();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Alerts.h"
 #include "platform/Platform.h"
 #include "ui/storagetabs/StorageTabModels.h"
+#include "ui/storagetabs/StringStorageCell.h"
 #include "ui/widgets/FeatureGate.h"
 #include "ui/widgets/SplitResizeRule.h"
 
@@ -113,12 +114,14 @@ QVBoxLayout *TwoListTabController::makeListSide(const ListSide &side)
 
 QWidget *TwoListTabController::makeStoragesSide()
 {
-    return makeListSide(
+    QWidget *side = makeListSide(
         { m_texts.storagesListName, m_texts.storageTitle, QStringLiteral("storagesTable"),
             QStringLiteral("addStorageButton"), QStringLiteral("removeStorageButton"), &m_storagesTable,
             &m_addStorage, &m_removeStorage, &TwoListTabController::addStorage,
             &TwoListTabController::removeStorage, &TwoListTabController::showStoragePanel })
-        ->parentWidget();
+                        ->parentWidget();
+    m_storagesTable->setItemDelegate(new StringStorageCell(m_storagesTable));
+    return side;
 }
 
 QWidget *TwoListTabController::makeItemsSide()

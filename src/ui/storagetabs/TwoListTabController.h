@@ -96,6 +96,7 @@ protected:
     // Puts the item's editing area below the item list; the editor is the text view in it.
     void setEditorArea(QWidget *area, QTextEdit *editor);
     QTextEdit *editor() const { return m_editor; }
+    QListView *itemsTable() const { return m_itemsTable; }
     QVBoxLayout *itemPanelLayout() const { return m_itemPanelLayout; }
     const Texts &texts() const { return m_texts; }
 

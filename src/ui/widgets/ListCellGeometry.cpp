@@ -6,7 +6,20 @@
 #include <QStyleOptionViewItem>
 #include <cmath>
 
+// The pictures are built into the window library, which the linker would drop unless asked for.
+static void initImages()
+{
+    Q_INIT_RESOURCE(images);
+}
+
 namespace ListCellGeometry {
+
+QPixmap picture(const QString &fileName)
+{
+    initImages();
+    // QPixmap keeps a picture loaded from a file in its cache: every cell shares one.
+    return QPixmap(QStringLiteral(":/images/") + fileName);
+}
 
 QRect iconRect(const QRect &bounds)
 {

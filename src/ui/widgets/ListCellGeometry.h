@@ -22,6 +22,8 @@ QRect iconRect(const QRect &bounds);
 QRect textRect(const QRect &bounds);
 // A row's size from its text's: wider by the icon when there is one, and by the gap always.
 QSize sizeHint(const QSize &textSize, bool hasIcon);
+// One of the program's pictures in resources/images, by file name ("folder.png").
+QPixmap picture(const QString &fileName);
 // Draws the row as the style draws it, with the icon (when not null) before the text.
 void paint(QPainter *painter, const QStyleOptionViewItem &option, const QPixmap &icon);
 

@@ -18,6 +18,8 @@
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/SplitDividerBounds.h"
+#include "ui/shell/SuggestionMail.h"
+#include "ui/shell/SuggestionWindow.h"
 #include "ui/shell/TabSizeStore.h"
 #include "ui/shortcuts/MenuTagPath.h"
 #include "ui/shortcuts/ShortcutsTabPage.h"
@@ -102,6 +104,15 @@ private slots:
             about->close();
         m_engine.reset();
         m_fakes.reset();
+    }
+
+    void theSuggestionsEntryOpensTheSuggestionWindow()
+    {
+        MKMainController controller(*m_engine);
+        QVERIFY(!controller.suggestionMail().window());
+        entryNamed(controller, StatusItemControl::SuggestionsEntry)->trigger();
+        QVERIFY(controller.suggestionMail().window() && controller.suggestionMail().window()->isVisible());
+        QVERIFY(!controller.isVisible());
     }
 
     void hasSixTabs()

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "TestMain.h"
 #include "ui/shortcuts/AutosizingSegmented.h"
 #include "ui/shortcuts/LargeToolTipCell.h"
@@ -24,14 +25,7 @@ class FormattersTest : public QObject
     }
 
     // The large cell's frame, a window of its own once a cell has shown it; null before.
-    static QLabel *expansionFrame()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("expansionFrame"))
-                return qobject_cast<QLabel *>(window);
-        }
-        return nullptr;
-    }
+    static QLabel *expansionFrame() { return qobject_cast<QLabel *>(Controls::window("expansionFrame")); }
 
 private slots:
     void init() { m_beeps = 0; }

@@ -69,11 +69,21 @@ private slots:
         StatusItemControl item;
         QSignalSpy window(&item, &StatusItemControl::windowRequested);
         QSignalSpy about(&item, &StatusItemControl::aboutRequested);
+        QSignalSpy suggestions(&item, &StatusItemControl::suggestionsRequested);
         entry(item, StatusItemControl::OpenEntry)->trigger();
         QCOMPARE(window.size(), 1);
         QCOMPARE(about.size(), 0);
         entry(item, StatusItemControl::AboutEntry)->trigger();
         QCOMPARE(about.size(), 1);
+        QCOMPARE(suggestions.size(), 0);
+        QAction *suggest = entry(item, StatusItemControl::SuggestionsEntry);
+        QCOMPARE(suggest->text(), QString("Suggestions and Bug Reports..."));
+        suggest->trigger();
+        QCOMPARE(suggestions.size(), 1);
+        QCOMPARE(window.size(), 1);
+        // It stands just before About.
+        const QList<QAction *> entries = item.menu()->actions();
+        QCOMPARE(entries.indexOf(suggest) + 1, entries.indexOf(entry(item, StatusItemControl::AboutEntry)));
         QVERIFY(entry(item, StatusItemControl::QuitEntry));
     }
 

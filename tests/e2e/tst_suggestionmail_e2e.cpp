@@ -10,7 +10,10 @@
 #include "ui/widgets/ListCellGeometry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QUrlQuery>
 
 namespace {
 
@@ -70,13 +73,99 @@ bool shows(const QImage &image, const QImage &picture)
 
 } // namespace
 
+// What reached the mail program.
+struct SentMail
+{
+    QString recipient;
+    QString subject;
+    QString body;
+    QString attachment;
+};
+
 // A suggestion written in the running program and handed to the user's mail program; the icons of the
 // Shortcuts tab's rows as the X server shows them.
 class SuggestionMailE2ETest : public QObject
 {
     Q_OBJECT
 
-    QString m_arguments;
+    QByteArray m_path;
+    QString m_record;
+
+    // Writes the script to the file of that name in the home folder, as an executable.
+    static bool writeScript(const QString &name, const QByteArray &text)
+    {
+        const QString path = QDir::home().filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile script(path);
+        return script.open(QIODevice::WriteOnly) && script.write(text) == text.size()
+            && script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A shell line that records what printf prints, in one go: written beside the record, then moved.
+    QByteArray recordLine(const QByteArray &printfArguments) const
+    {
+        const QByteArray record = m_record.toUtf8();
+        return "printf " + printfArguments + " > '" + record + ".part' && mv '" + record + ".part' '" + record
+            + "'\n";
+    }
+
+    // A stand-in of xdg-email first on PATH that records the arguments it is given, each ended by a NUL.
+    bool installRecordingXdgEmail()
+    {
+        qputenv("PATH", QDir::home().filePath("standin").toUtf8() + ':' + m_path);
+        return writeScript("standin/xdg-email", "#!/bin/sh\n" + recordLine("'%s\\0' \"$@\""));
+    }
+
+    // The desktop's own xdg-email, on a desktop it knows nothing of, reaching a mail program that records
+    // the mailto: address it is asked to open: the x-scheme-handler/mailto default of the test's XDG
+    // folders.
+    bool installRecordingMailProgram()
+    {
+        qputenv("PATH", m_path);
+        for (const char *desktopHint :
+            { "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP", "MAILER" })
+            qunsetenv(desktopHint);
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+        QDir().mkpath(applications);
+        QFile entry(applications + "/record-mail.desktop");
+        QFile defaults(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        return writeScript("mailprogram/record-mail", "#!/bin/sh\n" + recordLine("'%s' \"$1\""))
+            && entry.open(QIODevice::WriteOnly)
+            && entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec="
+                   + QDir::home().filePath("mailprogram/record-mail").toUtf8()
+                   + " %u\nMimeType=x-scheme-handler/mailto;\n")
+            > 0
+            && defaults.open(QIODevice::WriteOnly)
+            && defaults.write("[Default Applications]\nx-scheme-handler/mailto=record-mail.desktop\n") > 0;
+    }
+
+    // The mail as the stand-in of xdg-email got it; empty when the arguments are not xdg-email's.
+    SentMail mailFromArguments() const
+    {
+        QList<QByteArray> arguments = contents(m_record).split('\0');
+        arguments.removeLast(); // after the last NUL
+        if (arguments.size() != 8 || arguments.at(0) != "--utf8" || arguments.at(1) != "--subject"
+            || arguments.at(3) != "--body" || arguments.at(5) != "--attach") {
+            qWarning() << "Not the arguments of a mail with an attachment:" << arguments;
+            return {};
+        }
+        const auto text = [&arguments](int index) { return QString::fromUtf8(arguments.at(index)); };
+        return { text(7), text(2), text(4), text(6) };
+    }
+
+    // The mail as the mail program got it from xdg-email, which ends the body's lines with CR LF.
+    SentMail mailFromMailtoUrl() const
+    {
+        const QUrl url(QString::fromUtf8(contents(m_record)), QUrl::StrictMode);
+        if (url.scheme() != "mailto")
+            qWarning() << "Not a mailto: address:" << url;
+        const QUrlQuery query(url);
+        const auto field = [&query](const char *key) {
+            return query.queryItemValue(key, QUrl::FullyDecoded).replace("\r\n", "\n");
+        };
+        return { url.path(), field("subject"), field("body"), field("attach") };
+    }
 
 private slots:
     void initTestCase()
@@ -91,22 +180,31 @@ private slots:
         PlistUserDefaults defaults;
         QVERIFY(defaults.setValue(MKMainController::AppVersionNoKey, QStringLiteral("0"))
             && defaults.synchronize());
-        // The user's mail program, as xdg-email reaches it: a stand-in first on PATH that records the
-        // arguments it is given, each ended by a NUL.
-        const QString bin = QDir::home().filePath("mailbin");
-        m_arguments = QDir::home().filePath("xdg-email-arguments");
-        QVERIFY(QDir().mkpath(bin));
-        QFile standIn(bin + "/xdg-email");
-        QVERIFY(standIn.open(QIODevice::WriteOnly));
-        standIn.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + m_arguments.toUtf8() + ".part'\nmv '"
-            + m_arguments.toUtf8() + ".part' '" + m_arguments.toUtf8() + "'\n");
-        standIn.close();
-        QVERIFY(standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+        m_path = qgetenv("PATH");
+        m_record = QDir::home().filePath("sent-mail");
+    }
+
+    void cleanupTestCase() { qputenv("PATH", m_path); }
+
+    void aSuggestionWithACrashReportReachesTheMailProgram_data()
+    {
+        QTest::addColumn<bool>("realXdgEmail");
+        QTest::newRow("a recording xdg-email") << false;
+        QTest::newRow("xdg-email and a recording mail program") << true;
     }
 
     void aSuggestionWithACrashReportReachesTheMailProgram()
     {
+        QFETCH(bool, realXdgEmail);
+        if (realXdgEmail) {
+            QVERIFY2(!QStandardPaths::findExecutable("xdg-email").isEmpty(), "xdg-utils is not installed");
+            QVERIFY(installRecordingMailProgram());
+        } else {
+            QVERIFY(installRecordingXdgEmail());
+        }
+        QFile::remove(m_record);
+        // The message written in the row before is kept by the program; this row writes its own.
+        QFile::remove(SuggestionMail::draftPath());
         const QString crashReport = AppFolders::applicationSupport() + "crash.log";
         QVERIFY(QDir().mkpath(AppFolders::applicationSupport()));
         QFile report(crashReport);
@@ -144,20 +242,17 @@ private slots:
         QVERIFY2(waitForFocus("Suggestions"), qPrintable(focusedWindowName()));
         QVERIFY(TrayPanel::keys({ "alt+s" }));
 
+        QVERIFY2(DesktopTools::waitFor([&] { return QFile::exists(m_record); }), qPrintable(program.log()));
+        const SentMail sent = realXdgEmail ? mailFromMailtoUrl() : mailFromArguments();
+        QCOMPARE(sent.recipient, QString("support@brindlecove.com"));
+        QCOMPARE(sent.subject, QString("Bug Report/Suggestions"));
         QVERIFY2(
-            DesktopTools::waitFor([&] { return QFile::exists(m_arguments); }), qPrintable(program.log()));
-        QList<QByteArray> arguments = contents(m_arguments).split('\0');
-        arguments.removeLast(); // after the last NUL
-        QCOMPARE(arguments.size(), 8);
-        QCOMPARE(arguments.mid(0, 4),
-            QList<QByteArray>({ "--utf8", "--subject", "Bug Report/Suggestions", "--body" }));
-        const QString body = QString::fromUtf8(arguments.at(4));
-        QVERIFY2(body.contains("\nMessage by the User\n\n" + message + "\n\n"), qPrintable(body));
-        QVERIFY2(body.contains("\nApplication and Machine Information\n\nOperating System Version: "),
-            qPrintable(body));
-        QVERIFY2(body.contains("\nProcess Name: tallowfen\n"), qPrintable(body));
-        QCOMPARE(arguments.mid(5),
-            QList<QByteArray>({ "--attach", crashReport.toUtf8(), "support@brindlecove.com" }));
+            sent.body.startsWith("\n\n" + QString(54, '#') + "\nMessage by the User\n\n" + message + "\n\n"),
+            qPrintable(sent.body));
+        QVERIFY2(sent.body.contains("\nApplication and Machine Information\n\nOperating System Version: "),
+            qPrintable(sent.body));
+        QVERIFY2(sent.body.contains("\nProcess Name: tallowfen\n"), qPrintable(sent.body));
+        QCOMPARE(sent.attachment, crashReport);
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 

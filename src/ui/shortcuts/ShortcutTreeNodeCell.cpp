@@ -5,9 +5,6 @@
 
 ShortcutTreeNodeCell::ShortcutTreeNodeCell(QObject *parent)
     : IconListCell(parent)
-    , m_folder(ListCellGeometry::picture(QStringLiteral("folder.png")))
-    , m_dot(ListCellGeometry::picture(QStringLiteral("dot.png")))
-    , m_greenDot(ListCellGeometry::picture(QStringLiteral("dot_green.png")))
 { }
 
 QPixmap ShortcutTreeNodeCell::iconFor(const QModelIndex &index) const
@@ -18,7 +15,7 @@ QPixmap ShortcutTreeNodeCell::iconFor(const QModelIndex &index) const
         return {};
     const ShortcutTreeNode &data = *node->representedObject();
     if (data.isContainer())
-        return m_folder;
+        return m_icons.folder;
     const bool plain = data.expansion() && !data.expansion()->isStyled();
-    return plain ? m_dot : m_greenDot;
+    return plain ? m_icons.dot : m_icons.greenDot;
 }

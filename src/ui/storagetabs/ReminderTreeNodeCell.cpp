@@ -5,9 +5,6 @@
 
 ReminderTreeNodeCell::ReminderTreeNodeCell(QObject *parent)
     : IconListCell(parent)
-    , m_folder(ListCellGeometry::picture(QStringLiteral("folder.png")))
-    , m_dot(ListCellGeometry::picture(QStringLiteral("dot.png")))
-    , m_greenDot(ListCellGeometry::picture(QStringLiteral("dot_green.png")))
 { }
 
 QPixmap ReminderTreeNodeCell::iconFor(const QModelIndex &index) const
@@ -15,11 +12,11 @@ QPixmap ReminderTreeNodeCell::iconFor(const QModelIndex &index) const
     using Kind = ReminderTreeModel::Kind;
     switch (Kind(index.data(ReminderTreeModel::KindRole).toInt())) {
     case Kind::List:
-        return m_folder;
+        return m_icons.folder;
     case Kind::PlainReminder:
-        return m_dot;
+        return m_icons.dot;
     case Kind::StoredReminder:
-        return m_greenDot;
+        return m_icons.greenDot;
     case Kind::Other:
         break;
     }

@@ -16,7 +16,5 @@ public:
     QPixmap iconFor(const QModelIndex &index) const override;
 
 private:
-    QPixmap m_folder;
-    QPixmap m_dot;
-    QPixmap m_greenDot;
+    ListCellGeometry::NodeIcons m_icons;
 };

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QModelIndex;
 class QPainter;
@@ -26,5 +27,13 @@ QSize sizeHint(const QSize &textSize, bool hasIcon);
 QPixmap picture(const QString &fileName);
 // Draws the row as the style draws it, with the icon (when not null) before the text.
 void paint(QPainter *painter, const QStyleOptionViewItem &option, const QPixmap &icon);
+
+// The icons of a tree's rows: a folder for a group or a list, a grey or a green dot for what it holds.
+struct NodeIcons
+{
+    QPixmap folder = picture(QStringLiteral("folder.png"));
+    QPixmap dot = picture(QStringLiteral("dot.png"));
+    QPixmap greenDot = picture(QStringLiteral("dot_green.png"));
+};
 
 } // namespace ListCellGeometry

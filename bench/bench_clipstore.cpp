@@ -13,6 +13,7 @@
 // - readArchive: reading the archive as a start of the program does.
 #include "ClipHistoryBench.h"
 #include "engine/ClipboardHistoryManager.h"
+#include "engine/CustomEvent.h"
 #include "foundation/NotificationCenter.h"
 #include "model/ClipDigestIndex.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -70,7 +71,8 @@ void recordInFirstSecond(benchmark::State &state)
     History::of(state.range(0));
     MSettings::instance().setAllowsClipsDuplicate(true);
     FakePasteboard *pasteboard = FakePasteboard::install();
-    ClipboardHistoryManager poller;
+    CustomEvent pasteQueue;
+    ClipboardHistoryManager poller(pasteQueue);
     qint64 n = state.range(0);
     for (auto _ : state) {
         StorageRegistry::resetForTesting();

@@ -51,12 +51,13 @@ bool ClipCodeWordHandler::handleWord(EngineContext &engine, const TypedWord &typ
                 stored->removePastedClip(index);
         };
     }
-    CustomEvent::toReplace(Paster::erasureOf(typed.word), *pasted, -1, { typed.delimiter }, whenReplaced);
+    engine.pasteQueue().toReplace(
+        Paster::erasureOf(typed.word), *pasted, -1, { typed.delimiter }, whenReplaced);
     Paster::beepAfterPaste(engine);
     if (code->action == ClipCode::Action::PasteAndMakeShortcut) {
         // Only once the paste has gone to the application in front, before the tab takes the focus.
         auto node = ShortcutTreeNode::nodeDataShortcut(QString(), *pasted);
-        CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine), node] {
+        engine.pasteQueue().afterPastes([engine = QPointer<EngineContext>(&engine), node] {
             if (engine)
                 engine->editShortcut(node);
         });

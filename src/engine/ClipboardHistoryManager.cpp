@@ -39,8 +39,9 @@ struct ClipboardHistoryManager::PendingRecord
     bool ready = false;
 };
 
-ClipboardHistoryManager::ClipboardHistoryManager(QObject *parent)
+ClipboardHistoryManager::ClipboardHistoryManager(CustomEvent &pasteQueue, QObject *parent)
     : QObject(parent)
+    , m_pasteQueue(pasteQueue)
 {
     connect(&m_trackingTimer, &QTimer::timeout, this, &ClipboardHistoryManager::askClipboard);
 }
@@ -85,7 +86,7 @@ void ClipboardHistoryManager::ask(bool recordAfterPastes)
                 return;
             }
             QPointer<ClipboardHistoryManager> manager(this);
-            CustomEvent::afterPastes([manager, read] {
+            m_pasteQueue.afterPastes([manager, read] {
                 if (manager)
                     manager->record(read);
             });

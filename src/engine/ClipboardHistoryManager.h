@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class CustomEvent;
+
 // Fills the clip history: a new copy made in any program becomes a clip at
 // the top of the clippings storage "History" as soon as the clipboard tells
 // of it. Each announced change is read on its own, so copies made in quick
@@ -42,7 +44,8 @@ public:
 
     using ClipText = HistoryClips::ClipText;
 
-    explicit ClipboardHistoryManager(QObject *parent = nullptr);
+    // A change taken before a paste is stored once the queue's pastes are done.
+    explicit ClipboardHistoryManager(CustomEvent &pasteQueue, QObject *parent = nullptr);
 
     // What is on the clipboard now is not recorded; from now on every change is, on the clipboard's word
     // or, where it gives none, at the next of the polls made once a second.
@@ -80,6 +83,7 @@ private:
     bool waitsFor(Source &source, bool ready, void (Source::*when)(QObject *, std::function<void()>));
     void store(const PendingRecord &pending);
 
+    CustomEvent &m_pasteQueue;
     qint64 m_syncingCounter = 0;
     bool m_tracking = false;
     QTimer m_trackingTimer;

@@ -4,10 +4,11 @@
 #include "engine/PastedContents.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
-#include "foundation/Singletons.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -19,35 +20,28 @@ constexpr char FocusLeft[] = "The focus left the field with the key that ended t
 
 } // namespace
 
-CustomEvent::CustomEvent()
+CustomEvent::CustomEvent(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_saved, &SavedClipboard::willBeSaved, this, &CustomEvent::clipboardWillBeSaved);
     connect(&m_saved, &SavedClipboard::willBeWritten, this, &CustomEvent::clipboardWillBeWritten);
 }
 
-CustomEvent &CustomEvent::instance()
-{
-    static CustomEvent *events = new CustomEvent; // lives as long as the program
-    Singletons::registerOnce<CustomEvent>();
-    return *events;
-}
-
 void CustomEvent::toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt)
 {
-    instance().enqueue([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
+    enqueue([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
 }
 
 void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft)
 {
     if (!text)
         return;
-    CustomEvent &events = instance();
-    events.m_pastePending = true;
-    events.enqueue([&events, text = *text, caretLeft] {
-        events.save([&events, text, caretLeft] {
-            events.write(text);
+    m_pastePending = true;
+    enqueue([this, text = *text, caretLeft] {
+        save([this, text, caretLeft] {
+            write(text);
             Platform::get<KeySender>().holdOtherInput();
-            events.burst(0, caretLeft);
+            burst(0, caretLeft);
         });
     });
 }
@@ -55,10 +49,9 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
 void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretLeft,
     const TypedDelimiter &delimiter, const std::function<void()> &whenReplaced)
 {
-    CustomEvent &events = instance();
-    const qint64 since = events.m_log.open();
+    const qint64 since = m_log.open();
     const auto replacement = TypingLog::Replacement::of(since, erase, text, caretLeft, delimiter);
-    events.enqueueReplace({ replacement, whenReplaced, events.m_lastKey });
+    enqueueReplace({ replacement, whenReplaced, m_lastKey });
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -68,53 +61,36 @@ void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
 
 qint64 CustomEvent::keepPlace()
 {
-    return instance().m_log.open();
+    return m_log.open();
 }
 
 void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
 {
-    instance().enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {} });
+    enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {} });
 }
 
 void CustomEvent::forgetPlace()
 {
-    instance().m_log.close();
+    m_log.close();
 }
 
 void CustomEvent::userTyped(const QString &text, quint32 key)
 {
-    CustomEvent &events = instance();
-    events.m_lastKey = key;
+    m_lastKey = key;
     // A paste soon after saves the clipboard at once when it has been read by then.
-    if (!events.m_saved.isHeld())
+    if (!m_saved.isHeld())
         Platform::get<Pasteboard>().warmUp();
-    events.m_log.typed(text);
+    m_log.typed(text);
 }
 
 void CustomEvent::userMovedCaret()
 {
-    instance().m_log.caretMoved();
+    m_log.caretMoved();
 }
 
 void CustomEvent::afterPastes(std::function<void()> action)
 {
-    instance().enqueue(std::move(action));
-}
-
-bool CustomEvent::getIsSymulateKeypress()
-{
-    return instance().m_pastePending;
-}
-
-void CustomEvent::resetForTesting()
-{
-    CustomEvent &events = instance();
-    events.m_steps.clear();
-    events.m_state = State::Idle;
-    events.m_pastePending = false;
-    events.m_saved.forget();
-    events.m_log = {};
-    events.m_fetch.stop();
+    enqueue(std::move(action));
 }
 
 void CustomEvent::enqueue(Step step)
@@ -163,14 +139,18 @@ void CustomEvent::ask(Job job)
     TypingLog::Replacement &replacement = job.replacement;
     const TypingLog::Question question = m_log.question(replacement.since, replacement.delimiter.typed);
     replacement.askedUpTo = m_log.position();
-    DelimiterCheck::ask(question.key, [=, this](DelimiterCheck::Fate fate) {
-        if (fate == DelimiterCheck::Fate::FocusLeft)
-            return leaveAsTyped(FocusLeft, job);
-        Job answered = job;
-        answered.replacement
-            = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
-        save([=, this] { own(answered); });
-    });
+    // The answer may come after the engine, and its queue, are gone.
+    DelimiterCheck::ask(
+        question.key, [=, queue = QPointer<CustomEvent>(this), this](DelimiterCheck::Fate fate) {
+            if (!queue)
+                return;
+            if (fate == DelimiterCheck::Fate::FocusLeft)
+                return leaveAsTyped(FocusLeft, job);
+            Job answered = job;
+            answered.replacement
+                = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
+            save([=, this] { own(answered); });
+        });
 }
 
 void CustomEvent::save(Step next)

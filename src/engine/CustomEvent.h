@@ -30,7 +30,7 @@
 //
 // What the user typed while a replacement waits is kept in a TypingLog: it
 // landed behind the word, so it is erased with it and typed again behind the
-// pasted text.
+// pasted text. The engine owns the program's one queue.
 class CustomEvent : public QObject
 {
     Q_OBJECT
@@ -41,49 +41,45 @@ public:
     // Times the clipboard is written for one replacement while keys keep coming in; then it is given up.
     static constexpr int MaxWriteAttempts = 20;
 
+    explicit CustomEvent(QObject *parent = nullptr);
+
     // Presses the key the number of times (none for 0 or less) in the front application, after what is
     // queued.
-    static void toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt);
+    void toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt);
     // Pastes the text into the front application, after what is queued. Absent text pastes nothing: the
     // clipboard is neither written nor saved, and no paste chord is pressed. With caretLeft 0 or more, the
     // caret then moves that many characters left from the end of the text.
-    static void toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft = -1);
+    void toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft = -1);
     // Erases `erase` characters (code points) before the caret and pastes the text in their place, after
     // what is queued. With caretLeft 0 or more, the caret then moves that many characters left from the end
     // of the text, ahead of the keys the user typed meanwhile, which so land there as they would after an
     // instant replacement. When `erase` ends with the delimiter and the application did not take it, one
     // character less is erased; when the focus left the field with it, nothing is erased or pasted.
     // `whenReplaced` runs once the word is replaced, never when it is left as typed.
-    static void toReplace(int erase, const PlainOrStyledText &text, int caretLeft,
+    void toReplace(int erase, const PlainOrStyledText &text, int caretLeft,
         const TypedDelimiter &delimiter = {}, const std::function<void()> &whenReplaced = {});
     // Erases `erase` characters (code points) before the caret, after what is queued. What the user typed
     // behind them meanwhile is erased too and typed again.
-    static void toErase(int erase, const TypedDelimiter &delimiter = {});
+    void toErase(int erase, const TypedDelimiter &delimiter = {});
     // Keeps what the user types from here on for a text that is pasted here later (a script's output),
     // and returns the place. Each place is handed to toPasteAt() or forgetPlace() once.
-    static qint64 keepPlace();
+    qint64 keepPlace();
     // Pastes the text at the kept place, after what is queued: what the field holds behind it is erased
     // and typed again behind the text, words typed after the place and replaced meanwhile as they were
     // replaced. When the caret has moved since (a click, an arrow key, a shortcut, an expansion's cursor
     // mark) or what the field holds behind the place is unknown (a picture pasted there), nothing is
     // pasted: the text is put on the clipboard, where the clip history keeps it, and the log says so.
-    static void toPasteAt(qint64 place, const PlainOrStyledText &text);
-    static void forgetPlace();
+    void toPasteAt(qint64 place, const PlainOrStyledText &text);
+    void forgetPlace();
     // What the user typed in the front application, as the event tap heard it: the text of a key that
     // reached the word, or a click, caret key or shortcut, whose effect on the text is unknown.
     // `key` is the native code of the key that typed the text, 0 when it is not known.
-    static void userTyped(const QString &text, quint32 key = 0);
-    static void userMovedCaret();
+    void userTyped(const QString &text, quint32 key = 0);
+    void userMovedCaret();
     // Runs the action once everything queued before it has run.
-    static void afterPastes(std::function<void()> action);
+    void afterPastes(std::function<void()> action);
     // Whether a paste has run or is queued whose saved clipboard has not been dealt with yet.
-    static bool getIsSymulateKeypress();
-
-    // Drops the queue and the saved contents, as at start.
-    static void resetForTesting();
-
-    // The one queue of the program, for its signals.
-    static CustomEvent &queue() { return instance(); }
+    bool getIsSymulateKeypress() const { return m_pastePending; }
 
 signals:
     // The engine is about to save the clipboard before a paste: a copy not seen yet is to be taken now.
@@ -103,9 +99,6 @@ private:
         // The native code of the key that ended the word, let go before the burst; 0 when unknown.
         quint32 delimiterKey = 0;
     };
-
-    CustomEvent();
-    static CustomEvent &instance();
 
     void enqueue(Step step);
     void runSteps();

@@ -16,6 +16,8 @@
 #include "platform/Alerts.h"
 #include "platform/Pasteboard.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -39,7 +41,8 @@ bool isStored(const QSharedPointer<ScriptDescription> &script)
 Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     : EngineContext(parent)
     , m_environment(std::move(environment))
-    , m_clipPoller(std::make_unique<ClipboardHistoryManager>())
+    , m_pasteQueue(std::make_unique<CustomEvent>())
+    , m_clipPoller(std::make_unique<ClipboardHistoryManager>(*m_pasteQueue))
     , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
@@ -48,7 +51,7 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     // The clipboard history must not take the engine's own writes for copies, and takes a copy it has not
     // seen yet before the engine saves the clipboard and pastes over it.
     ClipboardHistoryManager &history = *m_clipPoller;
-    CustomEvent &queue = CustomEvent::queue();
+    CustomEvent &queue = *m_pasteQueue;
     connect(&queue, &CustomEvent::clipboardWillBeWritten, &history,
         &ClipboardHistoryManager::increasePasteboardChangeCounterManually);
     connect(&queue, &CustomEvent::clipboardWillBeSaved, &history, &ClipboardHistoryManager::takeUnseenChange);
@@ -110,11 +113,12 @@ void Engine::runScript(const QSharedPointer<ScriptDescription> &script)
     if (!script || !isStored(script))
         return;
     ScriptRunner::run(script->languageType(), script->script().value_or(QString()),
-        script->name().value_or(QString()), [](const ScriptRunner::Outcome &outcome) {
+        script->name().value_or(QString()),
+        [engine = QPointer<Engine>(this)](const ScriptRunner::Outcome &outcome) {
             if (!outcome.refusal.isEmpty())
                 alertRefusal(outcome.refusal);
-            else if (outcome.output)
-                CustomEvent::toPrint(*outcome.output);
+            else if (outcome.output && engine)
+                engine->m_pasteQueue->toPrint(*outcome.output);
         });
 }
 

@@ -8,11 +8,13 @@
 #include <QString>
 #include <memory>
 
+class CustomEvent;
 class EngineEnvironment;
 
 // What the engine's parts (the event tap, the abbreviation engine, the
 // handlers of words without a shortcut) use of the engine that owns them:
-// its environment, and the reports that leave the engine as its signals.
+// its environment, its paste queue, and the reports that leave the engine as
+// its signals.
 // The parts know only this, never the Engine itself, so the engine's files
 // include each other in one direction. A QObject, so that a step queued for
 // later can tell whether the engine is still there.
@@ -30,6 +32,8 @@ public:
     using QObject::QObject;
 
     virtual EngineEnvironment &environment() const = 0;
+    // The queue of everything the engine puts into the front application.
+    virtual CustomEvent &pasteQueue() const = 0;
 
     // Hands a finished word that no shortcut matched to the handlers, in order, until one acts on it.
     virtual void wordWithoutShortcut(const TypedWord &typed) = 0;

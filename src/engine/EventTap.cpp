@@ -152,7 +152,7 @@ void EventTap::keyEventReceived(const KeyEvent &event)
     if (event.flags & CommandLike) {
         // A copy while the engine still holds the user's clipboard leaves the word alone; the clipboard
         // is put back only while it still holds the engine's text, so the copy wins.
-        if (!((event.flags & Command) && event.keyCode == C && CustomEvent::getIsSymulateKeypress()))
+        if (!((event.flags & Command) && event.keyCode == C && m_engine.pasteQueue().getIsSymulateKeypress()))
             endWord();
         return;
     }
@@ -161,13 +161,13 @@ void EventTap::keyEventReceived(const KeyEvent &event)
         return;
     }
     // Logged before the engine sees it, so a replacement the key starts counts what comes after it.
-    CustomEvent::userTyped(event.text, event.nativeKeyCode);
+    m_engine.pasteQueue().userTyped(event.text, event.nativeKeyCode);
     charReceived(event.text);
 }
 
 void EventTap::endWord()
 {
-    CustomEvent::userMovedCaret();
+    m_engine.pasteQueue().userMovedCaret();
     clearCurBuffer();
 }
 

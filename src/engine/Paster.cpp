@@ -84,7 +84,7 @@ void Paster::OnMenuClickPateClipShortcutNotes(const std::optional<PlainOrStyledT
     if (text) {
         const snippetsParser::Expansion pasted = snippetsParser::createExpansion(
             engine().environment().shortcuts(), *text, activeApplicationName());
-        CustomEvent::toPrint(pasted.text, caretMovesToCursorMark(pasted));
+        engine().pasteQueue().toPrint(pasted.text, caretMovesToCursorMark(pasted));
     }
     clearCurBuffer();
 }
@@ -95,14 +95,14 @@ int Paster::erasureOf(const QString &word)
     return TextCounts::codePoints(word) + 1;
 }
 
-void Paster::eraseWord(const QString &word, const QString &delimiter)
+void Paster::eraseWord(EngineContext &engine, const QString &word, const QString &delimiter)
 {
-    CustomEvent::toErase(erasureOf(word), { delimiter });
+    engine.pasteQueue().toErase(erasureOf(word), { delimiter });
 }
 
 void Paster::beepAfterPaste(EngineContext &engine)
 {
-    CustomEvent::afterPastes([engine = QPointer<EngineContext>(&engine)] {
+    engine.pasteQueue().afterPastes([engine = QPointer<EngineContext>(&engine)] {
         if (engine)
             engine->environment().playExpansionSound();
     });
@@ -112,7 +112,7 @@ void Paster::expand(const TypedWord &typed, const PlainOrStyledText &expansion)
 {
     const QString plain = expansion.convertToString();
     if (plain == HelpExpansion || plain == PreferencesExpansion) {
-        eraseWord(typed.word, typed.delimiter);
+        eraseWord(engine(), typed.word, typed.delimiter);
         NotificationCenter::defaultCenter().post(plain == HelpExpansion
                 ? EngineContext::HelpNotification
                 : MSettings::OpenShortcutTabNotification);
@@ -128,7 +128,7 @@ void Paster::pasteExpansion(EngineContext &engine, const TypedWord &typed, const
         = snippetsParser::createExpansion(engine.environment().shortcuts(), expansion, typed.appName);
     const bool typedAgain = typed.shortcut && typed.shortcut->shouldInsertSpace();
     ExpansionTrace::stage(ExpansionTrace::ExpansionBuilt);
-    CustomEvent::toReplace(
+    engine.pasteQueue().toReplace(
         erasureOf(typed.word), pasted.text, caretMovesToCursorMark(pasted), { typed.delimiter, typedAgain });
     beepAfterPaste(engine);
 }

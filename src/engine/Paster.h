@@ -35,7 +35,7 @@ public:
     // The Delete presses that erase the word and the delimiter the application has already received.
     static int erasureOf(const QString &word);
     // Erases the word and the delimiter that ended it, where the application took the delimiter.
-    static void eraseWord(const QString &word, const QString &delimiter);
+    static void eraseWord(EngineContext &engine, const QString &word, const QString &delimiter);
     // Replaces the word by the expansion built through the mark-up, followed by the delimiter when the
     // word's shortcut asks for it and the application took it (Return as the line break "\n" that Linux
     // applications insert), puts the caret at its cursor mark and plays the sound.

@@ -30,19 +30,23 @@ bool ScriptWordHandler::handleWord(EngineContext &engine, const TypedWord &typed
         qCWarning(lcEngine).noquote() << refusal;
         return true;
     }
-    Paster::eraseWord(typed.word, typed.delimiter);
-    const qint64 place = CustomEvent::keepPlace();
+    Paster::eraseWord(engine, typed.word, typed.delimiter);
+    const qint64 place = engine.pasteQueue().keepPlace();
     const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,
         [engine = QPointer<EngineContext>(&engine), place, app](const ScriptRunner::Outcome &outcome) {
-            if (!outcome.output || !engine) {
-                CustomEvent::forgetPlace();
+            // The place was kept in the engine's queue, which is gone with it.
+            if (!engine)
+                return;
+            CustomEvent &queue = engine->pasteQueue();
+            if (!outcome.output) {
+                queue.forgetPlace();
                 return;
             }
             // Another application in front has another caret.
             if (Platform::get<Workspace>().activeApplication().pid != app)
-                CustomEvent::userMovedCaret();
-            CustomEvent::toPasteAt(place, *outcome.output);
+                queue.userMovedCaret();
+            queue.toPasteAt(place, *outcome.output);
             Paster::beepAfterPaste(*engine);
         });
     return true;

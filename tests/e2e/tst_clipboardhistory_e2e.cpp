@@ -267,9 +267,10 @@ private slots:
         QVERIFY2(target.start(), qPrintable(target.error()));
         const QStringList before = ClipHistory::texts();
 
-        CustomEvent::toPrint(PlainOrStyledText(QString("expanded text")));
+        m_engine->engine.pasteQueue().toPrint(PlainOrStyledText(QString("expanded text")));
         QVERIFY2(target.waitForLineText("expanded text"), qPrintable(target.lineText()));
-        QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));
+        QVERIFY(
+            DesktopTools::waitFor([this] { return !m_engine->engine.pasteQueue().getIsSymulateKeypress(); }));
         QTest::qWait(RecordWithinMs);
         QCOMPARE(ClipHistory::texts(), before);
     }

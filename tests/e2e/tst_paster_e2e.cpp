@@ -78,7 +78,8 @@ private slots:
         engine.shortcuts = m_shortcuts;
         Paster paster(engine.engine);
         handOver(paster, word + delimiter);
-        QVERIFY(DesktopTools::waitFor([] { return !CustomEvent::getIsSymulateKeypress(); }));
+        QVERIFY(
+            DesktopTools::waitFor([&engine] { return !engine.engine.pasteQueue().getIsSymulateKeypress(); }));
         if (!thenTyped.isEmpty())
             QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", thenTyped }).ok());
         QVERIFY2(DesktopTools::waitFor([&] { return text() == expected; }), qPrintable(text()));

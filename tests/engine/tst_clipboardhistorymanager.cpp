@@ -266,7 +266,7 @@ private slots:
     void whatTheProgramWritesItselfIsSkipped()
     {
         // A write the engine announces, and one it does not: neither is read.
-        emit CustomEvent::queue().clipboardWillBeWritten();
+        emit m_shell->engine.pasteQueue().clipboardWillBeWritten();
         m_pasteboard->write(PasteboardContents::plainText("announced"));
         poll();
         m_pasteboard->write(PasteboardContents::plainText("not announced"));
@@ -288,10 +288,11 @@ private slots:
     void aCopyJustBeforeAnExpansionIsRecordedAndTheExpansionIsNot()
     {
         m_pasteboard->setForeignContents(PasteboardContents::plainText("copied just now"));
-        CustomEvent::toPrint(PlainOrStyledText(QString("expansion")));
+        m_shell->engine.pasteQueue().toPrint(PlainOrStyledText(QString("expansion")));
         QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
         QVERIFY(m_pasteboard->simulateFetch(Utf8));
-        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return !m_shell->engine.pasteQueue().getIsSymulateKeypress(); }, 5000));
         // The copy is back on the clipboard, written by the engine.
         QCOMPARE(m_pasteboard->writes().size(), 2);
         poll();

@@ -187,8 +187,8 @@ private slots:
 
     void copyWhileThePastedClipboardIsHeldKeepsTheWord()
     {
-        CustomEvent::toPrint(QString("pasted"));
-        QVERIFY(CustomEvent::getIsSymulateKeypress());
+        m_hooks->engine.pasteQueue().toPrint(QString("pasted"));
+        QVERIFY(m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         m_monitor->typeText("si");
         m_monitor->pressKey(key(C, Command, "c"));
         QCOMPARE(word(), "si");
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(word(), QString());
         QTRY_COMPARE(m_pasteboard->writes().size(), 1);
         QVERIFY(m_pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type));
-        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTRY_VERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
     }
 
     void keysTypedWhileAnExpansionWaitsAreTypedAgainBehindIt_data()
@@ -238,7 +238,7 @@ private slots:
         QTRY_COMPARE(m_pasteboard->writes().size(), 2);
         QCOMPARE(QString::fromUtf8(m_pasteboard->writes().last().data(utf8)), pasted);
         QVERIFY(m_pasteboard->simulateFetch(utf8));
-        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTRY_VERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QList expected { FakeKeySender::Press::key(Delete, 0, erased),
             FakeKeySender::Press::of(KeySender::Chord::Paste) };
         if (caretMoves > 0)
@@ -285,7 +285,7 @@ private slots:
         QTRY_VERIFY(m_keys->typedKeysHeld());
         typeIntoField(whileFetchWaits);
         QVERIFY(m_pasteboard->simulateFetch(utf8));
-        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTRY_VERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QTEST(m_keys->field(), "field");
     }
 
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(m_pasteboard->simulateFetch(utf8));
         QTRY_COMPARE(m_pasteboard->writes().size(), 2);
         QVERIFY(m_pasteboard->simulateFetch(utf8));
-        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTRY_VERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QTEST(m_keys->field().replace('\n', '\r'), "field");
     }
 
@@ -374,7 +374,7 @@ private slots:
             return;
         QVERIFY(QTest::qWaitFor([this, utf8] {
             m_pasteboard->simulateFetch(utf8);
-            return !CustomEvent::getIsSymulateKeypress();
+            return !m_hooks->engine.pasteQueue().getIsSymulateKeypress();
         }));
         QTEST(m_keys->field(), "field");
     }
@@ -385,7 +385,7 @@ private slots:
         m_monitor->typeWhileHeld(QStringList(CustomEvent::MaxWriteAttempts, "a"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("word is left as typed"));
         m_monitor->typeText("sig ");
-        QTRY_VERIFY(!CustomEvent::getIsSymulateKeypress());
+        QTRY_VERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QVERIFY(m_keys->presses().isEmpty());
         // The engine goes on with the next word, counting only what follows the one left alone.
         m_monitor->typeText(" sig ");

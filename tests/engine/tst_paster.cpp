@@ -78,8 +78,8 @@ class PasterTest : public QObject
     bool sequenceEnded() const
     {
         // A paste no application fetches holds the queue until the limit for a late fetch.
-        return QTest::qWaitFor(
-            [] { return !CustomEvent::getIsSymulateKeypress(); }, CustomEvent::LateFetchLimitMs + 3000);
+        return QTest::qWaitFor([this] { return !m_hooks->engine.pasteQueue().getIsSymulateKeypress(); },
+            CustomEvent::LateFetchLimitMs + 3000);
     }
 
     // Types the keys; the application fetches the one paste expected (none for an empty text) at once.
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 m_pasteboard->simulateFetch(Utf8);
-                return !CustomEvent::getIsSymulateKeypress();
+                return !m_hooks->engine.pasteQueue().getIsSymulateKeypress();
             },
             10'000));
         QCOMPARE(m_pasteboard->clearCount(), 1);
@@ -371,14 +371,14 @@ private slots:
         type("si");
         m_paster->OnMenuClickPateClipShortcutNotes(std::nullopt);
         QVERIFY(m_paster->myModel().curTextBuffer().prefix().isEmpty());
-        QVERIFY(!CustomEvent::getIsSymulateKeypress());
+        QVERIFY(!m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QCOMPARE(keys(), QString());
     }
 
     void absentTextPastesNothing()
     {
         m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
-        CustomEvent::toPrint(std::nullopt);
+        m_hooks->engine.pasteQueue().toPrint(std::nullopt);
         QVERIFY(sequenceEnded());
         QVERIFY(m_pasteboard->writes().isEmpty());
         QCOMPARE(keys(), QString());
@@ -390,7 +390,7 @@ private slots:
         const PasteboardContents earlier = PasteboardContents::plainText("earlier");
         m_pasteboard->setForeignContents(earlier);
         type("sig ");
-        QVERIFY(CustomEvent::getIsSymulateKeypress());
+        QVERIFY(m_hooks->engine.pasteQueue().getIsSymulateKeypress());
         QVERIFY(fetchPaste(0));
         QVERIFY(sequenceEnded());
         QCOMPARE(m_pasteboard->contents(), earlier);

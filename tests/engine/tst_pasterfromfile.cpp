@@ -55,7 +55,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(written), pasted);
 
         QVERIFY(pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type));
-        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&engine] { return !engine.engine.pasteQueue().getIsSymulateKeypress(); }, 5000));
     }
 };
 

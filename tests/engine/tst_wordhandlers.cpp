@@ -88,7 +88,7 @@ class WordHandlersTest : public QObject
                     m_pasteboard->simulateFetch(Utf8);
                     ++m_fetched;
                 }
-                return !CustomEvent::getIsSymulateKeypress();
+                return !m_hooks->engine.pasteQueue().getIsSymulateKeypress();
             },
             timeoutMs);
     }

@@ -26,7 +26,7 @@ public:
             [this](const QPoint &point) { clipsListPoints << point; });
         QObject::connect(
             &engine, &Engine::clipRecorded, &engine, [this](const QString &count) { clipCounts << count; });
-        QObject::connect(&CustomEvent::queue(), &CustomEvent::clipboardWillBeWritten, &engine,
+        QObject::connect(&engine.pasteQueue(), &CustomEvent::clipboardWillBeWritten, &engine,
             [this] { ++ownClipboardChanges; });
     }
 

@@ -136,7 +136,8 @@ private slots:
             QString::fromUtf8(m_pasteboard->writes().first().data(PasteboardContents::PlainTextUtf8Type)),
             QString("hello\n"));
         m_pasteboard->simulateFetch(PasteboardContents::PlainTextUtf8Type);
-        QVERIFY(QTest::qWaitFor([] { return !CustomEvent::getIsSymulateKeypress(); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return !m_engine->engine.pasteQueue().getIsSymulateKeypress(); }, 5000));
         QCOMPARE(m_keys->presses().size(), 1); // the paste chord alone
         QVERIFY(m_alerts->shown().isEmpty());
     }

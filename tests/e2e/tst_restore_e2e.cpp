@@ -38,7 +38,12 @@ class RestoreE2ETest : public QObject
             return "no Backup pane: " + focusedWindowName();
         const QStringList windows = visibleWindows();
         const QString mainWindow = focusedWindow();
-        if (!keys({ "alt+r" }) || !typeIntoPanel("Restore Location", backupFolder() + "/"))
+        // Alt+R is pressed again while the panel has not come: the window may have taken the keyboard a
+        // moment after it said so.
+        const auto panelShown = [] {
+            return DesktopTools::xdotool({ "search", "--onlyvisible", "--name", "^Restore Location$" }).ok();
+        };
+        if (!pressUntil({ "alt+r" }, panelShown) || !typeIntoPanel("Restore Location", backupFolder() + "/"))
             return "no restore panel: " + focusedWindowName();
         return dismissAlert(windows, mainWindow);
     }

@@ -55,7 +55,6 @@ public:
 
     // Null once it is gone.
     StatusItemControl *statusItem() const;
-    SuggestionMail &suggestionMail() const { return *m_suggestionMail; }
     // The reminder store and the tree the Reminders tab shows of it.
     EKReminderStoreHolder &reminderStore() const { return *m_reminderStore; }
     RDict &reminderTree() const { return *m_reminderTree; }

@@ -77,8 +77,11 @@ void ClipsSubmenuController::addClips(
         QAction *item = menu->addAction(ShortcutMenuTitle::menuText(parts.join(QString())));
         item->setProperty(MenuTitleStyle::TitlePartsProperty, parts);
         item->setData(QVariant::fromValue(clips.at(i)));
+        if (pick == &ClipsSubmenuController::pasteStringDescription)
+            item->setToolTip(PickToolTip);
         connect(item, &QAction::triggered, this, [this, item, pick] { (this->*pick)(item); });
     }
+    menu->setToolTipsVisible(pick == &ClipsSubmenuController::pasteStringDescription);
 }
 
 // A clip's title is made as a shortcut's without its label, the code in the abbreviation's place.
@@ -111,7 +114,8 @@ void ClipsSubmenuController::pasteStringDescription(QAction *item)
     const std::optional<StyledText> text = clip.staticCast<StringDescription>()->string();
     if (!text)
         return;
-    if (modifiers & Qt::AltModifier)
+    // Shift too: some window managers close the menu when Alt goes down.
+    if (modifiers & (Qt::AltModifier | Qt::ShiftModifier))
         emit pasteRequested(PlainOrStyledText(text->string()));
     else
         emit pasteRequested(PlainOrStyledText(*text));

@@ -28,6 +28,9 @@ public:
     static inline const QString DeleteAllTitle = QStringLiteral("Delete all");
     static inline const QString SearchTitle = QStringLiteral("Search...");
     static inline const QString HistoryTitle = QStringLiteral("Clips History");
+    // What a clip of the Clips submenu does when picked with a key held.
+    static inline const QString PickToolTip
+        = QStringLiteral("Shift-click or Alt-click pastes without styles; Super-click deletes the clip");
     // A clip's title holds at most this many characters of code and text.
     static constexpr qsizetype TitleLength = ShortcutMenuTitle::Limit;
     static inline const QColor CodeColor = Qt::black;

@@ -52,6 +52,8 @@ QWidget *ClipsTabPage::makeListSide()
     m_clippingsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_clippingsTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_clippingsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the clip's side rather than from cell to cell; the arrows walk the cells.
+    m_clippingsTable->setTabKeyNavigation(false);
     m_clippingsTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_clippingsTable->verticalHeader()->hide();
     m_clippingsTable->horizontalHeader()->setStretchLastSection(true);

@@ -3,11 +3,23 @@
 #include "foundation/StyledText.h"
 #include "ui/widgets/LinkController.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
 namespace {
+
+// Ctrl+Tab, or with Shift (which X delivers as Backtab), moves the keyboard on: +1 forwards, -1 back.
+int focusStep(const QKeyEvent &event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & Qt::AltModifier))
+        return 0;
+    if (event.key() == Qt::Key_Backtab
+        || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return event.key() == Qt::Key_Tab ? 1 : 0;
+}
 
 qreal keptInBounds(qreal size)
 {
@@ -19,7 +31,9 @@ qreal keptInBounds(qreal size)
 
 TextViewWithPlaceHolder::TextViewWithPlaceHolder(QWidget *parent)
     : QTextEdit(parent)
-{ }
+{
+    setAccessibleDescription(tr("Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the one before"));
+}
 
 TextViewWithPlaceHolder::~TextViewWithPlaceHolder() = default;
 
@@ -39,6 +53,16 @@ void TextViewWithPlaceHolder::paintEvent(QPaintEvent *event)
     const int margin = qRound(document()->documentMargin());
     painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_nullPlaceHolderText);
+}
+
+void TextViewWithPlaceHolder::keyPressEvent(QKeyEvent *event)
+{
+    // QTextEdit keeps Tab for the text while it is editable; the widget's own walk does not.
+    if (const int step = focusStep(*event); step != 0 && QWidget::focusNextPrevChild(step > 0)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void TextViewWithPlaceHolder::focusInEvent(QFocusEvent *event)

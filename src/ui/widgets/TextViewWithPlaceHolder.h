@@ -10,7 +10,7 @@ class StyledText;
 
 // An expansion editor: a text edit that shows a grey placeholder while it is empty and has no focus,
 // changes the font family or size of the selection or of what is typed next, and links its selection
-// through the "Links" window.
+// through the "Links" window. Tab types a tab, so Ctrl+Tab and Ctrl+Shift+Tab move the keyboard on.
 class TextViewWithPlaceHolder : public QTextEdit
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

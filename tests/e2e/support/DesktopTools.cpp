@@ -81,6 +81,13 @@ bool doAccessibleAction(
         .ok();
 }
 
+QString focusedAccessible(const QString &application)
+{
+    const Result focused
+        = run(Python, { QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/atspi_focus.py"), application });
+    return focused.ok() ? QString::fromUtf8(focused.output).trimmed() : QString();
+}
+
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)

@@ -44,6 +44,10 @@ Result writeClipboard(const QByteArray &data, const QString &target = QStringLit
 bool doAccessibleAction(
     const QString &application, const QString &role, const QString &name, const QString &action);
 
+// What a screen reader announces of the control of the application of that name that has the keyboard
+// focus, as "<role>|<name>|<description>"; empty while none has it.
+QString focusedAccessible(const QString &application);
+
 // Asks a helper program of the test to end, and kills it if it has not ended within three seconds.
 void stopProcess(QProcess &process);
 

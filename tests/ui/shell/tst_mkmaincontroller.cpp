@@ -18,8 +18,6 @@
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/SplitDividerBounds.h"
-#include "ui/shell/SuggestionMail.h"
-#include "ui/shell/SuggestionWindow.h"
 #include "ui/shell/TabSizeStore.h"
 #include "ui/shortcuts/MenuTagPath.h"
 #include "ui/shortcuts/ShortcutsTabPage.h"
@@ -109,9 +107,11 @@ private slots:
     void theSuggestionsEntryOpensTheSuggestionWindow()
     {
         MKMainController controller(*m_engine);
-        QVERIFY(!controller.suggestionMail().window());
+        QVERIFY(!Controls::window("suggestionWindow"));
         entryNamed(controller, StatusItemControl::SuggestionsEntry)->trigger();
-        QVERIFY(controller.suggestionMail().window() && controller.suggestionMail().window()->isVisible());
+        const QWidget *window = Controls::window("suggestionWindow");
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Suggestions"));
         QVERIFY(!controller.isVisible());
     }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -72,6 +73,52 @@ private slots:
         editor->clear();
         editor->setNullPlaceHolderText(QString());
         QTRY_VERIFY(!WidgetPixels::showsSomething(editor->viewport()));
+    }
+
+    // Tab belongs to the text; Ctrl+Tab and Ctrl+Shift+Tab (Backtab as X delivers it) move the keyboard on.
+    void ctrlTabLeavesTheEditor_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Tab types a tab") << Qt::Key_Tab << Qt::KeyboardModifiers() << "editor"
+                                         << "\t";
+        QTest::newRow("Ctrl+Tab") << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier) << "after"
+                                  << "";
+        QTest::newRow("Ctrl+Shift+Tab")
+            << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "before"
+            << "";
+        QTest::newRow("Ctrl+Shift+Backtab")
+            << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "before"
+            << "";
+    }
+
+    void ctrlTabLeavesTheEditor()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, focused);
+        QFETCH(QString, text);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        for (const QString name : { "before", "editor", "after" }) {
+            QWidget *field
+                = name == "editor" ? static_cast<QWidget *>(new TextViewWithPlaceHolder) : new QLineEdit;
+            field->setObjectName(name);
+            layout->addWidget(field);
+        }
+        auto *editor = window.findChild<TextViewWithPlaceHolder *>();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+
+        QTest::keyClick(editor, key, modifiers);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QCOMPARE(editor->toPlainText(), text);
+        QVERIFY(editor->accessibleDescription().contains("Ctrl+Tab"));
     }
 
     void sizeChangesEverySelectedRun_data()

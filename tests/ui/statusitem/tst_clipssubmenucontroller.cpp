@@ -156,6 +156,7 @@ private slots:
         QTest::addColumn<bool>("styled");
         QTest::newRow("plain pick: styled paste") << int(Qt::NoModifier) << false << true;
         QTest::newRow("Alt: plain paste") << int(Qt::AltModifier) << false << false;
+        QTest::newRow("Shift: plain paste") << int(Qt::ShiftModifier) << false << false;
         QTest::newRow("Super: removed") << int(Qt::MetaModifier) << true << false;
         QTest::newRow("Super wins over Alt") << int(Qt::MetaModifier | Qt::AltModifier) << true << false;
         QTest::newRow("Ctrl: styled paste") << int(Qt::ControlModifier) << false << true;
@@ -177,6 +178,8 @@ private slots:
         QCOMPARE(pasted.size(), removed ? 0 : 1);
         if (removed)
             return;
+        QCOMPARE(clipItem(0)->toolTip(), ClipsSubmenuController::PickToolTip);
+        QVERIFY(m_menu->toolTipsVisible());
         const auto text = pasted.at(0).at(0).value<PlainOrStyledText>();
         QCOMPARE(text.string(), QString("newest"));
         QCOMPARE(text.isStyled(), styled);

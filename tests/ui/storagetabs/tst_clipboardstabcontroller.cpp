@@ -314,6 +314,28 @@ private slots:
         QCOMPARE(m_history->storageDescription().size(), tableFocused ? 9 : 10);
     }
 
+    // Tab leaves the table for the clip's side and goes round the page back to it; an editor that keeps Tab
+    // for its text is left with Ctrl+Tab.
+    void theKeyboardGoesFromTheTableThroughTheClipsControls()
+    {
+        addClips(3);
+        wake();
+        controller().selectClippingAtIndex(0);
+        focus(m_page->clippingsTable());
+        QStringList road;
+        for (int step = 0; step < 20 && !road.contains("clippingsTable"); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            const auto *editor = qobject_cast<QTextEdit *>(focused);
+            const bool keepsTab = editor && !editor->isReadOnly() && !editor->tabChangesFocus();
+            QTest::keyClick(focused, Qt::Key_Tab, keepsTab ? Qt::ControlModifier : Qt::NoModifier);
+            road << QApplication::focusWidget()->objectName();
+        }
+        for (const QString name :
+            { "clippingText", "exportClips", "scriptClips", "searchField", "clippingsTable" })
+            QVERIFY2(road.contains(name), qPrintable(road.join(", ")));
+        QCOMPARE(road.first(), "clippingText");
+    }
+
     void theContextMenuDeletesTheRowsClipAndMakesANewOne()
     {
         addClips(3);

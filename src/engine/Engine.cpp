@@ -42,6 +42,7 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     : EngineContext(parent)
     , m_environment(std::move(environment))
     , m_pasteQueue(std::make_unique<CustomEvent>())
+    , m_typingModel(std::make_unique<MKModel>())
     , m_clipPoller(std::make_unique<ClipboardHistoryManager>(*m_pasteQueue))
     , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
     , m_clipScripts(new ClipScriptRunner(this))
@@ -105,7 +106,7 @@ void Engine::pasteMenuPick(const std::optional<PlainOrStyledText> &text)
 
 void Engine::recordHotKey(int tag)
 {
-    MKModel::getModel().setHotkeyObjectTag(tag);
+    m_typingModel->setHotkeyObjectTag(tag);
 }
 
 void Engine::runScript(const QSharedPointer<ScriptDescription> &script)

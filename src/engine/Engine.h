@@ -27,8 +27,9 @@ class WordHandler;
 // has to tell goes out as signals, which the application connects to its
 // windows and menus; only the engine emits them, as its parts report to it
 // through the EngineContext. It owns the handlers of words that name no
-// shortcut, asked in the order they were added, the paste queue, the clip
-// poller, the selection watcher, and the engine's start and stop. The windows reach the engine only through
+// shortcut, asked in the order they were added, the paste queue, the typing
+// buffer, the clip poller, the selection watcher, and the engine's start and
+// stop. The windows reach the engine only through
 // this class.
 class Engine : public EngineContext
 {
@@ -44,6 +45,7 @@ public:
 
     EngineEnvironment &environment() const override { return *m_environment; }
     CustomEvent &pasteQueue() const override { return *m_pasteQueue; }
+    MKModel &typingModel() const override { return *m_typingModel; }
     EngineStarter &starter() { return m_starter; }
     // The clip poller, which records every copy as a clip.
     ClipboardHistoryManager &clipPoller() const { return *m_clipPoller; }
@@ -101,6 +103,7 @@ signals:
 private:
     std::unique_ptr<EngineEnvironment> m_environment;
     std::unique_ptr<CustomEvent> m_pasteQueue;
+    std::unique_ptr<MKModel> m_typingModel;
     std::unique_ptr<ClipboardHistoryManager> m_clipPoller;
     std::unique_ptr<GlobalTextSelectionObserver> m_selectionWatcher;
     std::vector<std::unique_ptr<WordHandler>> m_wordHandlers;

@@ -9,12 +9,13 @@
 #include <memory>
 
 class CustomEvent;
+class MKModel;
 class EngineEnvironment;
 
 // What the engine's parts (the event tap, the abbreviation engine, the
 // handlers of words without a shortcut) use of the engine that owns them:
-// its environment, its paste queue, and the reports that leave the engine as
-// its signals.
+// its environment, its paste queue, its typing buffer, and the reports that
+// leave the engine as its signals.
 // The parts know only this, never the Engine itself, so the engine's files
 // include each other in one direction. A QObject, so that a step queued for
 // later can tell whether the engine is still there.
@@ -34,6 +35,8 @@ public:
     virtual EngineEnvironment &environment() const = 0;
     // The queue of everything the engine puts into the front application.
     virtual CustomEvent &pasteQueue() const = 0;
+    // The typing buffer and the hot key being recorded.
+    virtual MKModel &typingModel() const = 0;
 
     // Hands a finished word that no shortcut matched to the handlers, in order, until one acts on it.
     virtual void wordWithoutShortcut(const TypedWord &typed) = 0;

@@ -1,5 +1,6 @@
 #include "EngineStarter.h"
 
+#include "engine/EngineContext.h"
 #include "engine/MKModel.h"
 #include "foundation/Logging.h"
 #include "model/MDict.h"
@@ -12,7 +13,8 @@
 #include <QCoreApplication>
 
 EngineStarter::EngineStarter(EngineContext &engine)
-    : m_thread(engine)
+    : m_engine(engine)
+    , m_thread(engine)
 { }
 
 EngineStarter::~EngineStarter()
@@ -35,7 +37,7 @@ bool EngineStarter::start()
     // A word ended by Return or Tab asks the focused field whether the key went into its text.
     Platform::get<Accessibility>().startFocusTracking();
     m_running = true;
-    m_thread.initWithThreadAndModel(MKModel::getModel());
+    m_thread.initWithThreadAndModel(m_engine.typingModel());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &EngineStarter::stop);
     return true;
 }

@@ -30,6 +30,7 @@ public:
     ReplaceThrade &replaceThread() { return m_thread; }
 
 private:
+    EngineContext &m_engine;
     ReplaceThrade m_thread;
     bool m_running = false;
 };

@@ -86,6 +86,10 @@ std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
 
 } // namespace
 
+EventTap::EventTap(EngineContext &engine)
+    : EventTap(engine, engine.typingModel())
+{ }
+
 EventTap::EventTap(EngineContext &engine, MKModel &model)
     : m_engine(engine)
     , m_myModel(model)

@@ -28,7 +28,9 @@ public:
     static constexpr int EdgeBand = 10;
 
     // The engine lives longer than its tap: it owns the thread that owns the tap.
-    explicit EventTap(EngineContext &engine, MKModel &model = MKModel::getModel());
+    EventTap(EngineContext &engine, MKModel &model);
+    // Uses the engine's typing buffer.
+    explicit EventTap(EngineContext &engine);
     virtual ~EventTap();
     EventTap(const EventTap &) = delete;
     EventTap &operator=(const EventTap &) = delete;

@@ -121,7 +121,7 @@ QVariant KeyedUnarchiver::decodeObject(const QString &key)
 {
     if (failed())
         return {};
-    const QVariant field = m_fields->value(key);
+    QVariant field = m_fields->value(key);
     if (!field.isValid() || isPlainValue(field))
         return field;
     if (as<PlistUid>(field))
@@ -202,7 +202,7 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
     }
     m_states[at] = State::Decoding;
     m_open.append(1);
-    const QVariant value = decodeArchivedObject(index, *fields);
+    QVariant value = decodeArchivedObject(index, *fields);
     m_expanded[at] = m_open.takeLast();
     m_states[at] = State::Decoded;
     m_decoded[at] = value;

@@ -21,7 +21,7 @@ public:
     static QString dataUrl(const StyledPicture &picture);
     static bool isDataUrl(const QString &name);
     // A local file larger than this is not read as a picture.
-    static constexpr qint64 MaximumLocalPictureBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaximumLocalPictureBytes = qint64 { 32 } * 1024 * 1024;
 
     // The picture of a data URL or a local file URL, if it holds a readable image. A local file is read
     // only when its start shows a picture format and it is no larger than MaximumLocalPictureBytes.

@@ -177,7 +177,7 @@ QVariant dictValue(plist_t node)
         free(key);
     }
     free(iter);
-    return QVariant::fromValue(std::move(dict));
+    return QVariant::fromValue(dict);
 }
 
 QVariant fromNode(plist_t node)

@@ -129,7 +129,7 @@ QString StyledTextDocument::pictureName(const StyledPicture &picture)
 {
     if (m_names == PictureNames::DataUrls)
         return PictureUrls::dataUrl(picture);
-    const QString name = PictureUrls::resourceName(picture.fileName);
+    QString name = PictureUrls::resourceName(picture.fileName);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), picture.data);
     return name;
 }

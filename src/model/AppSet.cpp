@@ -33,7 +33,7 @@ Result<void> AppSet::setAppSet(const QVariant &value, const QString &forKey, con
         return Result<void>::failure(QStringLiteral("%1 cannot be changed: %2").arg(path, reason));
     }
     dict.insert(forKey, value);
-    const Result<void> written = PropertyList::writeFile(path, QVariant::fromValue(dict));
+    Result<void> written = PropertyList::writeFile(path, QVariant::fromValue(dict));
     qCInfo(lcModel, WriteLog, qUtf8Printable(path));
     if (!written)
         qCWarning(lcModel).noquote() << QStringLiteral("Cannot write %1: %2").arg(path, written.error());

@@ -111,6 +111,7 @@ void MDict::setMyShortcuts(const ShortcutNodeList &roots)
     setMyShortcuts(std::make_shared<ShortcutNodeList>(roots));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as MDict.h says
 void MDict::insertNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row)
 {
     if (!node || (parent && !holds(parent)))
@@ -127,6 +128,7 @@ void MDict::insertNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizety
     saveSoon();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as MDict.h says
 void MDict::removeNode(ShortcutNode::Ptr node)
 {
     if (!holds(node))
@@ -140,6 +142,7 @@ void MDict::removeNode(ShortcutNode::Ptr node)
     saveSoon();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as MDict.h says
 void MDict::moveNode(ShortcutNode::Ptr node, ShortcutNode::Ptr parent, qsizetype row)
 {
     if (!holds(node) || (parent && !holds(parent)))
@@ -251,7 +254,7 @@ Result<void> MDict::saveDictionary(const QString &path)
     // A write of an older tree still under way or due must not land after this one.
     if (isShortcutFile(path))
         m_writer.settle();
-    const Result<void> written = PropertyList::writeFile(path, fileArray(*m_roots));
+    Result<void> written = PropertyList::writeFile(path, fileArray(*m_roots));
     if (!written)
         tellSaveFailed(path, written.error());
     qCInfo(lcModel, SaveLog, qUtf8Printable(path));

@@ -283,7 +283,7 @@ bool MSettings::isActiveAutoLaunch()
 
 Result<void> MSettings::addAppToLA(bool add)
 {
-    const Result<void> changed = Platform::get<LoginItems>().setLoginItem(add);
+    Result<void> changed = Platform::get<LoginItems>().setLoginItem(add);
     if (!changed)
         qCWarning(lcModel) << changed.error();
     return changed;

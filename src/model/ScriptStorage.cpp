@@ -11,7 +11,7 @@ QVariant ScriptStorage::toArchivable()
 
 StringStoragePtr ScriptStorage::emptyCopy() const
 {
-    const StringStoragePtr copy = withSettingsCopied(QSharedPointer<ScriptStorage>::create());
+    StringStoragePtr copy = withSettingsCopied(QSharedPointer<ScriptStorage>::create());
     copy.staticCast<ScriptStorage>()->m_shouldShowInPopup = m_shouldShowInPopup;
     return copy;
 }

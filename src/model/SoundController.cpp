@@ -14,7 +14,7 @@ QStringList SoundController::systemSounds()
 
 QString SoundController::selectedSound()
 {
-    const QString chosen = MSettings::sysSoundName();
+    QString chosen = MSettings::sysSoundName();
     if (!chosen.isEmpty())
         return chosen;
     const QStringList sounds = systemSounds();

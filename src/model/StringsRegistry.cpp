@@ -160,7 +160,7 @@ QString StringsRegistry::firstFreePath(const QString &folder, const QString &fil
     if (n > numbers.floor && !QFileInfo::exists(dir.filePath(fileName.arg(n - 1))))
         n = numbers.floor;
     for (;; ++n) {
-        const QString path = dir.filePath(fileName.arg(n));
+        QString path = dir.filePath(fileName.arg(n));
         if (!QFileInfo::exists(path)) {
             numbers.next = n + 1;
             return path;
@@ -170,7 +170,7 @@ QString StringsRegistry::firstFreePath(const QString &folder, const QString &fil
 
 std::optional<StyledText> StringsRegistry::styledTextFromData(const QByteArray &data)
 {
-    if (const std::optional<StyledText> archived = StyledItem::unarchivedText(data))
+    if (std::optional<StyledText> archived = StyledItem::unarchivedText(data))
         return archived;
     // A binary property list that holds no styled text is no text either.
     if (data.startsWith("bplist"))

@@ -53,7 +53,7 @@ class EventTapTest : public QObject
     std::optional<Paster> m_paster;
     QStringList m_posted;
 
-    QString word() const { return MKModel::getModel().curTextBuffer().prefix(); }
+    QString word() const { return m_hooks->engine.typingModel().curTextBuffer().prefix(); }
 
     void observe(const QString &name)
     {
@@ -521,7 +521,7 @@ private slots:
         MSettings::instance();
         m_store->clearWrites();
         m_monitor->typeText("si");
-        MKModel::getModel().setHotkeyObjectTag(tag);
+        m_hooks->engine.typingModel().setHotkeyObjectTag(tag);
 
         m_monitor->pressKey(event);
         const MKHotKey &recorded = MSettings::instance().hotKey(action);
@@ -536,7 +536,7 @@ private slots:
             QCOMPARE(readBack->character(), stored.character());
             QCOMPARE(*readBack, stored);
         }
-        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
+        QCOMPARE(m_hooks->engine.typingModel().hotkeyObjectTag(), 0);
         QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
         // The recorded key never reaches the word.
         QCOMPARE(word(), "si");
@@ -546,19 +546,19 @@ private slots:
     {
         MSettings::instance();
         m_store->clearWrites();
-        MKModel::getModel().setHotkeyObjectTag(13);
+        m_hooks->engine.typingModel().setHotkeyObjectTag(13);
         m_monitor->pressKey(key(K, Option | Command, "k"));
         for (int i = 0; i < MSettings::HotKeyCount; ++i)
             QVERIFY(MSettings::instance().hotKey(MSettings::HotKeyAction(i)).keyCode() != K);
         QVERIFY(m_store->synchronizations() > 0);
-        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 0);
+        QCOMPARE(m_hooks->engine.typingModel().hotkeyObjectTag(), 0);
         QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
     }
 
     void recordingWorksWhileTheProgramIsActive()
     {
         m_workspace->setActiveApplication(Ourselves);
-        MKModel::getModel().setHotkeyObjectTag(1);
+        m_hooks->engine.typingModel().setHotkeyObjectTag(1);
         m_monitor->pressKey(key(Digit9, Option | Command, "9"));
         QCOMPARE(MSettings::instance().shortcutTabHotKey(), MKHotKey("9", Digit9, Option | Command));
     }
@@ -654,7 +654,7 @@ private slots:
         ReplaceThrade thread(m_hooks->engine);
         QSignalSpy started(&thread, &ReplaceThrade::engineStarted);
         QSignalSpy stopped(&thread, &ReplaceThrade::engineStopped);
-        thread.initWithThreadAndModel(MKModel::getModel());
+        thread.initWithThreadAndModel(m_hooks->engine.typingModel());
         QVERIFY(thread.scanerIsActive());
         QCOMPARE(started.count(), 1);
         QVERIFY(thread.paster());
@@ -675,14 +675,14 @@ private slots:
         m_paster.reset();
         {
             ReplaceThrade thread(m_hooks->engine);
-            thread.initWithThreadAndModel(MKModel::getModel());
+            thread.initWithThreadAndModel(m_hooks->engine.typingModel());
             QVERIFY(thread.paster());
             QElapsedTimer stopping;
             stopping.start();
             thread.stop();
             QVERIFY(stopping.elapsed() < ReplaceThrade::StopWaitMs);
             QVERIFY(!thread.paster());
-            thread.initWithThreadAndModel(MKModel::getModel());
+            thread.initWithThreadAndModel(m_hooks->engine.typingModel());
         }
         // Destroyed while running: nothing keeps listening.
         QVERIFY(!m_monitor->isEnabled());

@@ -122,19 +122,16 @@ private slots:
         QCOMPARE(buffer.toString(), QString("'ab' - 'c'"));
     }
 
-    void modelIsSharedAndStartsEmpty()
+    void modelStartsEmptyAndKeepsWhatIsSet()
     {
-        MKModel::resetForTesting();
-        MKModel &model = MKModel::getModel();
-        QCOMPARE(&model, &MKModel::getModel());
+        MKModel model;
         QCOMPARE(model.hotkeyObjectTag(), 0);
         QVERIFY(model.curTextBuffer().prefix().isEmpty());
         model.setHotkeyObjectTag(7);
         model.curTextBuffer().setPrefix("x");
-        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 7);
-        MKModel::resetForTesting();
-        QCOMPARE(model.hotkeyObjectTag(), 0);
-        QVERIFY(model.curTextBuffer().prefix().isEmpty());
+        QCOMPARE(model.hotkeyObjectTag(), 7);
+        QCOMPARE(model.curTextBuffer().prefix(), QString("x"));
+        QCOMPARE(MKModel().hotkeyObjectTag(), 0);
     }
 };
 

@@ -36,7 +36,7 @@ template<class T> using GOwned = std::unique_ptr<T, Unref<T>>;
 
 QString takeString(gchar *text)
 {
-    const QString result = QString::fromUtf8(text);
+    QString result = QString::fromUtf8(text);
     g_free(text);
     return result;
 }
@@ -246,7 +246,7 @@ AccessibleElementRef AtspiAccessibility::elementAt(qint64 pid, const QPoint &pos
     for (int i = 0; i < windows && answered(*application); ++i) {
         std::optional<Question> window = ask(
             AtspiElement::adopt(atspi_accessible_get_child_at_index(application->accessible, i, nullptr)));
-        if (const AccessibleElementRef found = window ? deepestAt(*window, position) : nullptr)
+        if (AccessibleElementRef found = window ? deepestAt(*window, position) : nullptr)
             return found;
     }
     return nullptr;

@@ -123,5 +123,5 @@ void AtspiCaretQuery::finish(std::optional<TextCaret> caret)
     m_reply = nullptr;
     m_deadline.stop();
     deleteLater();
-    reply(caret);
+    reply(std::move(caret));
 }

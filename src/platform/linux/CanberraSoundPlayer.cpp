@@ -129,7 +129,7 @@ QString CanberraSoundPlayer::playableFile(const QString &file)
         return *copied;
     if (!m_copies)
         m_copies = std::make_unique<QTemporaryDir>();
-    const QString copy = m_copies->filePath(QFileInfo(file).fileName());
+    QString copy = m_copies->filePath(QFileInfo(file).fileName());
     if (!m_copies->isValid() || !QFile::copy(file, copy)) {
         qCWarning(lcPlatform) << "Could not make the sound" << file << "playable in" << m_copies->path();
         return {};

@@ -18,12 +18,13 @@ QFileDialog *FileDialogPanels::newDialog(
 void FileDialogPanels::open(
     QFileDialog *dialog, Answer answer, std::function<QString(const QString &)> chosen)
 {
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer, chosen](int result) {
-        const QStringList files = dialog->selectedFiles();
-        const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
-        if (answer)
-            answer(chosen && !path.isEmpty() ? chosen(path) : path);
-    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+        [dialog, answer = std::move(answer), chosen = std::move(chosen)](int result) {
+            const QStringList files = dialog->selectedFiles();
+            const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
+            if (answer)
+                answer(chosen && !path.isEmpty() ? chosen(path) : path);
+        });
     dialog->open();
 }
 

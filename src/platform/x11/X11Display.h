@@ -4,7 +4,7 @@
 
 // Xlib's display, declared the way Xlib.h declares it, so that this header
 // does not bring Xlib's macros into files that use Qt.
-struct _XDisplay;
+struct _XDisplay; // NOLINT(bugprone-reserved-identifier): Xlib's own name for it
 typedef struct _XDisplay Display;
 
 // A connection of our own to the X server through Xlib, closed with the object.

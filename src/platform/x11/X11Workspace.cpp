@@ -47,7 +47,7 @@ ActiveApplication X11Workspace::refresh()
     bool underPointer = false;
     const xcb_window_t window = activeWindow(underPointer);
     xcb_window_t client = XCB_WINDOW_NONE;
-    const ActiveApplication application = applicationOf(window, &client);
+    ActiveApplication application = applicationOf(window, &client);
     if (window == XCB_WINDOW_NONE || underPointer)
         return application;
     m_watch->watch(client != XCB_WINDOW_NONE ? client : window);
@@ -138,7 +138,7 @@ QString X11Workspace::cursorName()
     XFixesCursorImage *image = XFixesGetCursorImage(display);
     if (!image)
         return {};
-    const QString name = QString::fromLatin1(image->name ? image->name : "");
+    QString name = QString::fromLatin1(image->name ? image->name : "");
     XFree(image);
     return name;
 }

@@ -144,8 +144,10 @@ void MKMainController::observeTabRequests()
         { MSettings::OpenScriptTabNotification, ScriptsTab },
         { MSettings::OpenReminderTabNotification, RemindersTab },
     };
-    for (const auto &[name, tab] : tabs)
+    for (const auto &[name, index] : tabs) {
+        const MainTabIndex tab = index; // a lambda of clang before 16 cannot capture a structured binding
         center.addObserver(name, this, [this, tab](const Notification &) { showTab(tab); });
+    }
     center.addObserver(MSettings::OpenEmojiCharacterViewNotification, this,
         [](const Notification &) { CharacterMapOpener::open(); });
 }

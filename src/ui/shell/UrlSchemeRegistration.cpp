@@ -75,7 +75,7 @@ QStringList UrlSchemeRegistration::schemeMimeTypes()
 QString UrlSchemeRegistration::execArgument(const QString &program)
 {
     static const QRegularExpression reserved(QStringLiteral("[\\s\"'\\\\<>~|&;$*?#`()]"));
-    const QString argument = QString(program).replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QString argument = QString(program).replace(QLatin1Char('%'), QStringLiteral("%%"));
     if (!argument.contains(reserved))
         return argument;
     // Inside quotes, ", `, $ and \ take a backslash before them.
@@ -184,7 +184,7 @@ void UrlSchemeRegistration::runXdgMime(
 {
     ++m_running;
     Platform::get<ProcessRunner>().start(
-        { m_xdgMime, arguments }, this, [this, done](const ProcessOutcome &outcome) {
+        { m_xdgMime, arguments }, this, [this, done = std::move(done)](const ProcessOutcome &outcome) {
             if (outcome.status == ProcessOutcome::Status::FailedToStart)
                 qCWarning(lcUi) << "xdg-mime did not start:" << outcome.error;
             else if (done)

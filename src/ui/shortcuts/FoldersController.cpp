@@ -181,7 +181,7 @@ QStringList FoldersController::selectedApps() const
 ShortcutNode::Ptr FoldersController::firstGroup() const
 {
     for (int row = 0; row < m_proxy.rowCount(); ++row) {
-        const ShortcutNode::Ptr node = m_proxy.nodeAt(m_proxy.index(row, 0));
+        ShortcutNode::Ptr node = m_proxy.nodeAt(m_proxy.index(row, 0));
         if (isGroup(node))
             return node;
     }
@@ -374,8 +374,7 @@ ShortcutNode::Ptr FoldersController::addGroup(const QString &name)
     showEverything();
     const ShortcutNode::Ptr selected = selectedGroup();
     const int row = selected ? m_page.model().indexOf(selected).row() : 0;
-    const auto group
-        = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, ShortcutTreeNode::AllApps, {}));
+    auto group = ShortcutNode::create(ShortcutTreeNode::nodeDataGroup(name, ShortcutTreeNode::AllApps, {}));
     MDict::instance().insertNode(group, nullptr, row);
     selectGroup(group);
     return group;

@@ -94,7 +94,7 @@ QStringList ClipsSubmenuController::atrStringWithShortcut(const QString &code, c
 
 StorageItemPtr ClipsSubmenuController::heldClip(const QAction *item)
 {
-    const StorageItemPtr clip = item->data().value<StorageItemPtr>();
+    StorageItemPtr clip = item->data().value<StorageItemPtr>();
     const StringStoragePtr history = clipHistory();
     if (!clip || !history || !history->storageDescription().contains(clip))
         return {};

@@ -67,10 +67,10 @@ void StatusSubmenus::addToggle(
     toggle->setCheckable(true);
     toggle->setChecked(isOn());
     m_statusItem.menu()->insertAction(m_togglesEnd, toggle);
-    connect(toggle, &QAction::triggered, this, [flip] { flip(); });
+    connect(toggle, &QAction::triggered, this, [flip = std::move(flip)] { flip(); });
     // The switch may also change in the settings: the mark follows it.
     connect(&IOSMenuSettingsHolder::commonHolder(), &IOSMenuSettingsHolder::changed, toggle,
-        [toggle, isOn] { toggle->setChecked(isOn()); });
+        [toggle, isOn = std::move(isOn)] { toggle->setChecked(isOn()); });
 }
 
 void StatusSubmenus::showClipsList(const QPoint &point)

@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, tag);
         pane()->button(row)->click();
         QCOMPARE(pane()->button(row)->text(), HotKeyPane::PressNewHotKey);
-        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), tag);
+        QCOMPARE(m_engine->engine.typingModel().hotkeyObjectTag(), tag);
     }
 
     void aSecondButtonGivesTheFirstItsKeyBack()
@@ -96,7 +96,7 @@ private slots:
         pane()->button(9)->click();
         QCOMPARE(pane()->button(0)->text(), first);
         QCOMPARE(pane()->button(9)->text(), HotKeyPane::PressNewHotKey);
-        QCOMPARE(MKModel::getModel().hotkeyObjectTag(), 10);
+        QCOMPARE(m_engine->engine.typingModel().hotkeyObjectTag(), 10);
     }
 
     void theRecordedKeyIsShownOnTheEnginesNotice()

@@ -54,8 +54,18 @@ class ShortcutEditorE2ETest : public QObject
             && QTest::qWaitForWindowActive(&window);
     }
 
+    // Layouts settle in posted events, each round moving the parents of the round before: a widget's place
+    // read while one is pending is where it was, and the pointer would miss it. The rounds a widget needs
+    // are at most its depth in the window.
+    static void settleLayouts(const QWidget *widget)
+    {
+        for (const QWidget *level = widget; level; level = level->parentWidget())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
     static bool click(QWidget *widget, QPoint at = {})
     {
+        settleLayouts(widget);
         const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
         return DesktopTools::xdotool(
             { "mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1" })

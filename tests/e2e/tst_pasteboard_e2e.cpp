@@ -136,8 +136,13 @@ private slots:
         QByteArray large;
         for (int i = 0; large.size() < 6 * 1024 * 1024; ++i)
             large += QByteArray::number(i) + ' ';
+        Pasteboard &pasteboard = Platform::get<Pasteboard>();
+        const qint64 before = pasteboard.changeCount();
         QVERIFY(DesktopTools::writeClipboard(large).ok());
-        QTRY_VERIFY(!Platform::get<Pasteboard>().ownsContents());
+        // xclip may take the clipboard only after it returned, and the owner before it is another
+        // program too: only the count tells that the new copy is there.
+        QTRY_VERIFY(pasteboard.changeCount() > before);
+        QVERIFY(!pasteboard.ownsContents());
 
         const auto read = readAndWait(QStringList { Utf8 });
         QVERIFY(read && read->ok());

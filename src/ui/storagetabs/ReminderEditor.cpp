@@ -290,8 +290,7 @@ void ReminderEditor::setReminder(const std::optional<Reminder> &reminder)
     m_lastLocations.clear();
     m_places->setStringList({});
     m_locationStatus->clear();
-    if (m_lookup)
-        m_lookup->deleteLater();
+    dropLookup();
     // Without a reminder the editor is blank, and nothing in it can be edited.
     setEnabled(reminder.has_value());
     showFields(fieldsFor(reminder.value_or(Reminder()), Platform::get<Clock>().now()));
@@ -378,9 +377,7 @@ void ReminderEditor::addressEdited(const QString &text)
 {
     m_chosenPlace.reset();
     m_locationStatus->clear();
-    // Only the newest lookup answers: the one before is dropped with its reply.
-    if (m_lookup)
-        m_lookup->deleteLater();
+    dropLookup();
     MYExpansionAPI::setExpanded(m_locationBox, false);
     if (text.trimmed().isEmpty())
         return;
@@ -388,6 +385,20 @@ void ReminderEditor::addressEdited(const QString &text)
     connect(m_lookup, &AddressLocationRequest::didReceiveResponse, this, &ReminderEditor::placesFound);
     connect(m_lookup, &AddressLocationRequest::failed, m_locationStatus, &QLabel::setText);
     m_lookup->performRequestForAddress(text);
+}
+
+// Only the newest lookup answers: the one before is cut off from the editor
+// at once, since an answer already on its way could otherwise still arrive
+// before the object is gone and show another address's places.
+void ReminderEditor::dropLookup()
+{
+    if (!m_lookup)
+        return;
+    m_lookup->disconnect(this);
+    m_lookup->disconnect(m_locationStatus);
+    m_lookup->abort();
+    m_lookup->deleteLater();
+    m_lookup = nullptr;
 }
 
 void ReminderEditor::placesFound(const QList<AddressLocation> &places)

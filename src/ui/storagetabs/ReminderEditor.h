@@ -83,6 +83,7 @@ private:
     // Enables what depends on the check that changed.
     void checkStateChanged(QCheckBox *check);
     void addressEdited(const QString &text);
+    void dropLookup();
     void placesFound(const QList<AddressLocation> &places);
     void placeChosen(int index);
 

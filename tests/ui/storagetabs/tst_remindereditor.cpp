@@ -1,15 +1,20 @@
 #include "AppFakes.h"
 #include "Controls.h"
+#include "StandInHttpServer.h"
 #include "TestMain.h"
 #include "model/EKReminderStoreHolder.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeReminderStore.h"
+#include "platform/fake/FakeUserDefaults.h"
 #include "ui/storagetabs/ReminderEditor.h"
+#include "web/AddressLocationRequest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -200,6 +205,35 @@ private slots:
         QCOMPARE(written.alarms.first().proximity, ReminderAlarm::Proximity::Arrive);
         QVERIFY(qAbs(written.alarms.first().radius - 556) < 1);
         QVERIFY(written.alarms.first().absoluteDate.has_value());
+    }
+
+    // Two addresses typed one after the other: the first lookup's answer,
+    // arriving after the second's, neither replaces its places nor says anything.
+    void aStaleAnswerArrivingLastIsDropped()
+    {
+        StandInHttpServer service; // keeps the lookups away from the real service
+        m_fakes->defaults->setValue(AddressLocationRequest::ServiceUrlKey, service.url().toString());
+        m_editor->setReminder(placed());
+        auto *box = control<QComboBox>("locationBox");
+        emit box->lineEdit()->textEdited("Old Street");
+        const QPointer<AddressLocationRequest> older = m_editor->findChild<AddressLocationRequest *>();
+        QVERIFY(older);
+        emit box->lineEdit()->textEdited("New Street");
+        QList<AddressLocationRequest *> lookups = m_editor->findChildren<AddressLocationRequest *>();
+        lookups.removeAll(older.data());
+        QCOMPARE(lookups.size(), 1);
+
+        AddressLocation newer;
+        newer.address = "New Street 1";
+        AddressLocation stale;
+        stale.address = "Old Street 1";
+        emit lookups.first()->didReceiveResponse({ newer });
+        emit older->didReceiveResponse({ stale });
+        emit older->failed("the stale lookup failed");
+
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->itemText(0), QString("New Street 1"));
+        QVERIFY(control<QLabel>("locationStatus")->text().isEmpty());
     }
 
     void theControlsFollowTheReminderShown()

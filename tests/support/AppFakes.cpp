@@ -20,6 +20,7 @@
 #include "platform/fake/FakeReminderStore.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
+#include "platform/fake/FakeSpeaker.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -60,6 +61,7 @@ AppFakes::AppFakes()
     keys = FakeKeySender::install();
     loginItems = FakeLoginItems::install();
     sounds = FakeSoundPlayer::install();
+    speaker = FakeSpeaker::install();
     panels = FakeFilePanels::install();
     mail = FakeMailComposer::install();
     palette = FakeCharacterPalette::install();

@@ -19,6 +19,7 @@ class FakeProcessRunner;
 class FakeReminderStore;
 class FakeSecretStore;
 class FakeSoundPlayer;
+class FakeSpeaker;
 class FakeUserDefaults;
 class FakeWorkspace;
 
@@ -52,6 +53,7 @@ struct AppFakes
     FakeKeySender *keys = nullptr;
     FakeLoginItems *loginItems = nullptr;
     FakeSoundPlayer *sounds = nullptr;
+    FakeSpeaker *speaker = nullptr;
     FakeFilePanels *panels = nullptr;
     FakeMailComposer *mail = nullptr;
     FakeCharacterPalette *palette = nullptr;

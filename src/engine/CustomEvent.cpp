@@ -88,9 +88,17 @@ void CustomEvent::userMovedCaret()
     m_log.caretMoved();
 }
 
-void CustomEvent::afterPastes(std::function<void()> action)
+void CustomEvent::afterPastes(std::function<void()> action, UserClipboard saved)
 {
-    enqueue(std::move(action));
+    if (saved == UserClipboard::KeptSaved) {
+        enqueue(std::move(action));
+        return;
+    }
+    enqueue([this, action = std::move(action)] {
+        if (m_pastePending)
+            restore();
+        action();
+    });
 }
 
 void CustomEvent::enqueue(Step step)

@@ -76,8 +76,12 @@ public:
     // `key` is the native code of the key that typed the text, 0 when it is not known.
     void userTyped(const QString &text, quint32 key = 0);
     void userMovedCaret();
-    // Runs the action once everything queued before it has run.
-    void afterPastes(std::function<void()> action);
+    // What afterPastes() does with a clipboard saved for the pastes before the action.
+    enum class UserClipboard { KeptSaved, PutBackFirst };
+    // Runs the action once everything queued before it has run. With PutBackFirst, the user's clipboard
+    // saved for those pastes is back before it: a copy, cut or paste chord then works on the user's
+    // contents, never on an expansion's.
+    void afterPastes(std::function<void()> action, UserClipboard saved = UserClipboard::KeptSaved);
     // Whether a paste has run or is queued whose saved clipboard has not been dealt with yet.
     bool getIsSymulateKeypress() const { return m_pastePending; }
 

@@ -44,7 +44,7 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
     , m_pasteQueue(std::make_unique<CustomEvent>())
     , m_typingModel(std::make_unique<MKModel>())
     , m_clipPoller(std::make_unique<ClipboardHistoryManager>(*m_pasteQueue))
-    , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment))
+    , m_selectionWatcher(std::make_unique<GlobalTextSelectionObserver>(*m_environment, *m_pasteQueue))
     , m_clipScripts(new ClipScriptRunner(this))
     , m_starter(*this)
 {

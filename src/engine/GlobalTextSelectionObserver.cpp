@@ -1,9 +1,11 @@
 #include "GlobalTextSelectionObserver.h"
 
 #include "engine/AXUIElementHelper.h"
+#include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/IOSTextMenuViewController.h"
 #include "engine/UIElementUtilities.h"
+#include "model/ShortcutTreeNode.h"
 #include "platform/PrimarySelection.h"
 #include "platform/Workspace.h"
 
@@ -15,8 +17,10 @@ bool GlobalTextSelectionObserver::LastEvent::isLeftRelease() const
     return !isKey && pointer.kind == PointerEvent::Release && pointer.button == MouseButton::Left;
 }
 
-GlobalTextSelectionObserver::GlobalTextSelectionObserver(const EngineEnvironment &environment)
+GlobalTextSelectionObserver::GlobalTextSelectionObserver(
+    const EngineEnvironment &environment, CustomEvent &pasteQueue)
     : m_environment(environment)
+    , m_pasteQueue(pasteQueue)
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &GlobalTextSelectionObserver::evaluate);
@@ -144,7 +148,7 @@ void GlobalTextSelectionObserver::readPrimary()
     Platform::get<PrimarySelection>().read(this, [this, pressedClient](const QString &text, quint32 owner) {
         if (owner != 0 && owner == pressedClient && !text.isEmpty() && m_lastEvent.isLeftRelease()
             && cursorTest())
-            IOSTextMenuViewController::menuForElement(nullptr, text);
+            openMenu(nullptr, text);
     });
 }
 
@@ -159,7 +163,7 @@ bool GlobalTextSelectionObserver::processWithElement(const AccessibleElementRef 
         return false;
     if (!UIElementUtilities::valueOfAttribute(Accessibility::FocusedAttribute, element).toBool())
         return false;
-    IOSTextMenuViewController::menuForElement(element);
+    openMenu(element, QString());
     return true;
 }
 
@@ -169,5 +173,27 @@ void GlobalTextSelectionObserver::leftMouseWasHold()
         return;
     if (processWithElement(AXUIElementHelper::elementOverMouse()))
         return;
-    IOSTextMenuViewController::menuForLeftMouseHold();
+    openMenu(nullptr, QString());
+}
+
+IOSTextMenuViewController *GlobalTextSelectionObserver::openMenu(
+    const AccessibleElementRef &element, const QString &text)
+{
+    using Menu = IOSTextMenuViewController;
+    Menu *menu = Menu::menuForElement(element, text);
+    using Self = GlobalTextSelectionObserver;
+    connect(menu, &Menu::chordRequested, this, &Self::pressChordAfterPastes);
+    connect(menu, &Menu::shortcutCreated, this, &Self::shortcutCreated);
+    connect(menu, &Menu::noteRequested, this, &Self::noteRequested);
+    connect(menu, &Menu::scriptRequested, this, &Self::scriptRequested);
+    connect(menu, &Menu::reminderRequested, this, &Self::reminderRequested);
+    connect(menu, &Menu::tweetRequested, this, &Self::tweetRequested);
+    connect(menu, &Menu::facebookShareRequested, this, &Self::facebookShareRequested);
+    return menu;
+}
+
+void GlobalTextSelectionObserver::pressChordAfterPastes(KeySender::Chord chord)
+{
+    m_pasteQueue.afterPastes(
+        [chord] { Platform::get<KeySender>().pressChord(chord); }, CustomEvent::UserClipboard::PutBackFirst);
 }

@@ -4,11 +4,15 @@
 #include "engine/MouseHoldRegistratorDelegate.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
+#include "platform/KeySender.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
+
+class IOSTextMenuViewController;
+class ShortcutTreeNode;
 
 // Opens the selection popup when the user has selected text with the mouse in
 // another application, or holds the left button still over text.
@@ -28,6 +32,9 @@
 //
 // It watches only while the popup is switched on: switched off, it hears no click and reads nothing of
 // other programs, their PRIMARY selection included.
+//
+// What a button of its popups asks of the program's windows goes out as its signals.
+class CustomEvent;
 class EngineEnvironment;
 
 class GlobalTextSelectionObserver : public QObject, public MouseHoldRegistratorDelegate
@@ -40,14 +47,28 @@ public:
     static inline const QStringList TextCursorNames { QStringLiteral("text"), QStringLiteral("xterm"),
         QStringLiteral("ibeam") };
 
-    // The environment tells whether the popup is switched on; it lives longer than the watcher.
-    explicit GlobalTextSelectionObserver(const EngineEnvironment &environment);
+    // The environment tells whether the popup is switched on; it and the paste queue, which takes the
+    // popup's chords, live longer than the watcher.
+    GlobalTextSelectionObserver(const EngineEnvironment &environment, CustomEvent &pasteQueue);
 
     // Starts watching, if the popup is switched on; the last step of launching.
     void setup();
     // The popup was switched on or off: the watching starts or stops, once set up.
     void followSwitch();
     void leftMouseWasHold() override;
+    // Opens the popup for the element's selection, or for the text without one; what its buttons ask
+    // of the windows goes out as this observer's signals.
+    IOSTextMenuViewController *openMenu(const AccessibleElementRef &element, const QString &text);
+
+signals:
+    // A new shortcut of the selected text, for the Shortcuts tab.
+    void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
+    // The selected text is to become a new note, script or reminder, or to be shared.
+    void noteRequested(const QString &text);
+    void scriptRequested(const QString &text);
+    void reminderRequested(const QString &text);
+    void tweetRequested(const QString &text);
+    void facebookShareRequested(const QString &text);
 
 private:
     struct LastEvent
@@ -68,9 +89,13 @@ private:
     bool hasFocusedAccessibleText() const;
     void readPrimary();
     static bool cursorTest();
-    static bool processWithElement(const AccessibleElementRef &element);
+    bool processWithElement(const AccessibleElementRef &element);
+    // The chord goes out once the pastes queued before it have run and the user's clipboard is back, so
+    // a paste chord pastes the user's contents, never an expansion's.
+    void pressChordAfterPastes(KeySender::Chord chord);
 
     const EngineEnvironment &m_environment;
+    CustomEvent &m_pasteQueue;
     MouseHoldRegistrator m_mouseHold;
     bool m_setUp = false;
     // The connections to the desktop's events hang on it while watching.

@@ -5,8 +5,10 @@
 #include "engine/TransparentWindow.h"
 #include "foundation/Logging.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "model/ShortcutTreeNode.h"
 #include "platform/InputMonitor.h"
 #include "platform/Pasteboard.h"
+#include "platform/Speaker.h"
 #include "platform/Workspace.h"
 
 #include <QGuiApplication>
@@ -95,50 +97,55 @@ void IOSTextMenuViewController::fillItems(std::function<void(const QList<IOSMenu
     });
 }
 
-IOSMenuItem IOSTextMenuViewController::defaultItemWithTitle(const QString &title)
+IOSMenuItem IOSTextMenuViewController::defaultItemWithTitle(const QString &title, Action action)
 {
-    return { title, {} };
+    return { title, [this, action](IOSMenuButton *) { (this->*action)(); } };
 }
 
 void IOSTextMenuViewController::manageItems(
     QList<IOSMenuItem> &items, const QList<int> &withActions, bool pasteboardHasText)
 {
     const bool hasText = !m_text.isEmpty();
+    const auto fits = [&](ItemRow::Needs needs) {
+        switch (needs) {
+        case ItemRow::Nothing:
+            return true;
+        case ItemRow::Text:
+            return hasText;
+        case ItemRow::EditableText:
+            return hasText && AXUIElementHelper::isEditableElement(m_element);
+        case ItemRow::TextOnClipboard:
+            return pasteboardHasText;
+        }
+        return false;
+    };
     for (const int action : withActions) {
-        switch (action) {
-        case 0:
-            if (hasText)
-                items << defaultItemWithTitle(QStringLiteral("Copy"));
-            if (hasText && AXUIElementHelper::isEditableElement(m_element))
-                items << defaultItemWithTitle(QStringLiteral("Cut"));
-            if (pasteboardHasText)
-                items << defaultItemWithTitle(QStringLiteral("Paste"));
-            break;
-        case 1:
-        case 2:
-        case 3:
-            if (hasText)
-                items << defaultItemWithTitle(action == 1 ? QStringLiteral("Speak")
-                        : action == 2                     ? QStringLiteral("Shortcut")
-                                                          : QStringLiteral("Note"));
-            break;
-        case 4:
-            items << defaultItemWithTitle(QStringLiteral("Script"));
-            break;
-        case 5:
-        case 6:
-        case 7:
-            if (hasText) {
+        for (const ItemRow &row : itemRows()) {
+            if (row.number != action || !fits(row.needs))
+                continue;
+            if (row.sharesText)
                 m_sharingString = m_text;
-                items << defaultItemWithTitle(action == 5 ? QStringLiteral("Tweet")
-                        : action == 6                     ? QStringLiteral("Facebook")
-                                                          : QStringLiteral("Reminder"));
-            }
-            break;
-        default:
-            break;
+            items << defaultItemWithTitle(row.title, row.action);
         }
     }
+}
+
+const QList<IOSTextMenuViewController::ItemRow> &IOSTextMenuViewController::itemRows()
+{
+    using C = IOSTextMenuViewController;
+    static const QList<ItemRow> rows = {
+        { 0, QStringLiteral("Copy"), &C::copy, ItemRow::Text, false },
+        { 0, QStringLiteral("Cut"), &C::cut, ItemRow::EditableText, false },
+        { 0, QStringLiteral("Paste"), &C::paste, ItemRow::TextOnClipboard, false },
+        { 1, QStringLiteral("Speak"), &C::speak, ItemRow::Text, false },
+        { 2, QStringLiteral("Shortcut"), &C::addToShortcuts, ItemRow::Text, false },
+        { 3, QStringLiteral("Note"), &C::addToNotes, ItemRow::Text, false },
+        { 4, QStringLiteral("Script"), &C::addToScripts, ItemRow::Nothing, false },
+        { 5, QStringLiteral("Tweet"), &C::TwitterShare, ItemRow::Text, true },
+        { 6, QStringLiteral("Facebook"), &C::shareOnFacebook, ItemRow::Text, true },
+        { 7, QStringLiteral("Reminder"), &C::addToReminder, ItemRow::Text, true },
+    };
+    return rows;
 }
 
 void IOSTextMenuViewController::showMenuWithItems(const QList<IOSMenuItem> &items)
@@ -294,4 +301,54 @@ void IOSTextMenuViewController::discard()
     m_discarded = true;
     disconnect(&Platform::get<InputMonitor>(), nullptr, this, nullptr);
     deleteLater();
+}
+
+void IOSTextMenuViewController::copy()
+{
+    emit chordRequested(KeySender::Chord::Copy);
+}
+
+void IOSTextMenuViewController::cut()
+{
+    emit chordRequested(KeySender::Chord::Cut);
+}
+
+void IOSTextMenuViewController::paste()
+{
+    emit chordRequested(KeySender::Chord::Paste);
+}
+
+void IOSTextMenuViewController::speak()
+{
+    Platform::get<Speaker>().speak(m_text);
+}
+
+void IOSTextMenuViewController::addToShortcuts()
+{
+    emit shortcutCreated(ShortcutTreeNode::nodeDataShortcut(NewShortcutName, PlainOrStyledText(m_text)));
+}
+
+void IOSTextMenuViewController::addToNotes()
+{
+    emit noteRequested(m_text);
+}
+
+void IOSTextMenuViewController::addToScripts()
+{
+    emit scriptRequested(m_text);
+}
+
+void IOSTextMenuViewController::addToReminder()
+{
+    emit reminderRequested(m_sharingString);
+}
+
+void IOSTextMenuViewController::TwitterShare()
+{
+    emit tweetRequested(m_sharingString);
+}
+
+void IOSTextMenuViewController::shareOnFacebook()
+{
+    emit facebookShareRequested(m_sharingString);
 }

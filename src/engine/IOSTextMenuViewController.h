@@ -2,6 +2,7 @@
 
 #include "engine/IOSMenuItem.h"
 #include "platform/Accessibility.h"
+#include "platform/KeySender.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class IOSMenuButton;
+class ShortcutTreeNode;
 struct PointerEvent;
 
 // The selection popup: a row of buttons just above the pointer, one per
@@ -30,6 +32,8 @@ public:
     static inline const QString ShowLog = QStringLiteral("showMenuAtPoint:");
     static inline const QString HideLog = QStringLiteral("hideMenu");
     static inline const QString PreviewText = QStringLiteral("String");
+    // The abbreviation of a shortcut made of the selection, for the user to change.
+    static inline const QString NewShortcutName = QStringLiteral("ShortCut");
     // How far the pointer may go below the point where the row opened before it closes.
     static constexpr qreal AllowedDrop = 25;
 
@@ -65,9 +69,12 @@ public:
     // The row of buttons; in a preview the caller places it.
     QWidget *view() const { return m_view.get(); }
 
+    using Action = void (IOSTextMenuViewController::*)();
+
     // Appends the items of the action numbers, in their order, that fit the text and element.
     void manageItems(QList<IOSMenuItem> &items, const QList<int> &withActions, bool pasteboardHasText);
-    IOSMenuItem defaultItemWithTitle(const QString &title);
+    // An item whose press runs the action on this popup.
+    IOSMenuItem defaultItemWithTitle(const QString &title, Action action);
     void showMenuWithItems(const QList<IOSMenuItem> &items);
     void showMenuAtPoint(const QPointF &point);
     void hideMenu();
@@ -78,7 +85,45 @@ public:
     // Runs the action of the item the button stands for, the item at `index`, and closes the row.
     void buttonPushed(IOSMenuButton *button, int index);
 
+    // The actions. Copy, cut and paste ask for the front application's chord, which the application
+    // with the selection gets, as it kept the keyboard. Speech does not wait for its end. What needs the
+    // paste queue or a window of the program goes out as a signal.
+    void copy();
+    void cut();
+    void paste();
+    void speak();
+    void addToShortcuts();
+    void addToNotes();
+    void addToScripts();
+    void addToReminder();
+    void TwitterShare();
+    void shareOnFacebook();
+
+signals:
+    // The chord is to be pressed in the front application.
+    void chordRequested(KeySender::Chord chord);
+    // A new shortcut of the text, for the Shortcuts tab.
+    void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
+    // The text is to become a new note, script or reminder, or to be shared.
+    void noteRequested(const QString &text);
+    void scriptRequested(const QString &text);
+    void reminderRequested(const QString &text);
+    void tweetRequested(const QString &text);
+    void facebookShareRequested(const QString &text);
+
 private:
+    // The items an action number adds, in order, and when each appears.
+    struct ItemRow
+    {
+        enum Needs { Nothing, Text, EditableText, TextOnClipboard };
+        int number;
+        QString title;
+        Action action;
+        Needs needs;
+        bool sharesText; // the text becomes sharingString
+    };
+    static const QList<ItemRow> &itemRows();
+
     // Asks the clipboard whether it holds text, then builds the items and hands them on.
     void fillItems(std::function<void(const QList<IOSMenuItem> &)> then);
     void discard();

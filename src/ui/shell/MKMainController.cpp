@@ -187,6 +187,23 @@ QWidget *MKMainController::makeNotesTab()
     return notes;
 }
 
+void MKMainController::addNote(const QString &text)
+{
+    m_notesTab->page<NotesTabPage>()->controller().addItemWithText(text);
+}
+
+void MKMainController::addScript(const QString &text)
+{
+    m_scriptsTab->page<ScriptsTabPage>()->controller().addItemWithText(text);
+}
+
+void MKMainController::addReminder(const QString &text)
+{
+    m_remindersTab->page<RemindersTabPage>()->controller().addReminderOfText(text);
+    // Also while reminders are switched off, when nothing was saved.
+    showTab(RemindersTab);
+}
+
 QWidget *MKMainController::makeScriptsTab()
 {
     auto *scripts = new ScriptsTabPage;

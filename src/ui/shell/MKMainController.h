@@ -65,6 +65,13 @@ public:
     // alert says why and, once it is dismissed, terminationRequested() is sent.
     bool initController();
 
+    // A note or a script of the text, in the group or type chosen in its tab (the first one while that
+    // tab was never shown); the window shows the tab.
+    void addNote(const QString &text);
+    void addScript(const QString &text);
+    // A saved reminder of the text in the list chosen in the Reminders tab; the window shows the tab.
+    void addReminder(const QString &text);
+
     // Colours the styled expansion editor for a dark or light palette.
     void darkModeChanged();
 

@@ -27,6 +27,7 @@
 #include "ui/shell/UrlSchemeRegistration.h"
 #include "ui/shortcuts/ShortcutsTabPage.h"
 #include "ui/statusitem/StatusItemControl.h"
+#include "ui/storagetabs/ClipSharing.h"
 #include "web/DropboxRedirect.h"
 
 #include <QCloseEvent>
@@ -93,6 +94,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
     connectShortcuts(MDict::instance(), *m_myMainController);
+    connectSelectionPopup(m_engine->commonObserver(), *m_myMainController,
+        *new ClipSharing(*m_engine, this));
     // The user types the new shortcut's abbreviation at once.
     ShortcutsTabPage *shortcutsTab = m_myMainController->shortcutsTab();
     connect(m_serviceProvider, &ServiceProvider::shortcutCreated, shortcutsTab,
@@ -131,6 +134,19 @@ void ZimroAppDelegate::connectEngine(Engine &engine, MKMainController &window)
 void ZimroAppDelegate::connectShortcuts(MDict &dictionary, MKMainController &window)
 {
     connect(&dictionary, &MDict::expansionMadeStyled, &window, &MKMainController::darkModeChanged);
+}
+
+void ZimroAppDelegate::connectSelectionPopup(
+    GlobalTextSelectionObserver &observer, MKMainController &window, ClipSharing &sharing)
+{
+    using Observer = GlobalTextSelectionObserver;
+    connect(&observer, &Observer::shortcutCreated, window.shortcutsTab(),
+        &ShortcutsTabPage::insertShortcutCreated);
+    connect(&observer, &Observer::noteRequested, &window, &MKMainController::addNote);
+    connect(&observer, &Observer::scriptRequested, &window, &MKMainController::addScript);
+    connect(&observer, &Observer::reminderRequested, &window, &MKMainController::addReminder);
+    connect(&observer, &Observer::tweetRequested, &sharing, &ClipSharing::shareOnTwitter);
+    connect(&observer, &Observer::facebookShareRequested, &sharing, &ClipSharing::shareOnFacebook);
 }
 
 ZimroAppDelegate::~ZimroAppDelegate()

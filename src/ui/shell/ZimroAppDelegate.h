@@ -5,8 +5,10 @@
 #include <QObject>
 #include <memory>
 
+class ClipSharing;
 class DropboxRedirect;
 class Engine;
+class GlobalTextSelectionObserver;
 class IOSMenuSettingsHolder;
 class MDict;
 class MKMainController;
@@ -54,6 +56,7 @@ public:
     ~ZimroAppDelegate() override;
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
+    Engine &engine() const { return *m_engine; }
     // Makes shortcuts of the text selected in other programs.
     ServiceProvider &serviceProvider() const { return *m_serviceProvider; }
 
@@ -87,6 +90,10 @@ public:
     static void connectShortcuts(MDict &dictionary, MKMainController &window);
     // Tells the engine when the switches it follows change, in the same way.
     static void connectSwitches(IOSMenuSettingsHolder &switches, Engine &engine);
+    // Connects what the selection popup's buttons ask of the windows, in the same way; a share goes
+    // through `sharing`.
+    static void connectSelectionPopup(
+        GlobalTextSelectionObserver &observer, MKMainController &window, ClipSharing &sharing);
 
     static QString systemVersion();
     static void ouputRunningInfo();

@@ -157,6 +157,18 @@ void ListController::addList()
 
 void ListController::addReminder()
 {
+    saveNewReminder(NewReminderTitle, QString());
+}
+
+void ListController::addReminderOfText(const QString &text)
+{
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    saveNewReminder(
+        firstLine.isEmpty() ? NewReminderTitle : firstLine, text.trimmed() == firstLine ? QString() : text);
+}
+
+void ListController::saveNewReminder(const QString &title, const QString &notes)
+{
     if (!remindersEnabled())
         return;
     if (content().isEmpty())
@@ -164,7 +176,8 @@ void ListController::addReminder()
     if (!selectedList())
         return;
     Reminder reminder;
-    reminder.title = NewReminderTitle;
+    reminder.title = title;
+    reminder.notes = notes;
     reminder.listId = selectedList()->representedObject()->list()->id;
     if (!succeeded(m_holder.essStore().saveReminder(reminder), tr("The reminder could not be saved.")))
         return;

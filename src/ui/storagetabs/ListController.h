@@ -36,6 +36,10 @@ public:
     // The buttons' actions.
     void addList();
     void addReminder();
+    // A saved reminder of a text handed over from elsewhere, as addReminder() makes one: its title is the
+    // text's first line (NewReminderTitle when that is empty), its notes the whole text when it holds
+    // more.
+    void addReminderOfText(const QString &text);
     void removeList();
     void removeReminder();
     // Hands the chosen reminder, or none, to the editor.
@@ -61,6 +65,7 @@ private:
     void select(QListView &table, const QModelIndex &index);
     void listChosen();
     void moveReminders(const ReminderNodeList &reminders, const ReminderNode::Ptr &list);
+    void saveNewReminder(const QString &title, const QString &notes);
     // Tells the user that the store refused; false then.
     bool succeeded(const ResultError &result, const QString &what) const;
 

@@ -3,6 +3,7 @@
 #include "foundation/StyledTextDocument.h"
 #include "model/NoteDescription.h"
 #include "model/StringsRegistry.h"
+#include "model/StyledItem.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "ui/widgets/TextViewWithPlaceHolder.h"
@@ -52,11 +53,15 @@ NotesTabController *NotesTabController::notesTabController()
     return theController && theController->isAwake() ? theController : nullptr;
 }
 
-StorageItemPtr NotesTabController::makeItem(const StringStorage &storage)
+StorageItemPtr NotesTabController::makeItem(const StringStorage &storage, const QString &text)
 {
-    const NotePtr note = StringsRegistry::createDescriptionWithStringData<NoteDescription>(
-        QByteArray(), storage.storagePath());
-    note->setName(PlainOrStyledText(QString()));
+    // Handed over as styled text, so no text is ever taken for another form of stored data.
+    const QByteArray data
+        = text.isEmpty() ? QByteArray() : StyledItem::archivedText(StyledText(text)).value_or(QByteArray());
+    const NotePtr note
+        = StringsRegistry::createDescriptionWithStringData<NoteDescription>(data, storage.storagePath());
+    if (text.isEmpty())
+        note->setName(PlainOrStyledText(QString()));
     return note;
 }
 

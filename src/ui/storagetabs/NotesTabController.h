@@ -38,7 +38,7 @@ signals:
     void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
 
 protected:
-    StorageItemPtr makeItem(const StringStorage &storage) override;
+    StorageItemPtr makeItem(const StringStorage &storage, const QString &text) override;
     void insertItem(StringStorage &storage, const StorageItemPtr &item) override;
     bool showItem(const StorageItemPtr &item) override;
     void writeItem(const StorageItemPtr &item) override;

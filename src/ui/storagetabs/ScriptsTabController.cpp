@@ -69,11 +69,12 @@ ScriptsTabController *ScriptsTabController::scriptsTabController()
     return theController && theController->isAwake() ? theController : nullptr;
 }
 
-StorageItemPtr ScriptsTabController::makeItem(const StringStorage &storage)
+StorageItemPtr ScriptsTabController::makeItem(const StringStorage &storage, const QString &text)
 {
     const ScriptPtr script
-        = StringsRegistry::createDescriptionWithScript(QByteArray(), storage.storagePath());
-    script->setName(QString());
+        = StringsRegistry::createDescriptionWithScript(text.toUtf8(), storage.storagePath());
+    if (text.isEmpty())
+        script->setName(QString());
     script->setLanguageType(m_scriptType->currentText());
     return script;
 }

@@ -299,10 +299,20 @@ void TwoListTabController::removeStorage()
 
 void TwoListTabController::addItem()
 {
+    insertNewItem(QString(), featureEnabled());
+}
+
+void TwoListTabController::addItemWithText(const QString &text)
+{
+    insertNewItem(text, true);
+}
+
+void TwoListTabController::insertNewItem(const QString &text, bool allowed)
+{
     wake();
     const StringStoragePtr storage = selectedStorage();
-    if (featureEnabled() && storage) {
-        const StorageItemPtr item = makeItem(*storage);
+    if (allowed && storage) {
+        const StorageItemPtr item = makeItem(*storage, text);
         insertItem(*storage, item);
         if (holds(*storage, item)) {
             const QModelIndex source = m_models.items().index(0, StorageItemsModel::NameColumn);

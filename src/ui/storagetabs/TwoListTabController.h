@@ -78,6 +78,9 @@ public:
     // with the feature off the item list takes the focus, where keys typed
     // next change nothing.
     void addItem();
+    // As addItem(), with the text and named after its start, whether the feature is on or not: text
+    // handed over from elsewhere. A name the storage holds already gives its alert.
+    void addItemWithText(const QString &text);
     // While the feature is on: the current item leaves its storage (its files stay).
     void removeItem();
     // Saves the edited item and shows the item at the row of the item list; a row outside does nothing.
@@ -101,8 +104,8 @@ protected:
     const Texts &texts() const { return m_texts; }
 
     bool featureEnabled() const;
-    // A new item with an empty name and text in the storage's folder, not yet inserted.
-    virtual StorageItemPtr makeItem(const StringStorage &storage) = 0;
+    // A new item of the text in the storage's folder, not yet inserted; without text its name is empty.
+    virtual StorageItemPtr makeItem(const StringStorage &storage, const QString &text) = 0;
     // Inserts it at the top by the storage's rule for this kind of item.
     virtual void insertItem(StringStorage &storage, const StorageItemPtr &item) = 0;
     // Shows the item's text in the editor; false when its file could not be read.
@@ -114,6 +117,7 @@ protected:
     virtual bool setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name) = 0;
 
 private:
+    void insertNewItem(const QString &text, bool allowed);
     using Action = void (TwoListTabController::*)();
     struct ListSide
     {

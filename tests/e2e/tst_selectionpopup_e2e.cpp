@@ -1,9 +1,9 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "PopupRow.h"
 #include "PrimaryOwner.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
-#include "engine/TransparentWindow.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/linux/PlistKeyValueStore.h"
 
@@ -27,29 +27,9 @@ bool switchPopup(bool on)
     return store.setValue(IOSMenuSettingsHolder::IsActiveKey, !on) && store.synchronize();
 }
 
-// The popup's window while it is on screen; empty otherwise.
-QString popupWindow()
-{
-    const auto found
-        = DesktopTools::xdotool({ "search", "--onlyvisible", "--name", TransparentWindow::Title });
-    return found.ok() ? QString::fromLatin1(found.output).split('\n', Qt::SkipEmptyParts).value(0)
-                      : QString();
-}
-
-QRect geometryOf(const QString &window)
-{
-    const auto shell = DesktopTools::xdotool({ "getwindowgeometry", "--shell", window });
-    QHash<QByteArray, int> values;
-    for (const QByteArray &line : shell.output.split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        values.insert(pair.value(0), pair.value(1).toInt());
-    }
-    return { values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT") };
-}
-
 bool popupStaysAway(int ms)
 {
-    return !DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ms);
+    return !PopupRow::waitShown(ms);
 }
 
 QPoint pointerPosition()
@@ -159,9 +139,9 @@ private slots:
         QVERIFY(dragAcrossLine());
         QElapsedTimer shown;
         shown.start();
-        QVERIFY(DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs));
+        QVERIFY(PopupRow::waitShown(ShowWithinMs));
         QVERIFY(shown.elapsed() < ShowWithinMs);
-        const QRect row = geometryOf(popupWindow());
+        const QRect row = PopupRow::geometryOf(PopupRow::window());
         const QPoint pointer = pointerPosition();
         QVERIFY2(row.bottom() < pointer.y(),
             qPrintable(QStringLiteral("row %1,%2 %3x%4, pointer %5,%6")
@@ -178,7 +158,7 @@ private slots:
         QVERIFY(DesktopTools::xdotool({ "key", "End" }).ok());
         QVERIFY(DesktopTools::xdotool({ "type", "!" }).ok());
         QVERIFY(m_target->waitForLineText(Line + "!"));
-        QVERIFY(DesktopTools::waitFor([] { return popupWindow().isEmpty(); }, ShowWithinMs));
+        QVERIFY(PopupRow::waitGone(ShowWithinMs));
     }
 
     void keyboardSelectionShowsNothing()
@@ -214,8 +194,7 @@ private slots:
             return;
         }
         QVERIFY(DesktopTools::xdotool({ "mousedown", "1", "sleep", seconds }).ok());
-        const bool shownWhileHeld
-            = DesktopTools::waitFor([] { return !popupWindow().isEmpty(); }, ShowWithinMs);
+        const bool shownWhileHeld = PopupRow::waitShown(ShowWithinMs);
         QVERIFY(DesktopTools::xdotool({ "mouseup", "1" }).ok());
         QVERIFY(shownWhileHeld);
     }

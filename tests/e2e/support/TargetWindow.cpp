@@ -32,9 +32,11 @@ QString defaultInstanceName(TargetWindow::Toolkit toolkit)
     return {};
 }
 
-// xterm pastes the CLIPBOARD on Ctrl+Shift+V only when told to, as terminal users set it up.
-const QString XtermPasteBinding
-    = QStringLiteral("*VT100.translations: #override Shift Ctrl <Key>V: insert-selection(CLIPBOARD)");
+// xterm pastes the CLIPBOARD on Ctrl+Shift+V and copies to it on Ctrl+Shift+C only when told to, as
+// terminal users set it up.
+const QString XtermPasteBinding = QStringLiteral("*VT100.translations: #override \\n"
+                                                 "Shift Ctrl <Key>V: insert-selection(CLIPBOARD) \\n"
+                                                 "Shift Ctrl <Key>C: copy-selection(CLIPBOARD)");
 } // namespace
 
 QString TargetWindow::toolkitName(Toolkit toolkit)
@@ -106,9 +108,11 @@ void TargetWindow::startProgram(Field focused, const QString &contentsPath)
             QStringList { targetScript("tk_target.py"), contentsPath, m_instanceName } + fieldArguments);
         return;
     case Toolkit::Terminal: {
-        // UTF-8, as a desktop session's terminal has it.
+        // UTF-8 and a cursor theme, as a desktop session's terminal has them: the theme names the text
+        // cursor, which xterm otherwise takes nameless from the core cursor font.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("XCURSOR_THEME"), QStringLiteral("Adwaita"));
         m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral("xterm"),
             { QStringLiteral("-name"), m_instanceName, QStringLiteral("-xrm"), XtermPasteBinding,

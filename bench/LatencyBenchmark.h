@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 // The shared frame of the latency benchmarks: each repetition is one timed
@@ -29,6 +32,21 @@ inline double ninetiethPercentile(const std::vector<double> &values)
     std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     return sorted[std::min(sorted.size() - 1, size_t(0.9 * double(sorted.size())))];
+}
+
+// Processes events until the condition holds, looking every 0.2 ms: finer than the test helpers' waits,
+// which sleep 10 ms between looks. False at the timeout.
+inline bool waitFinely(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        usleep(200);
+    }
+    return true;
 }
 
 inline void registerTries(const char *name, int repetitions, Try tryOnce)

@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -26,19 +25,10 @@ const QString Abbreviation = QStringLiteral("tfx");
 const QString Expansion = QStringLiteral("Tallowfen pasted this sentence.");
 constexpr int TimeoutMs = 5000;
 
-// Processes events until the target shows the text; finer than the test
-// helpers' waits, which sleep 10 ms between looks.
+// Processes events until the target shows the text.
 bool waitForLine(const TargetWindow &target, const QString &text)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (target.lineText() != text) {
-        if (waited.elapsed() > TimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        usleep(200);
-    }
-    return true;
+    return LatencyBenchmark::waitFinely([&] { return target.lineText() == text; }, TimeoutMs);
 }
 
 // What the engine does on a delimiter after an abbreviation.

@@ -13,71 +13,17 @@
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "TestMain.h"
+#include "XTestDesktop.h"
 #include "engine/GlobalTextSelectionObserver.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/linux/PlistKeyValueStore.h"
 
 #include <QElapsedTimer>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <poll.h>
 
 namespace {
 constexpr int Drags = 30;
 constexpr int TimeoutMs = 3000;
-
-// Drives the pointer with XTest and sees the popup's override-redirect window map and unmap.
-class Desktop
-{
-public:
-    Desktop()
-        : m_display(XOpenDisplay(nullptr))
-    {
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-    }
-    ~Desktop() { XCloseDisplay(m_display); }
-
-    void move(const QPoint &to)
-    {
-        XTestFakeMotionEvent(m_display, -1, to.x(), to.y(), 0);
-        XSync(m_display, False);
-    }
-    void button(bool down)
-    {
-        XTestFakeButtonEvent(m_display, 1, down, 0);
-        XFlush(m_display);
-    }
-    void drain()
-    {
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-    // Waits for an override-redirect window to map (or unmap); false at the timeout.
-    bool waitForPopup(bool mapped)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < TimeoutMs) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (mapped && event.type == MapNotify && event.xmap.override_redirect)
-                    return true;
-                if (!mapped && event.type == UnmapNotify)
-                    return true;
-            }
-            pollfd readable { ConnectionNumber(m_display), POLLIN, 0 };
-            poll(&readable, 1, 5);
-        }
-        return false;
-    }
-
-private:
-    Display *m_display;
-};
 
 QPoint fieldPoint(const QString &window, int x)
 {
@@ -92,7 +38,7 @@ QPoint fieldPoint(const QString &window, int x)
     return origin + QPoint(x, 15);
 }
 
-std::optional<qint64> releaseToRow(Desktop &desktop, const QString &window, QString &error)
+std::optional<qint64> releaseToRow(XTestDesktop &desktop, const QString &window, QString &error)
 {
     desktop.move(fieldPoint(window, 20));
     desktop.button(true);
@@ -102,7 +48,7 @@ std::optional<qint64> releaseToRow(Desktop &desktop, const QString &window, QStr
     QElapsedTimer elapsed;
     desktop.button(false);
     elapsed.start();
-    if (!desktop.waitForPopup(true)) {
+    if (!desktop.waitForPopup(true, TimeoutMs)) {
         error = QStringLiteral("no popup within %1 ms").arg(TimeoutMs);
         return std::nullopt;
     }
@@ -111,7 +57,7 @@ std::optional<qint64> releaseToRow(Desktop &desktop, const QString &window, QStr
     desktop.move(fieldPoint(window, 150));
     desktop.button(true);
     desktop.button(false);
-    desktop.waitForPopup(false);
+    desktop.waitForPopup(false, TimeoutMs);
     QTest::qWait(200);
     return nanoseconds;
 }
@@ -156,7 +102,7 @@ int main(int argc, char *argv[])
     DesktopTools::xdotool({ "windowmove", "--sync", target.windowId(), "200", "300" });
     DesktopTools::xdotool({ "windowraise", target.windowId() });
     DesktopTools::xdotool({ "type", "one two three four" });
-    Desktop desktop;
+    XTestDesktop desktop;
     LatencyBenchmark::registerTries("release to row shown", Drags,
         [&](QString &error) { return releaseToRow(desktop, target.windowId(), error); });
     benchmark::RegisterBenchmark("main-thread time per left press", BM_LeftPress)

@@ -13,6 +13,8 @@
 
 namespace {
 constexpr int CaretTimeoutMs = 50;
+// Longer than the rest the accessibility service gives a program that missed a timeout.
+constexpr int SlowTargetWaitMs = 12000;
 
 qint64 pidOfWindow(const QString &windowId)
 {
@@ -40,13 +42,16 @@ private:
         return answer.value_or(std::nullopt);
     }
 
-    // Waits until the focused element of the target is known and its caret stands at the offset.
-    bool waitForCaret(int offset)
+    // Waits until the focused element of the target is known and its caret stands at the offset, and
+    // gives that answer: a question asked again may find a busy target too slow for its short timeout.
+    std::optional<TextCaret> waitForCaret(int offset)
     {
-        return DesktopTools::waitFor([&] {
-            const std::optional<TextCaret> caret = askCaret();
+        std::optional<TextCaret> caret;
+        DesktopTools::waitFor([&] {
+            caret = askCaret();
             return caret && caret->offset == offset;
         });
+        return caret && caret->offset == offset ? caret : std::nullopt;
     }
 
 private slots:
@@ -81,15 +86,16 @@ private slots:
     {
         QVERIFY(DesktopTools::xdotool({ "type", "hello" }).ok());
         QVERIFY(m_target->waitForLineText("hello"));
-        QVERIFY(waitForCaret(5));
-        const std::optional<TextCaret> caret = askCaret();
+        const std::optional<TextCaret> caret = waitForCaret(5);
+        QVERIFY(caret);
         QCOMPARE(caret->pid, m_pid);
         QCOMPARE(caret->characterBefore, "o");
         QVERIFY(caret->singleLine);
 
         QVERIFY(DesktopTools::xdotool({ "key", "Left", "Left", "Left" }).ok());
-        QVERIFY(waitForCaret(2));
-        QCOMPARE(askCaret()->characterBefore, "e");
+        const std::optional<TextCaret> moved = waitForCaret(2);
+        QVERIFY(moved);
+        QCOMPARE(moved->characterBefore, "e");
     }
 
     void caretOfAnotherApplicationIsUnknown()
@@ -147,9 +153,12 @@ private slots:
             if (line.startsWith("Y="))
                 origin.setY(line.mid(2).toInt());
         }
-        // The one-line field is the window's top row.
-        const AccessibleElementRef element = accessibility().elementAt(m_pid, origin + QPoint(40, 20));
-        QVERIFY(element);
+        // The one-line field is the window's top row. A target slowed down by a busy machine may miss a
+        // call's timeout and is then left alone for a rest period, so the wait outlasts one.
+        AccessibleElementRef element;
+        QVERIFY(DesktopTools::waitFor(
+            [&] { return (element = accessibility().elementAt(m_pid, origin + QPoint(40, 20))) != nullptr; },
+            SlowTargetWaitMs));
         QCOMPARE(accessibility().attributeValue(element, Accessibility::RoleAttribute),
             Accessibility::TextFieldRole);
         QVERIFY(!accessibility().elementAt(m_pid + 1, origin + QPoint(40, 20)));

@@ -94,8 +94,7 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
     connectShortcuts(MDict::instance(), *m_myMainController);
-    connectSelectionPopup(m_engine->commonObserver(), *m_myMainController,
-        *new ClipSharing(*m_engine, this));
+    connectSelectionPopup(m_engine->commonObserver(), *m_myMainController, *new ClipSharing(*m_engine, this));
     // The user types the new shortcut's abbreviation at once.
     ShortcutsTabPage *shortcutsTab = m_myMainController->shortcutsTab();
     connect(m_serviceProvider, &ServiceProvider::shortcutCreated, shortcutsTab,

@@ -4,6 +4,7 @@ CloudTargets::CloudTargets(QObject *parent)
     : QObject(parent)
     , m_googleTarget(m_google)
     , m_dropboxTarget(*m_dropbox)
+    , m_icloudTarget(m_icloud)
 { }
 
 void CloudTargets::load()
@@ -14,6 +15,7 @@ void CloudTargets::load()
     };
     m_google.load(answered);
     m_dropbox->session().load(answered);
+    m_icloud.load(answered);
 }
 
 BackupTarget *CloudTargets::targetFor(BackupTarget::Kind kind)
@@ -23,6 +25,8 @@ BackupTarget *CloudTargets::targetFor(BackupTarget::Kind kind)
         return &m_googleTarget;
     case BackupTarget::Dropbox:
         return &m_dropboxTarget;
+    case BackupTarget::ICloud:
+        return &m_icloudTarget;
     default:
         return nullptr;
     }

@@ -20,6 +20,13 @@ QUrl address(const QSettings &ini, const QString &key, const char *fallback)
     return QUrl(QString::fromLatin1(fallback));
 }
 
+quint16 port(const QSettings &ini, const QString &key, quint16 fallback)
+{
+    bool valid = false;
+    const uint given = ini.value(key, fallback).toUInt(&valid);
+    return quint16(valid && given > 0 && given < 65536 ? given : fallback);
+}
+
 } // namespace
 
 QString ServicesIni::path()
@@ -47,14 +54,25 @@ ServicesIni::Dropbox ServicesIni::dropbox()
 {
     QSettings ini(path(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("dropbox"));
-    bool validPort = false;
-    const uint port = ini.value(QStringLiteral("redirect_port"), DefaultRedirectPort).toUInt(&validPort);
     return {
         ini.value(QStringLiteral("app_key"), QStringLiteral("q3fk8wzt1mr7xdp")).toString(),
-        quint16(validPort && port > 0 && port < 65536 ? port : DefaultRedirectPort),
+        port(ini, QStringLiteral("redirect_port"), DefaultRedirectPort),
         address(ini, QStringLiteral("auth_url"), "https://www.dropbox.com/oauth2/authorize"),
         address(ini, QStringLiteral("api_url"), "https://api.dropboxapi.com"),
         address(ini, QStringLiteral("content_url"), "https://content.dropboxapi.com"),
+    };
+}
+
+ServicesIni::ICloud ServicesIni::icloud()
+{
+    QSettings ini(path(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("icloud"));
+    return {
+        ini.value(QStringLiteral("container"), QStringLiteral("iCloud.com.brindlecove.tallowfen")).toString(),
+        ini.value(QStringLiteral("api_token")).toString(),
+        ini.value(QStringLiteral("environment"), QStringLiteral("production")).toString(),
+        address(ini, QStringLiteral("api_url"), "https://api.apple-cloudkit.com"),
+        port(ini, QStringLiteral("callback_port"), DefaultICloudCallbackPort),
     };
 }
 

@@ -14,6 +14,7 @@ class ServicesIni
 public:
     static inline const QString FileName = QStringLiteral("services.ini");
     static constexpr quint16 DefaultRedirectPort = 46427;
+    static constexpr quint16 DefaultICloudCallbackPort = 46428;
 
     struct Google
     {
@@ -33,10 +34,21 @@ public:
         QUrl apiUrl;
         QUrl contentUrl;
     };
+    struct ICloud
+    {
+        // The container and the API token of its web services, both made by whoever sets the container up.
+        QString container;
+        QString apiToken;
+        QString environment;
+        QUrl apiUrl;
+        // The sign-in's callback address named in the container's API token: http://127.0.0.1:<port>/.
+        quint16 callbackPort = 0;
+    };
 
     static QString path();
     static Google google();
     static Dropbox dropbox();
+    static ICloud icloud();
 
     // https, or plain http to 127.0.0.1.
     static bool isAllowedAddress(const QUrl &url);

@@ -287,7 +287,7 @@ private slots:
         if (keyring)
             QTest::ignoreMessage(QtWarningMsg, qPrintable("Error = " + text));
         else
-            for (const char *item : { "Google Drive", "Dropbox" })
+            for (const char *item : { "Google Drive", "Dropbox", "iCloud" })
                 QTest::ignoreMessage(QtWarningMsg,
                     qPrintable(
                         QStringLiteral("The sign-in of Tallowfen %1 could not be read from the keyring")

@@ -2,6 +2,8 @@
 
 #include "foundation/Logging.h"
 #include "platform/SecretStore.h"
+#include "platform/Workspace.h"
+#include "web/OAuthSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +41,14 @@ struct CloudKitWebServicesStore::QueryRun
 CloudKitWebServicesStore::CloudKitWebServicesStore(Config config, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
-{ }
+{
+    connect(&m_listener, &OAuthLoopbackListener::redirected, this, [this](const QUrlQuery &query) {
+        setWebAuthToken(query.queryItemValue(WebAuthTokenKey, QUrl::FullyDecoded).toUtf8(),
+            [this](bool success, const QString &error) { finishSignIn(success, error); });
+    });
+    connect(&m_listener, &OAuthLoopbackListener::timedOut, this,
+        [this] { finishSignIn(false, OAuthSession::TimeOutText); });
+}
 
 void CloudKitWebServicesStore::load(Done done)
 {
@@ -98,16 +107,43 @@ bool CloudKitWebServicesStore::isAvailable() const
     return isSignedIn() && !config.apiToken.isEmpty() && !config.container.isEmpty();
 }
 
-void CloudKitWebServicesStore::requestSignInAddress(Done done)
+void CloudKitWebServicesStore::signIn(Done done)
 {
-    // Asked without a valid token of the user's, the database answers where the user signs in.
+    if (isSignedIn() || m_pendingSignIn) {
+        answerLater(done, isSignedIn(), isSignedIn() ? QString() : QStringLiteral("A sign-in is under way."));
+        return;
+    }
+    if (!m_listener.startForKey(m_config().callbackPort, WebAuthTokenKey)) {
+        answerLater(done, false, m_listener.errorString());
+        return;
+    }
+    m_pendingSignIn = std::move(done);
+    // Asked without the user's token, the database answers where the user signs in.
     const QJsonObject query { { QStringLiteral("query"),
                                   QJsonObject {
                                       { QStringLiteral("recordType"), QStringLiteral("Shortcuts") } } },
         { QStringLiteral("resultsLimit"), 1 } };
-    post(QStringLiteral("records/query"), query, [done](const Answer &answer) {
-        done(false, answer.ok ? QStringLiteral("iCloud asked for no sign-in.") : answer.error);
-    });
+    post(QStringLiteral("records/query"), query, [this](const Answer &answer) { openSignInPage(answer); });
+}
+
+void CloudKitWebServicesStore::openSignInPage(const Answer &answer)
+{
+    const QUrl page(answer.body.value(QStringLiteral("redirectURL")).toString());
+    if (!m_pendingSignIn)
+        return;
+    if (!page.isValid() || page.isEmpty()) {
+        finishSignIn(false, answer.ok ? QStringLiteral("iCloud named no page to sign in on.") : answer.error);
+        return;
+    }
+    if (!Platform::get<Workspace>().openUrl(page))
+        finishSignIn(false, QStringLiteral("The browser could not be opened."));
+}
+
+void CloudKitWebServicesStore::finishSignIn(bool success, const QString &error)
+{
+    m_listener.stop();
+    if (Done done = std::exchange(m_pendingSignIn, nullptr))
+        done(success, error);
 }
 
 void CloudKitWebServicesStore::queryAll(const QString &recordType, Queried queried)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/ICloudRecordStore.h"
+#include "web/OAuthLoopbackListener.h"
 #include "web/ServicesIni.h"
 
 #include <QJsonObject>
@@ -45,9 +46,11 @@ public:
     void setWebAuthToken(const QByteArray &token, Done done = {});
     // Forgets the sign-in, in the keyring and here.
     void signOut(Done done = {});
-    // Asks the database for where the user signs in: authenticationRequired() brings it, or done
-    // answers why it did not come.
-    void requestSignInAddress(Done done);
+    // Signed in: answers success at once. Otherwise asks the database where the user signs in, opens
+    // that address in the browser and waits for the sign-in's callback on 127.0.0.1 at the port of
+    // services.ini; answers once: success when the token is in the keyring, or why not ("Time Out").
+    void signIn(Done done);
+    bool isSigningIn() const { return bool(m_pendingSignIn); }
 
     bool isAvailable() const override;
     void queryAll(const QString &recordType, Queried queried) override;
@@ -76,9 +79,13 @@ private:
     void modify(const QList<QJsonObject> &operations, qsizetype from, Done done);
     void keep(const std::optional<QByteArray> &token, Done done);
     static QString firstRecordError(const QJsonObject &body);
+    void openSignInPage(const Answer &answer);
+    void finishSignIn(bool success, const QString &error);
 
     Config m_config;
     QNetworkAccessManager m_network;
     std::optional<QByteArray> m_webAuthToken;
     bool m_loaded = false;
+    OAuthLoopbackListener m_listener;
+    Done m_pendingSignIn;
 };

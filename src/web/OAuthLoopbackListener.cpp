@@ -25,8 +25,21 @@ OAuthLoopbackListener::OAuthLoopbackListener(QObject *parent)
 
 bool OAuthLoopbackListener::start(quint16 port, const QString &state, int timeoutMs)
 {
+    return listen(port, QStringLiteral("state"), state, false, timeoutMs);
+}
+
+bool OAuthLoopbackListener::startForKey(quint16 port, const QString &key, int timeoutMs)
+{
+    return listen(port, key, QString(), true, timeoutMs);
+}
+
+bool OAuthLoopbackListener::listen(
+    quint16 port, const QString &key, const QString &state, bool anyValue, int timeoutMs)
+{
     stop();
+    m_key = key;
     m_state = state;
+    m_anyValue = anyValue;
     if (!m_server.listen(QHostAddress::LocalHost, port))
         return false;
     m_timeout.start(timeoutMs);
@@ -72,12 +85,13 @@ void OAuthLoopbackListener::handle(QTcpSocket *socket, const QByteArray &target)
         return;
     }
     const QUrlQuery query(url);
-    if (!m_server.isListening() || m_state.isEmpty()
-        || query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_state) {
+    const QString value = query.queryItemValue(m_key, QUrl::FullyDecoded);
+    if (!m_server.isListening() || m_key.isEmpty() || value.isEmpty() || (!m_anyValue && value != m_state)) {
         reply(socket, 400, "Bad Request", "This answer belongs to no sign-in under way.");
         return;
     }
     stop();
+    m_key.clear();
     m_state.clear();
     reply(socket, 200, "OK", DonePage);
     emit redirected(query);

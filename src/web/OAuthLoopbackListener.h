@@ -29,6 +29,9 @@ public:
     // Listens for the redirect that carries the state; port 0 takes any free one. False, with
     // errorString(), when the port cannot be had.
     bool start(quint16 port, const QString &state, int timeoutMs = TimeoutMs);
+    // Listens for the first redirect that carries the key with any value, for a service whose answer
+    // carries no state of ours; only a sign-in under way, for its time limit, can take one.
+    bool startForKey(quint16 port, const QString &key, int timeoutMs = TimeoutMs);
     // Stops waiting without an answer.
     void stop();
     bool isListening() const { return m_server.isListening(); }
@@ -42,11 +45,15 @@ signals:
     void timedOut();
 
 private:
+    bool listen(quint16 port, const QString &key, const QString &state, bool anyValue, int timeoutMs);
     void serve(QTcpSocket *socket);
     void handle(QTcpSocket *socket, const QByteArray &target);
     static void reply(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &body);
 
     QTcpServer m_server;
     QTimer m_timeout;
+    // The query item the redirect must carry, and the value it must have unless any will do.
+    QString m_key;
     QString m_state;
+    bool m_anyValue = false;
 };

@@ -13,18 +13,11 @@ QJsonObject argumentOf(const StandInHttpServer::Request &request)
     return QJsonDocument::fromJson(request.header("dropbox-api-arg")).object();
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 } // namespace
 
 StandInDropbox::StandInDropbox()
     : m_oauth(m_server, QStringLiteral("/oauth2/authorize"), QStringLiteral("/oauth2/token"))
-    , m_redirectPort(freePort())
+    , m_redirectPort(StandInHttpServer::freePort())
 {
     const auto authorized
         = [this](StandInHttpServer::Handler handler) { return m_oauth.guarded(std::move(handler)); };

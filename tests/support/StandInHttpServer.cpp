@@ -138,3 +138,10 @@ bool StandInHttpServer::parseHead(QByteArray &buffer, Request &request)
     buffer.remove(0, headEnd + 4);
     return true;
 }
+
+quint16 StandInHttpServer::freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}

@@ -48,6 +48,8 @@ public:
 
     // http://127.0.0.1:<port>
     QUrl url() const;
+    // A port on 127.0.0.1 that nothing listens on right now.
+    static quint16 freePort();
     void answer(int status, const QByteArray &body) { m_default = { status, body, {}, false }; }
     // Closes each connection once its request has come, without an answer.
     void dropConnections() { m_default.drop = true; }

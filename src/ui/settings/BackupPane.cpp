@@ -69,6 +69,8 @@ BackupPane::BackupPane(BackupService &backups, QWidget *parent)
     CloudTargets &cloud = backups.cloud();
     connect(&cloud, &CloudTargets::loaded, this, &BackupPane::accountsLoaded);
     connect(&cloud.google(), &GoogleAuthorizer::signedInChanged, this, &BackupPane::updateGoogleStatus);
+    connect(
+        &cloud.icloud(), &CloudKitWebServicesStore::signedInChanged, this, &BackupPane::updateICloudStatus);
     connect(&cloud.dropbox(), &DropboxClient::linkChanged, this, [this] {
         m_lastAccountAnswer.invalidate();
         updateDropBoxStatus();
@@ -85,6 +87,7 @@ void BackupPane::accountsLoaded()
         m_backups.cloud().google().setUpAuthorizationService();
     updateGoogleStatus();
     updateDropBoxStatus();
+    updateICloudStatus();
 }
 
 QAbstractButton *BackupPane::scheduleButton(BackupSchedule::Kind kind) const
@@ -187,8 +190,12 @@ QWidget *BackupPane::makeTargets()
         DropboxSignedOutText, tr("Dropbox account"), m_dboxLoginLogoutBtn, m_dboxLoggedInUser);
     connect(m_loginLogoutBtn, &QPushButton::clicked, this, &BackupPane::loginLogout);
     connect(m_dboxLoginLogoutBtn, &QPushButton::clicked, this, &BackupPane::drobBoxLoginLogout);
+    m_icloudSignIn = makeSignInRow(QStringLiteral("icloudLoginLogoutBtn"), QStringLiteral("icloudStatus"),
+        ICloudSignedOutText, tr("iCloud account"), m_icloudLoginLogoutBtn, m_icloudStatus);
+    connect(m_icloudLoginLogoutBtn, &QPushButton::clicked, this, &BackupPane::icloudLoginLogout);
     layout->addWidget(m_googleSignIn);
     layout->addWidget(m_dropboxSignIn);
+    layout->addWidget(m_icloudSignIn);
     return box;
 }
 
@@ -295,6 +302,38 @@ void BackupPane::updateDropBoxStatus()
     });
 }
 
+void BackupPane::icloudLoginLogout()
+{
+    CloudKitWebServicesStore &icloud = m_backups.cloud().icloud();
+    const auto failed = [this](bool success, const QString &error) {
+        updateICloudStatus();
+        if (!success)
+            Platform::get<Alerts>().show({ BackupRunner::ErrorTitle, error });
+    };
+    if (icloud.isSignedIn()) {
+        icloud.signOut(failed);
+        return;
+    }
+    auto ticket = m_backups.coordinator().tryBegin();
+    if (!ticket)
+        return;
+    m_backups.sheet().show(SigningInTitle);
+    icloud.signIn([this, ticket, failed](bool success, const QString &error) {
+        m_backups.sheet().close();
+        // The answer came from the browser: the program comes forward again.
+        window()->raise();
+        window()->activateWindow();
+        failed(success, error);
+    });
+}
+
+void BackupPane::updateICloudStatus()
+{
+    const bool signedIn = m_backups.cloud().icloud().isSignedIn();
+    m_icloudStatus->setText(signedIn ? ICloudSignedInText : ICloudSignedOutText);
+    m_icloudLoginLogoutBtn->setText(signedIn ? ICloudSignOutTitle : ICloudSignInTitle);
+}
+
 void BackupPane::restorebackupNow()
 {
     m_backups.restorer().restorebackupNow();
@@ -309,6 +348,7 @@ void BackupPane::showSignInRows(std::optional<BackupTarget::Kind> target)
 {
     m_googleSignIn->setVisible(target == BackupTarget::GoogleDrive);
     m_dropboxSignIn->setVisible(target == BackupTarget::Dropbox);
+    m_icloudSignIn->setVisible(target == BackupTarget::ICloud);
 }
 
 void BackupPane::scheduleClicked(BackupSchedule::Kind kind)
@@ -355,6 +395,7 @@ void BackupPane::reloadAllData()
     showSignInRows(target);
     updateGoogleStatus();
     updateDropBoxStatus();
+    updateICloudStatus();
     for (auto periodic : { BackupSchedule::Daily, BackupSchedule::Weekly, BackupSchedule::Monthly })
         m_scheduleButtons[periodic]->setEnabled(target != BackupTarget::LocalFolder);
     const QDateTime next = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();

@@ -36,6 +36,10 @@ public:
     static constexpr int AccountAskIntervalMs = 5'000;
     static inline const QString GoogleSignedOutText = QStringLiteral("Please login to google");
     static inline const QString DropboxSignedOutText = QStringLiteral("Please login to dropbox");
+    static inline const QString ICloudSignInTitle = QStringLiteral("Sig&n in to iCloud");
+    static inline const QString ICloudSignOutTitle = QStringLiteral("Sign ou&t of iCloud");
+    static inline const QString ICloudSignedInText = QStringLiteral("Signed in to iCloud");
+    static inline const QString ICloudSignedOutText = QStringLiteral("Not signed in to iCloud");
 
     explicit BackupPane(BackupService &backups, QWidget *parent = nullptr);
 
@@ -56,6 +60,9 @@ public:
     void drobBoxLoginLogout();
     // Shows the Dropbox link in its row and asks for the account's e-mail address.
     void updateDropBoxStatus();
+    // Signs in to iCloud in the browser, or out.
+    void icloudLoginLogout();
+    void updateICloudStatus();
 
     // Restores the chosen items from the chosen target.
     void restorebackupNow();
@@ -90,6 +97,9 @@ private:
     QLabel *m_loggedInUser = nullptr;
     QPushButton *m_dboxLoginLogoutBtn = nullptr;
     QLabel *m_dboxLoggedInUser = nullptr;
+    QWidget *m_icloudSignIn = nullptr;
+    QPushButton *m_icloudLoginLogoutBtn = nullptr;
+    QLabel *m_icloudStatus = nullptr;
     QLabel *m_prevBackupTime = nullptr;
     QLabel *m_nextBackupTime = nullptr;
 

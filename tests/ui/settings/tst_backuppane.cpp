@@ -3,6 +3,7 @@
 #include "CloudFixture.h"
 #include "StandInDrive.h"
 #include "StandInDropbox.h"
+#include "StandInICloud.h"
 #include "TestMain.h"
 #include "backup/BackupService.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -325,6 +326,28 @@ private slots:
         QTest::mouseClick(button(pane, "dboxLoginLogoutBtn"), Qt::LeftButton);
         QTRY_COMPARE(label(pane, "dboxLoggedInUser"), "Please login to dropbox");
         QCOMPARE(button(pane, "dboxLoginLogoutBtn")->text(), "Logi&n");
+    }
+
+    void icloudSignsInThroughTheBrowserAndOut()
+    {
+        StandInICloud icloud;
+        icloud.writeServicesIni();
+        BackupChoices::chooseTarget(BackupTarget::ICloud);
+        BackupPane pane(*m_backups);
+        QPushButton *signIn = button(pane, "icloudLoginLogoutBtn");
+        QVERIFY(signIn->isVisibleTo(&pane) && !button(pane, "dboxLoginLogoutBtn")->isVisibleTo(&pane));
+        QCOMPARE(signIn->text(), "Sig&n in to iCloud");
+        QCOMPARE(signIn->accessibleName(), "iCloud account sign-in");
+        QCOMPARE(pane.findChild<QLabel *>("icloudStatus")->accessibleName(), "iCloud account");
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QVERIFY(CloudFixture::approveInBrowser(*m_workspace));
+        QCOMPARE(m_workspace->openedUrls().last().path(), "/signin");
+        QTRY_COMPARE(label(pane, "icloudStatus"), "Signed in to iCloud");
+        QCOMPARE(signIn->text(), "Sign ou&t of iCloud");
+        QCOMPARE(m_keyring->secret("Tallowfen iCloud"), StandInICloud::Token);
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QTRY_COMPARE(label(pane, "icloudStatus"), "Not signed in to iCloud");
+        QVERIFY(!m_keyring->contains("Tallowfen iCloud"));
     }
 
     void aFailingAccountRequestEmptiesTheLabel()

@@ -67,6 +67,11 @@ void Engine::selectionPopupSwitched()
     m_selectionWatcher->followSwitch();
 }
 
+void Engine::selectionPopupPreview(QObject *context, std::function<void(const QList<IOSMenuItem> &)> then)
+{
+    m_selectionWatcher->previewItems(context, std::move(then));
+}
+
 void Engine::addWordHandler(std::unique_ptr<WordHandler> handler)
 {
     m_wordHandlers.push_back(std::move(handler));

@@ -2,13 +2,16 @@
 
 #include "engine/EngineContext.h"
 #include "engine/EngineStarter.h"
+#include "engine/IOSMenuItem.h"
 #include "model/PlainOrStyledText.h"
 #include "model/ShortcutTreeNode.h"
 #include "model/StorageItem.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QSharedPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +56,9 @@ public:
     GlobalTextSelectionObserver &commonObserver() const { return *m_selectionWatcher; }
     // The popup was switched on or off.
     void selectionPopupSwitched();
+    // The items the selection popup offers for a sample text, for the settings' preview, handed to
+    // `then` while the context lives.
+    void selectionPopupPreview(QObject *context, std::function<void(const QList<IOSMenuItem> &)> then);
 
     void addWordHandler(std::unique_ptr<WordHandler> handler);
     // The handlers of the clip codes, the note names and the script names, in this order, on the items.

@@ -3,14 +3,25 @@
 #include "engine/AXUIElementHelper.h"
 #include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
-#include "engine/IOSTextMenuViewController.h"
 #include "engine/UIElementUtilities.h"
+#include "model/IOSMenuSettingsHolder.h"
 #include "model/ShortcutTreeNode.h"
+#include "platform/Pasteboard.h"
 #include "platform/PrimarySelection.h"
+#include "platform/Speaker.h"
 #include "platform/Workspace.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
+
+namespace {
+bool holdsPlainText(const QStringList &types)
+{
+    return types.contains(PasteboardContents::PlainTextType)
+        || types.contains(PasteboardContents::PlainTextUtf8Type);
+}
+} // namespace
 
 bool GlobalTextSelectionObserver::LastEvent::isLeftRelease() const
 {
@@ -176,24 +187,107 @@ void GlobalTextSelectionObserver::leftMouseWasHold()
     openMenu(nullptr, QString());
 }
 
-IOSTextMenuViewController *GlobalTextSelectionObserver::openMenu(
-    const AccessibleElementRef &element, const QString &text)
+// The popup may have been switched off while the clipboard was asked.
+void GlobalTextSelectionObserver::openMenu(const AccessibleElementRef &element, const QString &text)
 {
-    using Menu = IOSTextMenuViewController;
-    Menu *menu = Menu::menuForElement(element, text);
-    using Self = GlobalTextSelectionObserver;
-    connect(menu, &Menu::chordRequested, this, &Self::pressChordAfterPastes);
-    connect(menu, &Menu::shortcutCreated, this, &Self::shortcutCreated);
-    connect(menu, &Menu::noteRequested, this, &Self::noteRequested);
-    connect(menu, &Menu::scriptRequested, this, &Self::scriptRequested);
-    connect(menu, &Menu::reminderRequested, this, &Self::reminderRequested);
-    connect(menu, &Menu::tweetRequested, this, &Self::tweetRequested);
-    connect(menu, &Menu::facebookShareRequested, this, &Self::facebookShareRequested);
-    return menu;
+    const QString selected = element ? AXUIElementHelper::selectedTextForElement(element) : QString();
+    readItems(element, selected.isEmpty() ? text : selected, this, [this](const QList<IOSMenuItem> &items) {
+        if (!items.isEmpty() && m_environment.selectionPopupEnabled())
+            emit menuRequested(Platform::get<Workspace>().pointerPosition(), items);
+    });
+}
+
+void GlobalTextSelectionObserver::previewItems(
+    QObject *context, std::function<void(const QList<IOSMenuItem> &)> then)
+{
+    readItems(nullptr, PreviewText, context, std::move(then));
+}
+
+void GlobalTextSelectionObserver::readItems(const AccessibleElementRef &element, const QString &text,
+    QObject *context, std::function<void(const QList<IOSMenuItem> &)> then)
+{
+    Platform::get<Pasteboard>().read(
+        {}, context, [this, element, text, then = std::move(then)](const Pasteboard::Read &read) {
+            then(itemsFor(text, element, holdsPlainText(read.types)));
+        });
+}
+
+const QList<GlobalTextSelectionObserver::ItemRow> &GlobalTextSelectionObserver::itemRows()
+{
+    using S = GlobalTextSelectionObserver;
+    static const QList<ItemRow> rows = {
+        { 0, QStringLiteral("Copy"), &S::copy, ItemRow::Text },
+        { 0, QStringLiteral("Cut"), &S::cut, ItemRow::EditableText },
+        { 0, QStringLiteral("Paste"), &S::paste, ItemRow::TextOnClipboard },
+        { 1, QStringLiteral("Speak"), &S::speak, ItemRow::Text },
+        { 2, QStringLiteral("Shortcut"), &S::addToShortcuts, ItemRow::Text },
+        { 3, QStringLiteral("Note"), &S::noteRequested, ItemRow::Text },
+        { 4, QStringLiteral("Script"), &S::scriptRequested, ItemRow::Nothing },
+        { 5, QStringLiteral("Tweet"), &S::tweetRequested, ItemRow::Text },
+        { 6, QStringLiteral("Facebook"), &S::facebookShareRequested, ItemRow::Text },
+        { 7, QStringLiteral("Reminder"), &S::reminderRequested, ItemRow::Text },
+    };
+    return rows;
+}
+
+// An item outliving this observer (a popup still shown at quit) does nothing.
+QList<IOSMenuItem> GlobalTextSelectionObserver::itemsFor(
+    const QString &text, const AccessibleElementRef &element, bool pasteboardHasText)
+{
+    const auto fits = [&](ItemRow::Needs needs) {
+        switch (needs) {
+        case ItemRow::Nothing:
+            return true;
+        case ItemRow::Text:
+            return !text.isEmpty();
+        case ItemRow::EditableText:
+            return !text.isEmpty() && AXUIElementHelper::isEditableElement(element);
+        case ItemRow::TextOnClipboard:
+            return pasteboardHasText;
+        }
+        return false;
+    };
+    QList<IOSMenuItem> items;
+    const QPointer<GlobalTextSelectionObserver> self(this);
+    for (const int action : IOSMenuSettingsHolder::commonHolder().actionsAvailable()) {
+        for (const ItemRow &row : itemRows()) {
+            if (row.number == action && fits(row.needs))
+                items << IOSMenuItem { row.title, [self, act = row.act, text] {
+                                          if (self)
+                                              (self->*act)(text);
+                                      } };
+        }
+    }
+    return items;
 }
 
 void GlobalTextSelectionObserver::pressChordAfterPastes(KeySender::Chord chord)
 {
     m_pasteQueue.afterPastes(
         [chord] { Platform::get<KeySender>().pressChord(chord); }, CustomEvent::UserClipboard::PutBackFirst);
+}
+
+void GlobalTextSelectionObserver::copy(const QString &)
+{
+    pressChordAfterPastes(KeySender::Chord::Copy);
+}
+
+void GlobalTextSelectionObserver::cut(const QString &)
+{
+    pressChordAfterPastes(KeySender::Chord::Cut);
+}
+
+void GlobalTextSelectionObserver::paste(const QString &)
+{
+    pressChordAfterPastes(KeySender::Chord::Paste);
+}
+
+void GlobalTextSelectionObserver::speak(const QString &text)
+{
+    Platform::get<Speaker>().speak(text);
+}
+
+void GlobalTextSelectionObserver::addToShortcuts(const QString &text)
+{
+    emit shortcutCreated(ShortcutTreeNode::nodeDataShortcut(NewShortcutName, PlainOrStyledText(text)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/IOSMenuItem.h"
 #include "engine/MouseHoldRegistrator.h"
 #include "engine/MouseHoldRegistratorDelegate.h"
 #include "platform/Accessibility.h"
@@ -7,11 +8,12 @@
 #include "platform/KeySender.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
-class IOSTextMenuViewController;
 class ShortcutTreeNode;
 
 // Opens the selection popup when the user has selected text with the mouse in
@@ -33,7 +35,8 @@ class ShortcutTreeNode;
 // It watches only while the popup is switched on: switched off, it hears no click and reads nothing of
 // other programs, their PRIMARY selection included.
 //
-// What a button of its popups asks of the program's windows goes out as its signals.
+// It shows no window: the popup's place and items go out as a signal, and what an item asks of the
+// program's windows goes out as its signals.
 class CustomEvent;
 class EngineEnvironment;
 
@@ -46,6 +49,10 @@ public:
     static constexpr double HoldSeconds = 0.5;
     static inline const QStringList TextCursorNames { QStringLiteral("text"), QStringLiteral("xterm"),
         QStringLiteral("ibeam") };
+    // The text the settings' preview of the popup stands for a selection.
+    static inline const QString PreviewText = QStringLiteral("String");
+    // The abbreviation of a shortcut made of the selection, for the user to change.
+    static inline const QString NewShortcutName = QStringLiteral("ShortCut");
 
     // The environment tells whether the popup is switched on; it and the paste queue, which takes the
     // popup's chords, live longer than the watcher.
@@ -56,11 +63,17 @@ public:
     // The popup was switched on or off: the watching starts or stops, once set up.
     void followSwitch();
     void leftMouseWasHold() override;
-    // Opens the popup for the element's selection, or for the text without one; what its buttons ask
-    // of the windows goes out as this observer's signals.
-    IOSTextMenuViewController *openMenu(const AccessibleElementRef &element, const QString &text);
+    // Asks for the popup over the element's selection, or over the text without one, once the clipboard
+    // has told whether it holds text: menuRequested carries its items, none when no action fits.
+    void openMenu(const AccessibleElementRef &element, const QString &text);
+    // The items the popup offers for PreviewText without an element, handed to `then` while the context
+    // lives; their actions work as the popup's.
+    void previewItems(QObject *context, std::function<void(const QList<IOSMenuItem> &)> then);
 
 signals:
+    // The popup is to show the items at the pointer's place (desktop pixels); a press on an item's button
+    // runs its action.
+    void menuRequested(const QPoint &pointer, const QList<IOSMenuItem> &items);
     // A new shortcut of the selected text, for the Shortcuts tab.
     void shortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
     // The selected text is to become a new note, script or reminder, or to be shared.
@@ -71,6 +84,17 @@ signals:
     void facebookShareRequested(const QString &text);
 
 private:
+    // The items an action number adds, in order, and when each appears.
+    struct ItemRow
+    {
+        enum Needs { Nothing, Text, EditableText, TextOnClipboard };
+        int number;
+        QString title;
+        void (GlobalTextSelectionObserver::*act)(const QString &text);
+        Needs needs;
+    };
+    static const QList<ItemRow> &itemRows();
+
     struct LastEvent
     {
         bool isKey = false;
@@ -93,6 +117,19 @@ private:
     // The chord goes out once the pastes queued before it have run and the user's clipboard is back, so
     // a paste chord pastes the user's contents, never an expansion's.
     void pressChordAfterPastes(KeySender::Chord chord);
+    // The items of the action numbers the settings list, in their order, that fit the text and element.
+    QList<IOSMenuItem> itemsFor(
+        const QString &text, const AccessibleElementRef &element, bool pasteboardHasText);
+    // Reads whether the clipboard holds text, then hands on the items for the text and element.
+    void readItems(const AccessibleElementRef &element, const QString &text, QObject *context,
+        std::function<void(const QList<IOSMenuItem> &)> then);
+    // What the items do. Copy, cut and paste press the front application's chord, which the application
+    // with the selection gets, as it kept the keyboard; speech does not wait for its end.
+    void copy(const QString &text);
+    void cut(const QString &text);
+    void paste(const QString &text);
+    void speak(const QString &text);
+    void addToShortcuts(const QString &text);
 
     const EngineEnvironment &m_environment;
     CustomEvent &m_pasteQueue;

@@ -3,11 +3,9 @@
 #include <QString>
 #include <functional>
 
-class IOSMenuButton;
-
 // One entry of the selection popup: its title and what a press on its button does (nothing when empty).
 struct IOSMenuItem
 {
     QString title;
-    std::function<void(IOSMenuButton *sender)> action;
+    std::function<void()> action;
 };

@@ -2,7 +2,6 @@
 #include "SelectionPopupFakes.h"
 #include "TestMain.h"
 #include "engine/GlobalTextSelectionObserver.h"
-#include "engine/IOSTextMenuViewController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -10,7 +9,6 @@
 #include "platform/fake/FakePrimarySelection.h"
 #include "platform/fake/FakeWorkspace.h"
 
-using Menu = IOSTextMenuViewController;
 using Element = FakeAccessibleElement::Ref;
 
 namespace {
@@ -31,6 +29,13 @@ Element field(const QString &role, const QString &value, const QList<AccessibleT
     element->setAttribute(Accessibility::FocusedAttribute, focused);
     return element;
 }
+QStringList titles(const QList<IOSMenuItem> &items)
+{
+    QStringList result;
+    for (const IOSMenuItem &item : items)
+        result << item.title;
+    return result;
+}
 } // namespace
 
 class GlobalTextSelectionObserverTest : public QObject
@@ -41,6 +46,11 @@ private:
     std::unique_ptr<SelectionPopupFakes> m_fakes;
     std::optional<FakeEngine> m_engine;
     Element m_field;
+    // The last popup the watcher asked for.
+    std::optional<QList<IOSMenuItem>> m_requested;
+    QPoint m_requestedAt;
+
+    GlobalTextSelectionObserver &observer() { return m_engine->engine.commonObserver(); }
 
     // The popup's own switch, and the one the watcher follows through the engine.
     void switchPopup(bool on)
@@ -68,7 +78,21 @@ private:
     {
         QTest::qWait(afterMs);
         SelectionPopupFakes::settle();
-        return Menu::shownMenu() != nullptr;
+        return m_requested.has_value();
+    }
+
+    // The text the popup asked for stands for, as its Note item hands it on; empty without a Note item.
+    QString requestedText()
+    {
+        QString text;
+        connect(
+            &observer(), &GlobalTextSelectionObserver::noteRequested, this,
+            [&text](const QString &note) { text = note; }, Qt::SingleShotConnection);
+        for (const IOSMenuItem &item : *m_requested) {
+            if (item.title == "Note")
+                item.action();
+        }
+        return text;
     }
 
 private slots:
@@ -78,14 +102,20 @@ private slots:
         m_fakes->workspace->setApplicationUnderPointer({ "Sorrel", "sorrel", AppPid, false });
         m_fakes->workspace->setPointerPosition(Pointer);
         m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0 });
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 3 });
         m_field = field(Accessibility::TextFieldRole, "one two", { { 4, 3 } });
         m_engine.emplace();
-        m_engine->engine.commonObserver().setup();
+        connect(&observer(), &GlobalTextSelectionObserver::menuRequested, this,
+            [this](const QPoint &pointer, const QList<IOSMenuItem> &items) {
+                m_requested = items;
+                m_requestedAt = pointer;
+            });
+        observer().setup();
     }
 
     void cleanup()
     {
+        m_requested.reset();
         m_field.reset();
         m_engine.reset();
         m_fakes.reset();
@@ -120,8 +150,9 @@ private slots:
             select(m_field);
         }
         QVERIFY(opened(AfterRelease));
-        QCOMPARE(Menu::shownMenu()->element(), AccessibleElementRef(m_field));
-        QCOMPARE(Menu::shownMenu()->text(), "two");
+        QCOMPARE(m_requestedAt, Pointer);
+        QCOMPARE(titles(*m_requested), QStringList({ "Copy", "Paste", "Note" }));
+        QCOMPARE(requestedText(), "two");
     }
 
     void selectionsThatDoNotOpen_data()
@@ -178,7 +209,7 @@ private slots:
     {
         QTest::addColumn<bool>("overFocusedField");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("over a focused field") << true << QStringList { "Copy", "Cut", "Paste" };
+        QTest::newRow("over a focused field") << true << QStringList { "Copy", "Cut", "Paste", "Note" };
         QTest::newRow("without element") << false << QStringList { "Paste" };
     }
 
@@ -191,11 +222,7 @@ private slots:
             m_fakes->accessibility->setElementAt(AppPid, m_field);
         press();
         QVERIFY(opened(AfterHold));
-        QCOMPARE(Menu::shownMenu()->element() != nullptr, overFocusedField);
-        QStringList shown;
-        for (const IOSMenuItem &item : Menu::shownMenu()->menuItems())
-            shown << item.title;
-        QCOMPARE(shown, titles);
+        QCOMPARE(::titles(*m_requested), titles);
     }
 
     void holdEndsEarly_data()
@@ -240,8 +267,7 @@ private slots:
         select(m_field);
         release();
         QVERIFY(opened(AfterRelease)); // the selection still belongs to the application pressed before
-        Menu::shownMenu()->destroyMenu();
-        SelectionPopupFakes::settle();
+        m_requested.reset();
         press(true);
         QVERIFY(!opened(AfterHold));
     }
@@ -282,8 +308,8 @@ private slots:
         release();
         QCOMPARE(opened(AfterRelease), opens);
         if (opens) {
-            QVERIFY(!Menu::shownMenu()->element());
-            QCOMPARE(Menu::shownMenu()->text(), selected);
+            QCOMPARE(titles(*m_requested), QStringList({ "Copy", "Paste", "Note" })); // no element to cut in
+            QCOMPARE(requestedText(), selected);
         }
     }
 
@@ -327,6 +353,98 @@ private slots:
         QVERIFY(!opened(AfterRelease));
         press();
         QVERIFY(!opened(AfterHold));
+    }
+
+    void itemsFollowTheActionsAndTheSelection_data()
+    {
+        QTest::addColumn<QList<int>>("actions");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("clipboardText");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("read-only text")
+            << QList<int> { 0 } << "word" << false << true << QStringList { "Copy", "Paste" };
+        QTest::newRow("editable text")
+            << QList<int> { 0 } << "word" << true << false << QStringList { "Copy", "Cut" };
+        QTest::newRow("script first")
+            << QList<int> { 4, 0 } << "word" << false << false << QStringList { "Script", "Copy" };
+        QTest::newRow("every action")
+            << QList<int> { 1, 2, 3, 5, 6, 7, 9 } << "word" << false << false
+            << QStringList { "Speak", "Shortcut", "Note", "Tweet", "Facebook", "Reminder" };
+        QTest::newRow("hold without text")
+            << QList<int> { 0, 1, 4 } << "" << false << true << QStringList { "Paste", "Script" };
+    }
+
+    void itemsFollowTheActionsAndTheSelection()
+    {
+        QFETCH(QList<int>, actions);
+        QFETCH(QString, selected);
+        QFETCH(bool, editable);
+        QFETCH(bool, clipboardText);
+        QFETCH(QStringList, titles);
+        if (!clipboardText)
+            m_fakes->pasteboard->setForeignContents(PasteboardContents());
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable(actions);
+        m_field->setSettable(Accessibility::ValueAttribute, editable);
+        m_field->setText(selected, { { 0, int(selected.size()) } });
+        observer().openMenu(selected.isEmpty() ? nullptr : m_field, QString());
+        QVERIFY(opened(0));
+        QCOMPARE(::titles(*m_requested), titles);
+    }
+
+    // What the shared items hand on is the selected text.
+    void sharedItemsCarryTheSelection_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<void (GlobalTextSelectionObserver::*)(const QString &)>("signal");
+        QTest::newRow("Tweet") << "Tweet" << &GlobalTextSelectionObserver::tweetRequested;
+        QTest::newRow("Facebook") << "Facebook" << &GlobalTextSelectionObserver::facebookShareRequested;
+        QTest::newRow("Reminder") << "Reminder" << &GlobalTextSelectionObserver::reminderRequested;
+        QTest::newRow("Script") << "Script" << &GlobalTextSelectionObserver::scriptRequested;
+    }
+
+    void sharedItemsCarryTheSelection()
+    {
+        using Signal = void (GlobalTextSelectionObserver::*)(const QString &);
+        QFETCH(QString, title);
+        QFETCH(Signal, signal);
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 4, 5, 6, 7 });
+        observer().openMenu(nullptr, "Grüße ✓");
+        QVERIFY(opened(0));
+        QStringList handed;
+        connect(&observer(), signal, this, [&handed](const QString &text) { handed << text; });
+        for (const IOSMenuItem &item : *m_requested) {
+            if (item.title == title)
+                item.action();
+        }
+        QCOMPARE(handed, QStringList { "Grüße ✓" });
+    }
+
+    void noItemsNoRequest()
+    {
+        m_fakes->pasteboard->setForeignContents(PasteboardContents());
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 1 });
+        observer().openMenu(nullptr, QString());
+        QVERIFY(!opened(0));
+    }
+
+    // Switched off while the clipboard was asked: the answer shows nothing.
+    void switchedOffBeforeTheClipboardAnswers()
+    {
+        observer().openMenu(m_field, QString());
+        switchPopup(false);
+        QVERIFY(!opened(0));
+    }
+
+    // The settings' preview shows what a selected sample text outside any field would offer.
+    void previewItemsStandForASample()
+    {
+        QObject context;
+        QStringList shown;
+        m_engine->engine.selectionPopupPreview(
+            &context, [&shown](const QList<IOSMenuItem> &items) { shown = titles(items); });
+        SelectionPopupFakes::settle();
+        QCOMPARE(shown, QStringList({ "Copy", "Paste", "Note" }));
     }
 };
 

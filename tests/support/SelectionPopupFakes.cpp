@@ -1,6 +1,5 @@
 #include "SelectionPopupFakes.h"
 
-#include "engine/IOSTextMenuViewController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -27,8 +26,6 @@ SelectionPopupFakes::SelectionPopupFakes()
 
 SelectionPopupFakes::~SelectionPopupFakes()
 {
-    if (IOSTextMenuViewController *menu = IOSTextMenuViewController::shownMenu())
-        menu->destroyMenu();
     settle();
 }
 

@@ -1,9 +1,10 @@
 #include "SelectionPopupPane.h"
 
-#include "engine/IOSTextMenuViewController.h"
+#include "engine/Engine.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "ui/settings/NamedControl.h"
 #include "ui/widgets/ColorWell.h"
+#include "ui/widgets/IOSMenuButton.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -30,8 +31,9 @@ const std::array<const char *, SelectionPopupPane::ActionCount> ActionTitles { {
 
 } // namespace
 
-SelectionPopupPane::SelectionPopupPane(QWidget *parent)
+SelectionPopupPane::SelectionPopupPane(Engine &engine, QWidget *parent)
     : QWidget(parent)
+    , m_engine(engine)
 {
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
@@ -50,8 +52,6 @@ SelectionPopupPane::SelectionPopupPane(QWidget *parent)
 
 // The preview's view is a child of the preview area while the preview owns it:
 // it goes with the preview, before the area is destroyed.
-SelectionPopupPane::~SelectionPopupPane() = default;
-
 void SelectionPopupPane::addLook(QFormLayout *form)
 {
     m_menuIsActiveControl = new SegmentedControl(tr("Selection popup"), { tr("On"), tr("Off") });
@@ -126,13 +126,18 @@ void SelectionPopupPane::settingsChanged()
     makePreview();
 }
 
-// The one place the preview is made.
+// The one place the preview is made. Its buttons are not connected: a press on one does nothing.
 void SelectionPopupPane::makePreview()
 {
-    m_simulation.reset();
-    m_simulation
-        = IOSTextMenuViewController::menuForSimulationAtPoint(QPointF(m_previewArea->width() / 2.0, 0));
-    QWidget *view = m_simulation->view();
-    view->setParent(m_previewArea);
-    view->show();
+    delete m_preview;
+    m_preview = new QWidget(m_previewArea);
+    m_preview->setAccessibleName(tr("Preview of the selection popup"));
+    m_preview->show();
+    QWidget *row = m_preview;
+    m_engine.selectionPopupPreview(row, [row](const QList<IOSMenuItem> &items) {
+        QStringList titles;
+        for (const IOSMenuItem &item : items)
+            titles << item.title;
+        IOSMenuButton::fillRow(row, titles);
+    });
 }

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class ColorWell;
-class IOSTextMenuViewController;
+class Engine;
 class QCheckBox;
 class QSlider;
 class SegmentedControl;
 
 // The Selection Popup pane: whether the popup opens beside selected text at
 // all, the colours, size and opacity of its buttons, which actions it offers,
-// and a preview of it as set, made again at every change. Every value lives
+// and a preview of it as set, made again at every change, with the items the
+// engine offers for a sample text. Every value lives
 // in IOSMenuSettingsHolder, which stores it at once.
 class SelectionPopupPane : public QWidget
 {
@@ -23,8 +24,7 @@ public:
     // The order in which the ticked actions are stored, and so shown in the popup.
     static constexpr std::array<int, ActionCount> StoredOrder { 0, 3, 2, 1, 4, 5, 6, 7 };
 
-    explicit SelectionPopupPane(QWidget *parent = nullptr);
-    ~SelectionPopupPane() override;
+    explicit SelectionPopupPane(Engine &engine, QWidget *parent = nullptr);
 
     // The box of the action number (0 copy, cut and paste; 1 speak; 2 shortcut; 3 note; 4 script;
     // 5 Twitter; 6 Facebook; 7 reminder).
@@ -45,7 +45,8 @@ private:
     SegmentedControl *m_butonSizeControl = nullptr;
     QSlider *m_opacitySlider = nullptr;
     std::array<QCheckBox *, ActionCount> m_actionBoxes {};
+    Engine &m_engine;
     // Holds the row of buttons that shows the popup as set.
     QWidget *m_previewArea = nullptr;
-    std::unique_ptr<IOSTextMenuViewController> m_simulation;
+    QPointer<QWidget> m_preview;
 };

@@ -93,7 +93,7 @@ void SettingsTabController::installPanes()
     setPaneWhenShown<QWidget>(PaneType::Advanced, [] { return new AdvancedPane; });
     setPaneWhenShown<HotKeyPane>(
         PaneType::HotKeys, [this] { return new HotKeyPane(m_engine); }, &HotKeyPane::reloadAllData);
-    setPaneWhenShown<QWidget>(PaneType::SelectionPopup, [] { return new SelectionPopupPane; });
+    setPaneWhenShown<QWidget>(PaneType::SelectionPopup, [this] { return new SelectionPopupPane(m_engine); });
     setPaneWhenShown<QWidget>(PaneType::Sound, [] { return new SoundPane; });
 }
 

@@ -19,6 +19,7 @@
 #include "model/StringStorage.h"
 #include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
+#include "ui/popup/SelectionPopup.h"
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/CharacterMapOpener.h"
 #include "ui/shell/CrashLog.h"
@@ -94,7 +95,9 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
     connectShortcuts(MDict::instance(), *m_myMainController);
-    connectSelectionPopup(m_engine->commonObserver(), *m_myMainController, *new ClipSharing(*m_engine, this));
+    m_selectionPopup = new SelectionPopup(this);
+    connectSelectionPopup(m_engine->commonObserver(), *m_selectionPopup, *m_myMainController,
+        *new ClipSharing(*m_engine, this));
     // The user types the new shortcut's abbreviation at once.
     ShortcutsTabPage *shortcutsTab = m_myMainController->shortcutsTab();
     connect(m_serviceProvider, &ServiceProvider::shortcutCreated, shortcutsTab,
@@ -135,10 +138,11 @@ void ZimroAppDelegate::connectShortcuts(MDict &dictionary, MKMainController &win
     connect(&dictionary, &MDict::expansionMadeStyled, &window, &MKMainController::darkModeChanged);
 }
 
-void ZimroAppDelegate::connectSelectionPopup(
-    GlobalTextSelectionObserver &observer, MKMainController &window, ClipSharing &sharing)
+void ZimroAppDelegate::connectSelectionPopup(GlobalTextSelectionObserver &observer, SelectionPopup &popup,
+    MKMainController &window, ClipSharing &sharing)
 {
     using Observer = GlobalTextSelectionObserver;
+    connect(&observer, &Observer::menuRequested, &popup, &SelectionPopup::show);
     connect(&observer, &Observer::shortcutCreated, window.shortcutsTab(),
         &ShortcutsTabPage::insertShortcutCreated);
     connect(&observer, &Observer::noteRequested, &window, &MKMainController::addNote);

@@ -14,6 +14,7 @@ class MDict;
 class MKMainController;
 class QuitOnSignals;
 class ReminderAlarms;
+class SelectionPopup;
 class ServiceProvider;
 class UrlSchemeRegistration;
 
@@ -59,6 +60,8 @@ public:
     Engine &engine() const { return *m_engine; }
     // Makes shortcuts of the text selected in other programs.
     ServiceProvider &serviceProvider() const { return *m_serviceProvider; }
+    // The selection popup's windows, which show what the selection watcher offers.
+    SelectionPopup &selectionPopup() const { return *m_selectionPopup; }
 
     // The launch steps, in order. False when trust was refused: the launch
     // stopped there and the program quits once the user has read why.
@@ -90,10 +93,10 @@ public:
     static void connectShortcuts(MDict &dictionary, MKMainController &window);
     // Tells the engine when the switches it follows change, in the same way.
     static void connectSwitches(IOSMenuSettingsHolder &switches, Engine &engine);
-    // Connects what the selection popup's buttons ask of the windows, in the same way; a share goes
-    // through `sharing`.
-    static void connectSelectionPopup(
-        GlobalTextSelectionObserver &observer, MKMainController &window, ClipSharing &sharing);
+    // Connects the selection watcher to the popup it asks for, and what the popup's buttons ask of the
+    // windows, in the same way; a share goes through `sharing`.
+    static void connectSelectionPopup(GlobalTextSelectionObserver &observer, SelectionPopup &popup,
+        MKMainController &window, ClipSharing &sharing);
 
     static QString systemVersion();
     static void ouputRunningInfo();
@@ -118,6 +121,7 @@ private:
     QuitOnSignals *m_quitOnSignals = nullptr;
     UrlSchemeRegistration *m_urlSchemes = nullptr;
     ServiceProvider *m_serviceProvider = nullptr;
+    SelectionPopup *m_selectionPopup = nullptr;
     // Shared with whoever made it, so either may go first.
     std::shared_ptr<DropboxRedirect> m_dropboxRedirect;
     ReminderAlarms *m_reminderAlarms = nullptr;

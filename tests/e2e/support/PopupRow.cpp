@@ -1,9 +1,9 @@
 #include "PopupRow.h"
 
 #include "DesktopTools.h"
-#include "engine/IOSTextMenuViewController.h"
-#include "engine/TransparentWindow.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "ui/popup/TransparentWindow.h"
+#include "ui/widgets/IOSMenuButton.h"
 
 #include <QHash>
 
@@ -49,7 +49,7 @@ bool click(const QStringList &titles, const QString &title)
     QList<QSizeF> sizes;
     for (const QString &each : titles.mid(0, index + 1))
         sizes << IOSMenuSettingsHolder::buttonSizeForType(sizeType, each);
-    const QRectF button = IOSTextMenuViewController::buttonFrames(sizes).last();
+    const QRectF button = IOSMenuButton::buttonFrames(sizes).last();
     const QRect row = geometryOf(shown);
     const QPoint centre(row.x() + int(button.center().x()), row.y() + row.height() / 2);
     return DesktopTools::xdotool(

@@ -5,8 +5,6 @@
 #include "engine/CustomEvent.h"
 #include "engine/Engine.h"
 #include "engine/GlobalTextSelectionObserver.h"
-#include "engine/IOSMenuButton.h"
-#include "engine/IOSTextMenuViewController.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/NoteDescription.h"
@@ -20,10 +18,13 @@
 #include "platform/fake/FakeReminderStore.h"
 #include "platform/fake/FakeSpeaker.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/popup/IOSTextMenuViewController.h"
+#include "ui/popup/SelectionPopup.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/ZimroAppDelegate.h"
 #include "ui/storagetabs/ClipSharing.h"
 #include "ui/storagetabs/ListController.h"
+#include "ui/widgets/IOSMenuButton.h"
 
 #include <QListView>
 #include <QTabWidget>
@@ -94,7 +95,7 @@ class PopupActionsTest : public QObject
         m_delegate->engine().commonObserver().openMenu(
             text.isEmpty() ? AccessibleElementRef() : selectedField(text), QString());
         SelectionPopupFakes::settle();
-        IOSTextMenuViewController *menu = IOSTextMenuViewController::shownMenu();
+        IOSTextMenuViewController *menu = m_delegate->selectionPopup().shownMenu();
         QVERIFY(menu);
         for (IOSMenuButton *button : menu->view()->findChildren<IOSMenuButton *>()) {
             if (button->accessibleName() == title) {

@@ -1,9 +1,13 @@
 #include "AppFakes.h"
+#include "FakeEngine.h"
 #include "TestMain.h"
 #include "model/IOSMenuSettingsHolder.h"
+#include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakePasteboard.h"
 #include "ui/settings/SelectionPopupPane.h"
 #include "ui/widgets/ColorWell.h"
+#include "ui/widgets/IOSMenuButton.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QAbstractButton>
@@ -15,6 +19,7 @@ class PopupPaneTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppFakes> m_fakes;
+    std::optional<FakeEngine> m_engine;
 
     static IOSMenuSettingsHolder &holder() { return IOSMenuSettingsHolder::commonHolder(); }
 
@@ -24,8 +29,16 @@ private slots:
         QLoggingCategory::setFilterRules("tallowfen.*.debug=false\ntallowfen.*.info=false");
     }
 
-    void init() { m_fakes = std::make_unique<AppFakes>(); }
-    void cleanup() { m_fakes.reset(); }
+    void init()
+    {
+        m_fakes = std::make_unique<AppFakes>();
+        m_engine.emplace();
+    }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_fakes.reset();
+    }
 
     void tickedBoxesAreStoredInTheFixedOrder_data()
     {
@@ -41,7 +54,7 @@ private slots:
     {
         QFETCH(QList<int>, ticked);
         QFETCH(QList<int>, stored);
-        SelectionPopupPane pane;
+        SelectionPopupPane pane(m_engine->engine);
         for (int action = 0; action < SelectionPopupPane::ActionCount; ++action)
             pane.actionBox(action)->setChecked(ticked.contains(action));
         // A click on a box stores them all; it is clicked twice to keep its state.
@@ -57,7 +70,7 @@ private slots:
     void storedNumbersTickOnlyTheirBoxes()
     {
         holder().setActionsAvailable({ 2, 9 });
-        SelectionPopupPane pane;
+        SelectionPopupPane pane(m_engine->engine);
         for (int action = 0; action < SelectionPopupPane::ActionCount; ++action)
             QCOMPARE(pane.actionBox(action)->isChecked(), action == 2);
     }
@@ -65,7 +78,7 @@ private slots:
     void theFirstSegmentSwitchesThePopupOn()
     {
         QVERIFY(holder().isMenuActive()); // off on a new installation
-        SelectionPopupPane pane;
+        SelectionPopupPane pane(m_engine->engine);
         auto *onOff = pane.findChild<SegmentedControl *>("menuIsActiveControl");
         QCOMPARE(onOff->selectedSegment(), 1);
         QTest::mouseClick(onOff->segment(0), Qt::LeftButton);
@@ -77,7 +90,7 @@ private slots:
 
     void lookIsStoredAndThePreviewMadeAgain()
     {
-        SelectionPopupPane pane;
+        SelectionPopupPane pane(m_engine->engine);
         auto *opacity = pane.findChild<QSlider *>("opacitySlider");
         QCOMPARE(opacity->value(), qRound(holder().opacity() * 100));
         const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
@@ -97,6 +110,24 @@ private slots:
         QCOMPARE(holder().buttonSizeType(), 2);
         QCOMPARE(holder().buttonColor(), QColor(Qt::red));
         QCOMPARE(holder().opacity(), 0.5f);
+    }
+
+    // The preview shows the buttons a selected sample text would get, which do nothing when pressed.
+    void previewIsInert()
+    {
+        m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
+        holder().setActionsAvailable({ 0 });
+        SelectionPopupPane pane(m_engine->engine);
+        pane.show();
+        const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
+        QTRY_COMPARE(previewArea->findChildren<IOSMenuButton *>().size(), 2);
+        const QList<IOSMenuButton *> buttons = previewArea->findChildren<IOSMenuButton *>();
+        QCOMPARE(buttons.at(0)->accessibleName(), "Copy");
+        QCOMPARE(buttons.at(1)->accessibleName(), "Paste");
+        QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+        QTest::qWait(1);
+        QVERIFY(m_fakes->keys->presses().isEmpty());
+        QCOMPARE(previewArea->findChildren<IOSMenuButton *>().size(), 2);
     }
 };
 

@@ -1,20 +1,10 @@
 #include "TransparentWindow.h"
 
-#include "engine/IOSMenuButton.h"
-#include "engine/TransparentView.h"
+#include "ui/popup/TransparentView.h"
+#include "ui/widgets/IOSMenuButton.h"
 
 #include <QPainterPath>
-#include <QPointer>
 #include <QVBoxLayout>
-
-TransparentWindow &TransparentWindow::commonWindow()
-{
-    // Lives until the application goes, which deletes its remaining windows.
-    static QPointer<TransparentWindow> window;
-    if (!window)
-        window = new TransparentWindow;
-    return *window;
-}
 
 TransparentWindow::TransparentWindow()
     : QWidget(nullptr,

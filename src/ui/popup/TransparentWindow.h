@@ -10,7 +10,7 @@ class TransparentView;
 // program, so the application with the selection stays in front. It is sized
 // to the row at each show and its corners are cut by a mask (a window the size
 // of the screen would show black and catch every click where no compositor
-// draws it clear).
+// draws it clear). SelectionPopup owns it.
 class TransparentWindow : public QWidget
 {
     Q_OBJECT
@@ -18,7 +18,7 @@ class TransparentWindow : public QWidget
 public:
     static inline const QString Title = QStringLiteral("Tallowfen selection popup");
 
-    static TransparentWindow &commonWindow();
+    TransparentWindow();
 
     // Shows the row at the geometry (desktop pixels), in place of any other.
     void showRow(QWidget *row, const QRect &geometry);
@@ -27,7 +27,6 @@ public:
     QWidget *row() const { return m_row; }
 
 private:
-    TransparentWindow();
     QRegion maskOf(QWidget *row) const;
 
     TransparentView *m_view;

@@ -1,13 +1,11 @@
 #include "SelectionPopupFakes.h"
 #include "TestMain.h"
-#include "engine/IOSMenuButton.h"
-#include "engine/IOSTextMenuViewController.h"
-#include "engine/TransparentWindow.h"
 #include "model/IOSMenuSettingsHolder.h"
-#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakeWorkspace.h"
+#include "ui/popup/IOSTextMenuViewController.h"
+#include "ui/popup/SelectionPopup.h"
+#include "ui/popup/TransparentWindow.h"
+#include "ui/widgets/IOSMenuButton.h"
 
 using Menu = IOSTextMenuViewController;
 
@@ -19,14 +17,6 @@ QStringList titles(const QList<IOSMenuItem> &items)
         result << item.title;
     return result;
 }
-
-FakeAccessibleElement::Ref selectedField(const QString &value, bool editable)
-{
-    auto field = FakeAccessibleElement::make(Accessibility::TextFieldRole);
-    field->setText(value, { { 0, int(value.size()) } });
-    field->setSettable(Accessibility::ValueAttribute, editable);
-    return field;
-}
 } // namespace
 
 class IOSTextMenuViewControllerTest : public QObject
@@ -35,26 +25,40 @@ class IOSTextMenuViewControllerTest : public QObject
 
 private:
     std::unique_ptr<SelectionPopupFakes> m_fakes;
+    std::unique_ptr<SelectionPopup> m_popup;
+    QStringList m_ran; // the titles of the items run
 
-    // Opens the popup for a selected "word" with the pointer at the point (desktop pixels).
-    Menu *open(const QPoint &pointer, const QList<int> &actions = { 0 })
+    Menu *shownMenu() const { return m_popup->shownMenu(); }
+    TransparentWindow &window() const { return m_popup->window(); }
+    QRect rowGeometry() const { return window().geometry(); }
+
+    // Opens the popup with the pointer at the point (desktop pixels).
+    Menu *open(const QPoint &pointer)
     {
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable(actions);
-        m_fakes->workspace->setPointerPosition(pointer);
-        Menu::menuForElement(selectedField("word", true));
+        const auto item = [this](const QString &title) {
+            return IOSMenuItem { title, [this, title] { m_ran << title; } };
+        };
+        m_popup->show(pointer, { item("Copy"), item("Cut") });
         SelectionPopupFakes::settle();
-        return Menu::shownMenu();
+        return shownMenu();
     }
 
-    QRect rowGeometry() const { return TransparentWindow::commonWindow().geometry(); }
-
 private slots:
-    void init() { m_fakes = std::make_unique<SelectionPopupFakes>(); }
-    void cleanup() { m_fakes.reset(); }
+    void init()
+    {
+        m_fakes = std::make_unique<SelectionPopupFakes>();
+        m_popup = std::make_unique<SelectionPopup>();
+        m_ran.clear();
+    }
+    void cleanup()
+    {
+        m_popup.reset();
+        m_fakes.reset();
+    }
 
     void buttonsLieOnePointApart()
     {
-        const QList<QRectF> frames = Menu::buttonFrames({ { 40, 20 }, { 50, 20 }, { 60, 20 } });
+        const QList<QRectF> frames = IOSMenuButton::buttonFrames({ { 40, 20 }, { 50, 20 }, { 60, 20 } });
         QCOMPARE(frames, QList<QRectF>({ { 0, 0, 40, 20 }, { 41, 0, 50, 20 }, { 92, 0, 60, 20 } }));
         QCOMPARE(frames.last().right() + 1, 153.0);
     }
@@ -82,13 +86,13 @@ private slots:
         Menu *menu = open({ 400, 300 });
         QVERIFY(menu);
         QCOMPARE(titles(menu->menuItems()), QStringList({ "Copy", "Cut" }));
-        QVERIFY(TransparentWindow::commonWindow().isVisible());
-        QCOMPARE(TransparentWindow::commonWindow().windowTitle(), TransparentWindow::Title);
+        QVERIFY(window().isVisible());
+        QCOMPARE(window().windowTitle(), TransparentWindow::Title);
         const int height = int(IOSMenuSettingsHolder::buttonSizeForType(0, {}).height());
         QCOMPARE(rowGeometry().bottom() + 1, 300 - height / 2);
         QVERIFY(qAbs(rowGeometry().center().x() - 400) <= 1);
-        QVERIFY(TransparentWindow::commonWindow().testAttribute(Qt::WA_ShowWithoutActivating));
-        for (IOSMenuButton *button : TransparentWindow::commonWindow().findChildren<IOSMenuButton *>())
+        QVERIFY(window().testAttribute(Qt::WA_ShowWithoutActivating));
+        for (IOSMenuButton *button : window().findChildren<IOSMenuButton *>())
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
 
@@ -110,8 +114,8 @@ private slots:
         QVERIFY(open({ 400, 300 }));
         m_fakes->monitor->movePointer(QPoint(400, 300) + offset);
         SelectionPopupFakes::settle();
-        QCOMPARE(Menu::shownMenu() != nullptr, stays);
-        QCOMPARE(TransparentWindow::commonWindow().isVisible(), stays);
+        QCOMPARE(shownMenu() != nullptr, stays);
+        QCOMPARE(window().isVisible(), stays);
     }
 
     void eventsElsewhereClose_data()
@@ -141,35 +145,50 @@ private slots:
         else
             m_fakes->monitor->sendPointer({ PointerEvent::Kind(kind), button, { 400, 300 }, ownWindow });
         SelectionPopupFakes::settle();
-        QCOMPARE(Menu::shownMenu() != nullptr, stays);
+        QCOMPARE(shownMenu() != nullptr, stays);
     }
 
     void buttonPressClosesTheRow()
     {
         QVERIFY(open({ 400, 300 }));
-        IOSMenuButton *copy = TransparentWindow::commonWindow().findChildren<IOSMenuButton *>().value(0);
+        IOSMenuButton *copy = window().findChildren<IOSMenuButton *>().value(0);
         QVERIFY(copy);
         QCOMPARE(copy->accessibleName(), "Copy");
         QTest::mouseClick(copy, Qt::LeftButton);
         SelectionPopupFakes::settle();
-        QVERIFY(!Menu::shownMenu());
-        QVERIFY(!TransparentWindow::commonWindow().isVisible());
+        QCOMPARE(m_ran, QStringList { "Copy" });
+        QVERIFY(!shownMenu());
+        QVERIFY(!window().isVisible());
+    }
+
+    // A new popup takes the place of the one shown, whose buttons then do nothing.
+    void newPopupReplacesTheShownOne()
+    {
+        QPointer<Menu> first = open({ 400, 300 });
+        QVERIFY(first);
+        QPointer<QWidget> firstRow = first->view();
+        Menu *second = open({ 200, 300 });
+        QVERIFY(second && second != first);
+        QVERIFY(!first);
+        QVERIFY(!firstRow);
+        QCOMPARE(window().row(), second->view());
+        QVERIFY(qAbs(rowGeometry().center().x() - 200) <= 1);
     }
 
     // Items may share a title (a user's script named "Copy"): a button runs its own item.
     void buttonRunsItsOwnItemWhenTitlesRepeat()
     {
         QStringList ran;
-        auto *menu = new Menu(false);
-        menu->showMenuWithItems({ { "Copy", [&](IOSMenuButton *) { ran << "first"; } },
-            { "Copy", [&](IOSMenuButton *) { ran << "second"; } } });
-        QCOMPARE(Menu::shownMenu(), menu);
+        m_popup->show(
+            { 400, 300 }, { { "Copy", [&] { ran << "first"; } }, { "Copy", [&] { ran << "second"; } } });
+        Menu *menu = shownMenu();
+        QVERIFY(menu);
         const QList<IOSMenuButton *> buttons = menu->view()->findChildren<IOSMenuButton *>();
         QCOMPARE(buttons.size(), 2);
         QTest::mouseClick(buttons.at(1), Qt::LeftButton);
         SelectionPopupFakes::settle();
         QCOMPARE(ran, QStringList { "second" });
-        QVERIFY(!Menu::shownMenu());
+        QVERIFY(!shownMenu());
     }
 
     void sizeTypes_data()
@@ -191,76 +210,6 @@ private slots:
         QCOMPARE(rowGeometry().height(), height);
         QCOMPARE(IOSMenuButton::defaultAttributes().font.pointSize(), pointSize);
         QVERIFY(IOSMenuButton::defaultAttributes().font.bold());
-    }
-
-    void itemsFollowTheActionsAndTheSelection_data()
-    {
-        QTest::addColumn<QList<int>>("actions");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<bool>("editable");
-        QTest::addColumn<bool>("clipboardText");
-        QTest::addColumn<QStringList>("titles");
-        QTest::newRow("read-only text")
-            << QList<int> { 0 } << "word" << false << true << QStringList { "Copy", "Paste" };
-        QTest::newRow("editable text")
-            << QList<int> { 0 } << "word" << true << false << QStringList { "Copy", "Cut" };
-        QTest::newRow("script first")
-            << QList<int> { 4, 0 } << "word" << false << false << QStringList { "Script", "Copy" };
-        QTest::newRow("every action")
-            << QList<int> { 1, 2, 3, 5, 6, 7, 9 } << "word" << false << false
-            << QStringList { "Speak", "Shortcut", "Note", "Tweet", "Facebook", "Reminder" };
-        QTest::newRow("hold without text")
-            << QList<int> { 0, 1, 4 } << "" << false << true << QStringList { "Paste", "Script" };
-    }
-
-    void itemsFollowTheActionsAndTheSelection()
-    {
-        QFETCH(QList<int>, actions);
-        QFETCH(QString, selected);
-        QFETCH(bool, editable);
-        QFETCH(bool, clipboardText);
-        QFETCH(QStringList, titles);
-        if (clipboardText)
-            m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable(actions);
-        Menu::menuForElement(selected.isEmpty() ? nullptr : selectedField(selected, editable));
-        SelectionPopupFakes::settle();
-        QVERIFY(Menu::shownMenu());
-        QCOMPARE(::titles(Menu::shownMenu()->menuItems()), titles);
-        QCOMPARE(Menu::shownMenu()->sharingString(), actions.contains(5) ? selected : QString());
-    }
-
-    void noItemsNoRow()
-    {
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 1 });
-        QPointer<Menu> menu = Menu::menuForLeftMouseHold();
-        SelectionPopupFakes::settle();
-        QVERIFY(!menu);
-        QVERIFY(!TransparentWindow::commonWindow().isVisible());
-    }
-
-    void switchedOffShowsNothing()
-    {
-        IOSMenuSettingsHolder::commonHolder().setIsMenuActive(true);
-        QVERIFY(!open({ 400, 300 }));
-        QVERIFY(!TransparentWindow::commonWindow().isVisible());
-    }
-
-    void previewIsInert()
-    {
-        m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
-        std::unique_ptr<Menu> preview = Menu::menuForSimulationAtPoint({ 100, 100 });
-        SelectionPopupFakes::settle();
-        QCOMPARE(titles(preview->menuItems()), QStringList({ "Copy", "Paste" }));
-        QCOMPARE(preview->text(), Menu::PreviewText);
-        IOSMenuButton *copy = preview->view()->findChildren<IOSMenuButton *>().value(0);
-        QVERIFY(copy);
-        QTest::mouseClick(copy, Qt::LeftButton);
-        m_fakes->monitor->typeText("a");
-        SelectionPopupFakes::settle();
-        QVERIFY(preview->isHidden());
-        QVERIFY(!Menu::shownMenu());
-        QCOMPARE(preview->view()->findChildren<IOSMenuButton *>().size(), 2);
     }
 };
 

@@ -27,6 +27,34 @@ IOSMenuButton::TitleAttributes IOSMenuButton::defaultAttributes()
         ButtonTextMetrics::font(IOSMenuSettingsHolder::fontSizeForType(holder.buttonSizeType())) };
 }
 
+QList<QRectF> IOSMenuButton::buttonFrames(const QList<QSizeF> &sizes)
+{
+    QList<QRectF> frames;
+    qreal x = 0;
+    for (const QSizeF &size : sizes) {
+        frames << QRectF(QPointF(x, 0), size);
+        x += size.width() + 1;
+    }
+    return frames;
+}
+
+QList<IOSMenuButton *> IOSMenuButton::fillRow(QWidget *row, const QStringList &titles)
+{
+    qDeleteAll(row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    const int sizeType = IOSMenuSettingsHolder::commonHolder().buttonSizeType();
+    QList<QSizeF> sizes;
+    for (const QString &title : titles)
+        sizes << IOSMenuSettingsHolder::buttonSizeForType(sizeType, title);
+    const QList<QRectF> frames = buttonFrames(sizes);
+    QList<IOSMenuButton *> buttons;
+    for (int i = 0; i < frames.size(); ++i)
+        buttons << new IOSMenuButton(frames.at(i), titles.at(i), row);
+    const qreal width = frames.isEmpty() ? 0 : frames.last().right() + 1;
+    row->resize(
+        QSizeF(width, IOSMenuSettingsHolder::buttonSizeForType(sizeType, QString()).height()).toSize());
+    return buttons;
+}
+
 void IOSMenuButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

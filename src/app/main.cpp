@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -24,10 +25,22 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+// Every write of the clip history's archive passes through tens of megabytes of buffers on a writing
+// thread. The allocator's default would raise its threshold for mapping large blocks to the largest one
+// freed, after which those buffers come from the threads' heaps and stay there, in pieces no other
+// thread takes: 100 copies at 10,000 clips doubled the resident memory. With the threshold fixed, large
+// blocks keep their own mapping and go back to the system when freed.
+void keepLargeBlocksMapped()
+{
+    constexpr int LargeBlockBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    keepLargeBlocksMapped();
     QApplication::setApplicationName(QStringLiteral("Tallowfen"));
     QApplication::setApplicationVersion(QStringLiteral(TALLOWFEN_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("brindlecove.com"));

@@ -4,6 +4,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
+#include <malloc.h>
+
+namespace {
+
+// From this many bytes a write hands the memory it passed through back to the system.
+constexpr qsizetype TrimAfterBytes = 1024 * 1024;
+
+} // namespace
 
 BackgroundFileWriter::BackgroundFileWriter(
     std::function<Snapshot()> takeSnapshot, std::chrono::milliseconds delay, QObject *parent)
@@ -97,5 +105,12 @@ Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(*data) != data->size() || !file.commit())
         result = Result<void>::failure(file.errorString());
+    // Making a large file's bytes (the clip history's archive: a tree of values, then the bytes) passes
+    // through tens of megabytes of small blocks on this thread. Freed, they stay in the thread's heap
+    // wherever a live block sits above them: each write would leave the program larger.
+    if (data && data->size() >= TrimAfterBytes) {
+        data.value().clear();
+        malloc_trim(0);
+    }
     return result;
 }

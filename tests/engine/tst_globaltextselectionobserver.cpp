@@ -29,13 +29,6 @@ Element field(const QString &role, const QString &value, const QList<AccessibleT
     element->setAttribute(Accessibility::FocusedAttribute, focused);
     return element;
 }
-QStringList titles(const QList<IOSMenuItem> &items)
-{
-    QStringList result;
-    for (const IOSMenuItem &item : items)
-        result << item.title;
-    return result;
-}
 } // namespace
 
 class GlobalTextSelectionObserverTest : public QObject
@@ -88,11 +81,17 @@ private:
         connect(
             &observer(), &GlobalTextSelectionObserver::noteRequested, this,
             [&text](const QString &note) { text = note; }, Qt::SingleShotConnection);
+        runItem("Note");
+        return text;
+    }
+
+    // Runs the action of the requested items' item of the title, as a press on its button would.
+    void runItem(const QString &title)
+    {
         for (const IOSMenuItem &item : *m_requested) {
-            if (item.title == "Note")
+            if (item.title == title)
                 item.action();
         }
-        return text;
     }
 
 private slots:
@@ -151,7 +150,7 @@ private slots:
         }
         QVERIFY(opened(AfterRelease));
         QCOMPARE(m_requestedAt, Pointer);
-        QCOMPARE(titles(*m_requested), QStringList({ "Copy", "Paste", "Note" }));
+        QCOMPARE(IOSMenuItem::titles(*m_requested), QStringList({ "Copy", "Paste", "Note" }));
         QCOMPARE(requestedText(), "two");
     }
 
@@ -222,7 +221,7 @@ private slots:
             m_fakes->accessibility->setElementAt(AppPid, m_field);
         press();
         QVERIFY(opened(AfterHold));
-        QCOMPARE(::titles(*m_requested), titles);
+        QCOMPARE(IOSMenuItem::titles(*m_requested), titles);
     }
 
     void holdEndsEarly_data()
@@ -308,7 +307,8 @@ private slots:
         release();
         QCOMPARE(opened(AfterRelease), opens);
         if (opens) {
-            QCOMPARE(titles(*m_requested), QStringList({ "Copy", "Paste", "Note" })); // no element to cut in
+            QCOMPARE(IOSMenuItem::titles(*m_requested),
+                QStringList({ "Copy", "Paste", "Note" })); // no element to cut in
             QCOMPARE(requestedText(), selected);
         }
     }
@@ -389,7 +389,7 @@ private slots:
         m_field->setText(selected, { { 0, int(selected.size()) } });
         observer().openMenu(selected.isEmpty() ? nullptr : m_field, QString());
         QVERIFY(opened(0));
-        QCOMPARE(::titles(*m_requested), titles);
+        QCOMPARE(IOSMenuItem::titles(*m_requested), titles);
     }
 
     // What the shared items hand on is the selected text.
@@ -413,10 +413,7 @@ private slots:
         QVERIFY(opened(0));
         QStringList handed;
         connect(&observer(), signal, this, [&handed](const QString &text) { handed << text; });
-        for (const IOSMenuItem &item : *m_requested) {
-            if (item.title == title)
-                item.action();
-        }
+        runItem(title);
         QCOMPARE(handed, QStringList { "Grüße ✓" });
     }
 
@@ -442,7 +439,7 @@ private slots:
         QObject context;
         QStringList shown;
         m_engine->engine.selectionPopupPreview(
-            &context, [&shown](const QList<IOSMenuItem> &items) { shown = titles(items); });
+            &context, [&shown](const QList<IOSMenuItem> &items) { shown = IOSMenuItem::titles(items); });
         SelectionPopupFakes::settle();
         QCOMPARE(shown, QStringList({ "Copy", "Paste", "Note" }));
     }

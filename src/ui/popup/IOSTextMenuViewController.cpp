@@ -42,10 +42,8 @@ void IOSTextMenuViewController::showMenuAtPoint(const QPointF &point)
 
 qreal IOSTextMenuViewController::manageButtons()
 {
-    QStringList titles;
-    for (const IOSMenuItem &item : m_menuItems)
-        titles << item.title;
-    const QList<IOSMenuButton *> buttons = IOSMenuButton::fillRow(m_view.get(), titles);
+    const QList<IOSMenuButton *> buttons
+        = IOSMenuButton::fillRow(m_view.get(), IOSMenuItem::titles(m_menuItems));
     for (int i = 0; i < buttons.size(); ++i)
         connect(buttons.at(i), &IOSMenuButton::clicked, this, [this, i] { buttonPushed(i); });
     return m_view->width();

@@ -134,10 +134,6 @@ void SelectionPopupPane::makePreview()
     m_preview->setAccessibleName(tr("Preview of the selection popup"));
     m_preview->show();
     QWidget *row = m_preview;
-    m_engine.selectionPopupPreview(row, [row](const QList<IOSMenuItem> &items) {
-        QStringList titles;
-        for (const IOSMenuItem &item : items)
-            titles << item.title;
-        IOSMenuButton::fillRow(row, titles);
-    });
+    m_engine.selectionPopupPreview(row,
+        [row](const QList<IOSMenuItem> &items) { IOSMenuButton::fillRow(row, IOSMenuItem::titles(items)); });
 }

@@ -9,16 +9,6 @@
 
 using Menu = IOSTextMenuViewController;
 
-namespace {
-QStringList titles(const QList<IOSMenuItem> &items)
-{
-    QStringList result;
-    for (const IOSMenuItem &item : items)
-        result << item.title;
-    return result;
-}
-} // namespace
-
 class IOSTextMenuViewControllerTest : public QObject
 {
     Q_OBJECT
@@ -85,7 +75,7 @@ private slots:
     {
         Menu *menu = open({ 400, 300 });
         QVERIFY(menu);
-        QCOMPARE(titles(menu->menuItems()), QStringList({ "Copy", "Cut" }));
+        QCOMPARE(IOSMenuItem::titles(menu->menuItems()), QStringList({ "Copy", "Cut" }));
         QVERIFY(window().isVisible());
         QCOMPARE(window().windowTitle(), TransparentWindow::Title);
         const int height = int(IOSMenuSettingsHolder::buttonSizeForType(0, {}).height());

@@ -1,18 +1,25 @@
 // A restore of the clip history from a local backup folder, as "Restore now"
 // does it: the check of the backup's storages, the safety copy of the live
 // ones, the swap, and the registry's reading of the restored archive, for
-// 1,000 and 10,000 clips.
+// 1,000 and 10,000 clips (goal: 3 s for 10,000). And a backup of 1,000 clips
+// to iCloud, a stand-in on 127.0.0.1 (goal: 2 s).
 #include "ClipHistoryBench.h"
+#include "StandInICloud.h"
+#include "backup/ICloudTarget.h"
 #include "backup/LocalTarget.h"
 #include "backup/RestoreRunner.h"
 #include "backup/RestoreSafety.h"
+#include "foundation/AppFolders.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyValueStore.h"
+#include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "web/CloudKitWebServicesStore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -40,7 +47,8 @@ void restoreStoragesLocally(benchmark::State &state)
     RestoreRunner restorer(coordinator, sheet, [](BackupTarget::Kind) { return nullptr; });
     const QString copy = QDir(backup.path()).filePath(BackupItem::fileName(BackupItem::Storages));
     for (auto _ : state) {
-        QTemporaryDir staging;
+        // Staged beside the live data, as the restore runner does.
+        QTemporaryDir staging(AppFolders::applicationSupport() + QStringLiteral("/restore-XXXXXX"));
         RestoreSafety safety(staging.path());
         if (auto replaced
             = safety.replace({ { BackupItem::Storages, copy } }, false, QDateTime::currentDateTime());
@@ -56,8 +64,36 @@ void restoreStoragesLocally(benchmark::State &state)
     StorageRegistry::resetForTesting();
 }
 
+void backUpClipsToICloud(benchmark::State &state)
+{
+    ClipHistoryBench::History::of(state.range(0));
+    StorageRegistry::sharedRegistry();
+    StandInICloud icloud;
+    icloud.writeServicesIni();
+    CloudKitWebServicesStore store;
+    QEventLoop waiting;
+    store.setWebAuthToken(StandInICloud::Token, [&](bool, const QString &) { waiting.quit(); });
+    waiting.exec();
+    ICloudTarget target(store);
+    for (auto _ : state) {
+        bool succeeded = false;
+        target.uploadClipsToIcloud([&](bool success, const QString &) {
+            succeeded = success;
+            waiting.quit();
+        });
+        waiting.exec();
+        if (!succeeded) {
+            state.SkipWithError("the backup failed");
+            break;
+        }
+    }
+    state.counters["records"] = double(icloud.data(ICloudTarget::ClipsType).size());
+    StorageRegistry::resetForTesting();
+}
+
 } // namespace
 
+BENCHMARK(backUpClipsToICloud)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(restoreStoragesLocally)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -71,6 +107,7 @@ int main(int argc, char **argv)
     FakeUserDefaults::install();
     FakeAlerts::install();
     FakeClock::install();
+    FakeSecretStore::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

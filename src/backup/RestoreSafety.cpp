@@ -79,22 +79,41 @@ Result<void> RestoreSafety::replace(const Fetched &fetched, bool mergeStorages, 
         if (auto saved = BackupItem::saveLiveItem(kind); !saved)
             return saved;
     }
-    const Result<QString> safetyCopy = makeSafetyCopy(prepared.keys(), now);
-    if (!safetyCopy)
-        return Result<void>::failure(safetyCopy);
+    const Result<QString> safetyFolder = makeSafetyFolder(now);
+    if (!safetyFolder)
+        return Result<void>::failure(safetyFolder);
     pruneSafetyCopies();
     for (auto item = prepared.cbegin(); item != prepared.cend(); ++item) {
-        const QString live = BackupItem::livePath(item.key());
-        m_touched << item.key();
-        Result<void> swapped = makePath(QFileInfo(live).path());
-        if (swapped)
-            swapped = SafeFs::replaceWithCopy(item.value(), live);
-        if (!swapped) {
-            putBack(*safetyCopy);
+        if (auto swapped = swapIn(item.key(), item.value(), *safetyFolder); !swapped) {
+            putBack(*safetyFolder);
             return swapped;
         }
     }
     return {};
+}
+
+Result<void> RestoreSafety::swapIn(
+    BackupItem::Kind kind, const QString &prepared, const QString &safetyFolder)
+{
+    // The live item moves into the safety folder and the staged one into its place: renames, where
+    // copying a large clip history twice took seconds. An item that is not staged (a local backup's
+    // own copy) is copied into the staging folder first, since the backup keeps it.
+    QString staged = prepared;
+    if (!SafeFs::isSameOrNested(m_staging, prepared)) {
+        staged = QDir(m_staging).filePath(QStringLiteral("incoming-") + BackupItem::fileName(kind));
+        if (auto copied = SafeFs::copyItem(prepared, staged); !copied)
+            return copied;
+    }
+    const QString live = BackupItem::livePath(kind);
+    if (auto made = makePath(QFileInfo(live).path()); !made)
+        return made;
+    if (QFileInfo::exists(live) || QFileInfo(live).isSymLink()) {
+        if (auto aside = SafeFs::moveItem(live, QDir(safetyFolder).filePath(BackupItem::fileName(kind)));
+            !aside)
+            return aside;
+    }
+    m_touched << kind;
+    return SafeFs::moveItem(staged, live);
 }
 
 Result<QString> RestoreSafety::prepare(BackupItem::Kind kind, const QString &fetched, bool mergeStorages)
@@ -140,7 +159,7 @@ Result<QString> RestoreSafety::prepareStorages(const QString &fetched, bool merg
     return merged;
 }
 
-Result<QString> RestoreSafety::makeSafetyCopy(const QList<BackupItem::Kind> &kinds, const QDateTime &now)
+Result<QString> RestoreSafety::makeSafetyFolder(const QDateTime &now)
 {
     const QString stamp = now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString folder = QDir(safetyRoot()).filePath(stamp);
@@ -149,30 +168,21 @@ Result<QString> RestoreSafety::makeSafetyCopy(const QList<BackupItem::Kind> &kin
     if (auto made = makePath(folder); !made)
         return Result<QString>::failure(made);
     QFile::setPermissions(folder, SafeFs::PrivateFolder);
-    for (const BackupItem::Kind kind : kinds) {
-        const QString live = BackupItem::livePath(kind);
-        if (!QFileInfo::exists(live))
-            continue;
-        if (auto copied = SafeFs::copyItem(live, QDir(folder).filePath(BackupItem::fileName(kind)));
-            !copied) {
-            SafeFs::removeItem(folder);
-            return Result<QString>::failure(copied);
-        }
-    }
     return folder;
 }
 
-void RestoreSafety::putBack(const QString &safetyCopy)
+void RestoreSafety::putBack(const QString &safetyFolder)
 {
     for (const BackupItem::Kind kind : m_touched) {
         const QString live = BackupItem::livePath(kind);
-        const QString copy = QDir(safetyCopy).filePath(BackupItem::fileName(kind));
+        const QString aside = QDir(safetyFolder).filePath(BackupItem::fileName(kind));
         // An item that was not there before the restore is taken away again.
-        const bool putBack
-            = QFileInfo::exists(copy) ? SafeFs::replaceWithCopy(copy, live).ok() : SafeFs::removeItem(live);
+        bool putBack = !QFileInfo::exists(live) || SafeFs::removeItem(live);
+        if (putBack && QFileInfo::exists(aside))
+            putBack = SafeFs::moveItem(aside, live).ok();
         if (!putBack)
-            qCWarning(
-                lcBackup, "Could not put back %s from %s", qUtf8Printable(live), qUtf8Printable(safetyCopy));
+            qCWarning(lcBackup, "Could not put back %s from %s", qUtf8Printable(live),
+                qUtf8Printable(safetyFolder));
     }
 }
 

@@ -10,10 +10,10 @@
 
 // Puts the items a restore fetched in place of the live ones without losing
 // anything: every fetched item is checked before the first live item is
-// replaced; what is about to be replaced is first copied to
-// "restore-safety/<yyyyMMdd-HHmmss>/" in the data folder, of which the newest
-// three copies are kept; and a failure part-way puts back what the restore had
-// replaced. Reloading the replaced items is the caller's. Main thread only.
+// replaced; what is replaced is moved to "restore-safety/<yyyyMMdd-HHmmss>/"
+// in the data folder, of which the newest three are kept; and a failure
+// part-way puts back what the restore had replaced. Reloading the replaced items is the caller's. Main thread
+// only.
 class RestoreSafety
 {
 public:
@@ -39,8 +39,10 @@ private:
     // dictionary, the shortcut file a shortcut tree, the storages their archive "storages.dat".
     Result<QString> prepare(BackupItem::Kind kind, const QString &fetched, bool mergeStorages);
     Result<QString> prepareStorages(const QString &fetched, bool merge);
-    Result<QString> makeSafetyCopy(const QList<BackupItem::Kind> &kinds, const QDateTime &now);
-    void putBack(const QString &safetyCopy);
+    Result<QString> makeSafetyFolder(const QDateTime &now);
+    // Moves the live item into the safety folder and the prepared one into its place.
+    Result<void> swapIn(BackupItem::Kind kind, const QString &prepared, const QString &safetyFolder);
+    void putBack(const QString &safetyFolder);
     static void pruneSafetyCopies();
 
     QString m_staging;

@@ -86,6 +86,22 @@ Result<void> SafeFs::replaceWithCopy(const QString &source, const QString &targe
     return {};
 }
 
+Result<void> SafeFs::moveItem(const QString &source, const QString &destination)
+{
+    if (itemExists(destination))
+        return Result<void>::failure(failure(
+            QStringLiteral("Could not move into place"), destination, QStringLiteral("It exists already")));
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0)
+        return {};
+    if (errno != EXDEV)
+        return Result<void>::failure(
+            failure(QStringLiteral("Could not move into place"), destination, qt_error_string(errno)));
+    if (auto copied = copyItem(source, destination); !copied)
+        return copied;
+    removeItem(source);
+    return {};
+}
+
 Result<void> SafeFs::copyItem(const QString &source, const QString &destination)
 {
     const QFileInfo info(source);

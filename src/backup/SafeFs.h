@@ -29,6 +29,10 @@ public:
     // what it wrote.
     static Result<void> copyItem(const QString &source, const QString &destination);
 
+    // Moves the source to a path where nothing exists yet: a rename, or a copy and a removal of the
+    // source when the two lie on different file systems.
+    static Result<void> moveItem(const QString &source, const QString &destination);
+
     // Removes a file, a symbolic link (not what it points to) or a folder with its contents.
     static bool removeItem(const QString &path);
 

@@ -272,7 +272,10 @@ private slots:
         }
         QVERIFY(!replaced);
         QVERIFY2(replaced.error().contains("secret.txt"), qPrintable(replaced.error()));
-        QCOMPARE(safety.touched(), QList<BackupItem::Kind>({ BackupItem::Shortcuts, BackupItem::Storages }));
+        // The storages failed while being copied in, before the live ones moved: only the shortcut
+        // file was replaced, and put back.
+        QCOMPARE(safety.touched(), QList<BackupItem::Kind>({ BackupItem::Shortcuts }));
+        QVERIFY(QFileInfo::exists(livePath(BackupItem::Storages) + "/" + StorageRegistry::DataFileName));
         QCOMPARE(readFile(livePath(BackupItem::Shortcuts)), shortcuts);
         QVERIFY(!QFileInfo::exists(livePath(BackupItem::Storages) + "/Kept/secret.txt"));
     }

@@ -5,8 +5,10 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePrimarySelection.h"
+#include "platform/fake/FakeSpeaker.h"
 #include "platform/fake/FakeWorkspace.h"
 
 using Element = FakeAccessibleElement::Ref;
@@ -415,6 +417,20 @@ private slots:
         connect(&observer(), signal, this, [&handed](const QString &text) { handed << text; });
         runItem(title);
         QCOMPARE(handed, QStringList { "Grüße ✓" });
+    }
+
+    // A popup still on screen when the engine goes keeps items whose presses then do nothing.
+    void itemsOutlivingTheWatcherDoNothing()
+    {
+        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 1, 2, 3, 4, 5, 6, 7 });
+        observer().openMenu(m_field, QString());
+        QVERIFY(opened(0));
+        m_engine.reset();
+        for (const IOSMenuItem &item : *m_requested)
+            item.action();
+        SelectionPopupFakes::settle();
+        QVERIFY(m_fakes->app.keys->presses().isEmpty());
+        QVERIFY(m_fakes->app.speaker->spoken().isEmpty());
     }
 
     void noItemsNoRequest()

@@ -206,9 +206,12 @@ void GlobalTextSelectionObserver::previewItems(
 void GlobalTextSelectionObserver::readItems(const AccessibleElementRef &element, const QString &text,
     QObject *context, std::function<void(const QList<IOSMenuItem> &)> then)
 {
+    // The context may outlive this observer (the preview's row, while the engine goes).
+    const QPointer<GlobalTextSelectionObserver> self(this);
     Platform::get<Pasteboard>().read(
-        {}, context, [this, element, text, then = std::move(then)](const Pasteboard::Read &read) {
-            then(itemsFor(text, element, holdsPlainText(read.types)));
+        {}, context, [self, element, text, then = std::move(then)](const Pasteboard::Read &read) {
+            if (self)
+                then(self->itemsFor(text, element, holdsPlainText(read.types)));
         });
 }
 

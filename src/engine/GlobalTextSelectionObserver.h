@@ -49,7 +49,7 @@ public:
     static constexpr double HoldSeconds = 0.5;
     static inline const QStringList TextCursorNames { QStringLiteral("text"), QStringLiteral("xterm"),
         QStringLiteral("ibeam") };
-    // The text the settings' preview of the popup stands for a selection.
+    // The text that stands for a selection in the settings' preview of the popup.
     static inline const QString PreviewText = QStringLiteral("String");
     // The abbreviation of a shortcut made of the selection, for the user to change.
     static inline const QString NewShortcutName = QStringLiteral("ShortCut");

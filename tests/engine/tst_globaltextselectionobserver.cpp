@@ -459,6 +459,18 @@ private slots:
         SelectionPopupFakes::settle();
         QCOMPARE(shown, QStringList({ "Copy", "Paste", "Note" }));
     }
+
+    // The preview's row may stay while the engine goes before the clipboard's answer.
+    void previewAskedOfAnEngineThatWentGetsNothing()
+    {
+        QObject context;
+        bool handed = false;
+        m_engine->engine.selectionPopupPreview(
+            &context, [&handed](const QList<IOSMenuItem> &) { handed = true; });
+        m_engine.reset();
+        SelectionPopupFakes::settle();
+        QVERIFY(!handed);
+    }
 };
 
 TALLOWFEN_TEST_MAIN(GlobalTextSelectionObserverTest)

@@ -50,8 +50,6 @@ SelectionPopupPane::SelectionPopupPane(Engine &engine, QWidget *parent)
     makePreview();
 }
 
-// The preview's view is a child of the preview area while the preview owns it:
-// it goes with the preview, before the area is destroyed.
 void SelectionPopupPane::addLook(QFormLayout *form)
 {
     m_menuIsActiveControl = new SegmentedControl(tr("Selection popup"), { tr("On"), tr("Off") });

@@ -1,18 +1,15 @@
+#include "CloudDesktop.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "KeyboardRoad.h"
 #include "StandInDrive.h"
 #include "StandInDropbox.h"
 #include "TallowfenProcess.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "web/DropboxClient.h"
 #include "web/GoogleOAuthClient.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 
 // The real program backs up to Google Drive and Dropbox stand-ins, signed in
@@ -31,59 +28,15 @@ class CloudBackupE2ETest : public QObject
     std::unique_ptr<StandInDrive> m_drive;
     std::unique_ptr<StandInDropbox> m_dropbox;
 
-    static bool keyringHolds(const QString &item)
-    {
-        KeychainSecretStore keyring;
-        std::optional<bool> held;
-        keyring.read(item, [&](const SecretStore::Answer &answer) { held = answer.ok; });
-        return DesktopTools::waitFor([&] { return held.has_value(); }) && *held;
-    }
-
     int drivePuts() const { return int(m_drive->server().requestsTo("/upload/session/").size()); }
     int dropboxUploads() const { return int(m_dropbox->server().requestsTo("/2/files/upload").size()); }
-
-    // A browser the desktop's link opening finds both ways: by $BROWSER and as the http handler.
-    static void installFakeBrowser()
-    {
-        const QString script = QDir::home().filePath("fake-browser");
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/usr/bin/python3\n"
-                   "# Loads the page and follows its redirects, as a browser whose user approves at once.\n"
-                   "import sys, urllib.request\n"
-                   "opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))\n"
-                   "opener.open(sys.argv[1], timeout=30).read()\n");
-        file.close();
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-        qputenv("BROWSER", script.toUtf8());
-        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
-        QVERIFY(QDir().mkpath(applications));
-        QFile entry(applications + "/fake-browser.desktop");
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" + script.toUtf8()
-            + " %u\nMimeType=x-scheme-handler/http;\n");
-        QFile mimeapps(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
-        QVERIFY(mimeapps.open(QIODevice::WriteOnly));
-        mimeapps.write("[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n");
-    }
-
-    void startKeyring()
-    {
-        m_keyringDaemon.start("gnome-keyring-daemon", { "--foreground", "--unlock", "--components=secrets" });
-        QVERIFY2(m_keyringDaemon.waitForStarted(), qPrintable(m_keyringDaemon.errorString()));
-        m_keyringDaemon.write("tallowfen-test");
-        m_keyringDaemon.closeWriteChannel();
-        QVERIFY(DesktopTools::waitFor([] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.secrets");
-        }));
-    }
 
 private slots:
     void initTestCase()
     {
         QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tallowfen");
-        startKeyring();
-        installFakeBrowser();
+        QVERIFY(CloudDesktop::startKeyring(m_keyringDaemon));
+        QVERIFY(CloudDesktop::installFakeBrowser());
         m_drive = std::make_unique<StandInDrive>();
         m_drive->writeServicesIni();
         m_dropbox = std::make_unique<StandInDropbox>();
@@ -106,7 +59,7 @@ private slots:
         QVERIFY(keys({ "alt+m", "space", "alt+v", "space" }));
         QVERIFY2(pressUntil({ "alt+n" }, [&] { return m_drive->oauth().codesExchanged() == 1; }),
             qPrintable(m_tallowfen.log()));
-        QVERIFY2(keyringHolds(GoogleOAuthClient::KeyringItem), qPrintable(m_tallowfen.log()));
+        QVERIFY2(CloudDesktop::keyringHolds(GoogleOAuthClient::KeyringItem), qPrintable(m_tallowfen.log()));
         QVERIFY2(pressUntil({ "alt+b" }, [&] { return m_drive->files().size() == 4; }),
             qPrintable(m_tallowfen.log()));
         QCOMPARE(dismissAlert(windows, mainWindow), QString());
@@ -116,7 +69,7 @@ private slots:
             qPrintable(m_tallowfen.log()));
         QVERIFY(DesktopTools::waitFor(
             [&] { return m_tallowfen.log().contains("Success! User is logged into Dropbox."); }));
-        QVERIFY(keyringHolds(DropboxClient::KeyringItem));
+        QVERIFY(CloudDesktop::keyringHolds(DropboxClient::KeyringItem));
         QVERIFY2(
             pressUntil({ "alt+b" }, [&] { return dropboxUploads() == 3; }), qPrintable(m_tallowfen.log()));
         QCOMPARE(dismissAlert(windows, mainWindow), QString());

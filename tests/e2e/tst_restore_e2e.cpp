@@ -1,12 +1,20 @@
+#include "CloudDesktop.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "KeyboardRoad.h"
 #include "ScratchFolder.h"
+#include "StandInICloud.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
 #include "backup/BackupItem.h"
+#include "backup/ICloudTarget.h"
 #include "backup/RestoreSafety.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/OrderedDict.h"
+#include "foundation/PropertyList.h"
+#include "model/toDictFile.h"
+#include "web/CloudKitWebServicesStore.h"
 
 #include <QDir>
 
@@ -16,6 +24,9 @@ using namespace KeyboardRoad;
 // (Alt+R and the folder typed into the "Restore Location" panel), and what it
 // restored expands in another program's window at once; a damaged shortcut
 // file in the folder is refused and the shortcuts before it keep expanding.
+// Then it signs in to iCloud (a stand-in) in the browser, backs up and
+// restores there, and restarted with a daily backup missed while it was off,
+// backs up at once. The keyring is GNOME Keyring on the test's own bus.
 class RestoreE2ETest : public QObject
 {
     Q_OBJECT
@@ -23,6 +34,10 @@ class RestoreE2ETest : public QObject
     TallowfenProcess m_tallowfen;
     TargetWindow m_target;
     ScratchFolder m_files;
+    QProcess m_keyringDaemon;
+    std::unique_ptr<StandInICloud> m_icloud;
+
+    qsizetype icloudWrites() const { return m_icloud->server().requestsTo("/database/").size(); }
 
     QString backupFolder() const { return m_files.filePath("backup"); }
     QString backupShortcutFile() const
@@ -51,6 +66,10 @@ class RestoreE2ETest : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(CloudDesktop::startKeyring(m_keyringDaemon));
+        QVERIFY(CloudDesktop::installFakeBrowser());
+        m_icloud = std::make_unique<StandInICloud>();
+        m_icloud->writeServicesIni();
         QVERIFY(UserFiles::writeShortcutFile(UserFiles::groupOfOne("Mine", "zqold", "old words")));
         QVERIFY(QDir().mkpath(backupFolder()));
         QVERIFY(UserFiles::writeShortcutFile(
@@ -61,7 +80,11 @@ private slots:
         QVERIFY(keys({ "alt+m", "space", "alt+l", "space", "alt+g", "alt+c" }));
     }
 
-    void cleanupTestCase() { QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log())); }
+    void cleanupTestCase()
+    {
+        QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log()));
+        DesktopTools::stopProcess(m_keyringDaemon);
+    }
 
     void aRestoredShortcutExpandsAtOnce()
     {
@@ -83,6 +106,59 @@ private slots:
         QCOMPARE(QDir(RestoreSafety::safetyRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         QVERIFY2(m_target.showsTyped("zqrest ", "restored words"),
             qPrintable(m_target.lineText() + m_tallowfen.log()));
+    }
+
+    void signsInToICloudBacksUpAndRestores()
+    {
+        QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QStringList windows = visibleWindows();
+        const QString mainWindow = focusedWindow();
+        // iCloud, then its sign-in row's button; the pane may take the keyboard a moment after it shows.
+        QVERIFY2(pressUntil({ "alt+i", "space", "alt+n" },
+                     [&] { return !m_icloud->server().requestsTo("/signin").isEmpty(); }),
+            qPrintable(focusedWindowName() + "\n" + m_tallowfen.log()));
+        QVERIFY(DesktopTools::waitFor(
+            [] { return CloudDesktop::keyringHolds(CloudKitWebServicesStore::KeyringItem); }));
+        QVERIFY2(
+            pressUntil({ "alt+b" }, [&] { return m_icloud->data(ICloudTarget::ShortcutsType).size() == 1; }),
+            qPrintable(m_tallowfen.log()));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
+        // Another machine's group joins the backup; the restore brings it.
+        const OrderedDict group
+            = toDict::dictFromShortcutNode(*UserFiles::groupOfOne("Cloud", "zqcloud", "cloud words"));
+        m_icloud->addRecord(
+            ICloudTarget::ShortcutsType, *KeyedArchiver::archivedData(QVariant::fromValue(group)));
+        const qsizetype writes = icloudWrites();
+        // The restore asks the database, or an alert says why it could not.
+        QVERIFY2(
+            pressUntil({ "alt+r" }, [&] { return icloudWrites() > writes || visibleWindows() != windows; }),
+            qPrintable(focusedWindowName() + "\n" + m_tallowfen.log()));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
+        QVERIFY2(m_target.showsTyped("zqcloud zqrest ", "cloud words restored words"),
+            qPrintable(m_target.lineText() + m_tallowfen.log()));
+    }
+
+    void aDailyBackupMissedWhileOffRunsAtStart()
+    {
+        QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        // Daily: the next date is stored at once.
+        const QString preferences = BackupItem::livePath(BackupItem::General);
+        const auto stored = [&] { return PropertyList::readFile(preferences).value.value<OrderedDict>(); };
+        QVERIFY(pressUntil({ "alt+d", "space" }, [&] { return stored().contains("backupDate"); }));
+        QVERIFY2(m_tallowfen.stop(), qPrintable(m_tallowfen.log()));
+        // The daily backup fell due three days ago, while the program was off.
+        OrderedDict dueLongAgo = stored();
+        dueLongAgo.insert("backupDate", QDateTime::currentDateTime().addDays(-3));
+        QVERIFY(PropertyList::writeFile(preferences, QVariant::fromValue(dueLongAgo)));
+        const qsizetype writes = icloudWrites();
+        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        QVERIFY2(DesktopTools::waitFor(
+                     [&] {
+                         return icloudWrites() > writes
+                             && m_icloud->data(ICloudTarget::ShortcutsType).size() == 2;
+                     },
+                     30'000),
+            qPrintable(m_tallowfen.log()));
     }
 };
 

@@ -49,6 +49,13 @@ void StandInICloud::writeServicesIni() const
     ini.setValue(QStringLiteral("callback_port"), m_callbackPort);
 }
 
+void StandInICloud::addRecord(const QString &recordType, const QByteArray &data)
+{
+    const QJsonObject field { { "value", QString::fromLatin1(data.toBase64()) }, { "type", "BYTES" } };
+    m_records[recordType] << QJsonObject { { "recordName", QStringLiteral("r%1").arg(m_next++) },
+        { "recordType", recordType }, { "fields", QJsonObject { { "data", field } } } };
+}
+
 QList<QByteArray> StandInICloud::data(const QString &recordType) const
 {
     QList<QByteArray> found;

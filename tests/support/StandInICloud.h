@@ -24,6 +24,8 @@ public:
     void writeServicesIni() const;
     StandInHttpServer &server() { return m_server; }
     quint16 callbackPort() const { return m_callbackPort; }
+    // A record of the type written by another machine.
+    void addRecord(const QString &recordType, const QByteArray &data);
     // The "data" values of the records of the type, in order.
     QList<QByteArray> data(const QString &recordType) const;
 

@@ -17,6 +17,7 @@ namespace {
 // Why a word is left as typed.
 constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
 constexpr char FocusLeft[] = "The focus left the field with the key that ended the word";
+constexpr char NoRoad[] = "The application has no paste chord and no keys type the text";
 
 } // namespace
 
@@ -38,6 +39,16 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
         return;
     m_pastePending = true;
     enqueue([this, text = *text, caretLeft] {
+        KeySender &keys = Platform::get<KeySender>();
+        const KeySender::PasteRoad road = keys.pasteRoad(text.string());
+        if (road == KeySender::PasteRoad::None) {
+            qCInfo(lcEngine) << NoRoad << "; nothing is pasted";
+            return;
+        }
+        if (road == KeySender::PasteRoad::Typed) {
+            keys.holdOtherInput();
+            return typeIn(0, text.string(), caretLeft);
+        }
         save([this, text, caretLeft] {
             write(text);
             Platform::get<KeySender>().holdOtherInput();
@@ -157,6 +168,12 @@ void CustomEvent::ask(Job job)
             Job answered = job;
             answered.replacement
                 = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
+            answered.road = Platform::get<KeySender>().pasteRoad(answered.replacement.text.string());
+            if (answered.road == KeySender::PasteRoad::None)
+                return leaveAsTyped(NoRoad, job);
+            // Typed text leaves the clipboard alone, so there is nothing to save.
+            if (answered.road == KeySender::PasteRoad::Typed)
+                return own(answered);
             save([=, this] { own(answered); });
         });
 }
@@ -184,7 +201,8 @@ void CustomEvent::own(const Job &job)
         const TypingLog::Plan plan = m_log.plan(job.replacement);
         if (plan.action != TypingLog::Plan::Action::Paste)
             return giveUp(job, plan);
-        if (!plan.text.isEmpty() && plan.text != written)
+        const bool throughClipboard = job.road == KeySender::PasteRoad::Clipboard;
+        if (throughClipboard && !plan.text.isEmpty() && plan.text != written)
             write(*(written = plan.text));
         keys.holdOtherInput();
         if (!monitor.pressArrived())
@@ -208,6 +226,10 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
     // they handle a key and drop the keys pressed while another is down, so it is let go first.
     if (job.delimiterKey != 0)
         Platform::get<KeySender>().releaseHeldKey(job.delimiterKey);
+    if (!plan.text.isEmpty() && job.road == KeySender::PasteRoad::Typed) {
+        typeIn(plan.erase, plan.text.string(), job.replacement.caretLeft);
+        return stepDone();
+    }
     if (!plan.text.isEmpty())
         return burst(plan.erase, job.replacement.caretLeft);
     KeySender &keys = Platform::get<KeySender>();
@@ -258,6 +280,20 @@ void CustomEvent::burst(int erase, int caretLeft)
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
     m_fetch.start(typedKeysHeld, [this] { stepDone(); });
+}
+
+// Erases and types the text while other input is held, so no key of the user's lands inside it, then lets
+// other input go. Nothing is fetched, so nothing is waited for.
+void CustomEvent::typeIn(int erase, const QString &text, int caretLeft)
+{
+    KeySender &keys = Platform::get<KeySender>();
+    if (erase > 0)
+        keys.pressKey(MacKeys::Delete, 0, erase);
+    keys.typeText(text);
+    if (caretLeft > 0)
+        keys.pressKey(MacKeys::LeftArrow, 0, caretLeft);
+    keys.releaseOtherInput();
+    ExpansionTrace::stage(ExpansionTrace::BurstSent);
 }
 
 void CustomEvent::restore()

@@ -3,6 +3,7 @@
 #include "engine/FetchWait.h"
 #include "engine/SavedClipboard.h"
 #include "engine/TypingLog.h"
+#include "platform/KeySender.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
 
@@ -27,6 +28,10 @@
 // - release: the keys typed meanwhile go on to the application;
 // - restore: once the queue has run dry, the saved contents are put back
 //   where the clipboard still holds what the engine wrote.
+// Where the front application has no paste chord, or its chord would stop at
+// a question (KeySender::pasteRoad()), the text is typed in the burst instead:
+// the clipboard is neither saved nor written, and no fetch is waited for. A
+// text that neither road can put there is not pasted, and the word stays.
 //
 // What the user typed while a replacement waits is kept in a TypingLog: it
 // landed behind the word, so it is erased with it and typed again behind the
@@ -102,6 +107,8 @@ private:
         std::function<void()> whenReplaced;
         // The native code of the key that ended the word, let go before the burst; 0 when unknown.
         quint32 delimiterKey = 0;
+        // Chosen once the field has answered, for the text then known.
+        KeySender::PasteRoad road = KeySender::PasteRoad::Clipboard;
     };
 
     void enqueue(Step step);
@@ -114,6 +121,7 @@ private:
     void save(Step next);
     void own(const Job &job);
     void burst(int erase, int caretLeft);
+    void typeIn(int erase, const QString &text, int caretLeft);
     void restore();
 
     void replaced(const Job &job, const TypingLog::Plan &plan);

@@ -11,7 +11,7 @@ bool DelimiterCheck::needsAsking(const QString &delimiter)
 
 DelimiterCheck::Fate DelimiterCheck::fateOf(const QString &delimiter, const std::optional<TextCaret> &caret)
 {
-    if (!caret || !needsAsking(delimiter))
+    if (!caret || caret->terminal || !needsAsking(delimiter))
         return Fate::Inserted;
     if (delimiter == QStringLiteral("\r")) {
         // A multi-line field has made a new line, perhaps followed by indentation: the count as typed holds.

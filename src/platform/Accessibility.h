@@ -39,6 +39,10 @@ struct TextCaret
     int offset = 0; // in code points
     QString characterBefore; // the one character before the caret; empty at the start of the text
     bool singleLine = false;
+    // A terminal's screen: the program running in it takes every key, Return and Tab included, and what
+    // the screen then shows is that program's business (VTE marks its screen neither single- nor
+    // multi-line).
+    bool terminal = false;
 };
 
 // The accessibility elements of other applications: their roles, values and

@@ -3,6 +3,8 @@
 #include "platform/MacKeys.h"
 #include "platform/Platform.h"
 
+#include <QString>
+
 // Presses keys in the focused window of the desktop as if the user typed
 // them. It does not wait for the window to handle them.
 class KeySender
@@ -10,6 +12,12 @@ class KeySender
 public:
     // The shortcuts that move text through the clipboard.
     enum class Chord { Paste, Copy, Cut };
+    // How a text is put into the focused application.
+    enum class PasteRoad {
+        Clipboard, // onto the clipboard, which the application's paste chord fetches
+        Typed, // key by key with typeText(); the clipboard is left alone
+        None, // the application has no paste chord and no key types the text: it cannot be put there
+    };
 
     virtual ~KeySender() = default;
 
@@ -22,6 +30,15 @@ public:
     // The focused application's shortcut for the chord: Ctrl+V, Ctrl+C or
     // Ctrl+X, and the same with Shift in terminals.
     virtual void pressChord(Chord chord) = 0;
+
+    // The road a paste of the text takes into the focused application, by its window class.
+    virtual PasteRoad pasteRoad(const QString &text)
+    {
+        Q_UNUSED(text)
+        return PasteRoad::Clipboard;
+    }
+    // Types the text in the focused window, a line break as Return and a tab as Tab; for the Typed road.
+    virtual void typeText(const QString &text) { Q_UNUSED(text) }
 
     // Lets go of a key the user still holds down, by the desktop's number for it (the one InputMonitor
     // reports with the key): the application sees it released now, and the user's own release later

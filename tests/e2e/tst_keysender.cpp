@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<Flags>("flags");
         QTest::addColumn<QString>("text");
         QTest::newRow("editor") << QString(TargetWindow::WindowClass) << Command << "v";
-        QTest::newRow("terminal") << "xterm" << (Command | Shift) << "V";
+        QTest::newRow("terminal") << "lxterminal" << (Command | Shift) << "V";
     }
 
     void chordFollowsTheFrontApplication()
@@ -122,6 +122,34 @@ private slots:
         QCOMPARE(key.flags, flags);
         QCOMPARE(key.text, text);
         QVERIFY(key.synthetic);
+    }
+
+    void textIsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("shifted and unshifted keys") << "Hello, World! (1+1=2)";
+        QTest::newRow("characters on no key") << QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"
+                                                                   "5 \xE2\x9C\x93");
+    }
+
+    // Characters no key types are bound to empty keys, which the target reads after the typing is done.
+    void textIsTyped()
+    {
+        QFETCH(QString, text);
+        sender().typeText(text);
+        QVERIFY2(m_target.waitForLineText(text), qPrintable(m_target.lineText()));
+    }
+
+    // Ours is typed whole though the user holds down a key of it, and the user's Shift stays down.
+    void textIsTypedWhileTheUserHoldsKeys()
+    {
+        QVERIFY(DesktopTools::xdotool({ "keydown", "o" }).ok());
+        QVERIFY2(m_target.waitForLineText("o"), qPrintable(m_target.lineText()));
+        QVERIFY(DesktopTools::xdotool({ "keydown", "shift" }).ok());
+        sender().typeText("foo");
+        QVERIFY(DesktopTools::xdotool({ "key", "a" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "keyup", "shift", "keyup", "o" }).ok());
+        QVERIFY2(m_target.waitForLineText("ofooA"), qPrintable(m_target.lineText()));
     }
 
     void heldModifierIsReleasedAndRestored()

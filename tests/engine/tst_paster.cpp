@@ -50,6 +50,10 @@ class PasterTest : public QObject
     {
         QStringList pressed;
         for (const FakeKeySender::Press &press : m_keys->presses()) {
+            if (!press.typed.isEmpty()) {
+                pressed << QString("Type \"%1\"").arg(press.typed);
+                continue;
+            }
             if (press.chord) {
                 pressed << (press.chord == KeySender::Chord::Paste ? "Paste" : "other chord");
                 continue;
@@ -242,6 +246,32 @@ private slots:
         QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
     }
 
+    // A terminal's screen reads as neither single- nor multi-line text, and shows no tab character for a
+    // Tab; the program in it took the key all the same, so the word is erased with it.
+    void terminalTakesReturnAndTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("characterBefore");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("return") << "sigs\r"
+                                << ""
+                                << "Best, Ann\n";
+        QTest::newRow("tab shown as spaces") << "sigs\t"
+                                             << " "
+                                             << "Best, Ann\t";
+    }
+
+    void terminalTakesReturnAndTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, characterBefore);
+        QFETCH(QString, pasted);
+        m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, false, true });
+        typeAndFetch(typed, pasted);
+        QCOMPARE(keys(), QString("Delete×5, Paste"));
+        QCOMPARE(m_accessibility->caretQueries(), QList<qint64> { 42 });
+    }
+
     void emojiWordOpensThePalette()
     {
         type(";emo ");
@@ -364,6 +394,54 @@ private slots:
         QTEST(m_pasteboard->writes().first().contains(PasteboardContents::HtmlType), "styled");
         QTEST(keys(), "pressed");
         QCOMPARE(m_hooks->beeps, 0);
+    }
+
+    // Where the application has no paste chord, or it would stop at a question, the text is typed: the
+    // user's clipboard is neither read nor written. What keys cannot type is not pasted, and nothing erased.
+    void typedRoad_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("expansion") << "sig "
+                                   << "Delete×4, Type \"Best, Ann\"";
+        QTest::newRow("cursor mark") << "dear "
+                                     << "Delete×5, Type \"Dear , \", Left×2";
+        QTest::newRow("line break typed again") << "sigs\r"
+                                                << "Delete×5, Type \"Best, Ann\n\"";
+        QTest::newRow("a picture leaves the word") << "pic "
+                                                   << "";
+    }
+
+    void typedRoad()
+    {
+        QFETCH(QString, typed);
+        m_keys->setPasteRoad(KeySender::PasteRoad::Typed);
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type(typed);
+        QVERIFY(sequenceEnded());
+        QTEST(keys(), "pressed");
+        QVERIFY(m_pasteboard->writes().isEmpty());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    void typedMenuPick_data()
+    {
+        QTest::addColumn<PlainOrStyledText>("text");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("cursor mark") << PlainOrStyledText(QString("Hi %|there"))
+                                     << "Type \"Hi there\", Left×5";
+        QTest::newRow("a picture is not pasted") << PlainOrStyledText(StyledSamples::aPictureB()) << "";
+    }
+
+    void typedMenuPick()
+    {
+        QFETCH(PlainOrStyledText, text);
+        m_keys->setPasteRoad(KeySender::PasteRoad::Typed);
+        m_paster->OnMenuClickPateClipShortcutNotes(text);
+        QVERIFY(sequenceEnded());
+        QTEST(keys(), "pressed");
+        QVERIFY(m_pasteboard->writes().isEmpty());
     }
 
     void absentMenuPickOnlyEmptiesTheBuffer()

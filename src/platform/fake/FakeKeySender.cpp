@@ -21,6 +21,18 @@ void FakeKeySender::pressChord(Chord chord)
     record(Press::of(chord));
 }
 
+KeySender::PasteRoad FakeKeySender::pasteRoad(const QString &text)
+{
+    const bool typable = !text.contains(QChar(0xFFFC));
+    return m_road == PasteRoad::Typed && !typable ? PasteRoad::None : m_road;
+}
+
+void FakeKeySender::typeText(const QString &text)
+{
+    releaseTypedKeys();
+    record(Press::typing(text));
+}
+
 bool FakeKeySender::holdTypedKeys()
 {
     if (!m_typedKeysHeld)
@@ -63,6 +75,8 @@ void FakeKeySender::record(const Press &press)
         const QString pasted = m_pastedText();
         m_fieldText.insert(m_caret, pasted);
         m_caret += pasted.size();
+    } else if (!press.typed.isEmpty()) {
+        typeIntoField(press.typed);
     } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::Delete) {
         typeIntoField(QString(press.count, MacKeys::DeleteText));
     } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::LeftArrow) {

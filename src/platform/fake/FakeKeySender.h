@@ -3,6 +3,7 @@
 #include "platform/KeySender.h"
 
 #include <QList>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,8 @@
 class FakeKeySender : public KeySender
 {
 public:
-    // One call: a chord, a key pressed count times with flags, or a held key let go (by its native code).
+    // One call: a chord, a key pressed count times with flags, a held key let go (by its native code), or
+    // a typed text.
     struct Press
     {
         std::optional<Chord> chord;
@@ -19,16 +21,18 @@ public:
         MacKeys::Flags flags = 0;
         int count = 0;
         quint32 released = 0;
+        QString typed;
 
         static Press key(MacKeys::KeyCode keyCode, MacKeys::Flags flags = 0, int count = 1)
         {
-            return { std::nullopt, keyCode, flags, count, 0 };
+            return { std::nullopt, keyCode, flags, count, 0, {} };
         }
-        static Press of(Chord chord) { return { chord, MacKeys::NoKey, 0, 1, 0 }; }
+        static Press of(Chord chord) { return { chord, MacKeys::NoKey, 0, 1, 0, {} }; }
         static Press releaseOf(quint32 nativeKeyCode)
         {
-            return { std::nullopt, MacKeys::NoKey, 0, 0, nativeKeyCode };
+            return { std::nullopt, MacKeys::NoKey, 0, 0, nativeKeyCode, {} };
         }
+        static Press typing(const QString &text) { return { std::nullopt, MacKeys::NoKey, 0, 0, 0, text }; }
         bool operator==(const Press &) const = default;
     };
 
@@ -36,6 +40,8 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    PasteRoad pasteRoad(const QString &text) override;
+    void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override { record(Press::releaseOf(nativeKeyCode)); }
     bool holdTypedKeys() override;
     void releaseTypedKeys() override;
@@ -50,6 +56,8 @@ public:
     // The user types the characters (U+007F erases one) into the field, now or, while typed keys are held,
     // when they are let go.
     void userTypes(const QString &text);
+    // The road of every paste; for Typed, only texts without a picture's placeholder can be typed.
+    void setPasteRoad(PasteRoad road) { m_road = road; }
     // What the paste chord inserts into the field.
     void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
     // A one-line field takes no character for a Return the user types.
@@ -66,6 +74,7 @@ private:
     QString m_heldText;
     QString m_fieldText;
     bool m_oneLine = false;
+    PasteRoad m_road = PasteRoad::Clipboard;
     qsizetype m_caret = 0;
 
     void record(const Press &press);

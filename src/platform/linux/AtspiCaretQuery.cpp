@@ -88,7 +88,8 @@ void AtspiCaretQuery::onRoleStateAndOffset()
         return;
     }
     // Qt marks only its multi-line texts.
-    m_caret.singleLine = !hasState(state.value(), ATSPI_STATE_MULTI_LINE);
+    m_caret.terminal = role.value() == ATSPI_ROLE_TERMINAL;
+    m_caret.singleLine = !m_caret.terminal && !hasState(state.value(), ATSPI_STATE_MULTI_LINE);
     m_caret.offset = offset.value().variant().toInt();
     if (m_caret.offset <= 0) {
         m_caret.offset = 0;

@@ -5,8 +5,6 @@
 #include "X11KeyTable.h"
 #include "foundation/Logging.h"
 
-#include <QSet>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,43 +12,16 @@
 
 namespace {
 
-// Terminals take Ctrl+Shift+V/C/X, since Ctrl+V/C/X go to the program running in them.
-const QSet<QString> &terminalClasses()
-{
-    static const QSet<QString> classes { "xterm", "uxterm", "urxvt", "rxvt", "gnome-terminal",
-        "gnome-terminal-server", "konsole", "xfce4-terminal", "alacritty", "kitty", "terminator", "tilix",
-        "st", "st-256color", "lxterminal", "mate-terminal", "qterminal", "terminology", "sakura", "wezterm",
-        "org.wezfurlong.wezterm" };
-    return classes;
-}
-
 // A window's ancestors are searched this far for the one that has a WM_CLASS.
 constexpr int MaxWindowDepth = 16;
-
-MacKeys::KeyCode chordKey(KeySender::Chord chord)
-{
-    switch (chord) {
-    case KeySender::Chord::Paste:
-        return MacKeys::V;
-    case KeySender::Chord::Copy:
-        return MacKeys::C;
-    case KeySender::Chord::Cut:
-        return MacKeys::X;
-    }
-    return MacKeys::V;
-}
 
 } // namespace
 
 X11KeySender::X11KeySender()
     : m_keymap(X11Keymap::shared())
+    , m_typer(m_keymap)
+    , m_classEntry(&PasteRoadTable::entries().back())
 { }
-
-bool X11KeySender::isTerminal(const QString &instanceName, const QString &className)
-{
-    return terminalClasses().contains(instanceName.toLower())
-        || terminalClasses().contains(className.toLower());
-}
 
 void X11KeySender::pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count)
 {
@@ -110,9 +81,54 @@ void X11KeySender::pressChord(Chord chord)
 {
     if (!connectOnce())
         return;
-    const MacKeys::Flags flags
-        = frontWindowIsTerminal() ? MacKeys::Command | MacKeys::Shift : MacKeys::Command;
-    pressKey(chordKey(chord), flags, 1);
+    const PasteRoadTable::Keys keys = PasteRoadTable::chordKeys(frontEntry(), chord);
+    if (keys.key != MacKeys::NoKey)
+        pressKey(keys.key, keys.flags, 1);
+}
+
+KeySender::PasteRoad X11KeySender::pasteRoad(const QString &text)
+{
+    if (!connectOnce())
+        return PasteRoad::Clipboard;
+    return PasteRoadTable::road(frontEntry(), text, m_typer.canType(text));
+}
+
+// One burst with the modifiers the user holds let go, as for a chord; Shift goes down only around the
+// characters on a shifted level.
+void X11KeySender::typeText(const QString &text)
+{
+    if (!connectOnce())
+        return;
+    releaseTypedKeys();
+    m_display.discardEvents();
+    const std::optional<std::vector<X11TextTyper::Stroke>> strokes = m_typer.strokes(m_display.get(), text);
+    if (!strokes) {
+        qCWarning(lcPlatform) << "No keys type the text" << text;
+        return;
+    }
+    const xkb_keycode_t shift = m_keymap->keycodeForKeysym(XKB_KEY_Shift_L);
+    const KeysDown down = m_holding ? m_keysDown : keysDown();
+    const std::vector<xkb_keycode_t> held = modifiersAmong(down);
+    for (xkb_keycode_t heldKey : held)
+        fake(heldKey, false);
+    // A key the user still holds would take our press for a repeat (see fakePresses()): it is let go.
+    KeysDown stillDown = down;
+    for (const X11TextTyper::Stroke &stroke : *strokes) {
+        if (stillDown.test(stroke.keycode))
+            fake(stroke.keycode, false);
+        stillDown.reset(stroke.keycode);
+    }
+    for (const X11TextTyper::Stroke &stroke : *strokes) {
+        if (stroke.shift)
+            fake(shift, true);
+        fake(stroke.keycode, true);
+        fake(stroke.keycode, false);
+        if (stroke.shift)
+            fake(shift, false);
+    }
+    for (xkb_keycode_t heldKey : held)
+        fake(heldKey, true);
+    XFlush(m_display.get());
 }
 
 // The keys held down are known without a round trip while other input is held.
@@ -248,23 +264,23 @@ void X11KeySender::fake(xkb_keycode_t keycode, bool press)
 
 // While other input is held the focus window is known already; one seen with the front window before
 // belongs to it still, so the front window need not be asked for.
-bool X11KeySender::frontWindowIsTerminal()
+const PasteRoadTable::Entry &X11KeySender::frontEntry()
 {
     const bool focusKnown = m_holding && m_heldFocus != None && m_heldFocus != PointerRoot;
     if (focusKnown && m_classWindow && m_heldFocus == m_classFocus)
-        return m_classWindowIsTerminal;
+        return *m_classEntry;
     X11ErrorTrap trap(m_display.get()); // the window may close while we look
     Window window = frontWindow();
     m_classFocus = focusKnown ? m_heldFocus : None;
     if (window == m_classWindow)
-        return m_classWindowIsTerminal;
+        return *m_classEntry;
     m_classWindow = window;
-    m_classWindowIsTerminal = false;
+    m_classEntry = &PasteRoadTable::entries().back();
     for (int depth = 0; window && depth < MaxWindowDepth; ++depth) {
         XClassHint hint {};
         if (XGetClassHint(m_display.get(), window, &hint)) {
-            m_classWindowIsTerminal
-                = isTerminal(QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class));
+            m_classEntry = &PasteRoadTable::find(
+                QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class));
             XFree(hint.res_name);
             XFree(hint.res_class);
             break;
@@ -278,7 +294,7 @@ bool X11KeySender::frontWindowIsTerminal()
     }
     if (trap.failed())
         m_classWindow = 0; // ask again next time
-    return m_classWindowIsTerminal;
+    return *m_classEntry;
 }
 
 // The window manager's active window, or without one the input focus.

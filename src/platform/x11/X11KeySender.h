@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PasteRoadTable.h"
 #include "X11Display.h"
 #include "X11Keymap.h"
+#include "X11TextTyper.h"
 #include "platform/KeySender.h"
 
 #include <QString>
@@ -20,16 +22,14 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
+    PasteRoad pasteRoad(const QString &text) override;
+    void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override;
     void holdOtherInput() override;
     void releaseOtherInput() override;
     bool holdTypedKeys() override;
     void releaseTypedKeys() override;
     void pressKeyAheadOfTypedKeys(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
-
-    // Whether a window of this WM_CLASS (instance or class name) is a
-    // terminal, whose clipboard shortcuts take Shift as well.
-    static bool isTerminal(const QString &instanceName, const QString &className);
 
 private:
     bool connectOnce();
@@ -40,10 +40,12 @@ private:
     KeysDown keysDown() const;
     std::vector<xkb_keycode_t> modifiersAmong(const KeysDown &down) const;
     void fake(xkb_keycode_t keycode, bool press);
-    bool frontWindowIsTerminal();
+    // The paste road table's entry for the front window's class.
+    const PasteRoadTable::Entry &frontEntry();
     unsigned long frontWindow();
 
     std::shared_ptr<X11Keymap> m_keymap;
+    X11TextTyper m_typer;
     X11Display m_display;
     bool m_triedToConnect = false;
     bool m_holding = false;
@@ -57,5 +59,5 @@ private:
     unsigned long m_classWindow = 0;
     // The focus window last seen with it.
     unsigned long m_classFocus = 0;
-    bool m_classWindowIsTerminal = false;
+    const PasteRoadTable::Entry *m_classEntry;
 };

@@ -27,13 +27,15 @@ QString defaultInstanceName(TargetWindow::Toolkit toolkit)
     case TargetWindow::Toolkit::Tk:
         return QStringLiteral("tallowfen-e2e-tk");
     case TargetWindow::Toolkit::Terminal:
-        return QStringLiteral("xterm");
+        return QStringLiteral("gnome-terminal");
     }
     return {};
 }
 
 // xterm pastes the CLIPBOARD on Ctrl+Shift+V and copies to it on Ctrl+Shift+C only when told to, as
-// terminal users set it up.
+// terminal users set it up. So bound, it is named after a terminal that has those chords by default
+// (defaultInstanceName()), and is pasted into as one; stock xterm, where keys type the text, is driven
+// in tst_realapps_terminals_e2e.
 const QString XtermPasteBinding = QStringLiteral("*VT100.translations: #override \\n"
                                                  "Shift Ctrl <Key>V: insert-selection(CLIPBOARD) \\n"
                                                  "Shift Ctrl <Key>C: copy-selection(CLIPBOARD)");

@@ -1,0 +1,110 @@
+#include "TestMain.h"
+#include "platform/x11/PasteRoadTable.h"
+
+using Keys = PasteRoadTable::Keys;
+using Road = KeySender::PasteRoad;
+using namespace MacKeys;
+
+Q_DECLARE_METATYPE(Keys)
+
+// The keys are pressed end to end in tests/e2e/tst_keysender.cpp and the roads are taken in real
+// applications in tests/e2e/tst_realapps_terminals_e2e.cpp.
+class PasteRoadTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chordsFollowTheWindowClass_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<Keys>("paste");
+        QTest::addColumn<Keys>("copy");
+        const Keys none {};
+        const Keys ctrlV { V, Command }, ctrlC { C, Command };
+        const Keys ctrlShiftV { V, Command | Shift }, ctrlShiftC { C, Command | Shift };
+        QTest::newRow("GNOME Terminal") << "gnome-terminal-server"
+                                        << "Gnome-terminal" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal"
+                                        << "Xfce4-terminal" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("LXTerminal") << "lxterminal"
+                                    << "Lxterminal" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("Konsole") << "konsole"
+                                 << "konsole" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("Alacritty, by its class") << "Alacritty"
+                                                 << "Alacritty" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("st") << "st-256color"
+                            << "st-256color" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("stock xterm types") << "xterm"
+                                           << "XTerm" << none << ctrlShiftC;
+        QTest::newRow("uxterm by its instance") << "uxterm"
+                                                << "UXTerm" << none << ctrlShiftC;
+        QTest::newRow("rxvt-unicode types") << "urxvt"
+                                            << "URxvt" << none << ctrlShiftC;
+        QTest::newRow("Emacs yanks") << "emacs"
+                                     << "Emacs" << Keys { Y, Command } << Keys { W, Option };
+        QTest::newRow("xterm named as a terminal with the chord") << "gnome-terminal"
+                                                                  << "XTerm" << ctrlShiftV << ctrlShiftC;
+        QTest::newRow("a browser") << "Navigator"
+                                   << "firefox" << ctrlV << ctrlC;
+        QTest::newRow("an editor") << "code"
+                                   << "Code" << ctrlV << ctrlC;
+        QTest::newRow("no class") << ""
+                                  << "" << ctrlV << ctrlC;
+    }
+
+    void chordsFollowTheWindowClass()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, windowClass);
+        const PasteRoadTable::Entry &entry = PasteRoadTable::find(instance, windowClass);
+        QTEST(PasteRoadTable::chordKeys(entry, KeySender::Chord::Paste), "paste");
+        QTEST(PasteRoadTable::chordKeys(entry, KeySender::Chord::Copy), "copy");
+    }
+
+    void roadFollowsTheTextAndTheWindow_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typable");
+        QTest::addColumn<Road>("road");
+        QTest::newRow("editor, several lines") << "gedit"
+                                               << "a\nb" << true << Road::Clipboard;
+        QTest::newRow("editor, keys cannot type it") << "gedit"
+                                                     << "a\uFFFC" << false << Road::Clipboard;
+        QTest::newRow("guarding terminal, one line") << "xfce4-terminal"
+                                                     << "ab" << true << Road::Clipboard;
+        QTest::newRow("guarding terminal, several lines") << "xfce4-terminal"
+                                                          << "a\nb" << true << Road::Typed;
+        QTest::newRow("guarding terminal, CR line break") << "tilix"
+                                                          << "a\rb" << true << Road::Typed;
+        QTest::newRow("guarding terminal, lines keys cannot type") << "xfce4-terminal"
+                                                                   << "a\n\uFFFC" << false << Road::None;
+        QTest::newRow("other terminal, several lines") << "lxterminal"
+                                                       << "a\nb" << true << Road::Clipboard;
+        QTest::newRow("xterm") << "xterm"
+                               << "ab" << true << Road::Typed;
+        QTest::newRow("xterm, keys cannot type it") << "xterm"
+                                                    << "a\uFFFC" << false << Road::None;
+        QTest::newRow("Emacs, several lines") << "emacs"
+                                              << "a\nb" << true << Road::Clipboard;
+    }
+
+    void roadFollowsTheTextAndTheWindow()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, text);
+        QFETCH(bool, typable);
+        QTEST(PasteRoadTable::road(PasteRoadTable::find(instance, {}), text, typable), "road");
+    }
+
+    // The entry for every other window is found for no class, and comes last.
+    void otherWindowsHaveTheLastEntry()
+    {
+        QCOMPARE(&PasteRoadTable::find("no-such-program", "Nope"), &PasteRoadTable::entries().back());
+        QVERIFY(PasteRoadTable::entries().back().windowClasses.empty());
+    }
+};
+
+TALLOWFEN_TEST_MAIN(PasteRoadTableTest)
+#include "tst_pasteroadtable.moc"

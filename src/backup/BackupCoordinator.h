@@ -10,10 +10,12 @@ class BackupCoordinator
 public:
     using Ticket = std::shared_ptr<void>;
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return *m_busy; }
     // A ticket for a new run, or null while another run holds one.
     Ticket tryBegin();
 
 private:
-    bool m_busy = false;
+    // Shared with the tickets: a run's last completion may be dropped after
+    // the coordinator is gone (the program quitting mid-run).
+    std::shared_ptr<bool> m_busy = std::make_shared<bool>(false);
 };

@@ -124,12 +124,14 @@ private slots:
 
     void answersAfterTheCallReturns()
     {
-        bool answered = false;
+        // Shared with the answers, which may come after this test has ended.
+        auto answers = std::make_shared<int>(0);
+        const auto count = [answers](const ScriptRunner::Outcome &) { ++*answers; };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AppleScript"));
-        ScriptRunner::run("AppleScript", "", "s", [&](const ScriptRunner::Outcome &) { answered = true; });
-        QVERIFY(!answered);
-        ScriptRunner::run("Shell", "echo x", "s", [&](const ScriptRunner::Outcome &) { answered = true; });
-        QVERIFY(QTest::qWaitFor([&] { return answered; }, 5000));
+        ScriptRunner::run("AppleScript", "", "s", count);
+        QCOMPARE(*answers, 0);
+        ScriptRunner::run("Shell", "echo x", "s", count);
+        QVERIFY(QTest::qWaitFor([&] { return *answers == 2; }, 5000));
     }
 
     void standardErrorGoesToTheLog()

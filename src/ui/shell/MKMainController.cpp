@@ -37,6 +37,7 @@
 #include "ui/storagetabs/RemindersTabPage.h"
 #include "ui/storagetabs/ScriptsTabController.h"
 #include "ui/storagetabs/ScriptsTabPage.h"
+#include "ui/widgets/CustomWindow.h"
 #include "ui/widgets/DarkAppearance.h"
 #include "ui/widgets/FeatureSwitches.h"
 #include "ui/widgets/ManualLinks.h"
@@ -70,7 +71,7 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     // The status item shows its entries as the switches say from the start.
     m_statusItem = new StatusItemControl(this);
     connect(m_statusItem, &StatusItemControl::windowRequested, this, &MKMainController::showWindow);
-    connect(m_statusItem, &StatusItemControl::aboutRequested, this, [] { AboutWindow::open(); });
+    connect(m_statusItem, &StatusItemControl::aboutRequested, this, &MKMainController::openAbout);
     m_suggestionMail = new SuggestionMail(MachineFacts::current(), this);
     connect(m_statusItem, &StatusItemControl::suggestionsRequested, m_suggestionMail,
         &SuggestionMail::showWindow);
@@ -83,7 +84,11 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
     reloadLocalization();
 }
 
-MKMainController::~MKMainController() = default;
+MKMainController::~MKMainController()
+{
+    for (const QPointer<CustomWindow> &window : std::as_const(m_aboutWindows))
+        delete window;
+}
 
 ReplaceThrade *MKMainController::mainReplaceThread() const
 {
@@ -332,12 +337,18 @@ bool MKMainController::refuseToRun()
     return false;
 }
 
+void MKMainController::openAbout()
+{
+    m_aboutWindows.removeAll(nullptr);
+    m_aboutWindows.append(AboutWindow::open());
+}
+
 void MKMainController::openFirstRun()
 {
     // "Hide Help Manual at Launch" is ticked by default: a first start then opens no browser.
     if (!MSettings::instance().isFirstLaunch())
         ManualLinks::openPrHelp();
-    AboutWindow::open();
+    openAbout();
     UserDefaults &defaults = Platform::get<UserDefaults>();
     defaults.setValue(AppVersionNoKey, QCoreApplication::applicationVersion());
     defaults.synchronize();

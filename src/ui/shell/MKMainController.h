@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class CustomWindow;
 class EKReminderStoreHolder;
 class Engine;
 class NewShortcutFromClipboard;
@@ -97,6 +98,7 @@ private:
     void connectStatusSubmenus(Engine &engine);
     bool refuseToRun();
     void openFirstRun();
+    void openAbout();
     void observeNotifications();
     void observeTabRequests();
     void buildEditorControls();
@@ -117,4 +119,6 @@ private:
     SnippetInsertMenu *m_insertMenu = nullptr;
     ShortcutSearchField *m_searchField = nullptr;
     ShortcutTabTools *m_tabTools = nullptr;
+    // Open About windows close themselves on a click; the rest go with us.
+    QList<QPointer<CustomWindow>> m_aboutWindows;
 };

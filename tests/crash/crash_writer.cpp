@@ -29,6 +29,9 @@ int main(int argc, char *argv[])
     if (!history)
         history = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
     MDict &dict = MDict::instance();
+    // The test's kill moments count from here, not from the process start.
+    std::printf("writing\n");
+    std::fflush(stdout);
     for (int n = 0;; ++n) {
         const QString text = QStringLiteral("run %1 clip %2").arg(run).arg(n);
         history->insertStringData(*StyledItem::archivedText(StyledText(text)), QVariantList { "text/plain" });

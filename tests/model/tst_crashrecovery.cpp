@@ -34,6 +34,10 @@ class CrashRecoveryTest : public QObject
         writer.start(CRASH_WRITER, { QString::number(run) });
         if (!writer.waitForStarted())
             qFatal("the writer did not start");
+        // Count from its first write: a busy machine or a sanitizer build can
+        // stretch the start past every kill moment, and then nothing is tested.
+        if (!writer.waitForReadyRead(60'000))
+            qFatal("the writer did not begin writing");
         QThread::msleep(ulong(afterMs));
         ::kill(pid_t(writer.processId()), SIGKILL);
         writer.waitForFinished();

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -86,8 +87,9 @@ void AdvancedPane::addPaths(QGridLayout *grid)
 {
     for (int row = 0; row < PathCount; ++row) {
         const QString title = tr(PathRows[row].title);
-        auto *label = new QLabel(PathRows[row].path());
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto *label = new QLineEdit(PathRows[row].path());
+        label->setReadOnly(true);
+        label->setCursorPosition(0);
         label->setAccessibleName(title);
         auto *button = new QPushButton(tr("Show"));
         button->setAccessibleName(tr("Show the folder of %1").arg(title));

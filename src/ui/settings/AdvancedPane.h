@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-class QLabel;
+class QLineEdit;
 class QPushButton;
 class SegmentedControl;
 
@@ -26,7 +26,8 @@ public:
 
     explicit AdvancedPane(QWidget *parent = nullptr);
 
-    QLabel *pathLabel(int row) const { return m_pathLabels[row]; }
+    // The folder's path, in a read-only field: a long path scrolls there instead of widening the window.
+    QLineEdit *pathLabel(int row) const { return m_pathLabels[row]; }
     QPushButton *revealButton(int row) const { return m_revealButtons[row]; }
     SegmentedControl *locationControl(Location location) const { return m_locations[location]; }
 
@@ -40,7 +41,7 @@ private:
     void addPaths(class QGridLayout *grid);
     void addLocations(class QFormLayout *form);
 
-    std::array<QLabel *, PathCount> m_pathLabels {};
+    std::array<QLineEdit *, PathCount> m_pathLabels {};
     std::array<QPushButton *, PathCount> m_revealButtons {};
     std::array<SegmentedControl *, 3> m_locations {};
 };

@@ -49,8 +49,11 @@ BackupPane::BackupPane(BackupService &backups, QWidget *parent)
         &BackupPane::backupPreferenceClicked);
     layout->addWidget(m_backupIsActiveControl, 0, Qt::AlignLeft);
     layout->addWidget(makeContents());
-    layout->addWidget(makeSchedule());
-    layout->addWidget(makeTargets());
+    // Side by side: one above the other they need more height than the window has at its first size.
+    auto *when = new QHBoxLayout;
+    when->addWidget(makeSchedule());
+    when->addWidget(makeTargets());
+    layout->addLayout(when);
     m_backupnow = named(new QPushButton(tr("&Backup now")), QStringLiteral("backupnow"), tr("Backup now"));
     m_restorenow
         = named(new QPushButton(tr("&Restore now")), QStringLiteral("restorenow"), tr("Restore now"));

@@ -59,7 +59,8 @@ void SettingsTabController::buildTableView()
         m_tableView->addItem(title);
     m_tableView->setCurrentRow(int(PaneType::General));
     m_tableView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_tableView->setFixedWidth(m_tableView->sizeHintForColumn(0) + 4 * m_tableView->frameWidth() + 24);
+    const int titlesWidth = m_tableView->sizeHintForColumn(0) + 4 * m_tableView->frameWidth() + 24;
+    m_tableView->setFixedWidth(std::max(titlesWidth, LeastListWidth));
     m_tableView->installEventFilter(this);
     connect(m_tableView, &QListWidget::currentRowChanged, this, &SettingsTabController::showSettingsWithType);
     connect(m_tableView, &QListWidget::itemSelectionChanged, this, [this] {

@@ -42,6 +42,8 @@ public:
         SelectionPopup,
     };
     static constexpr int PaneCount = int(PaneType::SelectionPopup) + 1;
+    // The pane list is as wide as its longest title, and never narrower than this.
+    static constexpr int LeastListWidth = 150;
     // The row titles; fixed texts, not translated.
     static inline const std::array<QString, PaneCount> PaneTitles { QStringLiteral("General"),
         QStringLiteral("Hot Keys"), QStringLiteral("Sound"), QStringLiteral("Shortcuts"),

@@ -45,14 +45,13 @@ void AutosizingSegmented::resizeSegments()
         m_segments.at(i)->setGeometry(i * (width + SegmentGap), 0, width, height());
 }
 
+// The segments share the width equally, so each needs the room of the widest.
 QSize AutosizingSegmented::sizeHint() const
 {
-    QSize hint(0, 0);
-    for (const QToolButton *segment : m_segments) {
-        hint.rwidth() += segment->sizeHint().width() + SegmentGap;
-        hint.setHeight(std::max(hint.height(), segment->sizeHint().height()));
-    }
-    return hint;
+    QSize widest(0, 0);
+    for (const QToolButton *segment : m_segments)
+        widest = widest.expandedTo(segment->sizeHint());
+    return { int(m_segments.size()) * (widest.width() + SegmentGap), widest.height() };
 }
 
 void AutosizingSegmented::resizeEvent(QResizeEvent *event)

@@ -4,9 +4,9 @@
 #include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFontComboBox>
 #include <QFontDialog>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -14,6 +14,7 @@
 namespace {
 
 const QList<int> ListedSizes = { 9, 10, 11, 12, 13, 14, 18, 24, 36, 48, 64, 72, 96, 144, 288 };
+constexpr int FamilyLetters = 10;
 
 } // namespace
 
@@ -36,18 +37,24 @@ MyFontManager::MyFontManager(TextViewWithPlaceHolder *withRTFTextView, QWidget *
     connect(m_underlineMenuItem, &QAction::triggered, this, &MyFontManager::toggleUnderline);
     connect(m_fontPanelItem, &QAction::triggered, this, &MyFontManager::orderFrontFontPanel);
     connect(m_linkItem, &QAction::triggered, m_editor, &TextViewWithPlaceHolder::addLink);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeButton(m_boldMenuItem, QStringLiteral("boldButton")));
-    layout->addWidget(makeButton(m_italicMenuItem, QStringLiteral("italicButton")));
-    layout->addWidget(makeButton(m_underlineMenuItem, QStringLiteral("underlineButton")));
     buildBoxes();
     buildAlignControl();
-    layout->addWidget(m_fontNameComboBox, 1);
-    layout->addWidget(m_fontSizeComboBox);
-    layout->addWidget(m_alignControl);
-    layout->addWidget(makeButton(m_fontPanelItem, QStringLiteral("fontPanelButton")));
-    layout->addWidget(makeButton(m_linkItem, QStringLiteral("linkButton")));
+    // Two rows, so the toolbar is no wider than the editor at the window's first size.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *font = new QHBoxLayout;
+    font->addWidget(makeButton(m_boldMenuItem, QStringLiteral("boldButton")));
+    font->addWidget(makeButton(m_italicMenuItem, QStringLiteral("italicButton")));
+    font->addWidget(makeButton(m_underlineMenuItem, QStringLiteral("underlineButton")));
+    font->addWidget(m_fontNameComboBox, 1);
+    font->addWidget(m_fontSizeComboBox);
+    layout->addLayout(font);
+    auto *paragraph = new QHBoxLayout;
+    paragraph->addWidget(m_alignControl);
+    paragraph->addWidget(makeButton(m_fontPanelItem, QStringLiteral("fontPanelButton")));
+    paragraph->addWidget(makeButton(m_linkItem, QStringLiteral("linkButton")));
+    paragraph->addStretch();
+    layout->addLayout(paragraph);
 
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -89,6 +96,9 @@ void MyFontManager::buildBoxes()
     m_fontNameComboBox = new QFontComboBox;
     m_fontNameComboBox->setObjectName(QStringLiteral("fontNameComboBox"));
     m_fontNameComboBox->setAccessibleName(tr("Font family"));
+    // Sized by a few letters rather than by the longest family installed, which can be wider than the window.
+    m_fontNameComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontNameComboBox->setMinimumContentsLength(FamilyLetters);
     connect(
         m_fontNameComboBox, &QComboBox::textActivated, m_editor, &TextViewWithPlaceHolder::changeFontName);
 

@@ -50,11 +50,11 @@ void ShortcutTabTools::placeButtons(SnippetInsertMenu &insertMenu, std::function
     m_emojiButton = new QToolButton;
     m_emojiButton->setObjectName(QStringLiteral("emojiButton"));
     connect(m_emojiButton, &QToolButton::clicked, this, [openEmoji = std::move(openEmoji)] { openEmoji(); });
-    auto *row = new QHBoxLayout;
-    row->addWidget(insertMenu.button());
-    row->addWidget(m_emojiButton);
-    row->addStretch();
-    m_page.editorLayout()->addLayout(row);
+    // Beside the plain or styled choice, before its stretch: a row of their own would take from the
+    // shortcut list the height the styled editor's toolbar needs.
+    QBoxLayout *row = m_page.choicesLayout();
+    row->insertWidget(row->count() - 1, insertMenu.button());
+    row->insertWidget(row->count() - 1, m_emojiButton);
 }
 
 void ShortcutTabTools::followGroupRule()

@@ -7,6 +7,7 @@
 #include "ui/shortcuts/ShortcutFilterModel.h"
 #include "ui/shortcuts/ShortcutTreeNodeCell.h"
 #include "ui/widgets/FeatureSwitches.h"
+#include "ui/widgets/SplitResizeRule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,9 +42,12 @@ ShortcutsTabPage::ShortcutsTabPage(QWidget *parent)
     m_panels->addWidget(makeGroupPanel());
     m_panels->addWidget(makeShortcutPanel());
     m_secondary->addWidget(m_panels);
-    // The editor side takes what the window gains.
-    m_primary->setStretchFactor(1, 1);
-    m_secondary->setStretchFactor(1, 1);
+    // The lists keep their size while the window changes, down to where the editor needs the room, and
+    // neither side can be pushed out of sight.
+    for (QSplitter *splitter : { m_primary, m_secondary })
+        splitter->setChildrenCollapsible(false);
+    new SplitResizeRule(m_primary, ListsKeptUpTo[0], ListsKeptUpTo[1]);
+    new SplitResizeRule(m_secondary, PanelsKeptUpTo[0], PanelsKeptUpTo[1]);
     m_folders = new FoldersController(*this, this);
     m_apps = new AppTableController(*m_folders, *m_appTable, this);
 }
@@ -156,15 +160,19 @@ QWidget *ShortcutsTabPage::makeShortcutPanel()
     title->setObjectName(QStringLiteral("shortcutTitle"));
     layout->addWidget(title);
     layout->addWidget(makeEditor(), 1);
-    auto *details = new QFormLayout;
+    // One row for both, which leaves the shortcut list above the panel its height.
+    auto *details = new QHBoxLayout;
     m_nametxt = new QLineEdit;
     m_nametxt->setObjectName(QStringLiteral("nametxt"));
     m_nametxt->setAccessibleName(tr("Label"));
-    details->addRow(tr("Label:"), m_nametxt);
-    layout->addLayout(details);
+    auto *caption = new QLabel(tr("Label:"));
+    caption->setBuddy(m_nametxt);
+    details->addWidget(caption);
+    details->addWidget(m_nametxt, 1);
     m_spaceafterexpansion = new QCheckBox(tr("Insert a space after the expansion"));
     m_spaceafterexpansion->setObjectName(QStringLiteral("spaceafterexpansion"));
-    layout->addWidget(m_spaceafterexpansion);
+    details->addWidget(m_spaceafterexpansion);
+    layout->addLayout(details);
     return m_shortcutView;
 }
 
@@ -179,6 +187,7 @@ QWidget *ShortcutsTabPage::makeEditor()
     m_replaceTextField->setAccessibleName(tr("Abbreviation"));
     layout->addWidget(m_replaceTextField);
     auto *choices = new QHBoxLayout;
+    m_choicesLayout = choices;
     m_ptRadioBtn = new QRadioButton;
     m_rtfRadioBtn = new QRadioButton;
     m_ptRadioBtn->setObjectName(QStringLiteral("ptRadioBtn"));

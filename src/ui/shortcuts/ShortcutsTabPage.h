@@ -30,6 +30,11 @@ class ShortcutsTabPage : public QWidget
     Q_OBJECT
 
 public:
+    // Up to which size each view of the side-by-side and of the top-and-bottom split keeps its size while
+    // the window changes; larger ones share the change.
+    static constexpr int ListsKeptUpTo[2] = { 200, 282 };
+    static constexpr int PanelsKeptUpTo[2] = { 199, 209 };
+
     explicit ShortcutsTabPage(QWidget *parent = nullptr);
     ~ShortcutsTabPage() override;
 
@@ -74,6 +79,8 @@ public:
     QCheckBox *spaceafterexpansion() const { return m_spaceafterexpansion; }
     // The column of the abbreviation, the choice and the expansion editors, for tools added under them.
     QBoxLayout *editorLayout() const { return m_editorLayout; }
+    // The row of the plain or styled choice, which ends in a stretch; tools may join it before that.
+    QBoxLayout *choicesLayout() const { return m_choicesLayout; }
 
     // Puts a new shortcut into the selected group; see FoldersController.
     void insertShortcutCreated(const std::shared_ptr<ShortcutTreeNode> &shortcut);
@@ -113,6 +120,7 @@ private:
     TextViewWithPlaceHolder *m_withRTFTextView = nullptr;
     TextViewWithPlaceHolder *m_withPlainTextView = nullptr;
     QBoxLayout *m_editorLayout = nullptr;
+    QBoxLayout *m_choicesLayout = nullptr;
     QLineEdit *m_nametxt = nullptr;
     QCheckBox *m_spaceafterexpansion = nullptr;
     FoldersController *m_folders = nullptr;

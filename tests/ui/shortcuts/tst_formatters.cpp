@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(control.selectedSegment(), segments ? 0 : -1);
     }
 
+    // The segments share the width equally: at its size hint each has the room its own text needs.
+    void theSizeHintGivesEachSegmentItsText()
+    {
+        AutosizingSegmented control;
+        for (const char *label : { "L", "Justify both edges", "C" })
+            control.addSegment(label, label);
+        control.resize(control.sizeHint());
+        control.show();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(control.segment(i)->width() >= control.segment(i)->sizeHint().width());
+    }
+
     void cutOffCellShowsItsTextInALargeFrame_data()
     {
         QTest::addColumn<QString>("text");

@@ -47,8 +47,11 @@ QList<IOSMenuButton *> IOSMenuButton::fillRow(QWidget *row, const QStringList &t
         sizes << IOSMenuSettingsHolder::buttonSizeForType(sizeType, title);
     const QList<QRectF> frames = buttonFrames(sizes);
     QList<IOSMenuButton *> buttons;
-    for (int i = 0; i < frames.size(); ++i)
+    for (int i = 0; i < frames.size(); ++i) {
         buttons << new IOSMenuButton(frames.at(i), titles.at(i), row);
+        // The row may be on the screen already (the settings' preview), where a new child stays hidden.
+        buttons.last()->show();
+    }
     const qreal width = frames.isEmpty() ? 0 : frames.last().right() + 1;
     row->resize(
         QSizeF(width, IOSMenuSettingsHolder::buttonSizeForType(sizeType, QString()).height()).toSize());

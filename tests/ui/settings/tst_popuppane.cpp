@@ -129,6 +129,39 @@ private slots:
         QVERIFY(m_fakes->keys->presses().isEmpty());
         QCOMPARE(previewArea->findChildren<IOSMenuButton *>().size(), 2);
     }
+
+    // The preview's buttons are made once the clipboard answered, after the pane is on the screen: they show
+    // inside the preview's row, in the stored order, Paste only while the clipboard holds text.
+    void thePreviewShowsItsButtons_data()
+    {
+        QTest::addColumn<bool>("clipboardHoldsText");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("text copied") << true << QStringList { "Copy", "Paste", "Speak" };
+        QTest::newRow("nothing copied") << false << QStringList { "Copy", "Speak" };
+    }
+
+    void thePreviewShowsItsButtons()
+    {
+        QFETCH(bool, clipboardHoldsText);
+        QFETCH(QStringList, shown);
+        if (clipboardHoldsText)
+            m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("copied"));
+        holder().setActionsAvailable({ 0, 1 });
+        SelectionPopupPane pane(m_engine->engine);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
+        const auto visibleButtons = [previewArea] {
+            QStringList titles;
+            for (const QAbstractButton *button : previewArea->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && !button->size().isEmpty()
+                    && button->parentWidget()->rect().contains(button->geometry()))
+                    titles << button->text();
+            }
+            return titles;
+        };
+        QTRY_COMPARE(visibleButtons(), shown);
+    }
 };
 
 TALLOWFEN_TEST_MAIN(PopupPaneTest)

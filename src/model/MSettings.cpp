@@ -395,9 +395,11 @@ void MSettings::registerHotKey(HotKeyAction action)
     const MKHotKey &key = m_hotKeys[index];
     HotKeyCenter &center = Platform::get<HotKeyCenter>();
     center.unregisterHotKey(std::exchange(m_registrations[index], 0));
+    const QString refusedBefore = std::exchange(m_refusals[index], QString());
     if (key.isEmpty())
         return;
     if (key.keyCode() > std::numeric_limits<MacKeys::KeyCode>::max()) {
+        m_refusals[index] = refusalReason(HotKeyCenter::Outcome::NoSuchKey);
         qCInfo(lcModel) << "Hot key" << notificationName(action) << "has no key for code" << key.keyCode();
         return;
     }
@@ -408,11 +410,19 @@ void MSettings::registerHotKey(HotKeyAction action)
               if (guard)
                   hotKeyPressed(action);
           });
-    if (registration.registered())
+    if (registration.registered()) {
         m_registrations[index] = registration.id;
-    else
-        qCInfo(lcModel) << "Hot key" << key.description() << "for" << notificationName(action)
-                        << "was refused:" << refusalReason(registration.outcome);
+        return;
+    }
+    m_refusals[index] = refusalReason(registration.outcome);
+    const QString refused = QStringLiteral("Hot key %1 for %2 was refused: %3")
+                                .arg(key.description(), notificationName(action), m_refusals[index]);
+    // What another program or the desktop holds is the user's to mend, so it is a warning, given once
+    // however often the key is registered again; the program's own keys and a missing display are not.
+    if (registration.outcome != HotKeyCenter::Outcome::TakenByAnotherProgram)
+        qCInfo(lcModel).noquote() << refused;
+    else if (m_refusals[index] != refusedBefore)
+        qCWarning(lcModel).noquote() << refused;
 }
 
 void MSettings::hotKeyPressed(HotKeyAction action)

@@ -186,6 +186,9 @@ public:
     // combination that is taken stays stored but does nothing.
     const MKHotKey &hotKey(HotKeyAction action) const;
     void setHotKey(HotKeyAction action, const MKHotKey &hotKey);
+    // Why the action's key could not be made a hot key (the desktop or another program holds it); empty
+    // while it works or is not set.
+    QString hotKeyRefusal(HotKeyAction action) const { return m_refusals[size_t(action)]; }
     static QString notificationName(HotKeyAction action);
 
     const MKHotKey &shortcutTabHotKey() const { return hotKey(HotKeyAction::ShortcutTab); }
@@ -278,6 +281,7 @@ private:
 
     std::array<MKHotKey, HotKeyCount> m_hotKeys;
     std::array<quint64, HotKeyCount> m_registrations {}; // hot-key centre ids, 0 when not registered
+    std::array<QString, HotKeyCount> m_refusals;
     quint16 m_clipsSize = 0;
     quint16 m_clipsdDelayTime = 0;
     quint16 m_clipsListWidth = 0;

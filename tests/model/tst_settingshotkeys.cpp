@@ -136,12 +136,20 @@ private slots:
         QCOMPARE(settings().reminderHotKey(), shared);
     }
 
-    void combinationTakenByAnotherProgramIsRefusedSilently()
+    // The key stays stored, the others work, and the refusal is kept for the Hot Keys pane and said once.
+    void combinationTakenByAnotherProgramIsRefusedAndSaidOnce()
     {
         m_center->takeByAnotherProgram(T, CommandOption);
+        QTest::ignoreMessage(QtWarningMsg,
+            "Hot key Ctrl+Alt+T for MKOpenZimroAndAddSnippetFromClipboardNotification was refused: another "
+            "program has it");
         QVERIFY(!m_center->grabbed().contains(FakeHotKeyCenter::Combination(T, CommandOption)));
         QCOMPARE(settings().expansionPairsHotKey().description(), QString("Ctrl+Alt+T"));
         QCOMPARE(m_center->grabbed().size(), MSettings::HotKeyCount - 1);
+        QCOMPARE(settings().hotKeyRefusal(MSettings::HotKeyAction::ExpansionPairs),
+            QString("another program has it"));
+        QVERIFY(settings().hotKeyRefusal(MSettings::HotKeyAction::NoteTab).isEmpty());
+        settings().setExpansionPairsHotKey(settings().expansionPairsHotKey());
     }
 
     void emptyHotKeyIsNotRegistered()

@@ -51,9 +51,14 @@ HotKeyPane::HotKeyPane(Engine &engine, QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, button] { changeHotKey(button); });
         auto *label = new QLabel(title);
         label->setBuddy(button);
+        auto *refusal = new QLabel;
+        refusal->setObjectName(QStringLiteral("hotKeyRefusal%1").arg(row));
+        refusal->setWordWrap(true);
         grid->addWidget(label, row, 0);
         grid->addWidget(button, row, 1);
+        grid->addWidget(refusal, row, 2);
         m_buttons[row] = button;
+        m_refusals[row] = refusal;
     }
     grid->setRowStretch(RowCount, 1);
     grid->setColumnStretch(2, 1);
@@ -68,8 +73,19 @@ int HotKeyPane::tag(int row)
 void HotKeyPane::reloadAllData()
 {
     const MSettings &settings = MSettings::instance();
-    for (int row = 0; row < RowCount; ++row)
+    for (int row = 0; row < RowCount; ++row) {
         m_buttons[row]->setText(settings.hotKey(Rows[row].action).description());
+        showRefusal(row, settings.hotKeyRefusal(Rows[row].action));
+    }
+}
+
+// A key the desktop or another program holds does nothing when pressed; the row says so and why.
+void HotKeyPane::showRefusal(int row, const QString &reason)
+{
+    const QString text = reason.isEmpty() ? QString() : tr("Not available: %1").arg(reason);
+    m_refusals[row]->setText(text);
+    m_refusals[row]->setVisible(!text.isEmpty());
+    m_buttons[row]->setAccessibleDescription(text);
 }
 
 void HotKeyPane::changeHotKey(QPushButton *sender)

@@ -6,12 +6,14 @@
 #include <array>
 
 class Engine;
+class QLabel;
 class QPushButton;
 
 // The Hot Keys pane: the thirteen global hot keys, each a label saying what
 // it does beside a button showing its key. Pressing a button has the engine
 // record the next key pressed anywhere as that hot key; the button shows the
-// new key once the engine announces it (reloadAllData()).
+// new key once the engine announces it (reloadAllData()). A key that could
+// not be made a hot key is marked with the reason beside its button.
 class HotKeyPane : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     void changeHotKey(QPushButton *sender);
 
 private:
+    void showRefusal(int row, const QString &reason);
+
     Engine &m_engine;
     std::array<QPushButton *, RowCount> m_buttons {};
+    std::array<QLabel *, RowCount> m_refusals {};
 };

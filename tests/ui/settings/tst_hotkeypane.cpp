@@ -8,10 +8,12 @@
 #include "model/MSettings.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeCharacterPalette.h"
+#include "platform/fake/FakeHotKeyCenter.h"
 #include "ui/settings/HotKeyPane.h"
 #include "ui/settings/SettingsTabController.h"
 #include "ui/shell/MKMainController.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 class HotKeyPaneTest : public QObject
@@ -107,6 +109,29 @@ private slots:
         QCOMPARE(pane()->button(2)->text(), HotKeyPane::PressNewHotKey);
         NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
         QCOMPARE(pane()->button(2)->text(), recorded.description());
+    }
+
+    // A key another program holds does nothing when pressed: its row says why, to the eye and to a screen
+    // reader, and the log says it once however often the key is set again; a free key clears the mark.
+    void aKeyHeldElsewhereIsMarkedWithItsReason()
+    {
+        const MKHotKey held(QStringLiteral("k"), 40, 0x100000 | 0x80000 | 0x20000);
+        m_fakes->hotKeys->takeByAnotherProgram(40, 0x100000 | 0x80000 | 0x20000);
+        QTest::ignoreMessage(QtWarningMsg,
+            "Hot key Ctrl+Alt+Shift+K for OpenNoteTabNotification was refused: another program has it");
+        MSettings::instance().setNoteTabHotKey(held);
+        MSettings::instance().setNoteTabHotKey(held);
+        NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
+        auto *refusal = pane()->findChild<QLabel *>("hotKeyRefusal2");
+        QVERIFY(refusal->isVisibleTo(pane()));
+        QCOMPARE(refusal->text(), QString("Not available: another program has it"));
+        QCOMPARE(pane()->button(2)->accessibleDescription(), refusal->text());
+        QVERIFY(!pane()->findChild<QLabel *>("hotKeyRefusal1")->isVisibleTo(pane()));
+
+        MSettings::instance().setNoteTabHotKey(MKHotKey(QStringLiteral("n"), 45, 0x40000 | 0x80000));
+        NotificationCenter::defaultCenter().post(Engine::ReloadAllDataNotification);
+        QVERIFY(!refusal->isVisibleTo(pane()));
+        QVERIFY(pane()->button(2)->accessibleDescription().isEmpty());
     }
 
     void theCharacterPaletteOpensThroughThePlatform_data()

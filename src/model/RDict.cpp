@@ -77,5 +77,6 @@ bool RDict::holds(const ReminderNode::Ptr &node) const
 void RDict::setPredicate(const std::optional<SearchPredicate> &predicate)
 {
     m_predicate = predicate;
+    emit predicateChanged();
     posted();
 }

@@ -50,6 +50,8 @@ signals:
     void nodeChanged(const ReminderNode *parent, int row);
     void treeAboutToBeReset();
     void treeReset();
+    // The search field handed over another predicate.
+    void predicateChanged();
 
 private:
     const ReminderNodeList &siblingsOf(const ReminderNode::Ptr &parent) const;

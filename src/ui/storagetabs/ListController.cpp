@@ -36,6 +36,17 @@ bool holdsReminder(const ReminderNode::Ptr &list, const QString &uid)
     });
 }
 
+// Before any search (no predicate yet) every reminder shows, as every shortcut does.
+bool accepted(const std::optional<SearchPredicate> &predicate, const ReminderNode::Ptr &node)
+{
+    const Reminder *reminder = node ? node->representedObject()->reminder() : nullptr;
+    if (!predicate || !reminder)
+        return true;
+    return predicate->evaluate([reminder](SearchPredicate::Field field) {
+        return field == SearchPredicate::Field::Name ? reminder->title : reminder->notes;
+    });
+}
+
 } // namespace
 
 ListController::ListController(RDict &tree, EKReminderStoreHolder &holder, QListView &listTable,
@@ -54,6 +65,9 @@ ListController::ListController(RDict &tree, EKReminderStoreHolder &holder, QList
     connect(m_reminderTable.selectionModel(), &QItemSelectionModel::currentChanged, this,
         &ListController::reminderClicked);
     connect(&m_model, &ReminderTreeModel::remindersDropped, this, &ListController::moveReminders);
+    connect(&tree, &RDict::predicateChanged, this, &ListController::applyPredicate);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &ListController::applyPredicate);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &ListController::applyPredicate);
     connect(&holder, &EKReminderStoreHolder::remindersFetched, this, &ListController::build);
     if (holder.hasFetched())
         build(holder.snapshot());
@@ -104,7 +118,17 @@ void ListController::listChosen()
 {
     // Only while there are no lists is none chosen, and the reminder table's root then shows nothing.
     m_reminderTable.setRootIndex(m_listTable.selectionModel()->currentIndex());
+    applyPredicate();
     reminderClicked();
+}
+
+void ListController::applyPredicate()
+{
+    const QModelIndex shown = m_reminderTable.rootIndex();
+    for (int row = 0; row < m_model.rowCount(shown); ++row) {
+        const bool hidden = !accepted(m_tree.predicate(), m_model.nodeAt(m_model.index(row, 0, shown)));
+        m_reminderTable.setRowHidden(row, hidden);
+    }
 }
 
 ReminderNode::Ptr ListController::selectedList() const

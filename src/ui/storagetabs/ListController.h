@@ -11,7 +11,8 @@ class QListView;
 // The Reminders tab's two lists: the reminder lists, and the open reminders
 // of the list chosen there. Every fetch of the store rebuilds the tree from
 // its answer in one go; adding, removing and dragging write to the store at
-// once and change the tree row by row. It is the door through which the
+// once and change the tree row by row. The search predicate the tree holds
+// hides the reminders it does not accept, by title or notes. It is the door through which the
 // new-reminder hot key and the selection popup add reminders.
 class ListController : public QObject
 {
@@ -64,6 +65,8 @@ private:
     void build(const ReminderSnapshot &snapshot);
     void select(QListView &table, const QModelIndex &index);
     void listChosen();
+    // Hides the shown list's reminders that the search predicate does not accept.
+    void applyPredicate();
     void moveReminders(const ReminderNodeList &reminders, const ReminderNode::Ptr &list);
     void saveNewReminder(const QString &title, const QString &notes);
     // Tells the user that the store refused; false then.

@@ -48,6 +48,18 @@ class ListControllerTest : public QObject
         return titles;
     }
 
+    // The titles of the rows the table shows, hidden ones left out.
+    static QStringList shownRows(const QListView *table)
+    {
+        QStringList titles;
+        const QAbstractItemModel *model = table->model();
+        for (int row = 0; row < model->rowCount(table->rootIndex()); ++row) {
+            if (!table->isRowHidden(row))
+                titles << model->index(row, 0, table->rootIndex()).data().toString();
+        }
+        return titles;
+    }
+
     void fetched()
     {
         QSignalSpy answered(m_holder.get(), &EKReminderStoreHolder::remindersFetched);
@@ -126,6 +138,48 @@ private slots:
         QCOMPARE(rows(reminders()), QStringList({ "Call" }));
         chooseList(0);
         QCOMPARE(rows(reminders()), QStringList({ "Mail" }));
+    }
+
+    // The search field's predicate hides the reminders it does not accept, in the list shown, in a list
+    // chosen later and among reminders another program adds; the empty search shows them all again.
+    void theSearchHidesTheRemindersItDoesNotAccept_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("title or notes")
+            << int(SearchPredicate::Fields::NameOrExpansion) << QStringList { "Call Bob", "Buy milk" };
+        QTest::newRow("title only") << int(SearchPredicate::Fields::Name) << QStringList { "Buy milk" };
+        QTest::newRow("notes only") << int(SearchPredicate::Fields::Expansion) << QStringList { "Call Bob" };
+    }
+
+    void theSearchHidesTheRemindersItDoesNotAccept()
+    {
+        QFETCH(int, fields);
+        QFETCH(QStringList, shown);
+        const QString home = store().addList("Home");
+        store().addReminder(home, "Buy milk");
+        store().addReminder(home, "Call Bob").notes = "Ask about the MILK";
+        store().addReminder(home, "Pay rent");
+        const QString work = store().addList("Work");
+        store().addReminder(work, "Milk the budget");
+        store().addReminder(work, "Mail");
+        openPage();
+        chooseList(1);
+        m_tree->setPredicate(SearchPredicate::contains("milk", SearchPredicate::Fields(fields)));
+        QCOMPARE(shownRows(reminders()), shown);
+        Reminder added;
+        added.listId = home;
+        added.title = "Mend the milk jug";
+        QVERIFY(store().saveReminder(added).ok());
+        QTRY_COMPARE(rows(reminders()).size(), 4);
+        QCOMPARE(shownRows(reminders()).contains("Mend the milk jug"),
+            SearchPredicate::Fields(fields) != SearchPredicate::Fields::Expansion);
+        chooseList(0);
+        QCOMPARE(shownRows(reminders()).contains("Mail"), false);
+        m_tree->setPredicate(SearchPredicate::noFilter());
+        QCOMPARE(shownRows(reminders()), rows(reminders()));
+        chooseList(1);
+        QCOMPARE(shownRows(reminders()), rows(reminders()));
     }
 
     void addingWithoutAListMakesTheListThenTheReminder()

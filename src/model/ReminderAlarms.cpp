@@ -41,12 +41,7 @@ ReminderAlarms::ReminderAlarms(EKReminderStoreHolder &holder, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReminderAlarms::checkAlarms);
-    connect(
-        &holder, &EKReminderStoreHolder::remindersFetched, this, [this](const ReminderSnapshot &snapshot) {
-            m_open = snapshot.reminders;
-            m_open.removeIf([](const Reminder &reminder) { return reminder.completed; });
-            checkAlarms();
-        });
+    connect(&holder, &EKReminderStoreHolder::remindersFetched, this, &ReminderAlarms::takeOpen);
     connect(&Platform::get<PositionSource>(), &PositionSource::positionChanged, this,
         &ReminderAlarms::positionChanged);
     connect(
@@ -66,6 +61,19 @@ bool ReminderAlarms::enabled() const
     return IOSMenuSettingsHolder::commonHolder().remindersEnabled();
 }
 
+void ReminderAlarms::takeOpen(const ReminderSnapshot &snapshot)
+{
+    m_open = snapshot.reminders;
+    m_open.removeIf([](const Reminder &reminder) { return reminder.completed; });
+    QSet<QString> recorded;
+    for (const Reminder &reminder : std::as_const(m_open)) {
+        for (qsizetype i = 0; !reminder.writable && i < reminder.alarms.size(); ++i)
+            recorded.insert(keyOf(reminder, i));
+    }
+    m_record.keepOnly(recorded);
+    checkAlarms();
+}
+
 QString ReminderAlarms::keyOf(const Reminder &reminder, qsizetype alarm)
 {
     return reminder.listId + QLatin1Char('/') + reminder.uid + QLatin1Char('#') + QString::number(alarm);
@@ -73,9 +81,13 @@ QString ReminderAlarms::keyOf(const Reminder &reminder, qsizetype alarm)
 
 QDateTime ReminderAlarms::acknowledged(const Reminder &reminder, qsizetype alarm) const
 {
-    const QDateTime stored = reminder.alarms.at(alarm).acknowledged.value_or(QDateTime());
-    const QDateTime shown = m_shownThisRun.value(keyOf(reminder, alarm));
-    return stored.isValid() && (!shown.isValid() || stored > shown) ? stored : shown;
+    const QString key = keyOf(reminder, alarm);
+    QDateTime latest = reminder.alarms.at(alarm).acknowledged.value_or(QDateTime());
+    for (const QDateTime &shown : { m_record.shown(key), m_shownThisRun.value(key) }) {
+        if (shown.isValid() && (!latest.isValid() || shown > latest))
+            latest = shown;
+    }
+    return latest;
 }
 
 void ReminderAlarms::checkAlarms()
@@ -157,9 +169,11 @@ void ReminderAlarms::fire(const QList<Due> &due, const QDateTime &now)
 void ReminderAlarms::acknowledge(const Due &due, const QDateTime &now)
 {
     m_shownThisRun.insert(keyOf(due.reminder, due.alarm), now);
-    // An item the store cannot write back whole is left as it is: its alarm fires again at the next start.
-    if (!due.reminder.writable)
+    // An item the store cannot write back whole is left as it is; the program's own record keeps the time.
+    if (!due.reminder.writable) {
+        m_record.setShown(keyOf(due.reminder, due.alarm), now);
         return;
+    }
     Reminder shown = due.reminder;
     shown.alarms[due.alarm].acknowledged = now;
     const Result<void> saved = m_holder.essStore().saveReminder(shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ShownAlarmRecord.h"
 #include "platform/ReminderStore.h"
 
 #include <QHash>
@@ -13,7 +14,8 @@ class EKReminderStoreHolder;
 // reminders are switched on. A date alarm fires at its time (each time a
 // recurrence rule gives, for a repeating reminder); a place alarm when the
 // computer's position crosses its radius, inward for arriving, outward for
-// leaving. A fired alarm is marked acknowledged in the store, so it fires
+// leaving. A fired alarm is marked acknowledged in the store, or in the
+// program's own record for an item the store cannot write back, so it fires
 // once, across restarts too; alarms missed while the program was not running
 // fire at the first look, and more than a few at once make one notice with
 // their count. One timer is aimed at the next alarm and looks again every
@@ -48,11 +50,13 @@ private:
     };
 
     static QString keyOf(const Reminder &reminder, qsizetype alarm);
-    // When the alarm was last shown: in the store, or in this run.
+    // When the alarm was last shown: in the store, in the record, or in this run.
     QDateTime acknowledged(const Reminder &reminder, qsizetype alarm) const;
     QList<Due> dueAlarms(const QDateTime &now) const;
     void fire(const QList<Due> &due, const QDateTime &now);
     void acknowledge(const Due &due, const QDateTime &now);
+    // Takes the open reminders of a fetch; the record forgets the alarms of the others.
+    void takeOpen(const ReminderSnapshot &snapshot);
     void positionChanged(const GeoPoint &position);
     // Runs the position source while a place alarm waits.
     void followPlaces();
@@ -61,6 +65,7 @@ private:
     EKReminderStoreHolder &m_holder;
     QList<Reminder> m_open;
     QHash<QString, QDateTime> m_shownThisRun;
+    ShownAlarmRecord m_record;
     // Whether the computer was inside each place alarm's radius at the last position.
     QHash<QString, bool> m_inside;
     QHash<quint32, QString> m_noticeUids;

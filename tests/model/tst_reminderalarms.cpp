@@ -1,5 +1,8 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "foundation/AppFolders.h"
+#include "foundation/OrderedDict.h"
+#include "foundation/PropertyList.h"
 #include "model/EKReminderStoreHolder.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/ReminderAlarms.h"
@@ -8,6 +11,7 @@
 #include "platform/fake/FakePositionSource.h"
 #include "platform/fake/FakeReminderStore.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 namespace {
@@ -203,6 +207,15 @@ private slots:
         passSeconds(10);
         QCOMPARE(shownTitles(), QStringList({ "Foreign" }));
         QVERIFY(!store().reminders().first().alarms.first().acknowledged);
+        // The program's own record keeps it shown across a restart, until the item is gone.
+        startProgram();
+        passSeconds(10);
+        QCOMPARE(shownTitles(), QStringList({ "Foreign" }));
+        const QString record = QDir(AppFolders::applicationSupport()).filePath(ShownAlarmRecord::FileName);
+        QVERIFY(PropertyList::readFile(record).value.value<OrderedDict>().size() == 1);
+        QVERIFY(store().removeReminder(store().reminders().first()).ok());
+        m_holder->fetchReminders();
+        QTRY_VERIFY(PropertyList::readFile(record).value.value<OrderedDict>().isEmpty());
     }
 
     void aTrackCrossingTheRadiusFiresArrivingAndLeaving()

@@ -97,9 +97,11 @@ std::optional<QDateTime> optionalTime(const QDateTime &time)
 // it gives the values.
 QStringList lineShapes(const QByteArray &text)
 {
+    // Made once: compiled for each file, it took about a third of the time of a fetch.
+    static const QRegularExpression continuation(QStringLiteral("\n[ \t]"));
     QString unfolded = QString::fromUtf8(text);
     unfolded.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    unfolded.replace(QRegularExpression(QStringLiteral("\n[ \t]")), QString());
+    unfolded.replace(continuation, QString());
     QStringList shapes;
     for (const QString &line : unfolded.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QStringList parts;

@@ -394,8 +394,7 @@ void ReminderEditor::dropLookup()
 {
     if (!m_lookup)
         return;
-    m_lookup->disconnect(this);
-    m_lookup->disconnect(m_locationStatus);
+    m_lookup->disconnect();
     m_lookup->abort();
     m_lookup->deleteLater();
     m_lookup = nullptr;

@@ -36,7 +36,9 @@ endforeach()
 # A field's answer about a Return or Tab is waited for only briefly, as the
 # key path must be; a loaded machine makes it come too late.
 set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst_returntab_e2e
-  PROPERTIES RUN_SERIAL TRUE)
+  tst_realapps_terminals_e2e PROPERTIES RUN_SERIAL TRUE)
 # Twenty sentences at each of five speeds in two toolkits, and at three in a
 # terminal, take three minutes, more on a busy machine.
 set_tests_properties(tst_sentences_e2e PROPERTIES TIMEOUT 900)
+# Desktop applications start slowly on a busy machine, and each sentence runs at three speeds in each.
+set_tests_properties(tst_realapps_terminals_e2e PROPERTIES TIMEOUT 600)

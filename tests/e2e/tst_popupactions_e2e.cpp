@@ -101,7 +101,14 @@ class PopupActionsE2ETest : public QObject
             return false;
         DesktopTools::xdotool({ "windowmove", "--sync", m_target->windowId(), "200", "300" });
         DesktopTools::xdotool({ "windowraise", m_target->windowId() });
-        return enter(text) && m_target->waitForText(field, text);
+        // A busy machine now and then loses a typed key: the text is typed again rather than the test
+        // failing before it reaches the popup.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (enter(text) && m_target->waitForText(field, text))
+                return true;
+            m_target->clear(field);
+        }
+        return false;
     }
 
     // Puts the text into the focused field. xdotool types a character outside ASCII by remapping a spare

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -97,16 +98,28 @@ double mib(std::optional<qint64> kib)
     return kib ? double(*kib) / 1024 : 0;
 }
 
-// How often the threads of the process have been put to sleep and woken so far, all together.
-qint64 wakeUps(qint64 pid)
+// How often each thread of the process has been put to sleep and woken so far, by thread id.
+QHash<QString, qint64> wakeUps(qint64 pid)
 {
-    qint64 switches = 0;
+    QHash<QString, qint64> switches;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        switches += statusField(pid, "voluntary_ctxt_switches", task).value_or(0)
-            + statusField(pid, "nonvoluntary_ctxt_switches", task).value_or(0);
+        switches.insert(task,
+            statusField(pid, "voluntary_ctxt_switches", task).value_or(0)
+                + statusField(pid, "nonvoluntary_ctxt_switches", task).value_or(0));
     }
     return switches;
+}
+
+// The wake-ups between two counts, of the threads there at the end (one started meanwhile counted from
+// nothing). A thread that ended meanwhile (a pool's idle thread expiring) is left out: its count went
+// with it, and subtracting it made the figure negative.
+qint64 wakeUpsBetween(const QHash<QString, qint64> &before, const QHash<QString, qint64> &after)
+{
+    qint64 woken = 0;
+    for (auto thread = after.cbegin(); thread != after.cend(); ++thread)
+        woken += thread.value() - before.value(thread.key(), 0);
+    return woken;
 }
 
 // The program as the benchmarks start it, with its error output gathered.
@@ -195,9 +208,10 @@ void BM_InUse(benchmark::State &state)
         state.counters["rss_copies_MiB"] = mib(statusField(program.pid(), "VmRSS"));
         // Whatever the last copy set going (the archive written, the clip index refreshed) ends first.
         QThread::msleep(SettleMs);
-        const qint64 before = wakeUps(program.pid());
+        const QHash<QString, qint64> before = wakeUps(program.pid());
         QThread::msleep(IdleMs);
-        state.counters["wakeups_per_min"] = double(wakeUps(program.pid()) - before) * 60'000 / IdleMs;
+        state.counters["wakeups_per_min"]
+            = double(wakeUpsBetween(before, wakeUps(program.pid()))) * 60'000 / IdleMs;
         state.counters["rss_idle_MiB"] = mib(statusField(program.pid(), "VmRSS"));
         state.SetIterationTime(1);
     }

@@ -1,7 +1,9 @@
 #include "KeyedUnarchiver.h"
 
+#include "foundation/BinaryPlistReader.h"
 #include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/KeyedArchiver.h"
+#include "foundation/PlistShapeCheck.h"
 #include "foundation/PropertyList.h"
 
 #include <cmath>
@@ -73,16 +75,19 @@ constexpr double LatestMSecs = 1e15;
 
 } // namespace
 
-KeyedUnarchiver::KeyedUnarchiver(const QVariantList &objects)
-    : m_objects(objects)
-    , m_states(objects.size(), State::NotDecoded)
-    , m_decoded(objects.size())
-    , m_expanded(objects.size())
-    , m_valueLimit(ValueAllowance + ValuesPerObject * quint64(objects.size()))
+KeyedUnarchiver::KeyedUnarchiver(qsizetype objectCount, ObjectAt objectAt)
+    : m_objectCount(objectCount)
+    , m_objectAt(std::move(objectAt))
+    , m_states(objectCount, State::NotDecoded)
+    , m_decoded(objectCount)
+    , m_expanded(objectCount)
+    , m_valueLimit(ValueAllowance + ValuesPerObject * quint64(objectCount))
 { }
 
 Result<QVariant> KeyedUnarchiver::unarchiveObject(const QByteArray &data)
 {
+    if (BinaryPlistReader::open(data))
+        return unarchiveBinary(data);
     const auto read = PropertyList::fromData(data);
     if (!read.ok())
         return Result<QVariant>::failure(QStringLiteral("the archive is unreadable: %1").arg(read.error));
@@ -95,21 +100,74 @@ Result<QVariant> KeyedUnarchiver::unarchiveObject(const QByteArray &data)
 Result<QVariant> KeyedUnarchiver::unarchiveObject(const OrderedDict &archive)
 {
     const QVariant objects = archive.value(KeyedArchiver::ObjectsKey);
-    const QVariant top = archive.value(KeyedArchiver::TopKey);
     if (archive.value(KeyedArchiver::ArchiverKey) != KeyedArchiver::ArchiverName
-        || objects.typeId() != QMetaType::QVariantList || !as<OrderedDict>(top))
+        || objects.typeId() != QMetaType::QVariantList)
         return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+    const QVariantList table = objects.toList();
+    return unarchiveRoot(archive, table.size(), [table](qsizetype index) { return table.at(index); });
+}
+
+// Reads the top dictionary with everything in it but the object table, whose objects are read when
+// the decoding reaches them.
+Result<QVariant> KeyedUnarchiver::unarchiveBinary(const QByteArray &data)
+{
+    if (auto error = PlistShapeCheck::error(data, PropertyList::MaximumDepth))
+        return Result<QVariant>::failure(QStringLiteral("the archive is unreadable: %1").arg(*error));
+    const std::optional<BinaryPlistReader> reader = BinaryPlistReader::open(data);
+    const auto top = reader->references(reader->topObject());
+    if (!top || !top->isDictionary)
+        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+    OrderedDict archive;
+    std::optional<BinaryPlistReader::References> table;
+    for (qsizetype i = 0; i < qsizetype(top->keyCount); ++i) {
+        const Result<QVariant> key = reader->value(top->objects.at(i));
+        if (!key)
+            return key;
+        const quint64 value = top->objects.at(qsizetype(top->keyCount) + i);
+        if (key->toString() == KeyedArchiver::ObjectsKey) {
+            table = reader->references(value);
+            continue;
+        }
+        const Result<QVariant> read = reader->value(value);
+        if (!read)
+            return read;
+        archive.insert(key->toString(), *read);
+    }
+    if (archive.value(KeyedArchiver::ArchiverKey) != KeyedArchiver::ArchiverName || !table
+        || !table->isContainer || table->isDictionary)
+        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+    const QList<quint64> objects = table->objects;
+    return unarchiveRoot(archive, objects.size(),
+        [reader = *reader, objects](qsizetype index) { return reader.value(objects.at(index)); });
+}
+
+Result<QVariant> KeyedUnarchiver::unarchiveRoot(
+    const OrderedDict &archive, qsizetype objectCount, ObjectAt objectAt)
+{
+    const QVariant top = archive.value(KeyedArchiver::TopKey);
     const OrderedDict *topFields = as<OrderedDict>(top);
+    if (!topFields)
+        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
     if (topFields->value(KeyedArchiver::RootKey).metaType() != QMetaType::fromType<PlistUid>())
         return Result<QVariant>::failure(QStringLiteral("the archive has no root object"));
 
-    KeyedUnarchiver unarchiver(objects.toList());
+    KeyedUnarchiver unarchiver(objectCount, std::move(objectAt));
     unarchiver.m_fields = topFields;
     unarchiver.m_className = KeyedArchiver::TopKey;
     QVariant root = unarchiver.decodeObject(KeyedArchiver::RootKey);
     if (unarchiver.failed())
         return Result<QVariant>::failure(unarchiver.m_error);
     return root;
+}
+
+QVariant KeyedUnarchiver::object(qsizetype index)
+{
+    Result<QVariant> read = m_objectAt(index);
+    if (!read) {
+        fail(QStringLiteral("the archive is unreadable: %1").arg(read.error()));
+        return {};
+    }
+    return std::move(read).value();
 }
 
 bool KeyedUnarchiver::containsValueForKey(const QString &key) const
@@ -144,9 +202,9 @@ QString KeyedUnarchiver::decodeStringToParse(const QString &key)
 {
     const QVariant field = m_fields->value(key);
     const PlistUid *uid = as<PlistUid>(field);
-    const qsizetype at = uid && uid->value < quint64(m_objects.size()) ? qsizetype(uid->value) : 0;
-    const QString *text
-        = at > 0 && m_states.at(at) == State::NotDecoded ? as<QString>(m_objects.at(at)) : nullptr;
+    const qsizetype at = uid && uid->value < quint64(m_objectCount) ? qsizetype(uid->value) : 0;
+    const QVariant object = at > 0 && m_states.at(at) == State::NotDecoded ? this->object(at) : QVariant();
+    const QString *text = as<QString>(object);
     if (failed() || !text)
         return decodeString(key);
     count(1);
@@ -170,8 +228,8 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
     const quint64 index = uid->value;
     if (failed() || index == 0) // 0 is "$null"
         return {};
-    if (index >= quint64(m_objects.size())) {
-        fail(QStringLiteral("the archive refers to object %1 of only %2").arg(index).arg(m_objects.size()));
+    if (index >= quint64(m_objectCount)) {
+        fail(QStringLiteral("the archive refers to object %1 of only %2").arg(index).arg(m_objectCount));
         return {};
     }
     const qsizetype at = qsizetype(index);
@@ -183,7 +241,9 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
         fail(QStringLiteral("object %1 of the archive contains itself").arg(index));
         return {};
     }
-    const QVariant &object = m_objects.at(at);
+    const QVariant object = this->object(at);
+    if (failed())
+        return {};
     const OrderedDict *fields = as<OrderedDict>(object);
     if (!fields) {
         if (!isPlainValue(object)) {
@@ -214,11 +274,12 @@ QVariant KeyedUnarchiver::decodeArchivedObject(quint64 index, const OrderedDict 
 {
     const QVariant classReference = fields.value(KeyedArchiver::ClassKey);
     const PlistUid *classUid = as<PlistUid>(classReference);
-    if (!classUid || classUid->value == 0 || classUid->value >= quint64(m_objects.size())) {
+    if (!classUid || classUid->value == 0 || classUid->value >= quint64(m_objectCount)) {
         fail(QStringLiteral("object %1 of the archive has no valid class").arg(index));
         return {};
     }
-    const OrderedDict *classEntry = as<OrderedDict>(m_objects.at(qsizetype(classUid->value)));
+    const QVariant classObject = object(qsizetype(classUid->value));
+    const OrderedDict *classEntry = as<OrderedDict>(classObject);
     const QVariant name = classEntry ? classEntry->value(KeyedArchiver::ClassNameKey) : QVariant();
     const QString *className = as<QString>(name);
     if (!className) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // Reads a keyed archive written by KeyedArchiver (or any archiver of that
 // layout) back into values. Arrays become QVariantList, dictionaries
@@ -30,7 +31,8 @@ public:
     static inline const QString MutableArrayClass = QStringLiteral("NSMutableArray");
     static inline const QString MutableDictionaryClass = QStringLiteral("NSMutableDictionary");
 
-    // From XML or binary property-list bytes.
+    // From XML or binary property-list bytes. The objects of a binary one are read from its bytes one
+    // at a time as they are decoded, so a large archive never stands as a tree of values as well.
     static Result<QVariant> unarchiveObject(const QByteArray &data);
     // From the archive's property list.
     static Result<QVariant> unarchiveObject(const OrderedDict &archive);
@@ -68,7 +70,15 @@ public:
 private:
     enum class State { NotDecoded, Decoding, Decoded };
 
-    explicit KeyedUnarchiver(const QVariantList &objects);
+    // The object of the archive's object table at an index below the table's size.
+    using ObjectAt = std::function<Result<QVariant>(qsizetype)>;
+
+    KeyedUnarchiver(qsizetype objectCount, ObjectAt objectAt);
+    // Decodes the root of an archive whose top dictionary is given, with the objects its table holds.
+    static Result<QVariant> unarchiveRoot(const OrderedDict &top, qsizetype objectCount, ObjectAt objectAt);
+    static Result<QVariant> unarchiveBinary(const QByteArray &data);
+    // The object at the index, or an empty value after a failure to read it.
+    QVariant object(qsizetype index);
 
     QVariant decodeReference(const QVariant &reference);
     QVariant decodeArchivedObject(quint64 index, const OrderedDict &fields);
@@ -78,7 +88,8 @@ private:
     // Adds the values of a decoded field to the object being decoded.
     void count(quint64 values);
 
-    QVariantList m_objects;
+    qsizetype m_objectCount;
+    ObjectAt m_objectAt;
     QList<State> m_states;
     QList<QVariant> m_decoded;
     QList<quint64> m_expanded; // the values each decoded object counts, shared parts counted again

@@ -1,5 +1,7 @@
 #include "PlistShapeCheck.h"
 
+#include "foundation/BinaryPlistReader.h"
+
 #include <QList>
 #include <algorithm>
 #include <iterator>
@@ -72,81 +74,22 @@ class BinaryLayout
 {
 public:
     explicit BinaryLayout(const QByteArray &bytes)
-        : m_data(reinterpret_cast<const uchar *>(bytes.constData()))
+        : m_reader(BinaryPlistReader::open(bytes))
         , m_size(quint64(bytes.size()))
     { }
 
     std::optional<QString> error(int maximumDepth)
     {
-        if (!readTrailer())
+        if (!m_reader)
             return QStringLiteral("the binary property list has a damaged trailer");
+        m_objectCount = m_reader->objectCount();
         return walkError(maximumDepth);
     }
 
 private:
-    static constexpr quint64 TrailerSize = 32;
     // A file whose objects are each referred to once expands to fewer objects
     // than it has bytes; more than this is the work of shared containers.
     quint64 expansionLimit() const { return 2 * m_size + 1024; }
-
-    quint64 readNumber(quint64 pos, int width) const
-    {
-        quint64 value = 0;
-        for (int i = 0; i < width; ++i)
-            value = (value << 8) | m_data[pos + i];
-        return value;
-    }
-
-    bool readTrailer()
-    {
-        if (m_size < quint64(BinaryMagic.size()) + TrailerSize)
-            return false;
-        const quint64 trailer = m_size - TrailerSize;
-        m_offsetWidth = m_data[trailer + 6];
-        m_refWidth = m_data[trailer + 7];
-        m_objectCount = readNumber(trailer + 8, 8);
-        m_top = readNumber(trailer + 16, 8);
-        m_offsetTable = readNumber(trailer + 24, 8);
-        return m_offsetWidth >= 1 && m_offsetWidth <= 8 && m_refWidth >= 1 && m_refWidth <= 8
-            && m_objectCount > 0 && m_top < m_objectCount && m_offsetTable >= quint64(BinaryMagic.size())
-            && m_offsetTable <= trailer && m_objectCount <= (trailer - m_offsetTable) / m_offsetWidth;
-    }
-
-    struct Object
-    {
-        bool isContainer = false;
-        QList<quint64> children;
-        quint64 keyCount = 0; // a dictionary's children are its keys, then its values
-    };
-
-    // The type of an object, how many elements (characters, references) it
-    // has, and where they start; nullopt when the object lies outside the file.
-    struct Header
-    {
-        int type = 0;
-        quint64 count = 0;
-        quint64 start = 0;
-    };
-    std::optional<Header> header(quint64 index) const
-    {
-        const quint64 offset = readNumber(m_offsetTable + index * m_offsetWidth, m_offsetWidth);
-        if (offset >= m_offsetTable)
-            return std::nullopt;
-        const uchar marker = m_data[offset];
-        Header result { marker >> 4, quint64(marker & 0x0F), offset + 1 };
-        const bool sized = (result.type >= 0x4 && result.type <= 0x6) || result.type >= 0xA;
-        if (result.count == 0x0F && sized) {
-            const quint64 pos = result.start;
-            if (pos >= m_offsetTable || (m_data[pos] & 0xF0) != 0x10 || (m_data[pos] & 0x0F) > 3)
-                return std::nullopt;
-            const int width = 1 << (m_data[pos] & 0x0F);
-            if (pos + 1 + width > m_offsetTable)
-                return std::nullopt;
-            result.count = readNumber(pos + 1, width);
-            result.start = pos + 1 + width;
-        }
-        return result;
-    }
 
     // libplist aborts the program on a dictionary key that holds a NUL character.
     bool keyHoldsNul(quint64 index)
@@ -154,42 +97,12 @@ private:
         if (m_keyChecked.at(qsizetype(index)))
             return false;
         m_keyChecked[qsizetype(index)] = true;
-        const auto found = header(index);
-        if (!found || (found->type != 0x5 && found->type != 0x6))
+        // A container is no key the parser takes, and reading it before the walk has ended could loop.
+        const auto references = m_reader->references(index);
+        if (!references || references->isContainer)
             return false;
-        const int width = found->type == 0x6 ? 2 : 1;
-        if (found->count > (m_offsetTable - found->start) / width)
-            return false; // lies outside the objects: the parser rejects it
-        for (quint64 i = 0; i < found->count; ++i) {
-            if (readNumber(found->start + i * width, width) == 0)
-                return true;
-        }
-        return false;
-    }
-
-    // An object with the objects it refers to; nullopt when they lie outside the file.
-    std::optional<Object> object(quint64 index) const
-    {
-        const auto found = header(index);
-        if (!found)
-            return std::nullopt;
-        const int type = found->type;
-        if (type != 0xA && type != 0xC && type != 0xD)
-            return Object();
-        const quint64 count = found->count;
-        const quint64 pos = found->start;
-        const quint64 refs = type == 0xD ? 2 * count : count;
-        if (count > m_offsetTable || refs > (m_offsetTable - pos) / m_refWidth)
-            return std::nullopt;
-        Object result { true, {}, type == 0xD ? count : 0 };
-        result.children.reserve(qsizetype(refs));
-        for (quint64 i = 0; i < refs; ++i) {
-            const quint64 child = readNumber(pos + i * m_refWidth, m_refWidth);
-            if (child >= m_objectCount)
-                return std::nullopt;
-            result.children.append(child);
-        }
-        return result;
+        const Result<QVariant> key = m_reader->value(index);
+        return key && key->typeId() == QMetaType::QString && key->toString().contains(QChar(0));
     }
 
     enum : int { Unvisited = -2, InProgress = -1 };
@@ -211,7 +124,7 @@ private:
         m_height = QList<int>(qsizetype(m_objectCount), Unvisited);
         m_expanded = QList<quint64>(qsizetype(m_objectCount), 1);
         m_keyChecked = QList<bool>(qsizetype(m_objectCount), false);
-        if (auto failed = visit(m_top, maximumDepth))
+        if (auto failed = visit(m_reader->topObject(), maximumDepth))
             return failed;
         while (!m_stack.isEmpty()) {
             Frame &frame = m_stack.last();
@@ -242,7 +155,7 @@ private:
     // Pushes a container, or notes a scalar's height of zero.
     std::optional<QString> visit(quint64 index, int maximumDepth)
     {
-        auto found = object(index);
+        auto found = m_reader->references(index);
         if (!found)
             return QStringLiteral("the binary property list refers outside itself");
         if (!found->isContainer) {
@@ -250,13 +163,13 @@ private:
             return std::nullopt;
         }
         for (quint64 key = 0; key < found->keyCount; ++key) {
-            if (keyHoldsNul(found->children.at(qsizetype(key))))
+            if (keyHoldsNul(found->objects.at(qsizetype(key))))
                 return QStringLiteral("the binary property list has a dictionary key with a NUL character");
         }
         if (m_stack.size() >= maximumDepth)
             return tooDeep(maximumDepth);
         m_height[qsizetype(index)] = InProgress;
-        m_stack.append({ index, std::move(found->children) });
+        m_stack.append({ index, std::move(found->objects) });
         return std::nullopt;
     }
 
@@ -276,13 +189,9 @@ private:
         return std::nullopt;
     }
 
-    const uchar *m_data;
+    std::optional<BinaryPlistReader> m_reader;
     quint64 m_size;
-    int m_offsetWidth = 0;
-    int m_refWidth = 0;
     quint64 m_objectCount = 0;
-    quint64 m_top = 0;
-    quint64 m_offsetTable = 0;
     QList<int> m_height;
     QList<quint64> m_expanded;
     QList<bool> m_keyChecked;

@@ -44,6 +44,31 @@ private slots:
         QVERIFY(ledger.take(55, true, m_start));
     }
 
+    // A key the user typed just before ours reaches the server, and so the monitor, first: though ours
+    // has its code, it is the user's, and ours is recognised after it.
+    void userKeyBeforeOursWithItsCodeIsTheUsers()
+    {
+        SyntheticKeyLedger ledger;
+        ledger.startListening();
+        ledger.add(22, true, m_start);
+        ledger.add(28, true, m_start);
+        QVERIFY(!ledger.take(28, true, m_start));
+        QVERIFY(ledger.take(22, true, m_start));
+        QVERIFY(ledger.take(28, true, m_start));
+        QVERIFY(!ledger.take(28, true, m_start));
+    }
+
+    // The server drops the release of a key that is up already; the events after it are still ours.
+    void droppedReleaseIsPassedOver()
+    {
+        SyntheticKeyLedger ledger;
+        ledger.startListening();
+        ledger.add(50, false, m_start);
+        ledger.add(38, true, m_start);
+        QVERIFY(ledger.take(38, true, m_start));
+        QCOMPARE(ledger.size(), std::size_t(0));
+    }
+
     // Without a monitor nothing comes back, so nothing is kept to match a
     // key the user types once a monitor starts.
     void nothingIsKeptWithoutListener()

@@ -29,14 +29,20 @@ void SyntheticKeyLedger::add(std::uint8_t keycode, bool press, Clock::time_point
     m_entries.push_back({ keycode, press, now });
 }
 
+// Our events come back in the order they were faked, so only the oldest entry can match: a user's key
+// with the code of one of ours, reported before them (it reached the server first), is the user's. A
+// release of a key that was up already never comes back, so releases that do not match are passed over,
+// and dropped once an event after them matches.
 bool SyntheticKeyLedger::take(std::uint8_t keycode, bool press, Clock::time_point now)
 {
     dropOlderThan(now - MaxAge);
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-        [&](const Entry &entry) { return entry.keycode == keycode && entry.press == press; });
-    if (found == m_entries.end())
+    const auto matches = [&](const Entry &entry) { return entry.keycode == keycode && entry.press == press; };
+    auto entry = m_entries.begin();
+    while (entry != m_entries.end() && !matches(*entry) && !entry->press)
+        ++entry;
+    if (entry == m_entries.end() || !matches(*entry))
         return false;
-    m_entries.erase(found);
+    m_entries.erase(m_entries.begin(), entry + 1);
     return true;
 }
 

@@ -8,7 +8,7 @@
 //
 // X reports a faked key to every listener like a typed one. KeySender writes
 // each event it fakes here, and InputMonitor, when the X server reports a key
-// event, takes the oldest matching entry and so knows the event is ours. Only
+// event, takes the oldest entry if it matches and so knows the event is ours. Only
 // while a monitor listens are entries kept; an entry that never comes back
 // (none should) is dropped after a few seconds, so it cannot mark a key the
 // user types much later.

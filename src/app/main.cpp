@@ -1,7 +1,6 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/PrivateFiles.h"
-#include "model/StorageRegistry.h"
 #include "platform/Platform.h"
 #include "ui/shell/CommandLine.h"
 #include "ui/shell/MKMainController.h"
@@ -72,9 +71,6 @@ int main(int argc, char *argv[])
     if (instance.sendToRunning(request))
         return 0;
     instance.listen();
-
-    // The storages (a clip history may hold thousands of clips) are read once the engine runs.
-    StorageRegistry::loadInBackground();
 
     int result = 0;
     {

@@ -1,7 +1,7 @@
 #include "ClipDigestIndex.h"
 
 #include "foundation/NotificationCenter.h"
-#include "foundation/Singletons.h"
+#include "model/ModelObjects.h"
 #include "model/StyledItem.h"
 
 #include <QFile>
@@ -13,12 +13,6 @@ namespace {
 
 // The number of clip files read by one check from which the allocator is asked to give memory back.
 constexpr qsizetype TrimAfterReads = 256;
-
-std::unique_ptr<ClipDigestIndex> &holder()
-{
-    static std::unique_ptr<ClipDigestIndex> index;
-    return index;
-}
 
 QList<QByteArray> pictureData(const StyledText &text)
 {
@@ -32,15 +26,12 @@ QList<QByteArray> pictureData(const StyledText &text)
 
 ClipDigestIndex &ClipDigestIndex::instance()
 {
-    if (!holder())
-        holder().reset(new ClipDigestIndex);
-    Singletons::registerOnce<ClipDigestIndex>();
-    return *holder();
+    return ModelObjects::current().clipIndex();
 }
 
 void ClipDigestIndex::resetForTesting()
 {
-    holder().reset();
+    ModelObjects::current().forget<ClipDigestIndex>();
 }
 
 ClipDigestIndex::ClipDigestIndex()

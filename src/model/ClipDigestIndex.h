@@ -91,6 +91,7 @@ private:
         quint64 fills = 0;
     };
 
+    friend class ModelObjects;
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
     // Ends early, with what it has read, once `stop` is set.

@@ -4,19 +4,13 @@
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
-#include "foundation/Singletons.h"
 #include "model/ButtonTextMetrics.h"
+#include "model/ModelObjects.h"
 #include "platform/KeyValueStore.h"
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<IOSMenuSettingsHolder> &theInstance()
-{
-    static std::unique_ptr<IOSMenuSettingsHolder> instance;
-    return instance;
-}
 
 using H = IOSMenuSettingsHolder;
 
@@ -88,18 +82,12 @@ QList<int> storedActions()
 
 IOSMenuSettingsHolder &IOSMenuSettingsHolder::commonHolder()
 {
-    std::unique_ptr<IOSMenuSettingsHolder> &instance = theInstance();
-    if (!instance) {
-        instance.reset(new IOSMenuSettingsHolder());
-        instance->load();
-    }
-    Singletons::registerOnce<IOSMenuSettingsHolder>();
-    return *instance;
+    return ModelObjects::current().menuSettings();
 }
 
 void IOSMenuSettingsHolder::resetForTesting()
 {
-    theInstance().reset();
+    ModelObjects::current().forget<IOSMenuSettingsHolder>();
 }
 
 IOSMenuSettingsHolder::IOSMenuSettingsHolder()

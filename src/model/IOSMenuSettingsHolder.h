@@ -131,6 +131,7 @@ signals:
     void changed(const QString &key);
 
 private:
+    friend class ModelObjects;
     IOSMenuSettingsHolder();
     void load();
     void setSwitch(bool IOSMenuSettingsHolder::*member, const QString &key, bool value);

@@ -3,8 +3,8 @@
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Singletons.h"
 #include "model/MKDictRecord.h"
+#include "model/ModelObjects.h"
 #include "model/Path.h"
 #include "model/toDictFile.h"
 #include "model/toNode.h"
@@ -14,18 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-std::unique_ptr<MDict> &theInstance()
-{
-    static std::unique_ptr<MDict> instance;
-    return instance;
-}
-
-bool &demoShortcutsExist()
-{
-    static bool exist = false;
-    return exist;
-}
 
 bool isShortcutFile(const QString &path)
 {
@@ -61,28 +49,23 @@ QVariantList fileArray(const ShortcutNodeList &roots)
 
 MDict &MDict::instance()
 {
-    std::unique_ptr<MDict> &instance = theInstance();
-    if (!instance) {
-        instance.reset(new MDict());
-        // The roots are set only once the instance can be reached, so that
-        // observers of the notification may use it. What was just read is not written back.
-        instance->resetRoots(
-            std::make_shared<ShortcutNodeList>(instance->loadDataWithPath(Path::shortcutPath())));
-    }
-    Singletons::registerOnce<MDict>();
-    return *instance;
+    return ModelObjects::current().dictionary();
 }
 
 void MDict::resetForTesting()
 {
-    theInstance().reset();
+    ModelObjects::current().forget<MDict>();
+}
+
+void MDict::loadShortcutFile()
+{
+    resetRoots(std::make_shared<ShortcutNodeList>(loadDataWithPath(Path::shortcutPath())));
 }
 
 MDict::MDict()
     : m_roots(std::make_shared<ShortcutNodeList>())
     , m_writer([this] { return snapshot(); }, SaveDelay)
 {
-    demoShortcutsExist() = false;
     connect(&m_writer, &BackgroundFileWriter::written, this, &MDict::backgroundSaveEnded);
 }
 
@@ -244,7 +227,7 @@ ShortcutNodeList MDict::loadDataWithPath(const QString &path)
         const OrderedDict &dict = *static_cast<const OrderedDict *>(element.constData());
         roots.append(toNode::shortcutNodeFromDict(dict));
         if (dict.value(toDict::NameKey) == DemoGroupName)
-            demoShortcutsExist() = true;
+            m_demoShortcutsExist = true;
     }
     return roots;
 }
@@ -312,7 +295,7 @@ void MDict::setPredicate(const std::optional<SearchPredicate> &predicate)
 
 bool MDict::DemoShortCutsExists()
 {
-    return demoShortcutsExist();
+    return instance().m_demoShortcutsExist;
 }
 
 Result<void> MDict::addShortCutsFromZimro()

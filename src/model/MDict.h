@@ -111,7 +111,10 @@ signals:
     void treeReset();
 
 private:
+    friend class ModelObjects;
     MDict();
+    // Sets the roots to the shortcut file's, without writing them back.
+    void loadShortcutFile();
     void resetRoots(Roots roots);
     // The shortcut file is written again soon.
     void saveSoon();
@@ -130,4 +133,5 @@ private:
     BackgroundFileWriter m_writer;
     // A failing disk is told once, not after every change.
     bool m_saveFailureTold = false;
+    bool m_demoShortcutsExist = false;
 };

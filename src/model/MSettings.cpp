@@ -2,9 +2,9 @@
 
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/Singletons.h"
 #include "model/AppSet.h"
 #include "model/HotKey.h"
+#include "model/ModelObjects.h"
 #include "model/Path.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/KeySender.h"
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr MacKeys::Flags CommandOption = MacKeys::Command | MacKeys::Option;
-
-std::unique_ptr<MSettings> &theInstance()
-{
-    static std::unique_ptr<MSettings> instance;
-    return instance;
-}
 
 template<class... Ts> struct Overloaded : Ts...
 {
@@ -163,25 +157,18 @@ const std::vector<MSettings::Entry> &MSettings::entries()
 
 MSettings &MSettings::instance()
 {
-    std::unique_ptr<MSettings> &instance = theInstance();
-    if (!instance) {
-        instance.reset(new MSettings());
-        // Loaded once reachable, so a hot key pressed meanwhile finds the instance.
-        instance->load();
-    }
-    Singletons::registerOnce<MSettings>();
-    return *instance;
+    return ModelObjects::current().settings();
 }
 
 bool MSettings::insertSpaceForNewShortcuts()
 {
-    const std::unique_ptr<MSettings> &instance = theInstance();
-    return instance ? instance->isInsertSpace() : InsertSpaceDefault;
+    const MSettings *settings = ModelObjects::current().find<MSettings>();
+    return settings ? settings->isInsertSpace() : InsertSpaceDefault;
 }
 
 void MSettings::resetForTesting()
 {
-    theInstance().reset();
+    ModelObjects::current().forget<MSettings>();
 }
 
 MSettings::MSettings() = default;

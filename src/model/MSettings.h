@@ -258,6 +258,7 @@ private:
         float volume = 1;
     };
 
+    friend class ModelObjects;
     MSettings();
     static const std::vector<Entry> &entries();
 

@@ -5,8 +5,8 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Singletons.h"
 #include "model/ClipDigestIndex.h"
+#include "model/ModelObjects.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptDescription.h"
 #include "model/ScriptStorage.h"
@@ -22,12 +22,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<StorageRegistry> &instance()
-{
-    static std::unique_ptr<StorageRegistry> registry;
-    return registry;
-}
 
 // The storages of an archive's root array; absent when it holds anything else.
 std::optional<QList<StringStoragePtr>> storagesOf(const QVariant &root)
@@ -127,33 +121,25 @@ void fillClipIndex(const QList<StringStoragePtr> &storages)
 
 StorageRegistry &StorageRegistry::sharedRegistry()
 {
-    if (!instance()) {
-        instance().reset(new StorageRegistry);
-        instance()->updateFromDisk();
-    }
-    Singletons::registerOnce<StorageRegistry>();
-    return *instance();
+    return ModelObjects::current().storages();
 }
 
 void StorageRegistry::loadInBackground()
 {
-    if (instance())
-        return;
-    instance().reset(new StorageRegistry);
-    Singletons::registerOnce<StorageRegistry>();
-    instance()->m_loading = true;
+    ModelObjects::current().makeStoragesToLoad();
 }
 
 void StorageRegistry::flushShared()
 {
-    if (instance())
-        instance()->flush();
+    if (StorageRegistry *registry = ModelObjects::current().find<StorageRegistry>())
+        registry->flush();
 }
 
 void StorageRegistry::resetForTesting()
 {
-    instance().reset();
-    ClipDigestIndex::resetForTesting();
+    ModelObjects &objects = ModelObjects::current();
+    objects.forget<StorageRegistry>();
+    objects.forget<ClipDigestIndex>();
     StringsRegistry::resetForTesting();
 }
 

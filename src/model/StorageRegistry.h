@@ -130,6 +130,7 @@ private:
         bool relocated = false;
     };
 
+    friend class ModelObjects;
     StorageRegistry();
     void readFromDisk();
     // Reads and unarchives the archive, and has new item files numbered after those of its items;

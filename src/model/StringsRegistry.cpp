@@ -1,5 +1,7 @@
 #include "StringsRegistry.h"
 
+#include "foundation/Singletons.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -26,6 +28,7 @@ struct NextNumbers
 NextNumbers &nextNumbers()
 {
     static NextNumbers next;
+    Singletons::registerOnce<StringsRegistry>();
     return next;
 }
 

@@ -12,6 +12,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
+#include "model/ModelObjects.h"
 #include "model/Path.h"
 #include "model/ReminderAlarms.h"
 #include "model/ScriptDescription.h"
@@ -76,25 +77,34 @@ static void initDemoScripts()
     Q_INIT_RESOURCE(demoscripts);
 }
 
+// The model's objects in use, all made now. The storages are read once the engine runs.
+static std::unique_ptr<ModelObjects> makeModelObjects()
+{
+    std::unique_ptr<ModelObjects> objects = ModelObjects::takeOver();
+    objects->makeAll();
+    return objects;
+}
+
 ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     : QObject(parent)
+    , m_model(makeModelObjects())
     , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
     , m_quitOnSignals(new QuitOnSignals(this))
     , m_serviceProvider(new ServiceProvider(this))
     , m_dropboxRedirect(std::make_shared<DropboxRedirect>())
 {
     m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
-    connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [] {
+    connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [this] {
         qCInfo(lcUi, "%s", EngineRunningLog);
         // With the keyboard served, the storages (thousands of clips, maybe) are read in the background.
-        StorageRegistry::sharedRegistry().startLoading();
+        m_model->storages().startLoading();
     });
     // The keyboard is served before the window and its tabs are built, which takes longer than the
     // engine's start. A desktop that refuses the engine starts nothing here: the launch tells why.
     m_engine->starter().start();
     m_myMainController = std::make_unique<MKMainController>(*m_engine);
     connectEngine(*m_engine, *m_myMainController);
-    connectShortcuts(MDict::instance(), *m_myMainController);
+    connectShortcuts(m_model->dictionary(), *m_myMainController);
     m_selectionPopup = new SelectionPopup(this);
     connectSelectionPopup(m_engine->commonObserver(), *m_selectionPopup, *m_myMainController,
         *new ClipSharing(*m_engine, this));
@@ -107,7 +117,7 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
         });
     // A Dropbox sign-in's answer may come back as a URL handed to the program.
     setDropboxRedirect(m_myMainController->settingsTab()->backups().cloud().sharedDropbox());
-    connectSwitches(IOSMenuSettingsHolder::commonHolder(), *m_engine);
+    connectSwitches(m_model->menuSettings(), *m_engine);
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,
         &ZimroAppDelegate::terminate);
@@ -155,6 +165,10 @@ void ZimroAppDelegate::connectSelectionPopup(GlobalTextSelectionObserver &observ
 ZimroAppDelegate::~ZimroAppDelegate()
 {
     m_myMainController->removeEventFilter(this);
+    m_myMainController.reset();
+    // The last made first: what uses the engine goes before it.
+    while (!children().isEmpty())
+        delete children().constLast();
 }
 
 bool ZimroAppDelegate::applicationDidFinishLaunching()
@@ -170,7 +184,7 @@ bool ZimroAppDelegate::applicationDidFinishLaunching()
     if (!Path::pathExists(Path::shortcutPath()))
         addDemoShortcuts();
     if (!Path::pathExists(Path::scriptPath()))
-        StorageRegistry::sharedRegistry().whenLoaded(this, [this] { addDemoScripts(); });
+        m_model->storages().whenLoaded(this, [this] { addDemoScripts(); });
     m_engine->commonObserver().setup();
     startReminderAlarms();
     emit launchFinished();
@@ -262,7 +276,7 @@ void ZimroAppDelegate::saveData()
 {
     if (!m_passedTrust)
         return;
-    const Result<void> saved = MDict::instance().saveDictionary(Path::shortcutPath());
+    const Result<void> saved = m_model->dictionary().saveDictionary(Path::shortcutPath());
     if (!saved.ok())
         qCWarning(lcUi) << "The shortcut file was not saved:" << saved.error();
     MSettings::saveSettings();
@@ -273,12 +287,12 @@ void ZimroAppDelegate::applicationWillTerminate()
     // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
     m_engine->starter().stop();
     // The last clips may still be on their way to the storages archive.
-    StorageRegistry::flushShared();
+    m_model->storages().flush();
 }
 
 void ZimroAppDelegate::addDemoShortcuts()
 {
-    MDict &dict = MDict::instance();
+    MDict &dict = m_model->dictionary();
     if (MDict::DemoShortCutsExists()) {
         qCInfo(lcUi, "%s", DemoShortcutsExistLog);
         return;
@@ -300,7 +314,7 @@ void ZimroAppDelegate::addDemoShortcuts()
 
 void ZimroAppDelegate::addDemoScripts()
 {
-    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    StorageRegistry &registry = m_model->storages();
     const bool exists = registry.createDemoStorage(DemoScriptsStorageName, StringStorage::ScriptsType);
     qCInfo(lcUi, AddDemoScriptsLog, exists ? 1 : 0);
     if (exists)

@@ -12,6 +12,7 @@ class GlobalTextSelectionObserver;
 class IOSMenuSettingsHolder;
 class MDict;
 class MKMainController;
+class ModelObjects;
 class QuitOnSignals;
 class ReminderAlarms;
 class SelectionPopup;
@@ -52,8 +53,11 @@ public:
     };
     static const QList<DemoScript> &demoScripts();
 
-    // Starts the engine, then makes the main window and its controller, and hooks the quit paths.
+    // Makes the model's objects, starts the engine, then makes the main window and its controller, and
+    // hooks the quit paths.
     explicit ZimroAppDelegate(QObject *parent = nullptr);
+    // Destroys what it made in the reverse order: the window, the engine and the other parts, then the
+    // model's objects.
     ~ZimroAppDelegate() override;
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
@@ -115,6 +119,8 @@ private:
     void terminate();
     void follow(const URLHandlerCommand::Request &request);
 
+    // Made first and destroyed last: everything else reads and changes them.
+    std::unique_ptr<ModelObjects> m_model;
     // A child: it outlives the window, which holds it only weakly.
     Engine *m_engine = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;

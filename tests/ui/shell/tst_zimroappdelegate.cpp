@@ -182,6 +182,8 @@ private slots:
     {
         ZimroAppDelegate delegate;
         QVERIFY(delegate.applicationDidFinishLaunching());
+        // They come once the storages have been read, after the engine's start.
+        QTRY_VERIFY(StorageRegistry::sharedRegistry().isLoaded());
         const QList<StringStoragePtr> storages
             = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
         QCOMPARE(storages.size(), 1);
@@ -218,11 +220,13 @@ private slots:
         {
             ZimroAppDelegate delegate;
             QVERIFY(delegate.applicationDidFinishLaunching());
+            QTRY_VERIFY(StorageRegistry::sharedRegistry().isLoaded());
         }
         restart();
         {
             ZimroAppDelegate delegate;
             QVERIFY(delegate.applicationDidFinishLaunching());
+            QTRY_VERIFY(StorageRegistry::sharedRegistry().isLoaded());
             const auto storages
                 = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
             QCOMPARE(storages.size(), 1);
@@ -233,6 +237,7 @@ private slots:
         restart();
         ZimroAppDelegate delegate;
         QVERIFY(delegate.applicationDidFinishLaunching());
+        QTRY_VERIFY(StorageRegistry::sharedRegistry().isLoaded());
         const auto storages = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ScriptsType);
         QCOMPARE(storages.size(), 1);
         QCOMPARE(storages.first()->storageDescription().size(), ZimroAppDelegate::demoScripts().size());

@@ -83,17 +83,11 @@ QDateTime shifted(const QDateTime &date, qint64 amount, QChar unit)
 
 } // namespace
 
-std::optional<QDateTime> &MTimer::cached()
-{
-    static std::optional<QDateTime> date;
-    return date;
-}
-
 QDateTime MTimer::curentTime()
 {
-    if (!cached())
-        cached() = Platform::get<Clock>().now().toLocalTime();
-    return *cached();
+    if (!m_date)
+        m_date = Platform::get<Clock>().now().toLocalTime();
+    return *m_date;
 }
 
 void MTimer::shiftDateOn(qint64 amount, QChar withTimeCode)
@@ -103,20 +97,15 @@ void MTimer::shiftDateOn(qint64 amount, QChar withTimeCode)
         return;
     const QDateTime date = shifted(now, amount, withTimeCode);
     if (date.isValid())
-        cached() = date;
+        m_date = date;
 }
 
-void MTimer::clearTime()
-{
-    cached().reset();
-}
-
-QString replaceTimeCode(QChar code)
+QString MTimer::replaceTimeCode(QChar code)
 {
     static const QString codes = QStringLiteral("YmdHMSzZNn");
     if (!codes.contains(code))
         return QString(code);
-    const QDateTime date = MTimer::curentTime();
+    const QDateTime date = curentTime();
     switch (code.unicode()) {
     case 'Y':
         return yearText(date.date().year());

@@ -4,23 +4,20 @@
 #include <optional>
 
 // The instant that the date codes of one expansion print. It is read from the
-// clock at the first code or shift of a build, moved by the shift tags in
-// their order, and dropped when the build ends, so every code of one
-// expansion (nested ones included) shows the same moment.
+// clock at the first code or shift of a build and moved by the shift tags in
+// their order. Each build has its own, so every code of one expansion (nested
+// ones included) shows the same moment and no shift reaches the next build.
 class MTimer
 {
 public:
-    // The cached date, read from the clock (in local time) when nothing is cached.
-    static QDateTime curentTime();
+    // The build's date, read from the clock (in local time) at the first call.
+    QDateTime curentTime();
     // Adds the amount in the unit (H, M, S hours, minutes, seconds; Y or y years; d days; m months) to the
-    // cached date. Another unit, or an amount whose result cannot be represented, leaves the date as it is.
-    static void shiftDateOn(qint64 amount, QChar withTimeCode);
-    static void clearTime();
+    // date. Another unit, or an amount whose result cannot be represented, leaves the date as it is.
+    void shiftDateOn(qint64 amount, QChar withTimeCode);
+    // The text of one date or time code letter for the date; a letter without a code gives itself back.
+    QString replaceTimeCode(QChar code);
 
 private:
-    static std::optional<QDateTime> &cached();
+    std::optional<QDateTime> m_date;
 };
-
-// The text of one date or time code letter for the cached date; a letter
-// without a code gives itself back.
-QString replaceTimeCode(QChar code);

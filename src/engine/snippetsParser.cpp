@@ -103,7 +103,7 @@ private:
             add(collected, QStringLiteral("%"));
             break;
         case SnippetTag::TimeCode:
-            add(collected, replaceTimeCode(tagText.at(1)));
+            add(collected, m_timer.replaceTimeCode(tagText.at(1)));
             break;
         case SnippetTag::NestedShortcut:
             addNested(body, tagText, ignore, collected);
@@ -112,7 +112,7 @@ private:
             addMarker(collected, FormattedTimeMarker);
             break;
         case SnippetTag::DateShift:
-            MTimer::shiftDateOn(integerValue(QStringView(body).chopped(1)), body.back());
+            m_timer.shiftDateOn(integerValue(QStringView(body).chopped(1)), body.back());
             break;
         case SnippetTag::Error:
             break;
@@ -158,6 +158,8 @@ private:
     int m_lookups = 0;
     qsizetype m_characterCount = 0;
     qsizetype m_cursor = -1;
+    // The date that the build's codes print, shifts included.
+    MTimer m_timer;
 };
 
 QString joinPlain(const Parts &parts)
@@ -212,7 +214,6 @@ Expansion createExpansion(const ShortcutNodeList &shortcuts, const PlainOrStyled
 {
     Splitter splitter(shortcuts, forApp);
     const Parts parts = splitter.split(text, withoutKeys, 0).parts;
-    MTimer::clearTime();
     if (!text.isStyled() && !hasAttributedString(parts))
         return { joinPlain(parts), splitter.cursor() };
     return { joinStyled(parts), splitter.cursor() };

@@ -23,16 +23,11 @@ class MTimerTest : public QObject
 private slots:
     void init()
     {
-        MTimer::clearTime();
         m_fakes = std::make_unique<AppFakes>();
         FakeClock::install(local(2026, 3, 14));
     }
 
-    void cleanup()
-    {
-        MTimer::clearTime();
-        m_fakes.reset();
-    }
+    void cleanup() { m_fakes.reset(); }
 
     void codes_data()
     {
@@ -63,17 +58,17 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QChar, code);
         FakeClock::install(now);
-        QTEST(replaceTimeCode(code), "text");
+        QTEST(MTimer().replaceTimeCode(code), "text");
     }
 
     void oneInstantPerBuild()
     {
         auto *clock = FakeClock::install(local(2026, 3, 14, 9, 26, 53));
-        const QString first = replaceTimeCode('S');
+        MTimer timer;
+        const QString first = timer.replaceTimeCode('S');
         clock->advance(5);
-        QCOMPARE(replaceTimeCode('S'), first);
-        MTimer::clearTime();
-        QCOMPARE(replaceTimeCode('S'), QString("58"));
+        QCOMPARE(timer.replaceTimeCode('S'), first);
+        QCOMPARE(MTimer().replaceTimeCode('S'), QString("58"));
     }
 
     void shifts_data()
@@ -119,19 +114,20 @@ private slots:
         QFETCH(qint64, amount);
         QFETCH(QChar, unit);
         FakeClock::install(now);
-        MTimer::shiftDateOn(amount, unit);
-        QTEST(MTimer::curentTime(), "shifted");
+        MTimer timer;
+        timer.shiftDateOn(amount, unit);
+        QTEST(timer.curentTime(), "shifted");
     }
 
     void shiftsAddUpAndCodesFollowThem()
     {
-        QCOMPARE(replaceTimeCode('d'), QString("14"));
-        MTimer::shiftDateOn(1, 'd');
-        QCOMPARE(replaceTimeCode('d'), QString("15"));
-        MTimer::shiftDateOn(20, 'd');
-        QCOMPARE(replaceTimeCode('N'), QString("April"));
-        MTimer::clearTime();
-        QCOMPARE(replaceTimeCode('d'), QString("14"));
+        MTimer timer;
+        QCOMPARE(timer.replaceTimeCode('d'), QString("14"));
+        timer.shiftDateOn(1, 'd');
+        QCOMPARE(timer.replaceTimeCode('d'), QString("15"));
+        timer.shiftDateOn(20, 'd');
+        QCOMPARE(timer.replaceTimeCode('N'), QString("April"));
+        QCOMPARE(MTimer().replaceTimeCode('d'), QString("14"));
     }
 };
 

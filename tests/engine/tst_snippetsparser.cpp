@@ -200,6 +200,13 @@ private slots:
         QCOMPARE(build(QString("%S")), QString("plain: 55"));
     }
 
+    // A split on its own once kept its date shift for the next build.
+    void aSplitsShiftStaysInTheSplit()
+    {
+        divStringOnTagsForApp(m_shortcuts, QString("%@1d%"), "TextEdit", {});
+        QCOMPARE(build(QString("%d")), QString("plain: 14"));
+    }
+
     // Each level names the next one twice: without a bound the build would make 2^30 expansions.
     void fanOutIsCappedAndShownInRed()
     {

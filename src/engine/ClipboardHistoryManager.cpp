@@ -4,7 +4,6 @@
 #include "foundation/Logging.h"
 #include "model/ClipDigestIndex.h"
 #include "model/HistoryClips.h"
-#include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 
 #include <QCoreApplication>
@@ -171,6 +170,6 @@ void ClipboardHistoryManager::store(const PendingRecord &pending)
     if (!pending.chosen)
         return;
     const ClipText &chosen = *pending.chosen;
-    if (HistoryClips::addClip(chosen, pending.types) && MSettings::instance().clipsCountStatus())
+    if (HistoryClips::addClip(chosen, pending.types))
         emit clipRecorded(QString::number(chosen.text.convertToString().size()));
 }

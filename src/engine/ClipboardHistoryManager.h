@@ -67,7 +67,7 @@ public:
     qint64 syncingCounter() const { return m_syncingCounter; }
 
 signals:
-    // A copy became the newest clip; the count is its length, shown beside the status icon when asked for.
+    // A copy became the newest clip; the count is its length.
     void clipRecorded(const QString &count);
 
 private:

@@ -57,7 +57,11 @@ Engine::Engine(std::unique_ptr<EngineEnvironment> environment, QObject *parent)
         &ClipboardHistoryManager::increasePasteboardChangeCounterManually);
     connect(&queue, &CustomEvent::clipboardWillBeSaved, &history, &ClipboardHistoryManager::takeUnseenChange);
     connect(&queue, &CustomEvent::keptAsClip, &history, &ClipboardHistoryManager::keepAsClip);
-    connect(&history, &ClipboardHistoryManager::clipRecorded, this, &Engine::clipRecorded);
+    // The status item shows the new clip's length only when asked for.
+    connect(&history, &ClipboardHistoryManager::clipRecorded, this, [this](const QString &count) {
+        if (m_environment->clipLengthShown())
+            emit clipRecorded(count);
+    });
 }
 
 Engine::~Engine() = default;

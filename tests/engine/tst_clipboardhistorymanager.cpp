@@ -147,7 +147,7 @@ private slots:
 
     void aPlainCopyBecomesTheNewestClip()
     {
-        MSettings::instance().setClipsCountStatus(false);
+        m_shell->clipLengthHidden = true;
         copyAndPoll(PasteboardContents::plainText("hello world"));
         copyAndPoll(PasteboardContents::plainText("second"));
         QCOMPARE(ClipHistory::texts(), (QStringList { "second", "hello world" }));
@@ -302,7 +302,6 @@ private slots:
     void switchedOffClipsRecordNothing()
     {
         IOSMenuSettingsHolder::commonHolder().setIsClipActive(true);
-        MSettings::instance().setClipsCountStatus(true);
         copyAndPoll(PasteboardContents::plainText("ignored"));
         QVERIFY(ClipHistory::history()); // the storage is made all the same
         QCOMPARE(ClipHistory::texts(), QStringList());
@@ -311,7 +310,6 @@ private slots:
 
     void theClipCountShowsTheLengthOfTheNewClip()
     {
-        MSettings::instance().setClipsCountStatus(true);
         copyAndPoll(PasteboardContents::plainText("hello world"));
         QCOMPARE(m_shell->clipCounts, QStringList { "11" });
     }

@@ -26,6 +26,10 @@ CustomEvent::CustomEvent(QObject *parent)
 {
     connect(&m_saved, &SavedClipboard::willBeSaved, this, &CustomEvent::clipboardWillBeSaved);
     connect(&m_saved, &SavedClipboard::willBeWritten, this, &CustomEvent::clipboardWillBeWritten);
+    connect(&m_fetch, &FetchWait::takenLate, this, [this] {
+        if (m_state == State::Idle && m_pastePending)
+            restore();
+    });
 }
 
 void CustomEvent::toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt)
@@ -131,7 +135,8 @@ void CustomEvent::runSteps()
     }
     if (m_state == State::Running)
         m_state = State::Idle;
-    if (m_state == State::Idle && m_pastePending)
+    // A paste not fetched in time may still be fetched: the user's earlier contents would be pasted.
+    if (m_state == State::Idle && m_pastePending && !m_fetch.awaitsLateFetch())
         restore();
 }
 
@@ -139,7 +144,6 @@ void CustomEvent::runSteps()
 // after it then run from here, and the run it was started from ends.
 void CustomEvent::stepDone()
 {
-    m_fetch.stop();
     m_state = State::Idle;
     runSteps();
 }
@@ -279,7 +283,7 @@ void CustomEvent::burst(int erase, int caretLeft)
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
-    m_fetch.start(typedKeysHeld, [this] { stepDone(); });
+    m_fetch.start(typedKeysHeld, [this](FetchWait::Outcome) { stepDone(); });
 }
 
 // Erases and types the text while other input is held, so no key of the user's lands inside it, then lets

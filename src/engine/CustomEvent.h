@@ -24,10 +24,14 @@
 // - burst: the key that ended the word is let go, if the typist still holds
 //   it, and the erasing keys and the paste chord go out in one go;
 // - wait for fetch: the queue waits until the application has fetched the
-//   text, the keys typed after the paste chord held meanwhile (FetchWait);
+//   text and read no more for a while, the keys typed after the paste chord
+//   held until it has inserted it (FetchWait);
 // - release: the keys typed meanwhile go on to the application;
 // - restore: once the queue has run dry, the saved contents are put back
-//   where the clipboard still holds what the engine wrote.
+//   where the clipboard still holds what the engine wrote. A paste the
+//   application did not fetch in time keeps its text on the clipboard, and
+//   the saved contents, until it is fetched after all or the next paste
+//   is taken.
 // Where the front application has no paste chord, or its chord would stop at
 // a question (KeySender::pasteRoad()), the text is typed in the burst instead:
 // the clipboard is neither saved nor written, and no fetch is waited for. A

@@ -5,39 +5,97 @@
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
+#include <algorithm>
 #include <utility>
 
 FetchWait::FetchWait()
 {
-    m_fetched.setSingleShot(true);
-    connect(&m_fetched, &QTimer::timeout, this, [this] {
-        std::function<void()> done = std::exchange(m_done, {});
-        stop();
-        if (done)
-            done();
-    });
-    m_keyHold.setSingleShot(true);
+    for (QTimer *timer : { &m_keyHold, &m_quiet, &m_limit })
+        timer->setSingleShot(true);
     connect(&m_keyHold, &QTimer::timeout, this, [this] {
-        qCDebug(lcEngine) << "The application has not fetched the paste yet; the keys typed meanwhile go on";
+        if (m_phase == Phase::AwaitingFetch)
+            qCDebug(lcEngine)
+                << "The application has not fetched the paste yet; the keys typed meanwhile go on";
         releaseKeys();
+    });
+    connect(&m_quiet, &QTimer::timeout, this, &FetchWait::taken);
+    connect(&m_limit, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Serving)
+            taken();
+        else
+            notFetched();
     });
 }
 
-void FetchWait::start(bool keysHeld, std::function<void()> done)
+void FetchWait::start(bool keysHeld, std::function<void(Outcome)> done)
 {
+    end();
     m_done = std::move(done);
     m_keysHeld = keysHeld;
-    m_fetch = connect(
-        &Platform::get<Pasteboard>(), &Pasteboard::contentsFetched, this, [this] { m_fetched.start(0); });
-    m_fetched.start(LateFetchLimitMs);
+    m_phase = Phase::AwaitingFetch;
+    m_sinceChord.start();
+    Pasteboard &pasteboard = Platform::get<Pasteboard>();
+    m_request = connect(&pasteboard, &Pasteboard::contentsRequested, this, &FetchWait::requested);
+    m_fetch = connect(&pasteboard, &Pasteboard::contentsFetched, this, &FetchWait::fetched);
+    m_limit.start(LateFetchLimitMs);
     if (m_keysHeld)
         m_keyHold.start(FetchTimeoutMs);
 }
 
-void FetchWait::stop()
+void FetchWait::requested(quint32 requester)
 {
-    m_fetched.stop();
-    m_keyHold.stop();
+    m_lastRequester = requester;
+    if (m_phase == Phase::Serving && requester == m_taker)
+        putOff();
+}
+
+// The first fetch tells how long the application takes to handle an event now: it takes about as long
+// again to insert what it fetched. A later one was put off with its request.
+void FetchWait::fetched()
+{
+    if (m_phase != Phase::AwaitingFetch && m_phase != Phase::Unfetched)
+        return;
+    m_settleMs = std::clamp(int(m_sinceChord.elapsed()), InsertSettleMinMs, InsertSettleMaxMs);
+    m_phase = Phase::Serving;
+    m_taker = m_lastRequester;
+    m_limit.start(ServeLimitMs);
+    putOff();
+}
+
+// Every request of the taker puts off the end of the wait, and the keys, a while longer.
+void FetchWait::putOff()
+{
+    m_quiet.start(RepeatGraceMs);
+    if (m_keysHeld)
+        m_keyHold.start(m_settleMs);
+}
+
+void FetchWait::notFetched()
+{
+    qCWarning(lcEngine) << "The application did not fetch the paste within" << LateFetchLimitMs
+                        << "ms; the text stays on the clipboard for a late paste";
+    releaseKeys();
+    m_phase = Phase::Unfetched;
+    if (std::function<void(Outcome)> done = std::exchange(m_done, {}))
+        done(Outcome::NotFetched);
+}
+
+void FetchWait::taken()
+{
+    std::function<void(Outcome)> done = std::exchange(m_done, {});
+    end();
+    if (done)
+        done(Outcome::Taken);
+    else
+        emit takenLate();
+}
+
+void FetchWait::end()
+{
+    m_phase = Phase::Idle;
+    for (QTimer *timer : { &m_keyHold, &m_quiet, &m_limit })
+        timer->stop();
+    disconnect(m_request);
     disconnect(m_fetch);
     m_done = {};
     releaseKeys();

@@ -70,6 +70,11 @@ signals:
     // A program has fetched the data of a type from what we wrote. Sent from
     // the event loop, and only while those contents are still on the clipboard.
     void contentsFetched(const QString &type);
+    // A program has asked for what we wrote: its list of types, as it does before it fetches one, or the
+    // data of a type, which contentsFetched() then reports. `requester` tells apart the windows that ask:
+    // an application asks from one window each time. Sent from the event loop, and only while those
+    // contents are still on the clipboard.
+    void contentsRequested(quint32 requester);
 
 protected:
     // Reads the types and the data of `wanted`, or of every type when absent.

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "engine/CustomEvent.h"
 #include "engine/DelimiterCheck.h"
+#include "engine/FetchWait.h"
 #include "engine/Paster.h"
 #include "foundation/NotificationCenter.h"
 #include "model/MSettings.h"
@@ -543,19 +544,108 @@ private slots:
         QCOMPARE(m_pasteboard->contents(), copied);
     }
 
-    void unansweredPasteGoesOnAfterTheTimeout()
+    // An application that has not fetched the paste by the limit may still paste: the text stays on the
+    // clipboard, as the earlier contents would be pasted in its place, and the log says so once. The
+    // queue goes on, and the next paste that is taken brings the earlier contents back.
+    void unfetchedPasteLeavesItsTextOnTheClipboard()
     {
         const PasteboardContents earlier = PasteboardContents::plainText("earlier");
         m_pasteboard->setForeignContents(earlier);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not fetch the paste"));
         type("dear ");
         QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
         // The caret move waits with the keys typed meanwhile, as long as the paste does.
         QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
         QVERIFY(m_keys->typedKeysHeld());
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }, FetchWait::FetchTimeoutMs + 3000));
+        type("sig ");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_pasteboard->writes().size() == 2; }, FetchWait::LateFetchLimitMs + 3000));
+        QCOMPARE(plainTextOf(m_pasteboard->contents()), QString("Best, Ann"));
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
         QVERIFY(sequenceEnded());
-        QVERIFY(!m_keys->typedKeysHeld());
-        QCOMPARE(keys(), QString("Delete×5, Paste, Left×2"));
         QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    // A fetch after the limit still ends that paste: the earlier contents come back once it is taken.
+    void fetchAfterTheLimitBringsTheEarlierClipboardBack()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not fetch the paste"));
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
+        CustomEvent &queue = m_hooks->engine.pasteQueue();
+        bool queueWentOn = false;
+        queue.afterPastes([&] { queueWentOn = true; });
+        QVERIFY(QTest::qWaitFor([&] { return queueWentOn; }, FetchWait::LateFetchLimitMs + 3000));
+        QVERIFY(queue.getIsSymulateKeypress());
+        QCOMPARE(plainTextOf(m_pasteboard->contents()), QString("Best, Ann"));
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    // The orders in which applications read a paste: the list of types first or not, and a browser that
+    // reads the list and the text again. Every read gets the text; the earlier contents come back after.
+    void everyReadOfAPasteGetsTheText_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        const QString types = "TARGETS";
+        QTest::newRow("fetch") << QStringList { Utf8 };
+        QTest::newRow("types, fetch") << QStringList { types, Utf8 };
+        QTest::newRow("types, fetch, types, fetch") << QStringList { types, Utf8, types, Utf8 };
+        QTest::newRow("types, fetch, fetch") << QStringList { types, Utf8, Utf8 };
+    }
+
+    void everyReadOfAPasteGetsTheText()
+    {
+        QFETCH(QStringList, reads);
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_pasteboard->writes().size() == 1; }));
+        for (const QString &read : reads) {
+            // Each read comes once the application has had its answer to the one before.
+            QCoreApplication::processEvents();
+            QVERIFY2(read == Utf8 ? m_pasteboard->simulateFetch(Utf8) : m_pasteboard->simulateTypesRequest(),
+                qPrintable(read));
+            QVERIFY(m_keys->typedKeysHeld() || read != Utf8);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }));
+        QVERIFY(m_hooks->engine.pasteQueue().getIsSymulateKeypress());
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    // A program that reads every new clipboard (a clipboard manager, say) does not keep the paste going.
+    void readsOfAnotherProgramDoNotHoldThePaste()
+    {
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        const quint32 otherProgram = 2;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                m_pasteboard->simulateFetch(Utf8, otherProgram);
+                return !m_hooks->engine.pasteQueue().getIsSymulateKeypress();
+            },
+            FetchWait::ServeLimitMs / 2));
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    // A second read that comes after the keys have gone on, as a busy browser's does, still gets the text.
+    void repeatedReadAfterTheKeysWentOnGetsTheText()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("earlier"));
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }));
+        QVERIFY(m_pasteboard->simulateTypesRequest());
+        QVERIFY(m_pasteboard->simulateFetch(Utf8));
+        QCOMPARE(plainTextOf(m_pasteboard->contents()), QString("Best, Ann"));
+        QVERIFY(sequenceEnded());
     }
 
     // On a loaded machine the application may fetch after the keys typed meanwhile have gone on. It still

@@ -79,15 +79,21 @@ class WordHandlersTest : public QObject
 
     void type(const QString &keys) { m_monitor->typeText(keys); }
 
+    // The application fetches every paste written since it last looked.
+    void fetchWritten()
+    {
+        while (m_fetched < m_pasteboard->writes().size()) {
+            m_pasteboard->simulateFetch(Utf8);
+            ++m_fetched;
+        }
+    }
+
     // Lets the queued key presses and pastes run to their end, the application fetching every paste.
     bool settle(int timeoutMs = 5000)
     {
         return QTest::qWaitFor(
             [&] {
-                while (m_fetched < m_pasteboard->writes().size()) {
-                    m_pasteboard->simulateFetch(Utf8);
-                    ++m_fetched;
-                }
+                fetchWritten();
                 return !m_hooks->engine.pasteQueue().getIsSymulateKeypress();
             },
             timeoutMs);
@@ -524,7 +530,12 @@ private slots:
         m_items->scripts = { { "sx", "Shell", "echo hello" } };
         m_monitor->typeWhileHeld({ "abc" });
         type(typed);
-        QVERIFY(QTest::qWaitFor([&] { return pasted().size() == writes.size(); }, 10'000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                fetchWritten();
+                return pasted().size() == writes.size();
+            },
+            10'000));
         QVERIFY(settle());
         QTEST(keys(), "pressed");
         QCOMPARE(pasted(), writes);

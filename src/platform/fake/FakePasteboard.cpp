@@ -33,11 +33,20 @@ void FakePasteboard::setForeignContents(const PasteboardContents &contents)
         emit changed();
 }
 
-bool FakePasteboard::simulateFetch(const QString &type)
+bool FakePasteboard::simulateFetch(const QString &type, quint32 requester)
 {
     if (!m_owned || !m_contents.contains(type))
         return false;
+    emit contentsRequested(requester);
     emit contentsFetched(type);
+    return true;
+}
+
+bool FakePasteboard::simulateTypesRequest(quint32 requester)
+{
+    if (!m_owned)
+        return false;
+    emit contentsRequested(requester);
     return true;
 }
 

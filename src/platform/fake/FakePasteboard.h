@@ -36,8 +36,12 @@ public:
     // While set, the contents are at hand, as another program's are once read in the background.
     void setContentsAtHand(bool atHand) { m_atHand = atHand; }
     std::optional<PasteboardContents> contentsAtHand() override;
-    // Another program fetches a type of our contents; false when they are not ours.
-    bool simulateFetch(const QString &type);
+    // The window `requester` of another program fetches a type of our contents; false when they are not
+    // ours.
+    bool simulateFetch(const QString &type, quint32 requester = 1);
+    // The window `requester` of another program reads the list of types of our contents; false when they
+    // are not ours.
+    bool simulateTypesRequest(quint32 requester = 1);
 
 protected:
     void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;

@@ -26,6 +26,14 @@ X11Pasteboard::X11Pasteboard()
     if (xcb_connection_t *connection = XcbSupport::qtConnection())
         m_announcesChanges = serverTellsOfOwnerChanges(connection);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &X11Pasteboard::onClipboardChanged);
+    // Queued, as the fetches are, so each request is told before the fetch it brings.
+    connect(
+        &m_requests, &ClipboardRequestWatch::requested, this,
+        [this](quint32 requester) {
+            if (ownsContents())
+                emit contentsRequested(requester);
+        },
+        Qt::QueuedConnection);
 }
 
 // The read's list of types with the data of the wanted ones (all when absent).

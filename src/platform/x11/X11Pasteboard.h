@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/x11/ClipboardRequestWatch.h"
 #include "platform/x11/FetchWatchingMimeData.h"
 #include "platform/x11/SelectionReader.h"
 
@@ -63,4 +64,5 @@ private:
     bool m_writing = false;
     bool m_announcesChanges = true;
     SelectionReader m_reader;
+    ClipboardRequestWatch m_requests;
 };

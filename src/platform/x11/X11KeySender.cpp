@@ -66,8 +66,10 @@ void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, i
         fake(key, false);
     for (xkb_keycode_t modifier : modifiers)
         fake(modifier, true);
+    // LibreOffice takes presses of one key stamped with one time for the keyboard's own repeat and keeps
+    // only the first: each later one is stamped a millisecond on, which the server waits, not we.
     for (int i = 0; i < count; ++i) {
-        fake(key, true);
+        fake(key, true, i == 0 ? 0 : 1);
         fake(key, false);
     }
     for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
@@ -255,11 +257,11 @@ std::vector<xkb_keycode_t> X11KeySender::modifiersAmong(const KeysDown &down) co
     return modifiers;
 }
 
-void X11KeySender::fake(xkb_keycode_t keycode, bool press)
+void X11KeySender::fake(xkb_keycode_t keycode, bool press, unsigned long delayMs)
 {
     SyntheticKeyLedger::shared().add(std::uint8_t(keycode), press);
     m_keysDown.set(keycode, press);
-    XTestFakeKeyEvent(m_display.get(), keycode, press, CurrentTime);
+    XTestFakeKeyEvent(m_display.get(), keycode, press, delayMs);
 }
 
 // While other input is held the focus window is known already; one seen with the front window before

@@ -39,7 +39,8 @@ private:
     using KeysDown = std::bitset<256>;
     KeysDown keysDown() const;
     std::vector<xkb_keycode_t> modifiersAmong(const KeysDown &down) const;
-    void fake(xkb_keycode_t keycode, bool press);
+    // The server handles the event `delayMs` after the one before (none: at once).
+    void fake(xkb_keycode_t keycode, bool press, unsigned long delayMs = 0);
     // The paste road table's entry for the front window's class.
     const PasteRoadTable::Entry &frontEntry();
     unsigned long frontWindow();

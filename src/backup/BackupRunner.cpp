@@ -54,18 +54,22 @@ void BackupRunner::takebackupNow()
 {
     const BackupSchedule::Kind schedule = BackupSchedule::current();
     if (schedule != BackupSchedule::Manual) {
-        showSummary();
+        alert({ .title = SummaryTitle, .text = currentSummary(), .sign = Alert::Sign::Information }, nullptr);
         return;
     }
     auto ticket = m_coordinator.tryBegin();
     if (!ticket)
         return;
     if (std::none_of(ItemOrder.begin(), ItemOrder.end(), isChosen)) {
-        alert(ErrorTitle, NoItemText, ticket);
+        alert({ ErrorTitle, NoItemText }, ticket);
         return;
     }
     const auto kind = chosenTarget();
-    if (BackupTarget *target = kind ? m_targetFor(*kind) : nullptr)
+    if (!kind) {
+        alert({ ErrorTitle, NoTargetText }, ticket);
+        return;
+    }
+    if (BackupTarget *target = m_targetFor(*kind))
         start(std::make_shared<Run>(Run { std::move(ticket), *target, {} }));
 }
 
@@ -131,16 +135,20 @@ bool BackupRunner::isChosen(BackupItem::Kind item)
     return false;
 }
 
-void BackupRunner::showSummary()
+QString BackupRunner::currentSummary()
 {
     const BackupSchedule::Kind schedule = BackupSchedule::current();
-    const QVariant date = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey);
+    if (!BackupSchedule::isPeriodic(schedule))
+        return ScheduleOffText;
     const auto target = chosenTarget();
-    if (!BackupSchedule::isPeriodic(schedule) || !date.isValid() || !target
-        || *target == BackupTarget::LocalFolder)
-        return;
-    alert(SummaryTitle, scheduleSummary(schedule, date.toDateTime().toLocalTime(), *target, QLocale()),
-        nullptr);
+    if (!target)
+        return NoTargetText;
+    if (*target == BackupTarget::LocalFolder)
+        return ScheduledLocalText;
+    const QVariant date = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey);
+    if (!date.isValid())
+        return NoBackupDateText;
+    return scheduleSummary(schedule, date.toDateTime().toLocalTime(), *target, QLocale());
 }
 
 void BackupRunner::start(const std::shared_ptr<Run> &run)
@@ -193,7 +201,7 @@ void BackupRunner::finish(const std::shared_ptr<Run> &run)
     }
     const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
     // The scheduler stores the dates of its own runs.
-    if (texts.recordsDate && !run->isScheduled()) {
+    if (!run->isScheduled()) {
         UserDefaults &defaults = Platform::get<UserDefaults>();
         defaults.setValue(BackupSchedule::PreviousBackupDateKey, Platform::get<Clock>().now());
         defaults.synchronize();
@@ -201,7 +209,9 @@ void BackupRunner::finish(const std::shared_ptr<Run> &run)
     }
     const bool closingAlert = !texts.finishedOnlyWithStorages || run->carriedStorages;
     end(run, true,
-        closingAlert ? std::optional<Alert>(Alert { QString(), texts.finishedText }) : std::nullopt);
+        closingAlert ? std::optional<Alert>(
+            Alert { .title = QString(), .text = texts.finishedText, .sign = Alert::Sign::Information })
+                     : std::nullopt);
 }
 
 void BackupRunner::fail(const std::shared_ptr<Run> &run, const QString &error)
@@ -223,8 +233,7 @@ void BackupRunner::end(const std::shared_ptr<Run> &run, bool success, const std:
         report();
 }
 
-void BackupRunner::alert(const QString &title, const QString &text, const BackupCoordinator::Ticket &ticket)
+void BackupRunner::alert(const Alert &shown, const BackupCoordinator::Ticket &ticket)
 {
-    Alert shown { title, text };
     Platform::get<Alerts>().show(shown, [ticket](int) {});
 }

@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-// The backup button: with a periodic schedule it only tells the schedule;
-// with Manual it runs one backup of the chosen items to the chosen target
+// The backup button: with a periodic schedule it only tells the schedule,
+// and with Off why it does nothing; with Manual it runs one backup of the chosen items to the chosen target
 // behind the progress sheet, ends with an alert, and is over when that alert
 // is dismissed. Error texts are shown as they stand. One run at a time.
 // The scheduler's runs take the same road to the chosen cloud target.
@@ -27,6 +27,16 @@ public:
     static inline const QString SummaryTitle = QStringLiteral("Alert");
     static inline const QString NoItemText = QStringLiteral("No backup option is selected");
     static inline const QString ScheduledUnavailableTitle = QStringLiteral("Backup Failed");
+    // Why the button runs no backup when it cannot tell a schedule.
+    static inline const QString ScheduleOffText
+        = QStringLiteral("Backups are off. Choose Manual under Schedule to back up now.");
+    static inline const QString NoTargetText
+        = QStringLiteral("No place to save the backup is chosen. Choose one under Save backup to.");
+    static inline const QString ScheduledLocalText
+        = QStringLiteral("Scheduled backups never go to a local folder. Choose Manual under Schedule to back "
+                         "up to a folder now, or choose another place to save the backup.");
+    static inline const QString NoBackupDateText
+        = QStringLiteral("No next backup is set. Choose the schedule or its time again to set it.");
 
     // The target of a kind, or null when this build has none of that kind.
     using TargetFor = std::function<BackupTarget *(BackupTarget::Kind kind)>;
@@ -57,14 +67,15 @@ signals:
 private:
     struct Run;
 
-    void showSummary();
+    // The schedule as the button tells it, or why no backup is set.
+    static QString currentSummary();
     void start(const std::shared_ptr<Run> &run);
     void backUpFrom(const std::shared_ptr<Run> &run, int item);
     void finish(const std::shared_ptr<Run> &run);
     void fail(const std::shared_ptr<Run> &run, const QString &error);
     // Ends the run: shows the alert, if any, and reports once it is dismissed.
     static void end(const std::shared_ptr<Run> &run, bool success, const std::optional<Alert> &shown);
-    static void alert(const QString &title, const QString &text, const BackupCoordinator::Ticket &ticket);
+    static void alert(const Alert &shown, const BackupCoordinator::Ticket &ticket);
 
     BackupCoordinator &m_coordinator;
     BackupSheet &m_sheet;

@@ -32,7 +32,6 @@ const BackupTargetTexts &BackupTargetTexts::of(BackupTarget::Kind kind)
             .restoredText = QStringLiteral("Finished restoring from iCloud"),
             .restoreUnavailableTitle = QStringLiteral("Erro iCloud"),
             .restoreUnavailableText = ICloudOffText,
-            .recordsDate = true,
         },
         // Dropbox
         {
@@ -43,7 +42,6 @@ const BackupTargetTexts &BackupTargetTexts::of(BackupTarget::Kind kind)
             .restoredText = QStringLiteral("Finished restoring from dropbox."),
             .restoreUnavailableTitle = QStringLiteral("Error"),
             .restoreUnavailableText = QStringLiteral("Please login to dropbox"),
-            .recordsDate = true,
             .finishedOnlyWithStorages = true,
         },
         // GoogleDrive
@@ -59,7 +57,6 @@ const BackupTargetTexts &BackupTargetTexts::of(BackupTarget::Kind kind)
             .restoredText = QStringLiteral("Finished restoring from Google Drive"),
             .restoreUnavailableTitle = QStringLiteral("Error"),
             .restoreUnavailableText = QStringLiteral("Please login to google"),
-            .recordsDate = true,
         },
     } };
     return table[kind];

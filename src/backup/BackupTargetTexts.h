@@ -21,8 +21,6 @@ struct BackupTargetTexts
     // The alert when a restore finds the target unusable.
     QString restoreUnavailableTitle {};
     QString restoreUnavailableText {};
-    // Whether a successful run stores "prevBackupDate".
-    bool recordsDate = false;
     // Whether the closing alert is shown only when the storages were carried.
     bool finishedOnlyWithStorages = false;
 

@@ -45,7 +45,7 @@ void RestoreRunner::restorebackupNow()
     target->getReadyToRestore([this, run](BackupTarget::Readiness readiness) {
         const BackupTargetTexts &texts = BackupTargetTexts::of(run->target.kind());
         if (readiness == BackupTarget::Readiness::Unavailable)
-            alert(run, texts.restoreUnavailableTitle, texts.restoreUnavailableText);
+            alert(run, { texts.restoreUnavailableTitle, texts.restoreUnavailableText });
         if (readiness != BackupTarget::Readiness::Ready)
             return;
         m_sheet.show(texts.restoreSheetTitle);
@@ -103,7 +103,10 @@ void RestoreRunner::put(const std::shared_ptr<Run> &run)
         return;
     }
     m_sheet.close();
-    alert(run, QString(), BackupTargetTexts::of(run->target.kind()).restoredText);
+    alert(run,
+        { .title = QString(),
+            .text = BackupTargetTexts::of(run->target.kind()).restoredText,
+            .sign = Alert::Sign::Information });
 }
 
 void RestoreRunner::refreshUIAfterRestore(const QList<BackupItem::Kind> &items)
@@ -128,11 +131,11 @@ void RestoreRunner::refreshUIAfterRestore(const QList<BackupItem::Kind> &items)
 void RestoreRunner::fail(const std::shared_ptr<Run> &run, const QString &error)
 {
     m_sheet.close();
-    alert(run, BackupRunner::ErrorTitle, error);
+    alert(run, { BackupRunner::ErrorTitle, error });
 }
 
-void RestoreRunner::alert(const std::shared_ptr<Run> &run, const QString &title, const QString &text)
+void RestoreRunner::alert(const std::shared_ptr<Run> &run, const Alert &shown)
 {
     // The run, its ticket and its staging folder stay until the alert is dismissed.
-    Platform::get<Alerts>().show({ title, text }, [run](int) {});
+    Platform::get<Alerts>().show(shown, [run](int) {});
 }

@@ -36,7 +36,7 @@ private:
     void fetchFrom(const std::shared_ptr<Run> &run, int item);
     void put(const std::shared_ptr<Run> &run);
     void fail(const std::shared_ptr<Run> &run, const QString &error);
-    static void alert(const std::shared_ptr<Run> &run, const QString &title, const QString &text);
+    static void alert(const std::shared_ptr<Run> &run, const Alert &shown);
 
     BackupCoordinator &m_coordinator;
     BackupSheet &m_sheet;

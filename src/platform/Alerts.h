@@ -11,8 +11,10 @@ struct Alert
     QString title;
     QString text;
     QStringList buttons { QStringLiteral("Ok") };
-    // Shown with the sign of a grave question, for answers that destroy data.
-    bool critical = false;
+    // The sign beside the text: a warning unless told otherwise; Information for what went well,
+    // Critical for a grave question whose answer destroys data.
+    enum class Sign { Warning, Information, Critical };
+    Sign sign = Sign::Warning;
 };
 
 // Shows alerts without blocking the caller: the answer, the index of the

@@ -5,6 +5,7 @@
 #include "backup/BackupRunner.h"
 #include "backup/BackupTargetTexts.h"
 #include "backup/LocalTarget.h"
+#include "model/MSettings.h"
 #include "model/StorageRegistry.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
@@ -64,7 +65,7 @@ private slots:
         m_fakes.reset();
     }
 
-    void periodicScheduleOnlyTellsTheSchedule_data()
+    void withoutManualTheButtonOnlyTellsTheSchedule_data()
     {
         QTest::addColumn<BackupSchedule::Kind>("schedule");
         QTest::addColumn<BackupTarget::Kind>("target");
@@ -80,14 +81,15 @@ private slots:
         QTest::newRow("monthly to Google Drive")
             << BackupSchedule::Monthly << BackupTarget::GoogleDrive << evening
             << QStringList("Alert: Backup now set for 'once a month' at '9:30 PM' to 'Google Drive'");
-        QTest::newRow("no date stored")
-            << BackupSchedule::Daily << BackupTarget::Dropbox << QDateTime() << QStringList();
-        QTest::newRow("local folder")
-            << BackupSchedule::Daily << BackupTarget::LocalFolder << evening << QStringList();
-        QTest::newRow("off") << BackupSchedule::Off << BackupTarget::Dropbox << evening << QStringList();
+        QTest::newRow("no date stored") << BackupSchedule::Daily << BackupTarget::Dropbox << QDateTime()
+                                        << QStringList("Alert: " + BackupRunner::NoBackupDateText);
+        QTest::newRow("local folder") << BackupSchedule::Daily << BackupTarget::LocalFolder << evening
+                                      << QStringList("Alert: " + BackupRunner::ScheduledLocalText);
+        QTest::newRow("off") << BackupSchedule::Off << BackupTarget::Dropbox << evening
+                             << QStringList("Alert: " + BackupRunner::ScheduleOffText);
     }
 
-    void periodicScheduleOnlyTellsTheSchedule()
+    void withoutManualTheButtonOnlyTellsTheSchedule()
     {
         QFETCH(BackupSchedule::Kind, schedule);
         QFETCH(BackupTarget::Kind, target);
@@ -98,8 +100,28 @@ private slots:
         m_defaults->setValue(BackupSchedule::BackupDateKey, backupDate);
         m_runner->takebackupNow();
         QCOMPARE(alertTexts(), alerts);
+        QCOMPARE(m_alerts->shown().first().sign, Alert::Sign::Information);
         QCOMPARE(m_target.readyQuestions, 0);
         QVERIFY(m_sheet.events.isEmpty());
+    }
+
+    void noTargetChosenIsSaid_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("schedule");
+        QTest::newRow("manual") << BackupSchedule::Manual;
+        QTest::newRow("weekly") << BackupSchedule::Weekly;
+    }
+
+    void noTargetChosenIsSaid()
+    {
+        QFETCH(BackupSchedule::Kind, schedule);
+        chooseSchedule(schedule);
+        MSettings::instance().setBlocalBack(false);
+        m_defaults->setValue(BackupSchedule::BackupDateKey, QDateTime(QDate(2026, 3, 20), QTime(21, 30)));
+        m_runner->takebackupNow();
+        QCOMPARE(m_alerts->shown().size(), 1);
+        QCOMPARE(m_alerts->shown().first().text, BackupRunner::NoTargetText);
+        QCOMPARE(m_target.readyQuestions, 0);
     }
 
     void guardsStopBeforeTheSheet_data()
@@ -148,7 +170,7 @@ private slots:
         QTest::addColumn<bool>("recordsDate");
         const Items all { BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages };
         QTest::newRow("local, everything") << BackupTarget::LocalFolder << all << QString() << -1 << all
-                                           << QStringList(": Finished backup locally") << false;
+                                           << QStringList(": Finished backup locally") << true;
         QTest::newRow("Drive, everything") << BackupTarget::GoogleDrive << all << QString() << -1 << all
                                            << QStringList(": Finished backup to Google Drive") << true;
         QTest::newRow("Dropbox, shortcuts only: no closing alert")
@@ -194,6 +216,9 @@ private slots:
             m_sheet.events, QStringList({ "show " + BackupTargetTexts::of(target).sheetTitle, "close" }));
         QCOMPARE(m_defaults->contains(BackupSchedule::PreviousBackupDateKey), recordsDate);
         QCOMPARE(dated.size(), recordsDate ? 1 : 0);
+        // What went well is told with the sign of information, a failure with a warning.
+        for (const Alert &shown : m_alerts->shown())
+            QCOMPARE(shown.sign, shown.title.isEmpty() ? Alert::Sign::Information : Alert::Sign::Warning);
     }
 
     void oneRunAtATimeUntilTheLastAlertIsDismissed()
@@ -247,7 +272,8 @@ private slots:
         QCOMPARE(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList({ "com.brindlecove.tallowfen.plist", "com.brindlecove.tallowfen.shortcut.plist",
                 "Storages" }));
-        QVERIFY(!m_defaults->contains(BackupSchedule::PreviousBackupDateKey));
+        QCOMPARE(m_defaults->value(BackupSchedule::PreviousBackupDateKey).toDateTime(),
+            Platform::get<Clock>().now());
     }
 
     void localRunIntoTheProgramsOwnDataCopiesNothing_data()

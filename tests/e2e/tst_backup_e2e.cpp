@@ -2,6 +2,9 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "backup/BackupItem.h"
+#include "backup/BackupSchedule.h"
+#include "foundation/OrderedDict.h"
+#include "foundation/PropertyList.h"
 #include "platform/linux/AutostartLoginItems.h"
 
 #include <QDirIterator>
@@ -66,6 +69,12 @@ class BackupE2ETest : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The live preferences as the running program last wrote them.
+    static OrderedDict preferences()
+    {
+        return PropertyList::readFile(BackupItem::livePath(BackupItem::General)).value.value<OrderedDict>();
+    }
+
     // Every file below the folder with its contents, by relative path; links are not followed.
     static QMap<QString, QByteArray> tree(const QString &folder)
     {
@@ -123,12 +132,19 @@ private slots:
                    });
         }),
             qPrintable(m_tallowfen.log()));
-        for (BackupItem::Kind kind : files)
-            QCOMPARE(
-                contents(chosen.filePath(BackupItem::fileName(kind))), contents(BackupItem::livePath(kind)));
-        const QMap<QString, QByteArray> live = tree(BackupItem::livePath(BackupItem::Storages));
-        QVERIFY(!live.isEmpty());
-        QCOMPARE(tree(storages), live);
+        const QString shortcuts = BackupItem::fileName(BackupItem::Shortcuts);
+        QCOMPARE(contents(chosen.filePath(shortcuts)), contents(BackupItem::livePath(BackupItem::Shortcuts)));
+        // The finished backup stores its date in the live preferences after their copy was made.
+        const QString general = BackupItem::fileName(BackupItem::General);
+        QVERIFY2(DesktopTools::waitFor(
+                     [] { return preferences().contains(BackupSchedule::PreviousBackupDateKey); }),
+            qPrintable(m_tallowfen.log()));
+        OrderedDict live = preferences();
+        live.remove(BackupSchedule::PreviousBackupDateKey);
+        QCOMPARE(PropertyList::readFile(chosen.filePath(general)).value.value<OrderedDict>(), live);
+        const QMap<QString, QByteArray> liveStorages = tree(BackupItem::livePath(BackupItem::Storages));
+        QVERIFY(!liveStorages.isEmpty());
+        QCOMPARE(tree(storages), liveStorages);
         QCOMPARE(
             QDir(chosen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
     }

@@ -3,10 +3,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+QMessageBox::Icon icon(Alert::Sign sign)
+{
+    switch (sign) {
+    case Alert::Sign::Information:
+        return QMessageBox::Information;
+    case Alert::Sign::Critical:
+        return QMessageBox::Critical;
+    case Alert::Sign::Warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+} // namespace
+
 void MessageBoxAlerts::show(const Alert &alert, Answer answer)
 {
-    auto *box = new QMessageBox(
-        alert.critical ? QMessageBox::Critical : QMessageBox::Warning, alert.title, alert.text);
+    auto *box = new QMessageBox(icon(alert.sign), alert.title, alert.text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;

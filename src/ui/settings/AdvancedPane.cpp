@@ -119,7 +119,7 @@ void AdvancedPane::addLocations(QFormLayout *form)
 void AdvancedPane::resetAlllPreferences()
 {
     Alert alert { ResetTitle, ResetText, { ResetButton, CancelButton } };
-    alert.critical = true;
+    alert.sign = Alert::Sign::Critical;
     Platform::get<Alerts>().show(alert, [](int button) {
         if (button == 0)
             resetAll();

@@ -174,8 +174,22 @@ private slots:
         QVERIFY(m_panels->answer(chosen.path()));
         QTRY_COMPARE(m_alerts->shown().size(), 1);
         QCOMPARE(m_alerts->shown().first().text, "Finished backup locally");
+        QCOMPARE(m_alerts->shown().first().sign, Alert::Sign::Information);
         QVERIFY(QFileInfo(chosen.filePath("Storages/History")).isDir());
-        QCOMPARE(pane.findChild<QLabel *>("prevBackupTime")->text(), QString());
+        QCOMPARE(label(pane, "prevBackupTime"), QLocale().toString(m_clock->now(), QLocale::ShortFormat));
+    }
+
+    // The switch turned on enables the button whatever the schedule: with the schedule Off a click says why
+    // nothing is backed up.
+    void backupNowWithTheScheduleOffSaysWhy()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Off);
+        BackupPane pane(*m_backups);
+        QTest::mouseClick(
+            pane.findChild<SegmentedControl *>("backupIsActiveControl")->segment(0), Qt::LeftButton);
+        QTest::mouseClick(button(pane, "backupnow"), Qt::LeftButton);
+        QCOMPARE(m_alerts->titlesAndTexts(), QStringList("Alert: " + BackupRunner::ScheduleOffText));
+        QVERIFY(m_panels->shown().isEmpty());
     }
 
     void everyControlIsNamed()

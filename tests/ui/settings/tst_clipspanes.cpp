@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(alert.title, AdvancedPane::ResetTitle);
         QCOMPARE(alert.text, AdvancedPane::ResetText);
         QCOMPARE(alert.buttons, QStringList({ "Reset", "Cancel" }));
-        QVERIFY(alert.critical);
+        QCOMPARE(alert.sign, Alert::Sign::Critical);
         QVERIFY(m_fakes->alerts->answer(button));
         const bool reset = button == 0;
 

@@ -25,7 +25,7 @@ QString readUtf8(const QString &path)
 
 ShortcutNode::Ptr AHK::importWithPath(const QString &path)
 {
-    const ShortcutNode::Ptr group = MKImport::newGroup(GroupName);
+    ShortcutNode::Ptr group = MKImport::newGroup(GroupName);
     const QString text = readUtf8(path);
     if (text.size() <= LineOpening)
         return group;

@@ -29,6 +29,8 @@ public:
     // Asks what the target needs before a run (a folder, a sign-in); Cancelled ends the run quietly.
     virtual void getReady(Ready ready) = 0;
     // The first step behind the sheet (finding the backup folder, checking the link).
+    // By value, as the targets that do prepare keep the callback past the call.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void prepare(StepDone done) { done(true, QString()); }
     // Whether the target carries the item at all.
     virtual bool carries(BackupItem::Kind) const { return true; }

@@ -44,8 +44,9 @@ void DropboxTarget::fetch(BackupItem::Kind item, const QString &destination, Fet
 void DropboxTarget::checkDropboxLoginAndFolderID(Completion completion)
 {
     const bool linked = m_client.isLinked();
-    QTimer::singleShot(
-        0, [linked, completion] { linked ? completion(true, {}) : completion(false, NotLinkedText); });
+    QTimer::singleShot(0, [linked, completion = std::move(completion)] {
+        linked ? completion(true, {}) : completion(false, NotLinkedText);
+    });
 }
 
 void DropboxTarget::uploadGeneralPreferencesToDropbox(Completion completion)
@@ -71,7 +72,7 @@ void DropboxTarget::uploadSaved(BackupItem::Kind item, Completion completion)
 void DropboxTarget::uploadStoragesToDropbox(Completion completion)
 {
     // The zip is made anew (the old one removed first), so a failure here leaves none to send.
-    StoragesZip::createStoragesZip([this, completion](
+    StoragesZip::createStoragesZip([this, completion = std::move(completion)](
                                        bool success, const QString &error, const QString &path) {
         if (!success) {
             answerLater(completion, false, error);
@@ -98,10 +99,11 @@ void DropboxTarget::downloadStoragesFileFromDropbox(const QString &destination, 
 
 void DropboxTarget::download(BackupItem::Kind item, const QString &destination, Completion completion)
 {
-    m_client.download(dropboxPath(item), destination, [item, completion](bool success, const QString &error) {
-        if (!success && item != BackupItem::Shortcuts)
-            qCWarning(lcBackup, "Dropbox download of %s failed: %s", qUtf8Printable(dropboxPath(item)),
-                qUtf8Printable(error));
-        completion(success, error);
-    });
+    m_client.download(dropboxPath(item), destination,
+        [item, completion = std::move(completion)](bool success, const QString &error) {
+            if (!success && item != BackupItem::Shortcuts)
+                qCWarning(lcBackup, "Dropbox download of %s failed: %s", qUtf8Printable(dropboxPath(item)),
+                    qUtf8Printable(error));
+            completion(success, error);
+        });
 }

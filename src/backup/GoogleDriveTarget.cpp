@@ -76,8 +76,8 @@ void GoogleDriveTarget::checkGoogleLoginAndFolderID(FolderCompletion completion)
 void GoogleDriveTarget::getBackupfolderId(FolderCompletion completion)
 {
     m_authorizer.setUpAuthorizationService();
-    m_authorizer.service()->list(
-        FolderQuery, [this, completion](bool success, const QString &, const QStringList &ids) {
+    m_authorizer.service()->list(FolderQuery,
+        [this, completion = std::move(completion)](bool success, const QString &, const QStringList &ids) {
             qCDebug(lcBackup, "files %lu", static_cast<unsigned long>(ids.size()));
             // No folder, or a failed query: a folder is made; its own failure is the one reported.
             if (!success || ids.isEmpty()) {
@@ -99,7 +99,7 @@ void GoogleDriveTarget::checkIfFileExists(
 {
     m_authorizer.setUpAuthorizationService();
     m_authorizer.service()->list(FileQueryFormat.arg(name, folderId),
-        [completion](bool success, const QString &error, const QStringList &ids) {
+        [completion = std::move(completion)](bool success, const QString &error, const QStringList &ids) {
             if (!success)
                 completion(false, {}, error);
             else if (ids.isEmpty())
@@ -138,7 +138,7 @@ void GoogleDriveTarget::uploadItem(
     const QString &localPath, const QString &mimeType, const QString &folderId, Completion completion)
 {
     checkIfFileExists(QFileInfo(localPath).fileName(), folderId,
-        [this, localPath, mimeType, folderId, completion](
+        [this, localPath, mimeType, folderId, completion = std::move(completion)](
             bool found, const QString &fileId, const QString &) {
             if (found)
                 updateFileAtPath(localPath, fileId, mimeType, completion);
@@ -159,7 +159,8 @@ void GoogleDriveTarget::uploadFileAtPath(
 {
     m_authorizer.setUpAuthorizationService();
     m_authorizer.service()->create(path, QFileInfo(path).fileName(), mimeType, parentId,
-        [completion](bool success, const QString &error, const QString &) { completion(success, error); });
+        [completion = std::move(completion)](
+            bool success, const QString &error, const QString &) { completion(success, error); });
 }
 
 void GoogleDriveTarget::downloadGeneralPreferencesToDrive(
@@ -184,7 +185,8 @@ void GoogleDriveTarget::downloadItem(
     BackupItem::Kind item, const QString &folderId, const QString &destination, Completion completion)
 {
     checkIfFileExists(driveName(item), folderId,
-        [this, destination, completion](bool found, const QString &fileId, const QString &error) {
+        [this, destination, completion = std::move(completion)](
+            bool found, const QString &fileId, const QString &error) {
             found ? downloadFile(fileId, destination, completion) : completion(false, error);
         });
 }

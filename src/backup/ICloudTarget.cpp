@@ -106,7 +106,7 @@ void ICloudTarget::writeRecords(
     }
     // The records of the backup before go only once every new one is written.
     m_store.queryAll(recordType,
-        [this, recordType, data, done](
+        [this, recordType, data, done = std::move(done)](
             bool success, const QString &error, const QList<ICloudRecordStore::Record> &old) {
             if (!success) {
                 done(false, error);
@@ -128,7 +128,7 @@ void ICloudTarget::writeRecords(
 void ICloudTarget::readRecords(const QString &recordType, Dictionaries done)
 {
     m_store.queryAll(recordType,
-        [recordType, done](
+        [recordType, done = std::move(done)](
             bool success, const QString &error, const QList<ICloudRecordStore::Record> &records) {
             QList<OrderedDict> dictionaries;
             for (const ICloudRecordStore::Record &record : records) {

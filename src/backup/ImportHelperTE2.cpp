@@ -64,7 +64,7 @@ namespace ImportHelperTE2 {
 
 ShortcutNode::Ptr getShortcutList(const OrderedDict &dict)
 {
-    const ShortcutNode::Ptr top = MKImport::newGroup(TopGroupName);
+    ShortcutNode::Ptr top = MKImport::newGroup(TopGroupName);
     const QHash<QString, GroupEntry> table = groupTable(dict);
     for (const OrderedDict &snippet : PlistValues::dictionaries(dict.value(SnippetsKey))) {
         const std::optional<QString> plainText = PlistValues::string(snippet.value(PlainTextKey));

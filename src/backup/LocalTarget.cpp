@@ -19,7 +19,7 @@ void LocalTarget::getReadyToRestore(Ready ready)
 
 void LocalTarget::chooseFolder(const FolderPanel &panel, Ready ready)
 {
-    Platform::get<FilePanels>().chooseFolder(panel, [this, ready](const QString &folder) {
+    Platform::get<FilePanels>().chooseFolder(panel, [this, ready = std::move(ready)](const QString &folder) {
         m_folder = folder;
         ready(folder.isEmpty() ? Readiness::Cancelled : Readiness::Ready);
     });
@@ -59,17 +59,17 @@ void LocalTarget::backupStoragesLocally(const QString &folder, Completion comple
     backupLater(BackupItem::Storages, folder, std::move(completion));
 }
 
-void LocalTarget::restoreGeneralPreferencesFromLocalPath(const QString &folder, Completion completion)
+void LocalTarget::restoreGeneralPreferencesFromLocalPath(const QString &folder, const Completion &completion)
 {
     complete(restore(BackupItem::General, folder), completion);
 }
 
-void LocalTarget::restoreShortcutsFromLocalPath(const QString &folder, Completion completion)
+void LocalTarget::restoreShortcutsFromLocalPath(const QString &folder, const Completion &completion)
 {
     complete(restore(BackupItem::Shortcuts, folder), completion);
 }
 
-void LocalTarget::restoreStoragesFromLocalPath(const QString &folder, Completion completion)
+void LocalTarget::restoreStoragesFromLocalPath(const QString &folder, const Completion &completion)
 {
     complete(restore(BackupItem::Storages, folder), completion);
 }
@@ -103,7 +103,8 @@ void LocalTarget::backupLater(BackupItem::Kind kind, const QString &folder, Comp
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [kind, folder, completion] { complete(backup(kind, folder), completion); }, Qt::QueuedConnection);
+        [kind, folder, completion = std::move(completion)] { complete(backup(kind, folder), completion); },
+        Qt::QueuedConnection);
 }
 
 void LocalTarget::complete(const Result<void> &result, const Completion &completion)

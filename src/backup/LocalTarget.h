@@ -41,9 +41,9 @@ public:
 
     // These replace the live item by the folder's copy at once and complete
     // before returning. Reloading the restored data is the caller's.
-    void restoreGeneralPreferencesFromLocalPath(const QString &folder, Completion completion);
-    void restoreShortcutsFromLocalPath(const QString &folder, Completion completion);
-    void restoreStoragesFromLocalPath(const QString &folder, Completion completion);
+    void restoreGeneralPreferencesFromLocalPath(const QString &folder, const Completion &completion);
+    void restoreShortcutsFromLocalPath(const QString &folder, const Completion &completion);
+    void restoreStoragesFromLocalPath(const QString &folder, const Completion &completion);
 
     static Result<void> backup(BackupItem::Kind kind, const QString &folder);
     static Result<void> restore(BackupItem::Kind kind, const QString &folder);

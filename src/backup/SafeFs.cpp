@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = qint64(256) * 1024;
 
 // The path with links resolved; for a path that does not exist yet, its
 // nearest existing folder resolved and the rest appended.

@@ -7,7 +7,7 @@
 
 ShortcutNode::Ptr SysShortImport::importWithPath(const QString &path)
 {
-    const ShortcutNode::Ptr group = MKImport::newGroupNamedAfter(path);
+    ShortcutNode::Ptr group = MKImport::newGroupNamedAfter(path);
     const PropertyList::ReadResult read = PropertyList::readFile(path);
     if (read.value.typeId() != QMetaType::QVariantList)
         return group;

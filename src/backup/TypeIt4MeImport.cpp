@@ -37,7 +37,7 @@ std::optional<PlainOrStyledText> expansionOf(const OrderedDict &clipping)
 
 ShortcutNode::Ptr TypeIt4MeImport::importWithPath(const QString &path)
 {
-    const ShortcutNode::Ptr group = MKImport::newGroupNamedAfter(path);
+    ShortcutNode::Ptr group = MKImport::newGroupNamedAfter(path);
     const PropertyList::ReadResult read = PropertyList::readFile(path);
     if (read.value.metaType() != QMetaType::fromType<OrderedDict>())
         return group;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = qint64(256) * 1024;
 
 // One entry to write: a file, or a folder that holds nothing.
 struct PendingEntry
@@ -37,7 +37,7 @@ QString openErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
 }
@@ -206,7 +206,8 @@ Result<void> ZipArchive::zipFolderContents(const QString &folder, const QString 
         if (zip_close(archive->get()) != 0)
             return Result<void>::failure(SafeFs::failureText(
                 QStringLiteral("Could not write"), zipPath, QString::fromUtf8(zip_strerror(archive->get()))));
-        archive.value().release();
+        // zip_close freed the archive: the handle lets go of it without discarding it.
+        static_cast<void>(archive.value().release());
         return {};
     }();
     if (written)

@@ -48,7 +48,7 @@ AccessibleElementRef AXUIElementHelper::elementOverMouse()
 QList<AccessibleTextRange> AXUIElementHelper::selectedTextRangesForElement(
     const AccessibleElementRef &element)
 {
-    const QList<AccessibleTextRange> ranges
+    QList<AccessibleTextRange> ranges
         = UIElementUtilities::valueOfAttribute(Accessibility::SelectedTextRangesAttribute, element)
               .value<QList<AccessibleTextRange>>();
     if (!ranges.isEmpty())

@@ -40,10 +40,10 @@ qint64 longestStep(QChar unit)
     case 'd':
         return 86400;
     case 'm':
-        return 31 * 86400;
+        return qint64(31) * 86400;
     case 'Y':
     case 'y':
-        return 366 * 86400;
+        return qint64(366) * 86400;
     default:
         return 0;
     }

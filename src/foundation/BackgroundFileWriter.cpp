@@ -9,7 +9,7 @@
 namespace {
 
 // From this many bytes a write hands the memory it passed through back to the system.
-constexpr qsizetype TrimAfterBytes = 1024 * 1024;
+constexpr qsizetype TrimAfterBytes = qsizetype(1024) * 1024;
 
 } // namespace
 

@@ -26,7 +26,7 @@ const ReminderNodeList &RDict::siblingsOf(const ReminderNode::Ptr &parent) const
     return parent ? parent->childNodes() : m_roots;
 }
 
-void RDict::insertNode(ReminderNode::Ptr node, const ReminderNode::Ptr &parent, qsizetype row)
+void RDict::insertNode(const ReminderNode::Ptr &node, const ReminderNode::Ptr &parent, qsizetype row)
 {
     if (!node || holds(node) || (parent && !holds(parent)))
         return;
@@ -40,7 +40,7 @@ void RDict::insertNode(ReminderNode::Ptr node, const ReminderNode::Ptr &parent, 
     posted();
 }
 
-void RDict::removeNode(ReminderNode::Ptr node)
+void RDict::removeNode(const ReminderNode::Ptr &node)
 {
     if (!holds(node))
         return;

@@ -25,9 +25,9 @@ public:
     // Replaces the whole tree, in one reset of the lists.
     void setMyReminder(const ReminderNodeList &roots);
     // A parent of null stands for the roots; the row is clamped to the list.
-    void insertNode(ReminderNode::Ptr node, const ReminderNode::Ptr &parent, qsizetype row);
+    void insertNode(const ReminderNode::Ptr &node, const ReminderNode::Ptr &parent, qsizetype row);
     // Takes the node out of the tree; a node not in the tree is left alone.
-    void removeNode(ReminderNode::Ptr node);
+    void removeNode(const ReminderNode::Ptr &node);
     // Gives a node of the tree new data.
     void replaceData(const ReminderNode::Ptr &node, std::shared_ptr<ReminderTreeNode> data);
     // Whether the node is one of the roots or below one.

@@ -25,7 +25,7 @@ class ReminderAlarms : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 RecheckMilliseconds = 10 * 60 * 1000;
+    static constexpr qint64 RecheckMilliseconds = qint64(10) * 60 * 1000;
     // More alarms than this at one look make one notice.
     static constexpr int NoticesAtOnce = 5;
     // The radius of a place alarm that gives none, in metres.

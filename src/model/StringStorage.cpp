@@ -106,6 +106,8 @@ QString StringStorage::infoForDataType(const QString &dataType)
     return info;
 }
 
+// By value: the item may be one of m_items, whose place bringToTop changes under a reference.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void StringStorage::insertStringDescription(StorageItemPtr item)
 {
     // A duplicate moves to the top and takes the new item's place, so a list
@@ -139,17 +141,17 @@ qsizetype StringStorage::indexOfDuplicate(const StorageItemPtr &item) const
     return -1;
 }
 
-void StringStorage::insertNoteDescription(StorageItemPtr note)
+void StringStorage::insertNoteDescription(const StorageItemPtr &note)
 {
     insertUnlessNamed(note, DuplicateNoteTitle, DuplicateNoteText);
 }
 
-void StringStorage::insertScriptDescription(StorageItemPtr script)
+void StringStorage::insertScriptDescription(const StorageItemPtr &script)
 {
     insertUnlessNamed(script, DuplicateScriptTitle, DuplicateScriptText);
 }
 
-void StringStorage::insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text)
+void StringStorage::insertUnlessNamed(const StorageItemPtr &item, const QString &title, const QString &text)
 {
     if (hasItemNamed(nameOf(item), {}))
         alertDuplicateName(title, text);
@@ -202,6 +204,8 @@ void StringStorage::insertDictionaryData(const OrderedDict &dictionary)
     insertStringDescription(clip);
 }
 
+// By value: the item may be one of m_items, whose place bringToTop changes under a reference.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void StringStorage::stringMoveTop(StorageItemPtr item, qsizetype atIndex)
 {
     if (!isClippings() || atIndex < 0 || atIndex >= m_items.size())
@@ -221,7 +225,7 @@ void StringStorage::removePastedClip(qsizetype index)
     post();
 }
 
-void StringStorage::removeStringDescription(StorageItemPtr item)
+void StringStorage::removeStringDescription(const StorageItemPtr &item)
 {
     const qsizetype index = indexOf(item);
     if (index < 0)
@@ -230,7 +234,7 @@ void StringStorage::removeStringDescription(StorageItemPtr item)
     post();
 }
 
-void StringStorage::updateExistingScriptDescription(StorageItemPtr item)
+void StringStorage::updateExistingScriptDescription(const StorageItemPtr &item)
 {
     const qsizetype index = indexOf(item);
     if (index < 0)

@@ -72,8 +72,8 @@ public:
     // Inserts at the top by the rules of the storage's type; posts.
     void insertStringDescription(StorageItemPtr item);
     // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.
-    void insertNoteDescription(StorageItemPtr note);
-    void insertScriptDescription(StorageItemPtr script);
+    void insertNoteDescription(const StorageItemPtr &note);
+    void insertScriptDescription(const StorageItemPtr &script);
     // Renames a held note or script unless another item here has that name
     // already, by the rule of the inserts above: then alerts as they do and
     // leaves the name. True when renamed.
@@ -86,9 +86,9 @@ public:
     // Removes the item at the index and renumbers; an index outside the list does nothing.
     void removePastedClip(qsizetype index);
     // Removes the item equal to the given one; does nothing when it is not held.
-    void removeStringDescription(StorageItemPtr item);
+    void removeStringDescription(const StorageItemPtr &item);
     // Replaces the item equal to the given one in place; does nothing when it is not held.
-    void updateExistingScriptDescription(StorageItemPtr item);
+    void updateExistingScriptDescription(const StorageItemPtr &item);
     void removeAllStrings();
     // Sets the items without telling observers, for a storage being built
     // (rebuilt from its files); clips are numbered by position.
@@ -169,7 +169,7 @@ private:
     // Whether an item other than the excepted one has the name; an absent name is nobody's.
     bool hasItemNamed(const std::optional<PlainOrStyledText> &name, const StorageItemPtr &except) const;
     static void alertDuplicateName(const QString &title, const QString &text);
-    void insertUnlessNamed(StorageItemPtr item, const QString &title, const QString &text);
+    void insertUnlessNamed(const StorageItemPtr &item, const QString &title, const QString &text);
 
     QList<StorageItemPtr> m_items;
     QString m_storagePath;

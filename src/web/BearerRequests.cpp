@@ -24,27 +24,29 @@ void BearerRequests::attempt(Send send, Done done, bool retried)
         return;
     }
     QNetworkReply *reply = send(m_network, m_session.authorization());
-    connect(reply, &QNetworkReply::finished, this, [this, reply, send, done, retried] {
-        reply->deleteLater();
-        Answer answer;
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (answer.status == 401 && !retried) {
-            m_session.refresh([this, self = QPointer(this), send, done](bool success, const QString &error) {
-                if (!self)
-                    return;
-                if (success)
-                    attempt(send, done, true);
-                else
-                    done({ 401, {}, error, {} });
-            });
-            return;
-        }
-        answer.body = reply->readAll();
-        answer.location = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
-        if (answer.status == 0)
-            answer.error = reply->errorString();
-        done(answer);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, send = std::move(send), done = std::move(done), retried] {
+            reply->deleteLater();
+            Answer answer;
+            answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (answer.status == 401 && !retried) {
+                m_session.refresh(
+                    [this, self = QPointer(this), send, done](bool success, const QString &error) {
+                        if (!self)
+                            return;
+                        if (success)
+                            attempt(send, done, true);
+                        else
+                            done({ 401, {}, error, {} });
+                    });
+                return;
+            }
+            answer.body = reply->readAll();
+            answer.location = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
+            if (answer.status == 0)
+                answer.error = reply->errorString();
+            done(answer);
+        });
 }
 
 void BearerRequests::download(Send send, const QString &destination, ErrorText errorText, Finished finished)
@@ -53,7 +55,8 @@ void BearerRequests::download(Send send, const QString &destination, ErrorText e
     auto sink = std::make_shared<std::unique_ptr<DownloadFile>>();
     auto openFailed = std::make_shared<QString>();
     attempt(
-        [=](QNetworkAccessManager &network, const QByteArray &authorization) {
+        [send = std::move(send), sink, destination, openFailed](
+            QNetworkAccessManager &network, const QByteArray &authorization) {
             QNetworkReply *reply = send(network, authorization);
             *sink = std::make_unique<DownloadFile>(destination);
             // The answer is still awaited, and then reported as this failure.
@@ -61,7 +64,8 @@ void BearerRequests::download(Send send, const QString &destination, ErrorText e
                 *openFailed = (*sink)->error();
             return reply;
         },
-        [=](const Answer &answer) {
+        [finished = std::move(finished), errorText = std::move(errorText), sink, openFailed](
+            const Answer &answer) {
             if (!openFailed->isEmpty())
                 finished(false, *openFailed);
             else if (!answer.succeeded())

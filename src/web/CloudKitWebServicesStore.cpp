@@ -53,8 +53,8 @@ CloudKitWebServicesStore::CloudKitWebServicesStore(Config config, QObject *paren
 void CloudKitWebServicesStore::load(Done done)
 {
     // The keyring may answer after this store is gone.
-    Platform::get<SecretStore>().read(
-        KeyringItem, [this, self = QPointer(this), done](const SecretStore::Answer &answer) {
+    Platform::get<SecretStore>().read(KeyringItem,
+        [this, self = QPointer(this), done = std::move(done)](const SecretStore::Answer &answer) {
             if (!self)
                 return;
             m_loaded = true;
@@ -82,19 +82,20 @@ void CloudKitWebServicesStore::signOut(Done done)
 
 void CloudKitWebServicesStore::keep(const std::optional<QByteArray> &token, Done done)
 {
-    const auto stored = [this, self = QPointer(this), token, done](const SecretStore::Answer &answer) {
-        if (!self)
-            return;
-        // Only what the keyring holds counts as signed in.
-        if (answer.ok) {
-            const bool wasSignedIn = isSignedIn();
-            m_webAuthToken = token;
-            if (wasSignedIn != isSignedIn())
-                emit signedInChanged(isSignedIn());
-        }
-        if (done)
-            done(answer.ok, answer.error);
-    };
+    const auto stored
+        = [this, self = QPointer(this), token, done = std::move(done)](const SecretStore::Answer &answer) {
+              if (!self)
+                  return;
+              // Only what the keyring holds counts as signed in.
+              if (answer.ok) {
+                  const bool wasSignedIn = isSignedIn();
+                  m_webAuthToken = token;
+                  if (wasSignedIn != isSignedIn())
+                      emit signedInChanged(isSignedIn());
+              }
+              if (done)
+                  done(answer.ok, answer.error);
+          };
     if (token)
         Platform::get<SecretStore>().write(KeyringItem, *token, stored);
     else
@@ -163,7 +164,7 @@ void CloudKitWebServicesStore::queryFrom(const std::shared_ptr<QueryRun> &run)
             run->queried(false, answer.error, {});
             return;
         }
-        for (const QJsonValue &value : answer.body.value(QStringLiteral("records")).toArray()) {
+        for (const auto &value : answer.body.value(QStringLiteral("records")).toArray()) {
             const QJsonObject record = value.toObject();
             const QJsonObject data
                 = record.value(QStringLiteral("fields")).toObject().value(DataField).toObject();
@@ -216,20 +217,21 @@ void CloudKitWebServicesStore::modify(const QList<QJsonObject> &operations, qsiz
         batch.append(operations[i]);
     const QJsonObject body { { QStringLiteral("zoneID"), defaultZone() },
         { QStringLiteral("operations"), batch } };
-    post(QStringLiteral("records/modify"), body, [this, operations, from, done](const Answer &answer) {
-        const QString error = answer.ok ? firstRecordError(answer.body) : answer.error;
-        if (!answer.ok || !error.isNull()) {
-            done(false, error);
-            return;
-        }
-        modify(operations, from + BatchSize, done);
-    });
+    post(QStringLiteral("records/modify"), body,
+        [this, operations, from, done = std::move(done)](const Answer &answer) {
+            const QString error = answer.ok ? firstRecordError(answer.body) : answer.error;
+            if (!answer.ok || !error.isNull()) {
+                done(false, error);
+                return;
+            }
+            modify(operations, from + BatchSize, done);
+        });
 }
 
 QString CloudKitWebServicesStore::firstRecordError(const QJsonObject &body)
 {
     // A refused record answers in place of the record, with the server's code and reason.
-    for (const QJsonValue &value : body.value(QStringLiteral("records")).toArray()) {
+    for (const auto &value : body.value(QStringLiteral("records")).toArray()) {
         const QJsonObject record = value.toObject();
         if (record.contains(QStringLiteral("serverErrorCode")))
             return record.value(QStringLiteral("reason"))
@@ -245,7 +247,7 @@ void CloudKitWebServicesStore::post(const QString &operation, const QJsonObject 
         QStringLiteral("/database/1/%1/%2/private/%3").arg(config.container, config.environment, operation));
     if (!ServicesIni::isAllowedAddress(url)) {
         const QString error = RefusedAddressText.arg(config.apiUrl.toString());
-        QTimer::singleShot(0, [answered, error] { answered({ false, error, {} }); });
+        QTimer::singleShot(0, [answered = std::move(answered), error] { answered({ false, error, {} }); });
         return;
     }
     QUrlQuery query;
@@ -257,7 +259,8 @@ void CloudKitWebServicesStore::post(const QString &operation, const QJsonObject 
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = m_network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, answered] { read(reply, answered); });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, answered = std::move(answered)] { read(reply, answered); });
 }
 
 void CloudKitWebServicesStore::read(QNetworkReply *reply, const Answered &answered)

@@ -59,7 +59,7 @@ void DriveClient::list(const QString &query, Listed listed)
         [parameters](QNetworkAccessManager &network, const QByteArray &authorization) {
             return network.get(apiRequest(QStringLiteral("/drive/v3/files"), authorization, parameters));
         },
-        [listed](const BearerRequests::Answer &answer) {
+        [listed = std::move(listed)](const BearerRequests::Answer &answer) {
             if (!answer.succeeded()) {
                 listed(false, errorText(answer), {});
                 return;
@@ -67,7 +67,7 @@ void DriveClient::list(const QString &query, Listed listed)
             QStringList ids;
             const QJsonArray files
                 = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("files")).toArray();
-            for (const QJsonValue &file : files)
+            for (const auto &file : files)
                 ids << file.toObject().value(QStringLiteral("id")).toString();
             listed(true, {}, ids);
         });
@@ -87,7 +87,7 @@ void DriveClient::createFolder(const QString &name, Created created)
                 QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=UTF-8"));
             return network.post(request, metadata);
         },
-        [created](const BearerRequests::Answer &answer) {
+        [created = std::move(created)](const BearerRequests::Answer &answer) {
             answer.succeeded() ? created(true, {}, idOf(answer.body)) : created(false, errorText(answer), {});
         });
 }
@@ -111,7 +111,8 @@ void DriveClient::update(
     const QByteArray metadata
         = QJsonDocument(QJsonObject { { QStringLiteral("name"), name } }).toJson(QJsonDocument::Compact);
     startUpload("PATCH", QStringLiteral("/upload/drive/v3/files/") + fileId, metadata, localPath, mimeType,
-        [done](bool success, const QString &error, const QString &) { done(success, error); });
+        [done = std::move(done)](
+            bool success, const QString &error, const QString &) { done(success, error); });
 }
 
 // A resumable upload: the metadata asks for an upload address, to which the contents then go in one
@@ -121,7 +122,8 @@ void DriveClient::startUpload(const QByteArray &verb, const QString &path, const
 {
     const std::unique_ptr<QFile> file = UploadFile::open(localPath);
     if (!file) {
-        QTimer::singleShot(0, this, [created] { created(false, UploadFile::NoUploadFileText, {}); });
+        QTimer::singleShot(
+            0, this, [created = std::move(created)] { created(false, UploadFile::NoUploadFileText, {}); });
         return;
     }
     const qint64 size = file->size();
@@ -136,7 +138,7 @@ void DriveClient::startUpload(const QByteArray &verb, const QString &path, const
             request.setRawHeader("X-Upload-Content-Length", QByteArray::number(size));
             return network.sendCustomRequest(request, verb, metadata);
         },
-        [this, localPath, mimeType, created](const BearerRequests::Answer &answer) {
+        [this, localPath, mimeType, created = std::move(created)](const BearerRequests::Answer &answer) {
             if (!answer.succeeded()) {
                 created(false, errorText(answer), {});
                 return;
@@ -153,7 +155,8 @@ void DriveClient::sendContents(
     const QUrl &session, const QString &localPath, const QString &mimeType, Created created)
 {
     if (!UploadFile::open(localPath)) {
-        QTimer::singleShot(0, this, [created] { created(false, UploadFile::NoUploadFileText, {}); });
+        QTimer::singleShot(
+            0, this, [created = std::move(created)] { created(false, UploadFile::NoUploadFileText, {}); });
         return;
     }
     m_requests.send(
@@ -164,7 +167,7 @@ void DriveClient::sendContents(
             request.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
             return UploadFile::send(network, request, "PUT", localPath);
         },
-        [created](const BearerRequests::Answer &answer) {
+        [created = std::move(created)](const BearerRequests::Answer &answer) {
             answer.succeeded() ? created(true, {}, idOf(answer.body)) : created(false, errorText(answer), {});
         });
 }

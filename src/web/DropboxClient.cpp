@@ -87,7 +87,7 @@ void DropboxClient::currentAccount(Account account)
             request.setTransferTimeout(BearerRequests::TransferTimeoutMs);
             return network.post(request, QByteArrayLiteral("null"));
         },
-        [account](const BearerRequests::Answer &answer) {
+        [account = std::move(account)](const BearerRequests::Answer &answer) {
             const QString email
                 = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("email")).toString();
             account(answer.succeeded(), answer.succeeded() ? email : QString());
@@ -137,7 +137,7 @@ void DropboxClient::upload(const QString &localPath, const QString &dropboxPath,
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
             return UploadFile::send(network, request, "POST", localPath);
         },
-        [done](const BearerRequests::Answer &answer) {
+        [done = std::move(done)](const BearerRequests::Answer &answer) {
             answer.succeeded() ? done(true, {}) : done(false, errorText(answer));
         });
 }

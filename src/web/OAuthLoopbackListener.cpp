@@ -5,7 +5,7 @@
 namespace {
 
 // A browser's request line and headers are small; anything bigger is no redirect of ours.
-constexpr qsizetype MaxRequestBytes = 64 * 1024;
+constexpr qsizetype MaxRequestBytes = qsizetype(64) * 1024;
 
 } // namespace
 

@@ -29,7 +29,7 @@ QByteArray formOf(const QList<std::pair<QString, QString>> &fields)
 
 QString refusalText(const QUrlQuery &query)
 {
-    const QString description = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
+    QString description = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
     const QString code = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
     if (!description.isEmpty())
         return description;
@@ -52,7 +52,7 @@ void OAuthSession::load(Done done)
 {
     // The keyring may answer after this session is gone.
     Platform::get<SecretStore>().read(
-        m_item, [this, self = QPointer(this), done](const SecretStore::Answer &answer) {
+        m_item, [this, self = QPointer(this), done = std::move(done)](const SecretStore::Answer &answer) {
             if (!self)
                 return;
             m_loaded = true;
@@ -92,7 +92,7 @@ void OAuthSession::signIn(Done done)
         later(false, m_listener.errorString());
         return;
     }
-    m_pending = Pending { pkce, config, m_listener.redirectUri(), done };
+    m_pending = Pending { pkce, config, m_listener.redirectUri(), std::move(done) };
     QUrl url = config.authUrl;
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("client_id"), config.clientId);
@@ -171,11 +171,14 @@ void OAuthSession::exchangeCode(const QString &code)
     });
 }
 
+// By value, as the overrides keep the callbacks past the call.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void OAuthSession::completeAccount(const OAuthTokens &tokens, std::function<void(const OAuthTokens &)> next,
     std::function<void(const QString &error)>)
 {
     next(tokens);
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 void OAuthSession::finishSignIn(bool success, const QString &error)
 {
@@ -191,7 +194,7 @@ void OAuthSession::finishSignIn(bool success, const QString &error)
 void OAuthSession::signOut(Done done)
 {
     Platform::get<SecretStore>().remove(
-        m_item, [this, self = QPointer(this), done](const SecretStore::Answer &answer) {
+        m_item, [this, self = QPointer(this), done = std::move(done)](const SecretStore::Answer &answer) {
             if (!self)
                 return;
             if (answer.ok)
@@ -204,7 +207,7 @@ void OAuthSession::signOut(Done done)
 void OAuthSession::refresh(Done done)
 {
     if (!m_tokens || m_tokens->refreshToken.isEmpty()) {
-        signOut([done](bool, const QString &) { done(false, SignedOutText); });
+        signOut([done = std::move(done)](bool, const QString &) { done(false, SignedOutText); });
         return;
     }
     const Config config = m_config();
@@ -215,8 +218,8 @@ void OAuthSession::refresh(Done done)
     };
     if (!config.clientSecret.isEmpty())
         form.append({ QStringLiteral("client_secret"), config.clientSecret });
-    postToTokenEndpoint(
-        config, form, [this, done](const QJsonObject &answer, const QString &error, bool refused) {
+    postToTokenEndpoint(config, form,
+        [this, done = std::move(done)](const QJsonObject &answer, const QString &error, bool refused) {
             if (refused) {
                 qCWarning(lcWeb, "The sign-in of %s was refused; signing out", qUtf8Printable(m_item));
                 signOut([done](bool, const QString &) { done(false, SignedOutText); });
@@ -233,7 +236,7 @@ void OAuthSession::refresh(Done done)
 void OAuthSession::store(const OAuthTokens &tokens, Done done)
 {
     Platform::get<SecretStore>().write(m_item, tokens.toJson(),
-        [this, self = QPointer(this), tokens, done](const SecretStore::Answer &answer) {
+        [this, self = QPointer(this), tokens, done = std::move(done)](const SecretStore::Answer &answer) {
             if (!self)
                 return;
             // Only what the keyring holds counts as signed in.
@@ -252,7 +255,7 @@ void OAuthSession::postToTokenEndpoint(const Config &config, const QList<std::pa
         QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(TokenRequestTimeoutMs);
     QNetworkReply *reply = m_network.post(request, formOf(form));
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
+    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         const QString code = answer.value(QStringLiteral("error")).toString();

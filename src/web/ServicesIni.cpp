@@ -12,7 +12,7 @@ QUrl address(const QSettings &ini, const QString &key, const char *fallback)
     const QString given = ini.value(key).toString();
     if (given.isEmpty())
         return QUrl(QString::fromLatin1(fallback));
-    const QUrl url(given);
+    QUrl url(given);
     if (ServicesIni::isAllowedAddress(url))
         return url;
     qCWarning(lcWeb, "services.ini: %s is neither https nor http to 127.0.0.1; the default serves",

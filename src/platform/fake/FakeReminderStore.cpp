@@ -70,7 +70,7 @@ Result<void> FakeReminderStore::changedUnlessFailing()
 
 Result<ReminderList> FakeReminderStore::createList(const QString &title, const ReminderSource &)
 {
-    const Result<void> allowed = changedUnlessFailing();
+    Result<void> allowed = changedUnlessFailing();
     if (!allowed.ok())
         return Result<ReminderList>::failure(allowed);
     addList(title);
@@ -79,7 +79,7 @@ Result<ReminderList> FakeReminderStore::createList(const QString &title, const R
 
 Result<void> FakeReminderStore::removeList(const QString &listId)
 {
-    const Result<void> allowed = changedUnlessFailing();
+    Result<void> allowed = changedUnlessFailing();
     if (allowed.ok()) {
         m_lists.removeIf([&listId](const ReminderList &list) { return list.id == listId; });
         m_reminders.removeIf([&listId](const Reminder &reminder) { return reminder.listId == listId; });
@@ -91,7 +91,7 @@ Result<void> FakeReminderStore::saveReminder(Reminder &reminder)
 {
     if (!reminder.writable)
         return Result<void>::failure(QStringLiteral("The reminder cannot be written back"));
-    const Result<void> allowed = changedUnlessFailing();
+    Result<void> allowed = changedUnlessFailing();
     if (!allowed.ok())
         return allowed;
     if (reminder.uid.isEmpty()) {
@@ -109,7 +109,7 @@ Result<void> FakeReminderStore::saveReminder(Reminder &reminder)
 
 Result<void> FakeReminderStore::removeReminder(const Reminder &reminder)
 {
-    const Result<void> allowed = changedUnlessFailing();
+    Result<void> allowed = changedUnlessFailing();
     if (allowed.ok())
         m_reminders.removeIf([&reminder](const Reminder &stored) { return stored.uid == reminder.uid; });
     return allowed;
@@ -117,7 +117,7 @@ Result<void> FakeReminderStore::removeReminder(const Reminder &reminder)
 
 Result<void> FakeReminderStore::moveReminder(Reminder &reminder, const QString &listId)
 {
-    const Result<void> allowed = changedUnlessFailing();
+    Result<void> allowed = changedUnlessFailing();
     if (!allowed.ok())
         return allowed;
     reminder.listId = listId;

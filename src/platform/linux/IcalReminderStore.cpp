@@ -17,7 +17,8 @@ namespace {
 QString readSmallFile(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(64 * 1024)).trimmed() : QString();
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(qint64(64) * 1024)).trimmed()
+                                          : QString();
 }
 
 Result<void> writeFile(const QString &path, const QByteArray &contents)
@@ -180,7 +181,7 @@ Result<void> IcalReminderStore::saveReminder(Reminder &reminder)
     if (path.isEmpty())
         return Result<void>::failure(QStringLiteral("No list %1 for the reminder").arg(saved.listId));
     saved.source = IcalReminderCodec::write(saved, Platform::get<Clock>().now());
-    const Result<void> written = writeFile(path, saved.source);
+    Result<void> written = writeFile(path, saved.source);
     if (written.ok())
         reminder = saved;
     return written;

@@ -57,7 +57,9 @@ void TextViewWithPlaceHolder::paintEvent(QPaintEvent *event)
 
 void TextViewWithPlaceHolder::keyPressEvent(QKeyEvent *event)
 {
-    // QTextEdit keeps Tab for the text while it is editable; the widget's own walk does not.
+    // QTextEdit keeps Tab for the text while it is editable; the widget's own walk does not, so
+    // QTextEdit's override is passed over on purpose.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     if (const int step = focusStep(*event); step != 0 && QWidget::focusNextPrevChild(step > 0)) {
         event->accept();
         return;

@@ -1,6 +1,5 @@
 // Date and time codes and date shifts: any tag text after a "%" is built at
 // fixed instants, the earliest and latest a date can be among them.
-#include "engine/MTimer.h"
 #include "engine/SnippetTag.h"
 #include "engine/snippetsParser.h"
 #include "platform/fake/FakeClock.h"
@@ -20,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype at = tags.indexOf(u'%'); at >= 0; at = tags.indexOf(u'%', at + 1))
         (void)SnippetTag::scan(tags, at);
     (void)snippetsParser::createExpansion({}, PlainOrStyledText(QStringLiteral("%") + tags), QString());
-    MTimer::clearTime();
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "foundation/PropertyList.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -51,6 +53,12 @@ double asDouble(quint64 bits, int width)
 // that both forms of a file read alike.
 QDateTime dateOf(double seconds)
 {
+    // A damaged file may hold any bits: a date past what whole seconds in 32 bits reach is held at
+    // the nearest end, and one that is not a number is the reference date itself.
+    if (std::isnan(seconds))
+        seconds = 0;
+    seconds = std::clamp(
+        seconds, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()));
     const auto whole = qint32(seconds);
     const auto micros = qint32(std::fabs((seconds - double(qint64(seconds))) * 1e6));
     return QDateTime::fromMSecsSinceEpoch(

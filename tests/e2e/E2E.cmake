@@ -42,3 +42,14 @@ set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst
 set_tests_properties(tst_sentences_e2e PROPERTIES TIMEOUT 900)
 # Desktop applications start slowly on a busy machine, and each sentence runs at three speeds in each.
 set_tests_properties(tst_realapps_terminals_e2e PROPERTIES TIMEOUT 600)
+
+# QtTest stops a test function after five minutes, counting all rows of its
+# data table together; a long table would be cut there whatever CTest allows.
+# Each e2e program's functions get the time CTest gives the whole program, less
+# a little, so QtTest's stack trace still comes before CTest's kill.
+foreach(source IN LISTS e2e_tests)
+  get_filename_component(name ${source} NAME_WE)
+  get_test_property(${name} TIMEOUT seconds)
+  math(EXPR function_ms "(${seconds} - 15) * 1000")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+endforeach()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MKHotKey.h"
 #include "model/ShortcutTreeNode.h"
 
 // What the engine asks of the rest of the program while it runs: the
@@ -27,6 +28,13 @@ public:
     virtual bool clipLengthShown() const = 0;
     // Whether the pointer resting at a screen edge opens the clips list.
     virtual bool clipsListEnabled() const = 0;
+    enum class ScreenEdge { None, Top, Bottom, Left, Right };
+    // The edge where the pointer opens the clips list, and how long it rests there first.
+    virtual ScreenEdge clipsListEdge() const = 0;
+    virtual int clipsListDelayMs() const = 0;
+    // Keeps the hot key recorded for the control with the recording tag (see MKModel::hotkeyObjectTag),
+    // an empty key clearing it, on disk at once.
+    virtual void recordHotKey(qint32 tag, const MKHotKey &key) = 0;
     // Plays the expansion sound.
     virtual void playExpansionSound() = 0;
 };

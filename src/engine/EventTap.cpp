@@ -5,11 +5,7 @@
 #include "engine/EngineEnvironment.h"
 #include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
-#include "model/MSettings.h"
 #include "platform/Workspace.h"
-
-#include <array>
-#include <optional>
 
 using namespace MacKeys;
 
@@ -51,37 +47,6 @@ bool clearsHotKey(const KeyEvent &event)
     default:
         return false;
     }
-}
-
-struct RecordingTag
-{
-    qint32 tag;
-    MSettings::HotKeyAction action;
-};
-
-// The hot key that each recording tag sets; the character palette's key has no tag.
-constexpr std::array<RecordingTag, 12> RecordingTags { {
-    { 1, MSettings::HotKeyAction::ShortcutTab },
-    { 2, MSettings::HotKeyAction::ClipTab },
-    { 3, MSettings::HotKeyAction::NoteTab },
-    { 4, MSettings::HotKeyAction::ScriptTab },
-    { 5, MSettings::HotKeyAction::ReminderTab },
-    { 6, MSettings::HotKeyAction::PreferenceTab },
-    { 7, MSettings::HotKeyAction::ExpansionPairs },
-    { 8, MSettings::HotKeyAction::CreateNewShortcut },
-    { 9, MSettings::HotKeyAction::AdjustClip },
-    { 10, MSettings::HotKeyAction::CreateNewNote },
-    { 11, MSettings::HotKeyAction::CreateNewScript },
-    { 12, MSettings::HotKeyAction::CreateNewReminder },
-} };
-
-std::optional<MSettings::HotKeyAction> recordedAction(qint32 tag)
-{
-    for (const RecordingTag &row : RecordingTags) {
-        if (row.tag == tag)
-            return row.action;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -177,13 +142,8 @@ void EventTap::endWord()
 
 void EventTap::recordHotKey(const KeyEvent &event)
 {
-    const qint32 tag = myModel().hotkeyObjectTag();
     const MKHotKey key = clearsHotKey(event) ? MKHotKey() : MKHotKey(event.text, event.keyCode, event.flags);
-    if (const auto action = recordedAction(tag))
-        MSettings::instance().setHotKey(*action, key);
-    // A cleared key reaches the store with the next save.
-    if (!key.isEmpty())
-        MSettings::saveSettings();
+    m_engine.environment().recordHotKey(myModel().hotkeyObjectTag(), key);
     myModel().setHotkeyObjectTag(0);
     NotificationCenter::defaultCenter().post(EngineContext::ReloadAllDataNotification);
 }
@@ -207,23 +167,28 @@ void EventTap::mouseMoved(const QPoint &location)
     if (m_flag)
         return;
     m_flag = true;
-    m_delayTimer.start(MSettings::instance().clipsdDelayTime() / 1000 * 1000);
+    // The delay counts in whole seconds.
+    m_delayTimer.start(m_engine.environment().clipsListDelayMs() / 1000 * 1000);
 }
 
 bool EventTap::isInEdgeBand(const QPoint &location) const
 {
-    const MSettings &settings = MSettings::instance();
     const QRect screen = screenResolution();
     if (screen.isEmpty())
         return false;
-    if (settings.clipsListTop())
+    using Edge = EngineEnvironment::ScreenEdge;
+    switch (m_engine.environment().clipsListEdge()) {
+    case Edge::Top:
         return location.y() - screen.top() <= EdgeBand;
-    if (settings.clipsListBottom())
+    case Edge::Bottom:
         return screen.bottom() - location.y() <= EdgeBand;
-    if (settings.clipsListLeft())
+    case Edge::Left:
         return location.x() - screen.left() <= EdgeBand;
-    if (settings.clipsListRight())
+    case Edge::Right:
         return screen.right() - location.x() <= EdgeBand;
+    case Edge::None:
+        break;
+    }
     return false;
 }
 

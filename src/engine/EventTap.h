@@ -63,7 +63,7 @@ private:
     // A click, a caret key or a shortcut: the word ends, and where the caret is now is not known.
     void endWord();
     void recordHotKey(const KeyEvent &event);
-    // Whether the location lies in the band of the first edge switched on; false when none is.
+    // Whether the location lies in the band of the clips list's edge; false when it has none.
     bool isInEdgeBand(const QPoint &location) const;
 
     EngineContext &m_engine;

@@ -16,5 +16,8 @@ public:
     bool selectionPopupEnabled() const override;
     bool clipLengthShown() const override;
     bool clipsListEnabled() const override;
+    ScreenEdge clipsListEdge() const override;
+    int clipsListDelayMs() const override;
+    void recordHotKey(qint32 tag, const MKHotKey &key) override;
     void playExpansionSound() override;
 };

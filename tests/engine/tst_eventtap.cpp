@@ -7,12 +7,9 @@
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
 #include "foundation/NotificationCenter.h"
-#include "model/HotKey.h"
-#include "model/MSettings.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeKeySender.h"
-#include "platform/fake/FakeKeyValueStore.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -21,6 +18,8 @@ using namespace MacKeys;
 Q_DECLARE_METATYPE(MKHotKey)
 Q_DECLARE_METATYPE(QList<FakeKeySender::Press>)
 Q_DECLARE_METATYPE(MouseButton)
+using Edge = EngineEnvironment::ScreenEdge;
+Q_DECLARE_METATYPE(Edge)
 
 namespace {
 
@@ -46,7 +45,6 @@ class EventTapTest : public QObject
     std::optional<FakeEngine> m_hooks;
     FakeInputMonitor *m_monitor = nullptr;
     FakeWorkspace *m_workspace = nullptr;
-    FakeKeyValueStore *m_store = nullptr;
     FakePasteboard *m_pasteboard = nullptr;
     FakeKeySender *m_keys = nullptr;
     FakeAccessibility *m_accessibility = nullptr;
@@ -59,15 +57,6 @@ class EventTapTest : public QObject
     {
         NotificationCenter::defaultCenter().addObserver(
             name, [this](const Notification &notification) { m_posted << notification.name; });
-    }
-
-    static void setEdges(bool top, bool bottom, bool left, bool right)
-    {
-        MSettings &settings = MSettings::instance();
-        settings.setClipsListTop(top);
-        settings.setClipsListBottom(bottom);
-        settings.setClipsListLeft(left);
-        settings.setClipsListRight(right);
     }
 
     // The user types the keys into the focused field, and the engine hears them.
@@ -107,7 +96,6 @@ private slots:
         m_monitor = m_fakes->input;
         m_workspace = m_fakes->workspace;
         m_workspace->setActiveApplication(Editor);
-        m_store = m_fakes->store;
         m_pasteboard = m_fakes->pasteboard;
         m_keys = m_fakes->keys;
         m_accessibility = m_fakes->accessibility;
@@ -490,69 +478,33 @@ private slots:
         QVERIFY(!m_monitor->isEnabled());
     }
 
-    void recordingStoresTheKeyForItsTag_data()
+    void recordingHandsTheKeyForItsTagOn_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<KeyEvent>("event");
-        QTest::addColumn<MKHotKey>("stored");
-        QTest::addColumn<bool>("savedAtOnce");
+        QTest::addColumn<MKHotKey>("recorded");
         QTest::newRow("Alt-Ctrl-K for a new shortcut")
-            << 8 << key(K, Option | Command, "k") << MKHotKey("k", K, Option | Command) << true;
-        QTest::newRow("Escape clears the clips key") << 2 << key(Escape, 0, "\x1b") << MKHotKey() << false;
-        QTest::newRow("Ctrl-V clears the reminder key") << 12 << key(V, Command, "v") << MKHotKey() << false;
-        QTest::newRow("Return clears") << 1 << key(Return, 0, "\r") << MKHotKey() << false;
-        QTest::newRow("Alt-V is recorded") << 3 << key(V, Option, "v") << MKHotKey("v", V, Option) << true;
+            << 8 << key(K, Option | Command, "k") << MKHotKey("k", K, Option | Command);
+        QTest::newRow("Escape clears the clips key") << 2 << key(Escape, 0, "\x1b") << MKHotKey();
+        QTest::newRow("Ctrl-V clears the reminder key") << 12 << key(V, Command, "v") << MKHotKey();
+        QTest::newRow("Return clears") << 1 << key(Return, 0, "\r") << MKHotKey();
+        QTest::newRow("Alt-V is recorded") << 3 << key(V, Option, "v") << MKHotKey("v", V, Option);
     }
 
-    void recordingStoresTheKeyForItsTag()
+    void recordingHandsTheKeyForItsTagOn()
     {
         QFETCH(int, tag);
         QFETCH(KeyEvent, event);
-        QFETCH(MKHotKey, stored);
-        QFETCH(bool, savedAtOnce);
-        const MSettings::HotKeyAction actions[]
-            = { MSettings::HotKeyAction::ShortcutTab, MSettings::HotKeyAction::ClipTab,
-                  MSettings::HotKeyAction::NoteTab, MSettings::HotKeyAction::ScriptTab,
-                  MSettings::HotKeyAction::ReminderTab, MSettings::HotKeyAction::PreferenceTab,
-                  MSettings::HotKeyAction::ExpansionPairs, MSettings::HotKeyAction::CreateNewShortcut,
-                  MSettings::HotKeyAction::AdjustClip, MSettings::HotKeyAction::CreateNewNote,
-                  MSettings::HotKeyAction::CreateNewScript, MSettings::HotKeyAction::CreateNewReminder };
-        const MSettings::HotKeyAction action = actions[tag - 1];
-        MSettings::instance();
-        m_store->clearWrites();
+        QFETCH(MKHotKey, recorded);
         m_monitor->typeText("si");
         m_hooks->engine.typingModel().setHotkeyObjectTag(tag);
 
         m_monitor->pressKey(event);
-        const MKHotKey &recorded = MSettings::instance().hotKey(action);
-        QCOMPARE(recorded.character(), stored.character());
-        QCOMPARE(recorded.keyCode(), stored.keyCode());
-        QCOMPARE(recorded.modifierFlags(), stored.modifierFlags());
-        const QVariant inStore = m_store->value(MSettings::notificationName(action));
-        QCOMPARE(inStore.isValid(), savedAtOnce);
-        if (savedAtOnce) {
-            const auto readBack = HotKey::convertToHotKey(inStore.value<OrderedDict>());
-            QVERIFY(readBack);
-            QCOMPARE(readBack->character(), stored.character());
-            QCOMPARE(*readBack, stored);
-        }
+        QCOMPARE(m_hooks->recordedHotKeys, (QList { std::pair { qint32(tag), recorded } }));
         QCOMPARE(m_hooks->engine.typingModel().hotkeyObjectTag(), 0);
         QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
         // The recorded key never reaches the word.
         QCOMPARE(word(), "si");
-    }
-
-    void recordingWithAnUnknownTagStoresNothing()
-    {
-        MSettings::instance();
-        m_store->clearWrites();
-        m_hooks->engine.typingModel().setHotkeyObjectTag(13);
-        m_monitor->pressKey(key(K, Option | Command, "k"));
-        for (int i = 0; i < MSettings::HotKeyCount; ++i)
-            QVERIFY(MSettings::instance().hotKey(MSettings::HotKeyAction(i)).keyCode() != K);
-        QVERIFY(m_store->synchronizations() > 0);
-        QCOMPARE(m_hooks->engine.typingModel().hotkeyObjectTag(), 0);
-        QCOMPARE(m_posted, QStringList { Engine::ReloadAllDataNotification });
     }
 
     void recordingWorksWhileTheProgramIsActive()
@@ -560,33 +512,29 @@ private slots:
         m_workspace->setActiveApplication(Ourselves);
         m_hooks->engine.typingModel().setHotkeyObjectTag(1);
         m_monitor->pressKey(key(Digit9, Option | Command, "9"));
-        QCOMPARE(MSettings::instance().shortcutTabHotKey(), MKHotKey("9", Digit9, Option | Command));
+        QCOMPARE(m_hooks->recordedHotKeys,
+            (QList { std::pair { qint32(1), MKHotKey("9", Digit9, Option | Command) } }));
     }
 
     void edgeBandOpensTheClipsListOncePerVisit_data()
     {
-        QTest::addColumn<QList<bool>>("edges"); // top, bottom, left, right
+        QTest::addColumn<Edge>("edge");
         QTest::addColumn<QPoint>("inside");
         QTest::addColumn<QPoint>("outside");
-        QTest::newRow("bottom") << QList<bool> { false, true, false, false } << QPoint(500, 1075)
-                                << QPoint(500, 1060);
-        QTest::newRow("top") << QList<bool> { true, false, false, false } << QPoint(500, 0)
-                             << QPoint(500, 11);
-        QTest::newRow("left") << QList<bool> { false, false, true, false } << QPoint(10, 500)
-                              << QPoint(11, 500);
-        QTest::newRow("right") << QList<bool> { false, false, false, true } << QPoint(1919, 500)
-                               << QPoint(1900, 500);
-        QTest::newRow("bottom comes before right")
-            << QList<bool> { false, true, false, true } << QPoint(500, 1079) << QPoint(1919, 500);
+        QTest::newRow("bottom") << Edge::Bottom << QPoint(500, 1075) << QPoint(500, 1060);
+        QTest::newRow("top") << Edge::Top << QPoint(500, 0) << QPoint(500, 11);
+        QTest::newRow("left") << Edge::Left << QPoint(10, 500) << QPoint(11, 500);
+        QTest::newRow("right") << Edge::Right << QPoint(1919, 500) << QPoint(1900, 500);
+        QTest::newRow("another edge's band") << Edge::Bottom << QPoint(500, 1079) << QPoint(1919, 500);
     }
 
     void edgeBandOpensTheClipsListOncePerVisit()
     {
-        QFETCH(QList<bool>, edges);
+        QFETCH(Edge, edge);
         QFETCH(QPoint, inside);
         QFETCH(QPoint, outside);
-        setEdges(edges[0], edges[1], edges[2], edges[3]);
-        MSettings::instance().setClipsdDelayTime(500); // less than a second: no delay
+        m_hooks->clipsListEdge = edge;
+        m_hooks->clipsListDelayMs = 500; // less than a second: no delay
 
         m_monitor->movePointer(outside);
         m_monitor->movePointer(inside);
@@ -604,8 +552,8 @@ private slots:
 
     void clipsListWaitsAndStaysClosedWhenThePointerLeftEarly()
     {
-        setEdges(false, false, false, true);
-        MSettings::instance().setClipsdDelayTime(1999); // whole seconds: one
+        m_hooks->clipsListEdge = Edge::Right;
+        m_hooks->clipsListDelayMs = 1999; // whole seconds: one
         m_monitor->movePointer({ 1915, 300 });
         m_monitor->movePointer({ 1800, 300 });
         m_monitor->movePointer({ 1915, 300 });
@@ -619,8 +567,7 @@ private slots:
 
     void clipsListStaysShutOverTheProgramsOwnWindows()
     {
-        setEdges(false, false, false, true);
-        MSettings::instance().setClipsdDelayTime(0);
+        m_hooks->clipsListEdge = Edge::Right;
         m_workspace->setApplicationUnderPointer({ "Tallowfen", "tallowfen", 42, true });
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();
@@ -636,7 +583,7 @@ private slots:
     void clipsListIsOffWithItsSetting()
     {
         m_hooks->clipsListOff = true;
-        MSettings::instance().setClipsdDelayTime(0);
+        m_hooks->clipsListEdge = Edge::Right;
         m_monitor->movePointer({ 1919, 300 });
         QCoreApplication::processEvents();
         QCOMPARE(m_hooks->clipsListPoints.size(), 0);

@@ -9,6 +9,7 @@
 #include "model/Path.h"
 #include "model/findString.h"
 #include "model/toDictFile.h"
+#include "platform/MacKeys.h"
 #include "platform/fake/FakeSoundPlayer.h"
 
 #include <QFile>
@@ -20,6 +21,10 @@ using SwitchAnswer = bool (SettingsEngineEnvironment::*)() const;
 using SwitchFlip = std::function<void(bool on)>;
 Q_DECLARE_METATYPE(SwitchAnswer)
 Q_DECLARE_METATYPE(SwitchFlip)
+using Edge = EngineEnvironment::ScreenEdge;
+Q_DECLARE_METATYPE(Edge)
+Q_DECLARE_METATYPE(MKHotKey)
+Q_DECLARE_METATYPE(MSettings::HotKeyAction)
 
 class SettingsEngineEnvironmentTest : public QObject
 {
@@ -80,6 +85,72 @@ private slots:
             flip(on);
             QCOMPARE((environment.*answer)(), on);
         }
+    }
+
+    void clipsListEdgeIsTheFirstSwitchedOn_data()
+    {
+        QTest::addColumn<QList<bool>>("edges"); // top, bottom, left, right
+        QTest::addColumn<Edge>("edge");
+        QTest::newRow("none") << QList { false, false, false, false } << Edge::None;
+        QTest::newRow("top") << QList { true, false, false, false } << Edge::Top;
+        QTest::newRow("bottom") << QList { false, true, false, false } << Edge::Bottom;
+        QTest::newRow("left") << QList { false, false, true, false } << Edge::Left;
+        QTest::newRow("right") << QList { false, false, false, true } << Edge::Right;
+        QTest::newRow("bottom comes before right") << QList { false, true, false, true } << Edge::Bottom;
+        QTest::newRow("top comes first") << QList { true, true, true, true } << Edge::Top;
+    }
+
+    void clipsListEdgeIsTheFirstSwitchedOn()
+    {
+        QFETCH(QList<bool>, edges);
+        QFETCH(Edge, edge);
+        MSettings &settings = MSettings::instance();
+        settings.setClipsListTop(edges[0]);
+        settings.setClipsListBottom(edges[1]);
+        settings.setClipsListLeft(edges[2]);
+        settings.setClipsListRight(edges[3]);
+        settings.setClipsdDelayTime(1500);
+        const SettingsEngineEnvironment environment;
+        QCOMPARE(environment.clipsListEdge(), edge);
+        QCOMPARE(environment.clipsListDelayMs(), 1500);
+    }
+
+    // A recorded key, a cleared one too, is on disk at once: a program started anew reads it back.
+    void recordedHotKeyIsSavedAtOnce_data()
+    {
+        using A = MSettings::HotKeyAction;
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<MKHotKey>("key");
+        QTest::addColumn<A>("action");
+        QTest::newRow("new shortcut")
+            << 8 << MKHotKey("k", MacKeys::K, MacKeys::Option | MacKeys::Command) << A::CreateNewShortcut;
+        QTest::newRow("clips tab cleared") << 2 << MKHotKey() << A::ClipTab;
+        QTest::newRow("new reminder cleared") << 12 << MKHotKey() << A::CreateNewReminder;
+        QTest::newRow("note tab") << 3 << MKHotKey("v", MacKeys::V, MacKeys::Option) << A::NoteTab;
+    }
+
+    void recordedHotKeyIsSavedAtOnce()
+    {
+        QFETCH(int, tag);
+        QFETCH(MKHotKey, key);
+        QFETCH(MSettings::HotKeyAction, action);
+        SettingsEngineEnvironment environment;
+        QVERIFY(!(MSettings::instance().hotKey(action) == key));
+        environment.recordHotKey(tag, key);
+        QCOMPARE(MSettings::instance().hotKey(action), key);
+        MSettings::resetForTesting();
+        QCOMPARE(MSettings::instance().hotKey(action), key);
+    }
+
+    void recordingWithAnUnknownTagChangesNoHotKey()
+    {
+        QList<MKHotKey> before;
+        for (int i = 0; i < MSettings::HotKeyCount; ++i)
+            before << MSettings::instance().hotKey(MSettings::HotKeyAction(i));
+        SettingsEngineEnvironment environment;
+        environment.recordHotKey(13, MKHotKey("k", MacKeys::K, MacKeys::Option | MacKeys::Command));
+        for (int i = 0; i < MSettings::HotKeyCount; ++i)
+            QCOMPARE(MSettings::instance().hotKey(MSettings::HotKeyAction(i)), before[i]);
     }
 
     // The engine looks words up in the shortcut dictionary as soon as it exists.

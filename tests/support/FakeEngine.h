@@ -39,6 +39,9 @@ public:
     bool selectionPopupOff = false;
     bool clipLengthHidden = false;
     bool clipsListOff = false;
+    EngineEnvironment::ScreenEdge clipsListEdge = EngineEnvironment::ScreenEdge::None;
+    int clipsListDelayMs = 0;
+    QList<std::pair<qint32, MKHotKey>> recordedHotKeys; // tag and key, in the order recorded
     int beeps = 0;
     int emojiPalettes = 0;
     QStringList wordsWithoutShortcut; // "word|delimiter|app"
@@ -63,6 +66,12 @@ private:
         bool selectionPopupEnabled() const override { return !m_fake.selectionPopupOff; }
         bool clipLengthShown() const override { return !m_fake.clipLengthHidden; }
         bool clipsListEnabled() const override { return !m_fake.clipsListOff; }
+        ScreenEdge clipsListEdge() const override { return m_fake.clipsListEdge; }
+        int clipsListDelayMs() const override { return m_fake.clipsListDelayMs; }
+        void recordHotKey(qint32 tag, const MKHotKey &key) override
+        {
+            m_fake.recordedHotKeys << std::pair { tag, key };
+        }
         void playExpansionSound() override { ++m_fake.beeps; }
 
     private:

@@ -1,16 +1,14 @@
 #include "CustomEvent.h"
 
 #include "engine/DelimiterCheck.h"
+#include "engine/KeyBurst.h"
 #include "engine/PastedContents.h"
-#include "foundation/ExpansionTrace.h"
 #include "foundation/Logging.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
 #include <QPointer>
-
-#include <algorithm>
 
 namespace {
 
@@ -23,18 +21,19 @@ constexpr char NoRoad[] = "The application has no paste chord and no keys type t
 
 CustomEvent::CustomEvent(QObject *parent)
     : QObject(parent)
+    , m_steps([this] { drained(); })
 {
     connect(&m_saved, &SavedClipboard::willBeSaved, this, &CustomEvent::clipboardWillBeSaved);
     connect(&m_saved, &SavedClipboard::willBeWritten, this, &CustomEvent::clipboardWillBeWritten);
     connect(&m_fetch, &FetchWait::takenLate, this, [this] {
-        if (m_state == State::Idle && m_pastePending)
+        if (m_steps.isIdle() && m_pastePending)
             restore();
     });
 }
 
 void CustomEvent::toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt)
 {
-    enqueue([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
+    m_steps.push([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
 }
 
 void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft)
@@ -42,7 +41,7 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
     if (!text)
         return;
     m_pastePending = true;
-    enqueue([this, text = *text, caretLeft] {
+    m_steps.push([this, text = *text, caretLeft] {
         KeySender &keys = Platform::get<KeySender>();
         const KeySender::PasteRoad road = keys.pasteRoad(text.string());
         if (road == KeySender::PasteRoad::None) {
@@ -51,7 +50,7 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
         }
         if (road == KeySender::PasteRoad::Typed) {
             keys.holdOtherInput();
-            return typeIn(0, text.string(), caretLeft);
+            return KeyBurst::type(0, text.string(), caretLeft);
         }
         save([this, text, caretLeft] {
             write(text);
@@ -106,59 +105,34 @@ void CustomEvent::userMovedCaret()
 void CustomEvent::afterPastes(std::function<void()> action, UserClipboard saved)
 {
     if (saved == UserClipboard::KeptSaved) {
-        enqueue(std::move(action));
+        m_steps.push(std::move(action));
         return;
     }
-    enqueue([this, action = std::move(action)] {
+    m_steps.push([this, action = std::move(action)] {
         if (m_pastePending)
             restore();
         action();
     });
 }
 
-void CustomEvent::enqueue(Step step)
+// A paste not fetched in time may still be fetched: the user's earlier contents would be pasted.
+void CustomEvent::drained()
 {
-    m_steps.push_back(std::move(step));
-    runSteps();
-}
-
-// Runs the queued steps in order until one has to wait; a step that waits calls stepDone when it is finished.
-void CustomEvent::runSteps()
-{
-    if (m_state != State::Idle)
-        return;
-    m_state = State::Running;
-    while (m_state == State::Running && !m_steps.empty()) {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        step();
-    }
-    if (m_state == State::Running)
-        m_state = State::Idle;
-    // A paste not fetched in time may still be fetched: the user's earlier contents would be pasted.
-    if (m_state == State::Idle && m_pastePending && !m_fetch.awaitsLateFetch())
+    if (m_pastePending && !m_fetch.awaitsLateFetch())
         restore();
-}
-
-// A waiting step may also finish inside its own call (when the clipboard answers at once); the steps
-// after it then run from here, and the run it was started from ends.
-void CustomEvent::stepDone()
-{
-    m_state = State::Idle;
-    runSteps();
 }
 
 void CustomEvent::enqueueReplace(const Job &job)
 {
     m_pastePending = true;
-    enqueue([this, job] { ask(job); });
+    m_steps.push([this, job] { ask(job); });
 }
 
 // The field is asked whether it took the key that ended the word; the answer tells nothing of a Tab
 // typed after the question.
 void CustomEvent::ask(Job job)
 {
-    m_state = State::Waiting;
+    m_steps.wait();
     TypingLog::Replacement &replacement = job.replacement;
     const TypingLog::Question question = m_log.question(replacement.since, replacement.delimiter.typed);
     replacement.askedUpTo = m_log.position();
@@ -182,9 +156,9 @@ void CustomEvent::ask(Job job)
         });
 }
 
-void CustomEvent::save(Step next)
+void CustomEvent::save(StepQueue::Step next)
 {
-    m_state = State::Waiting;
+    m_steps.wait();
     m_saved.save(std::move(next));
 }
 
@@ -217,7 +191,7 @@ void CustomEvent::own(const Job &job)
     m_log.close();
     // The keys of the last attempt reach the typing log now, not only with the next key.
     monitor.reportPending();
-    stepDone();
+    m_steps.done();
 }
 
 // Sends the burst while other input is held. Erasing alone needs no paste.
@@ -230,17 +204,13 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
     // they handle a key and drop the keys pressed while another is down, so it is let go first.
     if (job.delimiterKey != 0)
         Platform::get<KeySender>().releaseHeldKey(job.delimiterKey);
-    if (!plan.text.isEmpty() && job.road == KeySender::PasteRoad::Typed) {
-        typeIn(plan.erase, plan.text.string(), job.replacement.caretLeft);
-        return stepDone();
-    }
-    if (!plan.text.isEmpty())
+    if (!plan.text.isEmpty() && job.road == KeySender::PasteRoad::Typed)
+        KeyBurst::type(plan.erase, plan.text.string(), job.replacement.caretLeft);
+    else if (!plan.text.isEmpty())
         return burst(plan.erase, job.replacement.caretLeft);
-    KeySender &keys = Platform::get<KeySender>();
-    if (plan.erase > 0)
-        keys.pressKey(MacKeys::Delete, 0, plan.erase);
-    keys.releaseOtherInput();
-    stepDone();
+    else
+        KeyBurst::erase(plan.erase);
+    m_steps.done();
 }
 
 void CustomEvent::giveUp(const Job &job, const TypingLog::Plan &plan)
@@ -249,7 +219,7 @@ void CustomEvent::giveUp(const Job &job, const TypingLog::Plan &plan)
         return leaveAsTyped(AfterTab, job);
     m_log.close();
     keepAsClip(plan.text);
-    stepDone();
+    m_steps.done();
 }
 
 // The word, or the place a text was kept for, cannot be reached: the word is left as typed, and a kept
@@ -263,41 +233,19 @@ void CustomEvent::leaveAsTyped(const char *why, const Job &job)
         keepAsClip(job.replacement.text);
     else
         qCInfo(lcEngine).nospace() << why << "; the word is left as typed";
-    stepDone();
+    m_steps.done();
 }
 
-// Erases and presses the paste chord, then holds the keys typed after it, and lets other input go. The
-// caret move waits with the held keys, ahead of them; where none are held it waits for the fetch in the
-// queue, as an application that fetches while it handles keys would move the caret before the text came.
+// The paste chord goes out, then the queue waits for the fetch. Where no typed keys wait for the caret
+// move, it waits in the queue, as an application that fetches while it handles keys would move the caret
+// before the text came.
 void CustomEvent::burst(int erase, int caretLeft)
 {
-    KeySender &keys = Platform::get<KeySender>();
-    if (erase > 0)
-        keys.pressKey(MacKeys::Delete, 0, erase);
-    keys.pressChord(KeySender::Chord::Paste);
-    const bool typedKeysHeld = keys.holdTypedKeys();
-    if (caretLeft > 0 && typedKeysHeld)
-        keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
-    else if (caretLeft > 0)
-        m_steps.push_front(
+    const KeyBurst::Pasted pasted = KeyBurst::paste(erase, caretLeft);
+    if (pasted.caretMoveLeft)
+        m_steps.pushFront(
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
-    keys.releaseOtherInput();
-    ExpansionTrace::stage(ExpansionTrace::BurstSent);
-    m_fetch.start(typedKeysHeld, [this](FetchWait::Outcome) { stepDone(); });
-}
-
-// Erases and types the text while other input is held, so no key of the user's lands inside it, then lets
-// other input go. Nothing is fetched, so nothing is waited for.
-void CustomEvent::typeIn(int erase, const QString &text, int caretLeft)
-{
-    KeySender &keys = Platform::get<KeySender>();
-    if (erase > 0)
-        keys.pressKey(MacKeys::Delete, 0, erase);
-    keys.typeText(text);
-    if (caretLeft > 0)
-        keys.pressKey(MacKeys::LeftArrow, 0, caretLeft);
-    keys.releaseOtherInput();
-    ExpansionTrace::stage(ExpansionTrace::BurstSent);
+    m_fetch.start(pasted.typedKeysHeld, [this](FetchWait::Outcome) { m_steps.done(); });
 }
 
 void CustomEvent::restore()

@@ -2,13 +2,13 @@
 
 #include "engine/FetchWait.h"
 #include "engine/SavedClipboard.h"
+#include "engine/StepQueue.h"
 #include "engine/TypingLog.h"
 #include "platform/KeySender.h"
 #include "platform/MacKeys.h"
 #include "platform/PasteboardContents.h"
 
 #include <QObject>
-#include <deque>
 #include <functional>
 #include <optional>
 
@@ -16,13 +16,13 @@
 // text pasted through the clipboard.
 //
 // A paste is a sequence of named steps that runs in order with the key
-// presses queued around it, so two expansions never interleave:
+// presses queued around it (StepQueue), so two expansions never interleave:
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
 // - save: the user's clipboard is saved (SavedClipboard);
 // - own: the text is written to the clipboard;
 // - burst: the key that ended the word is let go, if the typist still holds
-//   it, and the erasing keys and the paste chord go out in one go;
+//   it, and the erasing keys and the paste chord go out in one go (KeyBurst);
 // - wait for fetch: the queue waits until the application has fetched the
 //   text and read no more for a while, the keys typed after the paste chord
 //   held until it has inserted it (FetchWait);
@@ -103,7 +103,6 @@ signals:
     void keptAsClip(const PasteboardContents &contents);
 
 private:
-    using Step = std::function<void()>;
     // A replacement with what runs once it went out.
     struct Job
     {
@@ -115,17 +114,14 @@ private:
         KeySender::PasteRoad road = KeySender::PasteRoad::Clipboard;
     };
 
-    void enqueue(Step step);
-    void runSteps();
-    void stepDone();
+    void drained();
     void enqueueReplace(const Job &job);
 
     // The steps of a paste, in the order they run.
     void ask(Job job);
-    void save(Step next);
+    void save(StepQueue::Step next);
     void own(const Job &job);
     void burst(int erase, int caretLeft);
-    void typeIn(int erase, const QString &text, int caretLeft);
     void restore();
 
     void replaced(const Job &job, const TypingLog::Plan &plan);
@@ -134,15 +130,7 @@ private:
     void keepAsClip(const PlainOrStyledText &text);
     void write(const PlainOrStyledText &text);
 
-    // Where the queue stands.
-    enum class State {
-        Idle, // no step runs; the next one queued starts at once
-        Running, // steps run one after another
-        Waiting, // a step has started and waits for the clipboard or the application; it calls stepDone
-    };
-
-    std::deque<Step> m_steps;
-    State m_state = State::Idle;
+    StepQueue m_steps;
     bool m_pastePending = false;
     SavedClipboard m_saved;
     TypingLog m_log;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The keys that put a text in place of a word, sent in one piece while the
+// caller holds other input (KeySender::holdOtherInput()), so that no key of
+// the user's lands inside them; each burst lets other input go at its end.
+class KeyBurst
+{
+public:
+    struct Pasted
+    {
+        // The keys typed after the paste chord wait until they are let go (KeySender::holdTypedKeys()).
+        bool typedKeysHeld = false;
+        // The caret move is still to be pressed, once the application has inserted the text.
+        bool caretMoveLeft = false;
+    };
+
+    // Erases `erase` characters and presses the paste chord, then holds the keys typed after it. The
+    // caret then moves `caretLeft` characters left (not at all below 1) ahead of the held keys; without
+    // held keys, the caller presses it once the application has the text.
+    static Pasted paste(int erase, int caretLeft);
+    // Erases, types the text key by key, and moves the caret.
+    static void type(int erase, const QString &text, int caretLeft);
+    // Only erases.
+    static void erase(int erase);
+};

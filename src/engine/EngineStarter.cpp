@@ -3,9 +3,6 @@
 #include "engine/EngineContext.h"
 #include "engine/MKModel.h"
 #include "foundation/Logging.h"
-#include "model/MDict.h"
-#include "model/MSettings.h"
-#include "model/Path.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Workspace.h"
@@ -28,8 +25,6 @@ bool EngineStarter::start()
         return true;
     // Application names come from an index of desktop entries built in the background; start it early.
     Platform::get<Workspace>();
-    MSettings::instance();
-    MDict::instance();
     if (!Platform::get<AccessibilityTrust>().isTrusted()) {
         qCCritical(lcEngine) << UntrustedLog;
         return false;
@@ -48,7 +43,4 @@ void EngineStarter::stop()
         return;
     m_running = false;
     m_thread.stop();
-    if (const auto saved = MDict::instance().saveDictionary(Path::shortcutPath()); !saved.ok())
-        qCWarning(lcEngine) << "The shortcuts could not be saved at quit:" << saved.error();
-    MSettings::saveSettings();
 }

@@ -5,10 +5,10 @@
 #include <QObject>
 
 // Starts the expansion engine for the running program and stops it at quit:
-// the settings and the shortcut dictionary are loaded and, when the desktop
-// lets the program watch and type keys, the engine thread starts.
-// When the application is about to quit, the engine stops and the shortcuts
-// and settings are saved.
+// when the desktop lets the program watch and type keys, the engine thread
+// starts; when the application is about to quit, it stops. The shortcuts and
+// settings it reads through its environment are the application's to load
+// and save.
 class EngineStarter : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     // False, and nothing started, when the desktop refuses the engine.
     bool start();
-    // Stops the engine and saves the shortcuts and the settings; once, later calls do nothing.
+    // Stops the engine; once, later calls do nothing.
     void stop();
 
     ReplaceThrade &replaceThread() { return m_thread; }

@@ -286,6 +286,7 @@ void ZimroAppDelegate::applicationWillTerminate()
 {
     // Ends the engine thread (waiting a bounded time), then saves the shortcut tree and the settings.
     m_engine->starter().stop();
+    saveData();
     // The last clips may still be on their way to the storages archive.
     m_model->storages().flush();
 }

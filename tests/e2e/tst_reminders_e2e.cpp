@@ -220,8 +220,8 @@ private slots:
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", "60", "Street" }).ok());
         QVERIFY2(DesktopTools::waitFor([&geocoder] { return geocoder.requests().size() >= 6; }),
             qPrintable(program.log()));
-        // The places show under the address: the second one, then on to OK past the segments and notes.
-        QVERIFY(press({ "Down", "Down", "Return", "Tab", "Tab", "Tab", "space" }));
+        // The places show under the address: the second one, then on to OK past both segments and the notes.
+        QVERIFY(press({ "Down", "Down", "Return", "Tab", "Tab", "Tab", "Tab", "space" }));
         QVERIFY2(DesktopTools::waitFor(
                      [] { return reminderFiles().first().contains("LOCATION:Second Street 2"); }),
             qPrintable(reminderFiles().first() + program.log()));

@@ -104,6 +104,10 @@ void MKMainController::buildTabs()
 {
     m_mainTabs = new QTabWidget(this);
     m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
+    // The tab bar takes the keyboard itself: through a focus proxy the unnamed tab widget around it
+    // would say it has the focus, and a screen reader would announce that in place of the tabs.
+    m_mainTabs->setFocusProxy(nullptr);
+    m_mainTabs->setFocusPolicy(Qt::NoFocus);
     m_shortcutsTab = new ShortcutsTabPage;
     m_mainTabs->addTab(m_shortcutsTab, QString());
     // Most starts never show the other pages: each is built when it is first shown.

@@ -1,12 +1,10 @@
 #include "SegmentedControl.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 SegmentedControl::SegmentedControl(const QString &accessibleName, const QStringList &titles, QWidget *parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
 {
     setAccessibleName(accessibleName);
     auto *layout = new QHBoxLayout(this);
@@ -19,24 +17,34 @@ SegmentedControl::SegmentedControl(const QString &accessibleName, const QStringL
         button->setCheckable(true);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        m_group->addButton(button, i);
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            setSelectedSegment(i);
+            emit segmentClicked(i);
+        });
+        m_segments << button;
         layout->addWidget(button);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::segmentClicked);
 }
 
 int SegmentedControl::selectedSegment() const
 {
-    return m_group->checkedId();
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_segments.at(i)->isChecked())
+            return i;
+    }
+    return -1;
 }
 
 void SegmentedControl::setSelectedSegment(int segment)
 {
-    if (QAbstractButton *button = m_group->button(segment))
-        button->setChecked(true);
+    if (segment < 0 || segment >= m_segments.size())
+        return;
+    // A click on the selected segment would otherwise unselect it.
+    for (int i = 0; i < m_segments.size(); ++i)
+        m_segments.at(i)->setChecked(i == segment);
 }
 
 QAbstractButton *SegmentedControl::segment(int index) const
 {
-    return m_group->button(index);
+    return m_segments.value(index);
 }

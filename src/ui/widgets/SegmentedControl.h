@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QAbstractButton;
-class QButtonGroup;
+class QToolButton;
 
 // A row of buttons of which one at a time is selected, like the tabs of a
 // small tab bar. Each segment takes the focus in turn; Space selects it.
@@ -25,5 +26,7 @@ signals:
     void segmentClicked(int segment);
 
 private:
-    QButtonGroup *m_group;
+    // The segments keep their one selection themselves: a QButtonGroup would take every segment but the
+    // focused one out of the Tab chain, and its arrow keys skip those, so the keyboard could reach no other.
+    QList<QToolButton *> m_segments;
 };

@@ -27,6 +27,7 @@
 #include "ui/widgets/ManualLinks.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -188,6 +189,22 @@ private slots:
         QVERIFY(Controls::named<QWidget>(&controller, page)->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), bar);
+    }
+
+    // A screen reader told where the keyboard is hears of the tab bar, named, and not of the tab widget
+    // around it, which has no name of its own.
+    void theTabBarItselfReportsTheFocus()
+    {
+        MKMainController controller(*m_engine);
+        controller.show();
+        QVERIFY(QTest::qWaitForWindowActive(&controller));
+        controller.mainTabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(controller.mainTabs()->tabBar());
+        QVERIFY(bar->state().focused);
+        QVERIFY(!bar->text(QAccessible::Name).isEmpty());
+        QAccessibleInterface *around = QAccessible::queryAccessibleInterface(controller.mainTabs());
+        QVERIFY(!around->state().focused);
+        QVERIFY(!around->state().focusable);
     }
 
     // The new-note and new-script hot keys reach their tab's page even before it was ever shown.

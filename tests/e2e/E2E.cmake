@@ -42,6 +42,9 @@ set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst
 set_tests_properties(tst_sentences_e2e PROPERTIES TIMEOUT 900)
 # Desktop applications start slowly on a busy machine, and each sentence runs at three speeds in each.
 set_tests_properties(tst_realapps_terminals_e2e PROPERTIES TIMEOUT 600)
+# The keyboard walks about 300 steps over seventeen tabs and panes, each a key and a look over AT-SPI: under
+# a minute on a quiet machine, several on a busy one.
+set_tests_properties(tst_keyboardroad_e2e PROPERTIES TIMEOUT 600)
 
 # QtTest stops a test function after five minutes, counting all rows of its
 # data table together; a long table would be cut there whatever CTest allows.

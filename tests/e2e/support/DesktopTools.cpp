@@ -88,6 +88,14 @@ QString focusedAccessible(const QString &application)
     return focused.ok() ? QString::fromUtf8(focused.output).trimmed() : QString();
 }
 
+QStringList focusableAccessibles(const QString &application)
+{
+    const Result found
+        = run(Python, { QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/atspi_controls.py"), application });
+    return found.ok() ? QString::fromUtf8(found.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                      : QStringList();
+}
+
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)

@@ -48,6 +48,12 @@ bool doAccessibleAction(
 // focus, as "<role>|<name>|<description>"; empty while none has it.
 QString focusedAccessible(const QString &application);
 
+// What a screen reader finds reviewing the active window of the application of that name: each control
+// that can take the keyboard focus as "<role>|<name>|<parent>", where <parent> tells the controls of one
+// parent from the others, the items of lists and tables and the pages of tab bars left out; empty while
+// it shows no window.
+QStringList focusableAccessibles(const QString &application);
+
 // Asks a helper program of the test to end, and kills it if it has not ended within three seconds.
 void stopProcess(QProcess &process);
 

@@ -15,11 +15,17 @@ import gi  # noqa: E402
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+# Qt marks the current item of a list, table or tab bar focused even while the keyboard is elsewhere; an
+# item has the keyboard only while its container has it, and then the container itself says so.
+CONTAINERS = {"table", "tree table", "list", "list box", "tree", "page tab list", "combo box"}
+
 
 def focused(node):
     states = node.get_state_set()
     if states.contains(Atspi.StateType.FOCUSED):
         return node
+    if node.get_role_name() in CONTAINERS:
+        return None
     # Only what is on screen can have the focus: hidden windows and pages are passed over whole.
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)

@@ -93,7 +93,7 @@ void BackgroundFileWriter::report(const Result<void> &result)
 
 Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
 {
-    Result<QByteArray> data = snapshot.bytes();
+    Result<QByteArray> data = snapshot.writeTo ? QByteArray() : snapshot.bytes();
     const QString folder = QFileInfo(snapshot.path).absolutePath();
     QSaveFile file(snapshot.path);
     Result<void> result;
@@ -102,15 +102,33 @@ Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
     else if (snapshot.makeFolder && !QDir().mkpath(folder))
         result = Result<void>::failure(QStringLiteral("cannot create the folder %1").arg(folder));
     else if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(*data) != data->size() || !file.commit())
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         result = Result<void>::failure(file.errorString());
-    // Making a large file's bytes (the clip history's archive: a tree of values, then the bytes) passes
-    // through tens of megabytes of small blocks on this thread. Freed, they stay in the thread's heap
-    // wherever a live block sits above them: each write would leave the program larger.
-    if (data && data->size() >= TrimAfterBytes) {
+    else
+        result = writeInto(file, snapshot, *data);
+    // Making a large file's bytes (the clip history's archive, streamed or not) passes through megabytes of
+    // small blocks on this thread. Freed, they stay in the thread's heap wherever a live block sits above
+    // them: each write would leave the program larger.
+    if (data && (snapshot.writeTo || data->size() >= TrimAfterBytes)) {
         data.value().clear();
         malloc_trim(0);
     }
     return result;
+}
+
+Result<void> BackgroundFileWriter::writeInto(
+    QSaveFile &file, const Snapshot &snapshot, const QByteArray &data)
+{
+    if (snapshot.writeTo) {
+        const Result<void> written = snapshot.writeTo(file);
+        if (!written) {
+            file.cancelWriting();
+            return written;
+        }
+    } else if (file.write(data) != data.size()) {
+        return Result<void>::failure(file.errorString());
+    }
+    if (!file.commit())
+        return Result<void>::failure(file.errorString());
+    return {};
 }

@@ -3,11 +3,14 @@
 #include "foundation/Result.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <chrono>
 #include <functional>
+
+class QSaveFile;
 
 // Writes a file away from the main thread, so a large file never holds up the
 // program. What it writes is a snapshot taken on the main thread when the
@@ -31,6 +34,9 @@ public:
         std::function<Result<QByteArray>()> bytes;
         // Whether a missing folder is made; where its removal means the data is gone, it is not.
         bool makeFolder = false;
+        // Set in place of bytes for a file too large to make whole first: writes it
+        // straight into the new file.
+        std::function<Result<void>(QIODevice &)> writeTo = {};
     };
 
     // A write asked for starts once the delay has passed, so the asks of that
@@ -61,6 +67,7 @@ private:
     void report(const Result<void> &result);
     // Runs on the worker thread.
     static Result<void> write(const Snapshot &snapshot);
+    static Result<void> writeInto(QSaveFile &file, const Snapshot &snapshot, const QByteArray &data);
 
     std::function<Snapshot()> m_takeSnapshot;
     std::chrono::milliseconds m_delay;

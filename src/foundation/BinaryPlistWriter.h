@@ -1,48 +1,34 @@
 #pragma once
 
+#include "foundation/BinaryPlistStream.h"
 #include "foundation/Result.h"
 
 #include <QByteArray>
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QVariant>
-#include <vector>
 
-// Writes a property list in the binary form ("bplist00"), from the same Qt
-// values that PropertyList writes as XML. Equal strings (dictionary keys
-// above all) are written once and referred to from every place that holds
-// them. Written here rather than by libplist, whose binary writer slows
-// down more than linearly with the number of objects: a clip history of ten
-// thousand clips took it a third of a second.
+// Writes property-list values in the binary form ("bplist00"), from the same
+// Qt values that PropertyList writes as XML, through a BinaryPlistStream.
+// Written here rather than by libplist, whose binary writer slows down more
+// than linearly with the number of objects: a clip history of ten thousand
+// clips took it a third of a second.
 class BinaryPlistWriter
 {
 public:
+    // The whole property list as bytes.
     static Result<QByteArray> write(const QVariant &root);
 
+    explicit BinaryPlistWriter(BinaryPlistStream &stream);
+    // Writes the value and what it holds, and gives the index of its object; 0 after an error.
+    quint64 add(const QVariant &value, int depth = 0);
+    // Empty unless a value could not be written.
+    const QString &error() const { return m_error; }
+
 private:
-    enum class Kind { Scalar, Array, Dictionary };
-    struct Object
-    {
-        Kind kind = Kind::Scalar;
-        QVariant value; // for a scalar
-        QList<quint64> references; // an array's items; a dictionary's keys, then its values
-    };
-
-    BinaryPlistWriter() = default;
-
-    // The index of the object that holds the value; 0 after an error.
-    quint64 add(const QVariant &value, int depth);
     quint64 addString(const QString &text);
-    quint64 addCollection(Kind kind, const QVariant &value, int depth);
-    quint64 append(Object object);
+    quint64 addCollection(BinaryPlistStream::Kind kind, const QVariant &value, int depth);
     void fail(const QString &error);
 
-    QByteArray serialized() const;
-    void writeObject(QByteArray &out, const Object &object, int referenceSize) const;
-    static void writeScalar(QByteArray &out, const QVariant &value);
-
-    std::vector<Object> m_objects;
-    QHash<QString, quint64> m_strings;
+    BinaryPlistStream &m_stream;
     QString m_error;
 };

@@ -1,13 +1,32 @@
 #include "KeyedArchiver.h"
 
+#include "foundation/BinaryPlistWriter.h"
 #include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/PropertyList.h"
 
 #include <utility>
 
-KeyedArchiver::KeyedArchiver()
+namespace {
+
+// Streamed archives give every reference four bytes, as the number of objects is known only at the end:
+// two would stop at 65,536 objects, a history of a few thousand clips.
+constexpr int StreamedReferenceSize = 4;
+
+} // namespace
+
+KeyedArchiver::KeyedArchiver(BinaryPlistWriter *writer)
+    : m_writer(writer)
 {
-    m_objects.append(NullObject);
+    append(NullObject);
+}
+
+OrderedDict KeyedArchiver::header(PlistUid root)
+{
+    return {
+        { VersionKey, Version },
+        { ArchiverKey, ArchiverName },
+        { TopKey, QVariant::fromValue(OrderedDict { { RootKey, QVariant::fromValue(root) } }) },
+    };
 }
 
 Result<OrderedDict> KeyedArchiver::archivedPropertyList(const QVariant &rootObject)
@@ -16,12 +35,35 @@ Result<OrderedDict> KeyedArchiver::archivedPropertyList(const QVariant &rootObje
     const PlistUid root = archiver.reference(rootObject);
     if (!archiver.m_error.isEmpty())
         return Result<OrderedDict>::failure(archiver.m_error);
-    return OrderedDict {
-        { VersionKey, Version },
-        { ArchiverKey, ArchiverName },
-        { TopKey, QVariant::fromValue(OrderedDict { { RootKey, QVariant::fromValue(root) } }) },
-        { ObjectsKey, archiver.m_objects },
-    };
+    OrderedDict archive = header(root);
+    archive.insert(ObjectsKey, archiver.m_objects);
+    return archive;
+}
+
+Result<void> KeyedArchiver::writeBinary(const QVariant &rootObject, QIODevice &device)
+{
+    BinaryPlistStream stream(device, StreamedReferenceSize);
+    BinaryPlistWriter writer(stream);
+    // The archive's dictionary is numbered first, as in an archive written whole; its bytes come last.
+    const quint64 top = stream.reserve();
+    KeyedArchiver archiver(&writer);
+    const PlistUid root = archiver.reference(rootObject);
+    if (!archiver.m_error.isEmpty())
+        return Result<void>::failure(archiver.m_error);
+    const quint64 objects = stream.reserve();
+    stream.writeCollection(objects, BinaryPlistStream::Kind::Array, archiver.m_written);
+    QList<quint64> keys;
+    QList<quint64> values;
+    for (const auto &[key, value] : header(root)) {
+        keys << writer.add(key);
+        values << writer.add(value, 1);
+    }
+    keys << writer.add(ObjectsKey);
+    values << objects;
+    stream.writeCollection(top, BinaryPlistStream::Kind::Dictionary, keys + values);
+    if (!writer.error().isEmpty())
+        return Result<void>::failure(writer.error());
+    return stream.finish(top);
 }
 
 Result<QByteArray> KeyedArchiver::archivedData(const QVariant &rootObject, Form form)
@@ -172,7 +214,7 @@ PlistUid KeyedArchiver::objectReference(const QString &className, const QStringL
     --m_depth;
     m_fields = outer;
     fields.insert(ClassKey, QVariant::fromValue(classReference(className, classes)));
-    m_objects[qsizetype(uid.value)] = QVariant::fromValue(fields);
+    store(uid, QVariant::fromValue(fields));
     return uid;
 }
 
@@ -191,6 +233,21 @@ PlistUid KeyedArchiver::classReference(const QString &className, const QStringLi
 
 PlistUid KeyedArchiver::append(const QVariant &object)
 {
-    m_objects.append(object);
-    return { quint64(m_objects.size() - 1) };
+    if (!m_writer) {
+        m_objects.append(object);
+        return { quint64(m_objects.size() - 1) };
+    }
+    m_written.append(0);
+    const PlistUid uid { quint64(m_written.size() - 1) };
+    if (object.isValid())
+        store(uid, object);
+    return uid;
+}
+
+void KeyedArchiver::store(PlistUid uid, const QVariant &object)
+{
+    if (m_writer)
+        m_written[qsizetype(uid.value)] = m_writer->add(object, 2);
+    else
+        m_objects[qsizetype(uid.value)] = object;
 }

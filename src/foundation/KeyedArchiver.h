@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+class BinaryPlistWriter;
+class QIODevice;
 struct ArchivedClass;
 
 // Writes a value into a keyed archive: a property list with "$archiver",
@@ -48,6 +50,10 @@ public:
     enum class Form { Xml, Binary };
     // The archive as property-list bytes.
     static Result<QByteArray> archivedData(const QVariant &rootObject, Form form = Form::Xml);
+    // Writes the archive in the binary form straight to the device, each object
+    // as soon as it is encoded, so that the archive of a large history never
+    // stands whole in memory.
+    static Result<void> writeBinary(const QVariant &rootObject, QIODevice &device);
 
     // The fields of the object being encoded. Keys must not begin with '$'.
     // An object goes into the object table (once, if its type has identity) and
@@ -62,7 +68,11 @@ public:
     void fail(const QString &error);
 
 private:
-    KeyedArchiver();
+    // With a writer, each object goes to it once encoded instead of into the object table.
+    explicit KeyedArchiver(BinaryPlistWriter *writer = nullptr);
+
+    // The archive's dictionary without its object table.
+    static OrderedDict header(PlistUid root);
 
     void encodeField(const QString &key, const QVariant &value);
     PlistUid reference(const QVariant &value);
@@ -76,8 +86,13 @@ private:
     PlistUid objectReference(const QString &className, const QStringList &classes, Encode encode);
     PlistUid classReference(const QString &className, const QStringList &classes);
     PlistUid append(const QVariant &object);
+    // Puts the object into the slot that append() took for it.
+    void store(PlistUid uid, const QVariant &object);
 
     QVariantList m_objects;
+    BinaryPlistWriter *m_writer = nullptr;
+    // With a writer: for each slot, the index of its object in the property list.
+    QList<quint64> m_written;
     OrderedDict *m_fields = nullptr; // the fields of the object being encoded
     int m_depth = 0;
     QHash<QString, quint64> m_strings;

@@ -353,14 +353,17 @@ BackgroundFileWriter::Snapshot StorageRegistry::snapshot() const
     frozen.reserve(m_storages.size());
     for (const StringStoragePtr &storage : m_storages)
         frozen << storage->frozen();
-    return { dataPath(), [frozen] {
-                QHash<const StorageItem *, StorageItemPtr> itemCopies;
-                QVariantList storages;
-                storages.reserve(frozen.size());
-                for (const StringStorage::Frozen &storage : frozen)
-                    storages << StringStorage::thawed(storage, itemCopies)->toArchivable();
-                return KeyedArchiver::archivedData(QVariant(storages), KeyedArchiver::Form::Binary);
-            } };
+    // Streamed into the file: the archive of a large history made whole first would cost tens of
+    // megabytes for every write.
+    auto writeTo = [frozen](QIODevice &file) {
+        QHash<const StorageItem *, StorageItemPtr> itemCopies;
+        QVariantList storages;
+        storages.reserve(frozen.size());
+        for (const StringStorage::Frozen &storage : frozen)
+            storages << StringStorage::thawed(storage, itemCopies)->toArchivable();
+        return KeyedArchiver::writeBinary(QVariant(storages), file);
+    };
+    return { dataPath(), {}, false, std::move(writeTo) };
 }
 
 void StorageRegistry::updateFromDisk()

@@ -4,6 +4,7 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/PropertyList.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QSharedData>
 #include <memory>
@@ -117,13 +118,33 @@ QString typed(const QVariant &value)
     return text;
 }
 
-Result<QVariant> roundTrip(const QVariant &value)
+// The ways an archive is written: whole as XML or binary, or streamed object by object.
+enum class Writing { Xml, Binary, Streamed };
+
+Result<QByteArray> archived(const QVariant &value, Writing writing)
 {
-    auto data = KeyedArchiver::archivedData(value);
+    if (writing != Writing::Streamed) {
+        return KeyedArchiver::archivedData(
+            value, writing == Writing::Xml ? KeyedArchiver::Form::Xml : KeyedArchiver::Form::Binary);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const Result<void> written = KeyedArchiver::writeBinary(value, buffer);
+    if (!written)
+        return Result<QByteArray>::failure(written.error());
+    return bytes;
+}
+
+Result<QVariant> roundTrip(const QVariant &value, Writing writing = Writing::Xml)
+{
+    auto data = archived(value, writing);
     if (!data)
         return Result<QVariant>::failure(data.error());
     return KeyedUnarchiver::unarchiveObject(*data);
 }
+
+const QList<Writing> EveryWriting { Writing::Xml, Writing::Binary, Writing::Streamed };
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
 {
@@ -217,10 +238,32 @@ private slots:
     {
         QFETCH(QVariant, value);
         QFETCH(QVariant, expected);
-        auto back = roundTrip(value);
+        for (const Writing writing : EveryWriting) {
+            auto back = roundTrip(value, writing);
+            QVERIFY2(back, qPrintable(back.error()));
+            QCOMPARE(*back, expected);
+            QCOMPARE(typed(*back), typed(expected)); // also the order of dictionary keys
+        }
+    }
+
+    void aStreamedArchiveOfManyObjectsReadsBack()
+    {
+        // Over 65,536 objects and a file past 64 KiB, so neither a reference nor an offset fits in
+        // two bytes; the shared note is written once.
+        const Note shared("shared");
+        QVariantList notes;
+        for (int i = 0; i < 20000; ++i) {
+            notes << QVariant::fromValue(Note(QString("note %1 ü").arg(i), QVariant::fromValue(shared)));
+        }
+        auto back = roundTrip(notes, Writing::Streamed);
         QVERIFY2(back, qPrintable(back.error()));
-        QCOMPARE(*back, expected);
-        QCOMPARE(typed(*back), typed(expected)); // also the order of dictionary keys
+        const QVariantList read = back->toList();
+        QCOMPARE(read.size(), notes.size());
+        for (qsizetype i = 0; i < read.size(); i += 997)
+            QCOMPARE(read.at(i).value<Note>(), notes.at(i).value<Note>());
+        QCOMPARE(read.constLast().value<Note>(), notes.constLast().value<Note>());
+        QVERIFY(read.first().value<Note>().d->child.value<Note>().isSharedWith(
+            read.constLast().value<Note>().d->child.value<Note>()));
     }
 
     void registeredClassRoundTrips()
@@ -275,6 +318,10 @@ private slots:
     {
         QFETCH(QVariant, value);
         auto data = KeyedArchiver::archivedData(value);
+        QByteArray streamed;
+        QBuffer buffer(&streamed);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(!KeyedArchiver::writeBinary(value, buffer));
         // The cell that contains itself is let go of itself, so it is freed.
         if (value.metaType() == QMetaType::fromType<Cell>())
             value.value<Cell>().d->next.clear();

@@ -169,6 +169,25 @@ private slots:
             scriptsBack->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
     }
 
+    void aHistoryOfThousandsOfClipsComesBackInOrder()
+    {
+        // Large enough for an archive of several hundred kilobytes, written as it is encoded.
+        const int count = 3000;
+        const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
+        for (int i = 0; i < count; ++i)
+            history->insertStringData(QString("clip %1 ✓").arg(i).toUtf8(), QVariantList { "text/plain" });
+
+        const QList<StorageItemPtr> back = reloaded().storages().value(0)->storageDescription();
+        QCOMPARE(back.size(), count);
+        for (const int at : { 0, 1, count / 2, count - 1 }) {
+            QCOMPARE(back.at(at)->cid(), history->storageDescription().at(at)->cid());
+            QCOMPARE(back.at(at)->filePath(), history->storageDescription().at(at)->filePath());
+            QCOMPARE(back.at(at)->context(), QVariantList { "text/plain" });
+            QCOMPARE(back.at(at).dynamicCast<StringDescription>()->string()->string(),
+                QString("clip %1 ✓").arg(count - 1 - at));
+        }
+    }
+
     void aDamagedArchiveIsMovedAside_data()
     {
         QTest::addColumn<QByteArray>("contents");

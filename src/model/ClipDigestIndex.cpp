@@ -37,7 +37,9 @@ void ClipDigestIndex::resetForTesting()
 ClipDigestIndex::ClipDigestIndex()
 {
     m_pool.setMaxThreadCount(1);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ClipDigestIndex::refresh);
+    connect(&m_watcher, &FolderWatch::fileChanged, this, &ClipDigestIndex::fileChanged);
+    connect(&m_watcher, &FolderWatch::changesLost, this, &ClipDigestIndex::refresh);
+    connect(&m_watcher, &FolderWatch::folderGone, this, &ClipDigestIndex::folderGone);
     // An edited text is read again when it is next needed.
     m_observer = NotificationCenter::defaultCenter().addObserver(
         StorageItem::StringModifiedNotification, [this](const Notification &notification) {
@@ -123,17 +125,47 @@ void ClipDigestIndex::stopLearning()
 
 void ClipDigestIndex::refresh()
 {
-    if (m_run) {
-        m_refreshAgain = true;
+    m_checkAll = true;
+    startCheck();
+}
+
+void ClipDigestIndex::fileChanged(const QString &path)
+{
+    const CompactPath key(path);
+    if (!m_entries.contains(key))
         return;
-    }
+    m_changed.insert(key);
+    startCheck();
+}
+
+void ClipDigestIndex::folderGone(const QString &folder)
+{
+    // Watched again when a file of it is next stored or filled in, if it comes back.
+    m_watchedFolders.remove(folder);
+    refresh();
+}
+
+void ClipDigestIndex::startCheck()
+{
+    if (m_run || (!m_checkAll && m_changed.isEmpty()))
+        return;
     m_run = std::make_shared<Run>();
-    m_run->fills = m_fills;
-    // The worker gets the entries shared, not copied: the main thread copies them only if it changes one
-    // before the worker has let them go, which between two copies of the user's it seldom does. They are
-    // let go before the result is handed back, so taking it in copies nothing.
-    m_pool.start([this, run = m_run, entries = m_entries]() mutable {
-        run->checked = check(std::exchange(entries, {}), m_stop);
+    QHash<CompactPath, Entry> entries;
+    if (std::exchange(m_checkAll, false)) {
+        // The worker gets the entries shared, not copied: the main thread copies them only if it changes
+        // one before the worker has let them go, which happens only while the history is learnt. They
+        // are let go before the result is handed back, so taking it in copies nothing.
+        entries = m_entries;
+        m_run->fills = m_fills;
+        m_run->all = true;
+    } else {
+        for (const CompactPath &path : std::as_const(m_changed))
+            entries.insert(path, m_entries.value(path));
+        m_run->fills = m_fillsLearnt;
+    }
+    m_changed.clear();
+    m_pool.start([this, run = m_run, entries = std::move(entries)]() mutable {
+        run->checked = check(std::exchange(entries, {}), m_stop, run->lookedAt);
         // Reading thousands of clip files leaves their passing buffers freed but kept by the allocator. The
         // file or two read after a copy leave little, and trimming takes the allocator's lock meanwhile.
         if (run->checked.size() >= TrimAfterReads)
@@ -151,10 +183,10 @@ void ClipDigestIndex::refresh()
 
 // Runs away from the main thread: reads only what it is given.
 QList<ClipDigestIndex::Checked> ClipDigestIndex::check(
-    const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop)
+    const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop, qsizetype &lookedAt)
 {
     QList<Checked> checked;
-    for (auto it = entries.cbegin(); it != entries.cend() && !stop; ++it) {
+    for (auto it = entries.cbegin(); it != entries.cend() && !stop; ++it, ++lookedAt) {
         const QString path = it.key().toString();
         const FileStamp stamp = FileStamp::of(path);
         if (it->stamp != stamp)
@@ -170,14 +202,22 @@ void ClipDigestIndex::merge()
     for (const Checked &file : std::as_const(run->checked)) {
         const auto found = m_entries.find(file.path);
         // What the main thread changed meanwhile is newer than what the refresh read.
-        if (found != m_entries.end() && found->generation == file.generation) {
-            found->stamp = file.stamp;
-            found->digest = file.digest;
+        if (found == m_entries.end() || found->generation != file.generation)
+            continue;
+        // A file removed under the watch is forgotten (a clip deleted); one that comes back is read when it
+        // is asked for. A full check keeps what it finds missing, so an item without its file is answered
+        // from memory.
+        if (!run->all && !file.stamp.exists()) {
+            m_entries.erase(found);
+            continue;
         }
+        found->stamp = file.stamp;
+        found->digest = file.digest;
     }
     m_fillsLearnt = run->fills;
-    if (std::exchange(m_refreshAgain, false))
-        refresh();
+    m_filesLookedAt += quint64(run->lookedAt);
+    if (m_checkAll || !m_changed.isEmpty())
+        startCheck();
     else
         emit refreshed();
     if (wasLearning && !isLearning())
@@ -211,6 +251,6 @@ void ClipDigestIndex::forget(const CompactPath &path)
 void ClipDigestIndex::watchFolderOf(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!m_watchedFolders.contains(folder) && m_watcher.addPath(folder))
+    if (!m_watchedFolders.contains(folder) && m_watcher.addFolder(folder))
         m_watchedFolders.insert(folder);
 }

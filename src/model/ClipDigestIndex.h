@@ -4,7 +4,8 @@
 #include "foundation/StyledText.h"
 #include "model/StorageItem.h"
 
-#include <QFileSystemWatcher>
+#include "foundation/FolderWatch.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -20,7 +21,9 @@
 // file's size and modification time when it was read. The digests are learnt
 // away from the main thread when the storages are read, the program's own
 // writes keep them in step, and a file changed behind the program's back
-// (its folder is watched) is read again when its size or time differs.
+// (its folder is watched, file by file) is read again when its size or time
+// differs. A copy costs a look at its own file only, and a removed file is
+// forgotten.
 class ClipDigestIndex : public QObject
 {
     Q_OBJECT
@@ -49,6 +52,10 @@ public:
     void fill(const QList<StorageItemPtr> &items);
     // Reads again, away from the main thread, every file whose size or time changed.
     void refresh();
+    // The number of files the index knows, and how many times it has looked at one away from the main
+    // thread so far: a copy adds its own file, not the whole history.
+    qsizetype size() const { return m_entries.size(); }
+    quint64 filesLookedAt() const { return m_filesLookedAt; }
     bool isRefreshing() const { return m_run != nullptr; }
     // Whether the files of items handed to fill() are still being read; until they are, a duplicate
     // check would read them on the main thread.
@@ -89,13 +96,21 @@ private:
     {
         QList<Checked> checked;
         quint64 fills = 0;
+        qsizetype lookedAt = 0;
+        bool all = false; // every known file, not only the changed ones
     };
 
     friend class ModelObjects;
     ClipDigestIndex();
     static std::optional<Digest> readDigest(const QString &path);
     // Ends early, with what it has read, once `stop` is set.
-    static QList<Checked> check(const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop);
+    static QList<Checked> check(
+        const QHash<CompactPath, Entry> &entries, const std::atomic_bool &stop, qsizetype &lookedAt);
+    // Starts a check of every file, or of the files changed since the last check, unless one runs.
+    void startCheck();
+    // A file of a watched folder changed on disk.
+    void fileChanged(const QString &path);
+    void folderGone(const QString &folder);
     // Takes in what the refresh in flight found.
     void merge();
     void store(const StorageItem &item, const FileStamp &stamp, std::optional<Digest> digest);
@@ -105,14 +120,16 @@ private:
     // Keyed by the items' own compact paths, so that the keys share the items' texts.
     QHash<CompactPath, Entry> m_entries;
     quint64 m_generation = 0;
-    QFileSystemWatcher m_watcher;
+    FolderWatch m_watcher;
     QSet<QString> m_watchedFolders;
     QThreadPool m_pool;
     // Set to end the read in flight early (at quit): a read of thousands of files is not finished for
     // nobody.
     std::atomic_bool m_stop = false;
     std::shared_ptr<Run> m_run; // the refresh in flight, null when none is
-    bool m_refreshAgain = false;
+    bool m_checkAll = false; // every file is to be looked at, not only the changed ones
+    QSet<CompactPath> m_changed; // known files that changed on disk since the last check
+    quint64 m_filesLookedAt = 0;
     quint64 m_fills = 0; // the number of fills asked for
     quint64 m_fillsLearnt = 0; // the number of fills whose files have been read
     quint64 m_observer = 0;

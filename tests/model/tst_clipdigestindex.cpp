@@ -145,6 +145,38 @@ private slots:
         QCOMPARE(texts(storage), expected);
     }
 
+    void aCopyLooksAtItsOwnFileOnly()
+    {
+        StringStoragePtr storage = history();
+        for (int i = 0; i < 40; ++i)
+            copy(storage, QString("clip %1").arg(i));
+        AppFakes::resetSingletons();
+        storage = history();
+        waitForTheIndex();
+        const ClipDigestIndex &index = ClipDigestIndex::instance();
+        QCOMPARE(index.size(), 40);
+        const quint64 before = index.filesLookedAt();
+        for (const char *text : { "x", "y", "z" })
+            copy(storage, text);
+        // Each new file is looked at once its folder tells of it, and no other file is.
+        QTRY_VERIFY(index.filesLookedAt() >= before + 3 && !index.isRefreshing());
+        QVERIFY2(
+            index.filesLookedAt() <= before + 6, qPrintable(QString::number(index.filesLookedAt() - before)));
+        QCOMPARE(index.size(), 43);
+    }
+
+    void aClipFileRemovedFromOutsideIsForgotten()
+    {
+        StringStoragePtr storage = history();
+        for (const char *text : { "a", "b", "c" })
+            copy(storage, text);
+        QCOMPARE(ClipDigestIndex::instance().size(), 3);
+        QVERIFY(QFile::remove(clipAt(storage, 1).filePath()));
+        QTRY_COMPARE(ClipDigestIndex::instance().size(), 2);
+        // Asked for again, the missing file is known as missing.
+        QCOMPARE(ClipDigestIndex::instance().digestOf(clipAt(storage, 1)), std::nullopt);
+    }
+
     void aRestartLearnsTheDigestsAwayFromTheMainThread()
     {
         StringStoragePtr storage = history();

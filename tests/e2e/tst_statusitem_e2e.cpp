@@ -177,6 +177,19 @@ private slots:
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 
+    // A panel started after the program (as at login) announces its tray, and the icon moves in.
+    void aTrayStartedLaterTakesTheIcon()
+    {
+        TallowfenProcess program;
+        QVERIFY2(program.start(), qPrintable(program.error()));
+        QVERIFY2(DesktopTools::waitFor([] { return !statusWindows().isEmpty(); }), qPrintable(program.log()));
+        TrayPanel panel;
+        QVERIFY2(panel.start(), "trayer did not come up");
+        QVERIFY2(panel.clickTrayIcon(), qPrintable(program.log()));
+        QVERIFY(DesktopTools::waitFor([] { return statusWindows().isEmpty(); }));
+        QVERIFY2(program.stop(), qPrintable(program.error()));
+    }
+
     void withATray_data()
     {
         QTest::addColumn<QStringList>("arguments");

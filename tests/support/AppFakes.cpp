@@ -21,6 +21,7 @@
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeSpeaker.h"
+#include "platform/fake/FakeSystemTray.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -69,6 +70,7 @@ AppFakes::AppFakes()
     notifications = FakeDesktopNotifications::install();
     positions = FakePositionSource::install();
     secrets = FakeSecretStore::install();
+    tray = FakeSystemTray::install();
 }
 
 AppFakes::~AppFakes()

@@ -20,6 +20,7 @@ class FakeReminderStore;
 class FakeSecretStore;
 class FakeSoundPlayer;
 class FakeSpeaker;
+class FakeSystemTray;
 class FakeUserDefaults;
 class FakeWorkspace;
 
@@ -61,4 +62,5 @@ struct AppFakes
     FakeDesktopNotifications *notifications = nullptr;
     FakePositionSource *positions = nullptr;
     FakeSecretStore *secrets = nullptr;
+    FakeSystemTray *tray = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MSettings.h"
 #include "platform/Alerts.h"
+#include "platform/SystemTray.h"
 #include "ui/statusitem/PerchStatusItem.h"
 #include "ui/statusitem/StatusView.h"
 
@@ -81,7 +82,6 @@ StatusItemControl::~StatusItemControl() = default;
 
 void StatusItemControl::buildItemView()
 {
-    m_trayProbe = &QSystemTrayIcon::isSystemTrayAvailable;
     m_parentView = std::make_unique<QWidget>(nullptr,
         Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     m_parentView->setObjectName(QStringLiteral("statusWindow"));
@@ -93,8 +93,6 @@ void StatusItemControl::buildItemView()
     m_perchItem = std::make_unique<PerchStatusItem>(*m_parentView);
     m_statusView->setImage(m_statusImage);
     setLength(IconLength);
-    m_trayCheck.setInterval(TrayCheckIntervalMs);
-    connect(&m_trayCheck, &QTimer::timeout, this, &StatusItemControl::checkForTray);
 }
 
 QAction *StatusItemControl::addFeatureMenu(QMenu *submenu, const QString &name)
@@ -142,27 +140,18 @@ void StatusItemControl::show()
 {
     if (m_trayIcon || m_parentView->isVisible())
         return;
-    if (!m_keepsWindow && m_trayProbe()) {
+    SystemTray &tray = Platform::get<SystemTray>();
+    if (!m_keepsWindow && tray.isAvailable()) {
         moveIntoTray();
         return;
     }
     m_parentView->show();
     if (m_keepsWindow)
         return;
-    m_trayChecksLeft = TrayCheckPeriodMs / TrayCheckIntervalMs;
-    m_trayCheck.start();
-}
-
-void StatusItemControl::checkForTray()
-{
-    if (m_trayIcon)
-        return;
-    if (m_trayProbe()) {
-        m_trayCheck.stop();
-        moveIntoTray();
-    } else if (--m_trayChecksLeft <= 0) {
-        m_trayCheck.stop();
-    }
+    connect(&tray, &SystemTray::appeared, this, [this, &tray] {
+        if (!m_trayIcon && tray.isAvailable())
+            moveIntoTray();
+    });
 }
 
 void StatusItemControl::moveIntoTray()

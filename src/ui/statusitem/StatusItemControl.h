@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -32,10 +30,9 @@ class StatusView;
 // Where the desktop has a tray the icon lives there, with the count drawn on
 // it and told in its tooltip. Elsewhere the item is a small window of its own
 // at the top right of the primary screen, which never takes the focus: the
-// icon, the count text beside it, and the drop target for text over both. For
-// two minutes after it appears it looks for a tray every five seconds, since
-// a program started at login often comes before the panel, and moves in
-// when one comes.
+// icon, the count text beside it, and the drop target for text over both. A
+// program started at login often comes before the panel: the item moves into
+// the tray when one announces itself.
 class StatusItemControl : public QObject, public StatusViewDelegate
 {
     Q_OBJECT
@@ -60,8 +57,6 @@ public:
     static constexpr int CountMargin = 22;
     static constexpr int ItemHeight = 22;
     static constexpr QRect CountFrame { 16, 3, 50, 15 };
-    static constexpr int TrayCheckIntervalMs = 5000;
-    static constexpr int TrayCheckPeriodMs = 120000;
 
     // The object names of the menu's entries.
     static inline const QString ShortcutsEntry = QStringLiteral("shortcutsMenuItem");
@@ -86,16 +81,11 @@ public:
     QMenu *clipsMenu() const { return m_clipsMenu; }
     QMenu *notesMenu() const { return m_notesMenu; }
 
-    // Puts the icon into the tray when the desktop has one, else shows the status window and starts
-    // looking for a tray; a second call changes nothing.
+    // Puts the icon into the tray when the desktop has one, else shows the status window until a tray
+    // comes; a second call changes nothing.
     void show();
     // Keeps the status window even where a tray exists (the command line asks for it); call before show().
     void setKeepsWindow(bool keeps) { m_keepsWindow = keeps; }
-    // Tells whether the desktop has a tray now; tests give their own answer.
-    void setTrayProbe(std::function<bool()> probe) { m_trayProbe = std::move(probe); }
-    // One look for a tray while the status window is shown: moves in when there is one.
-    void checkForTray();
-    bool isLookingForTray() const { return m_trayCheck.isActive(); }
 
     // The status window with the item's views; shown only while the icon is not in a tray.
     QWidget *parentView() const { return m_parentView.get(); }
@@ -180,7 +170,4 @@ private:
     QString m_clipCount;
     int m_length = IconLength;
     bool m_keepsWindow = false;
-    std::function<bool()> m_trayProbe;
-    QTimer m_trayCheck;
-    int m_trayChecksLeft = 0;
 };

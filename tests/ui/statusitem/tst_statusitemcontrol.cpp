@@ -5,6 +5,7 @@
 #include "model/HistoryClips.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/fake/FakeAlerts.h"
+#include "platform/fake/FakeSystemTray.h"
 #include "ui/statusitem/PerchStatusItem.h"
 #include "ui/statusitem/PerchStatusItemDropView.h"
 #include "ui/statusitem/StatusItemControl.h"
@@ -44,11 +45,10 @@ class StatusItemControlTest : public QObject
         return Controls::named<PerchStatusItemDropView>(item.parentView(), "statusDropView");
     }
 
-    // The item as a desktop without a tray shows it (until `tray` says there is one), with the drop
-    // handler the main window installs.
-    static void showAsWindow(StatusItemControl &item, const bool *tray = nullptr)
+    // The item as the desktop shows it (a window while the fake tray is away), with the drop handler
+    // the main window installs.
+    static void showAsWindow(StatusItemControl &item)
     {
-        item.setTrayProbe([tray] { return tray && *tray; });
         item.show();
         item.perchItem().setDropHandler(&StatusItemControl::alertDropResult);
     }
@@ -255,50 +255,40 @@ private slots:
             QVERIFY2(!view->accessibleName().isEmpty(), qPrintable(view->objectName()));
     }
 
-    void aTrayThatComesWithinTwoMinutesTakesTheIcon()
-    {
-        bool tray = false;
-        StatusItemControl item;
-        showAsWindow(item, &tray);
-        QVERIFY(item.isLookingForTray());
-        item.checkForTray();
-        QVERIFY(item.parentView()->isVisible());
-        tray = true;
-        item.checkForTray();
-        QVERIFY(trayIcon(item));
-        QVERIFY(!item.parentView()->isVisible());
-        QVERIFY(!item.isLookingForTray());
-    }
-
-    void theLookForATrayEndsAfterTwoMinutes()
+    void aTrayThatComesLaterTakesTheIcon()
     {
         StatusItemControl item;
         showAsWindow(item);
-        const int checks = StatusItemControl::TrayCheckPeriodMs / StatusItemControl::TrayCheckIntervalMs;
-        for (int i = 1; i < checks; ++i)
-            item.checkForTray();
-        QVERIFY(item.isLookingForTray());
-        item.checkForTray();
-        QVERIFY(!item.isLookingForTray());
         QVERIFY(item.parentView()->isVisible());
+        QVERIFY(!trayIcon(item));
+        m_fakes->tray->setAvailable(true);
+        QVERIFY(trayIcon(item));
+        QVERIFY(!item.parentView()->isVisible());
+        // A tray that goes and another that comes leave the one icon where it is.
+        m_fakes->tray->setAvailable(false);
+        m_fakes->tray->setAvailable(true);
+        QCOMPARE(item.findChildren<QSystemTrayIcon *>().size(), 1);
     }
 
     void aKeptWindowStaysWhereATrayExists()
     {
-        const bool tray = true;
+        m_fakes->tray->setAvailable(true);
         StatusItemControl item;
         item.setKeepsWindow(true);
-        showAsWindow(item, &tray);
+        showAsWindow(item);
         QVERIFY(item.parentView()->isVisible());
         QVERIFY(!trayIcon(item));
-        QVERIFY(!item.isLookingForTray());
+        m_fakes->tray->setAvailable(false);
+        m_fakes->tray->setAvailable(true); // a tray that comes later takes no kept window either
+        QVERIFY(item.parentView()->isVisible());
+        QVERIFY(!trayIcon(item));
     }
 
     void inATrayTheCountIsOnTheIconAndInItsTooltip()
     {
-        const bool tray = true;
+        m_fakes->tray->setAvailable(true);
         StatusItemControl item;
-        showAsWindow(item, &tray);
+        showAsWindow(item);
         QSystemTrayIcon *icon = trayIcon(item);
         QVERIFY(icon);
         const QImage plain = icon->icon().pixmap(64).toImage();

@@ -1,37 +1,53 @@
 #include "BackupScheduler.h"
 
 #include "backup/BackupSchedule.h"
+#include "model/MSettings.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 BackupScheduler::BackupScheduler(BackupCoordinator &coordinator, TakeBackUp takeBackUp, QObject *parent)
     : QObject(parent)
     , m_coordinator(coordinator)
     , m_takeBackUp(std::move(takeBackUp))
 {
-    m_timer.setInterval(IntervalMilliseconds);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BackupScheduler::scheduler);
+    // A schedule chosen or changed (in the settings, by a restore) is looked at once the change is whole.
+    connect(
+        &MSettings::instance(), &MSettings::changed, this, &BackupScheduler::scheduler, Qt::QueuedConnection);
 }
 
 void BackupScheduler::start()
 {
-    m_timer.start();
     scheduler();
 }
 
 void BackupScheduler::scheduler()
 {
-    if (!BackupSchedule::isPeriodic(BackupSchedule::current()) || QGuiApplication::modalWindow())
+    m_timer.stop();
+    if (!BackupSchedule::isPeriodic(BackupSchedule::current()))
         return;
     const QDateTime due = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();
-    if (!BackupSchedule::isDue(due, Platform::get<Clock>().now()))
+    const QDateTime now = Platform::get<Clock>().now();
+    if (!BackupSchedule::isDue(due, now)) {
+        waitForTheDate(due, now);
         return;
-    auto ticket = m_coordinator.tryBegin();
-    if (!ticket)
+    }
+    auto ticket = QGuiApplication::modalWindow() ? BackupCoordinator::Ticket() : m_coordinator.tryBegin();
+    if (!ticket) {
+        m_timer.start(RetryMilliseconds);
         return;
+    }
     m_takeBackUp([this, due, ticket](bool success) { finishRun(due, success); });
+}
+
+void BackupScheduler::waitForTheDate(const QDateTime &due, const QDateTime &now)
+{
+    const qint64 wait = due.isValid() ? now.msecsTo(due) + 1 : LongestWaitMilliseconds;
+    m_timer.start(int(std::clamp<qint64>(wait, 0, LongestWaitMilliseconds)));
 }
 
 void BackupScheduler::finishRun(const QDateTime &due, bool success)
@@ -47,4 +63,10 @@ void BackupScheduler::finishRun(const QDateTime &due, bool success)
             BackupSchedule::dateAfterRun(kind, from, success, Platform::get<Clock>().now().timeZone()));
     defaults.synchronize();
     emit datesChanged();
+    // Missed periods leave the next date due already: their runs follow one retry apart.
+    if (BackupSchedule::isDue(
+            defaults.value(BackupSchedule::BackupDateKey).toDateTime(), Platform::get<Clock>().now()))
+        m_timer.start(RetryMilliseconds);
+    else
+        scheduler();
 }

@@ -16,6 +16,7 @@
 
 Q_DECLARE_METATYPE(BackupTarget::Kind)
 Q_DECLARE_METATYPE(BackupTarget::Readiness)
+Q_DECLARE_METATYPE(BackupSchedule::Kind)
 
 namespace {
 
@@ -177,11 +178,48 @@ private slots:
         QCOMPARE(alertTexts(), QStringList(": Finished backup to Google Drive"));
         QCOMPARE(defaults().value(BackupSchedule::BackupDateKey).toDateTime(), due);
         QVERIFY(m_coordinator.isBusy());
+        QCOMPARE(scheduler.nextLookInMilliseconds(), -1); // the run's end sets the timer
         dismissAlerts();
         QCOMPARE(defaults().value(BackupSchedule::BackupDateKey).toDateTime(), due.addDays(1));
         QCOMPARE(defaults().value(BackupSchedule::PreviousBackupDateKey).toDateTime(), due);
         QVERIFY(!m_coordinator.isBusy());
         QCOMPARE(m_target.carried, All);
+        QCOMPARE(scheduler.nextLookInMilliseconds(), BackupScheduler::LongestWaitMilliseconds);
+    }
+
+    // Nothing wakes the program between looks: the one timer waits for the date (at most ten minutes),
+    // or 30 seconds while a due run cannot start.
+    void theTimerWaitsForTheNextLook_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("schedule");
+        QTest::addColumn<qint64>("dueInSeconds");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("due in five minutes") << BackupSchedule::Daily << qint64(300) << false << 300'001;
+        QTest::newRow("due in a week: a look every ten minutes")
+            << BackupSchedule::Weekly << qint64(7 * 86400) << false
+            << BackupScheduler::LongestWaitMilliseconds;
+        QTest::newRow("no periodic schedule: no timer") << BackupSchedule::Off << qint64(300) << false << -1;
+        QTest::newRow("due while another run holds the coordinator")
+            << BackupSchedule::Daily << qint64(-60) << true << BackupScheduler::RetryMilliseconds;
+        QTest::newRow("missed by three days, after the first run")
+            << BackupSchedule::Daily << qint64(-3 * 86400) << false << BackupScheduler::RetryMilliseconds;
+    }
+    void theTimerWaitsForTheNextLook()
+    {
+        QFETCH(BackupSchedule::Kind, schedule);
+        QFETCH(qint64, dueInSeconds);
+        QFETCH(bool, busy);
+        QFETCH(int, wait);
+        chooseSchedule(schedule);
+        chooseTarget(BackupTarget::GoogleDrive);
+        defaults().setValue(BackupSchedule::BackupDateKey, m_clock->now().addSecs(dueInSeconds));
+        const BackupCoordinator::Ticket other = busy ? m_coordinator.tryBegin() : nullptr;
+        BackupScheduler scheduler(
+            m_coordinator, [this](const BackupScheduler::Report &report) { m_runner->takeBackUp(report); });
+        scheduler.start();
+        dismissAlerts();
+        QCOMPARE(scheduler.nextLookInMilliseconds(), wait);
     }
 
     // A backup missed while the program was off runs at its start, and it finds the Drive sign-in the

@@ -383,6 +383,7 @@ void BackupPane::backupSchedule()
     else
         defaults.remove(BackupSchedule::BackupDateKey);
     defaults.synchronize();
+    m_backups.scheduler().scheduler(); // its timer waits for the new date
     showDates();
 }
 

@@ -113,12 +113,19 @@ QHash<QString, qint64> wakeUps(qint64 pid)
 
 // The wake-ups between two counts, of the threads there at the end (one started meanwhile counted from
 // nothing). A thread that ended meanwhile (a pool's idle thread expiring) is left out: its count went
-// with it, and subtracting it made the figure negative.
-qint64 wakeUpsBetween(const QHash<QString, qint64> &before, const QHash<QString, qint64> &after)
+// with it, and subtracting it made the figure negative. Each thread that woke is named on the error
+// output, so a figure above the goal tells where to look.
+qint64 wakeUpsBetween(qint64 pid, const QHash<QString, qint64> &before, const QHash<QString, qint64> &after)
 {
     qint64 woken = 0;
-    for (auto thread = after.cbegin(); thread != after.cend(); ++thread)
-        woken += thread.value() - before.value(thread.key(), 0);
+    for (auto thread = after.cbegin(); thread != after.cend(); ++thread) {
+        const qint64 count = thread.value() - before.value(thread.key(), 0);
+        woken += count;
+        QFile name(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(thread.key()));
+        if (count > 0 && name.open(QIODevice::ReadOnly))
+            std::fprintf(
+                stderr, "  %lld wake-ups: %s", static_cast<long long>(count), name.readAll().constData());
+    }
     return woken;
 }
 
@@ -211,7 +218,7 @@ void BM_InUse(benchmark::State &state)
         const QHash<QString, qint64> before = wakeUps(program.pid());
         QThread::msleep(IdleMs);
         state.counters["wakeups_per_min"]
-            = double(wakeUpsBetween(before, wakeUps(program.pid()))) * 60'000 / IdleMs;
+            = double(wakeUpsBetween(program.pid(), before, wakeUps(program.pid()))) * 60'000 / IdleMs;
         state.counters["rss_idle_MiB"] = mib(statusField(program.pid(), "VmRSS"));
         state.SetIterationTime(1);
     }

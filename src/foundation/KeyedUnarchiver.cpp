@@ -278,15 +278,27 @@ QVariant KeyedUnarchiver::decodeArchivedObject(quint64 index, const OrderedDict 
         fail(QStringLiteral("object %1 of the archive has no valid class").arg(index));
         return {};
     }
-    const QVariant classObject = object(qsizetype(classUid->value));
-    const OrderedDict *classEntry = as<OrderedDict>(classObject);
-    const QVariant name = classEntry ? classEntry->value(KeyedArchiver::ClassNameKey) : QVariant();
-    const QString *className = as<QString>(name);
-    if (!className) {
+    const QString className = classNameAt(classUid->value);
+    if (className.isNull()) {
         fail(QStringLiteral("the class of object %1 of the archive has no name").arg(index));
         return {};
     }
-    return decodeFields(*className, fields);
+    return decodeFields(className, fields);
+}
+
+QString KeyedUnarchiver::classNameAt(quint64 index)
+{
+    const auto known = m_classNames.constFind(index);
+    if (known != m_classNames.cend())
+        return *known;
+    const QVariant classObject = object(qsizetype(index));
+    const OrderedDict *classEntry = as<OrderedDict>(classObject);
+    const QVariant name = classEntry ? classEntry->value(KeyedArchiver::ClassNameKey) : QVariant();
+    const QString *className = as<QString>(name);
+    if (!className)
+        return {};
+    // A copy of its own: the name outlives the read archive.
+    return *m_classNames.insert(index, ownCopy(*className).toString());
 }
 
 QVariant KeyedUnarchiver::decodeFields(const QString &className, const OrderedDict &fields)

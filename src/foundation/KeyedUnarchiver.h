@@ -5,6 +5,7 @@
 #include "foundation/Result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -82,6 +83,8 @@ private:
 
     QVariant decodeReference(const QVariant &reference);
     QVariant decodeArchivedObject(quint64 index, const OrderedDict &fields);
+    // The name of the class entry at the index; null when it has none.
+    QString classNameAt(quint64 index);
     QVariant decodeFields(const QString &className, const OrderedDict &fields);
     QVariantList decodeReferences(const QString &key);
     void failField(const QString &key, QMetaType expected);
@@ -97,5 +100,8 @@ private:
     quint64 m_valueLimit;
     const OrderedDict *m_fields = nullptr; // the fields of the object being decoded
     QString m_className; // its class
+    // Class names by the index of their entry: thousands of objects share a few classes, whose entries
+    // are read once.
+    QHash<quint64, QString> m_classNames;
     QString m_error;
 };

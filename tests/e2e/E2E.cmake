@@ -36,7 +36,7 @@ endforeach()
 # A field's answer about a Return or Tab is waited for only briefly, as the
 # key path must be; a loaded machine makes it come too late.
 set_tests_properties(tst_typingorder_e2e tst_sentences_e2e tst_expansion_e2e tst_returntab_e2e
-  tst_realapps_terminals_e2e PROPERTIES RUN_SERIAL TRUE)
+  tst_realapps_terminals_e2e tst_realapps_browsers_e2e PROPERTIES RUN_SERIAL TRUE)
 # Twenty sentences at each of five speeds in two toolkits, and at three in a
 # terminal, take three minutes, more on a busy machine.
 set_tests_properties(tst_sentences_e2e PROPERTIES TIMEOUT 900)
@@ -45,6 +45,8 @@ set_tests_properties(tst_realapps_terminals_e2e PROPERTIES TIMEOUT 600)
 # The keyboard walks about 300 steps over seventeen tabs and panes, each a key and a look over AT-SPI: under
 # a minute on a quiet machine, several on a busy one.
 set_tests_properties(tst_keyboardroad_e2e PROPERTIES TIMEOUT 600)
+# Two browsers, an office suite and a GTK 4 editor start in about a minute; the rows take two or three more.
+set_tests_properties(tst_realapps_browsers_e2e PROPERTIES TIMEOUT 480)
 
 # QtTest stops a test function after five minutes, counting all rows of its
 # data table together; a long table would be cut there whatever CTest allows.

@@ -245,7 +245,7 @@ void CustomEvent::burst(int erase, int caretLeft)
     if (pasted.caretMoveLeft)
         m_steps.pushFront(
             [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
-    m_fetch.start(pasted.typedKeysHeld, [this](FetchWait::Outcome) { m_steps.done(); });
+    m_fetch.start(pasted.typedKeysHeld, pasted.readsAgain, [this](FetchWait::Outcome) { m_steps.done(); });
 }
 
 void CustomEvent::restore()

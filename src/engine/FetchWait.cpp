@@ -27,11 +27,12 @@ FetchWait::FetchWait()
     });
 }
 
-void FetchWait::start(bool keysHeld, std::function<void(Outcome)> done)
+void FetchWait::start(bool keysHeld, bool readsAgain, std::function<void(Outcome)> done)
 {
     end();
     m_done = std::move(done);
     m_keysHeld = keysHeld;
+    m_readsAgain = readsAgain;
     m_phase = Phase::AwaitingFetch;
     m_sinceChord.start();
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
@@ -62,10 +63,11 @@ void FetchWait::fetched()
     putOff();
 }
 
-// Every request of the taker puts off the end of the wait, and the keys, a while longer.
+// Every request of the taker puts off the end of the wait, and the keys, a while longer. An application
+// that reads once is done as it has inserted the text.
 void FetchWait::putOff()
 {
-    m_quiet.start(RepeatGraceMs);
+    m_quiet.start(m_readsAgain ? RepeatGraceMs : m_settleMs);
     if (m_keysHeld)
         m_keyHold.start(m_settleMs);
 }

@@ -14,8 +14,10 @@
 // - the keys the user typed after the paste chord, held by KeySender, go on once the application has
 //   been quiet for as long as it took to fetch (how busy it is now), at least InsertSettleMinMs and at
 //   most InsertSettleMaxMs: it has then inserted the text;
-// - the wait ends once it has been quiet for RepeatGraceMs, or ServeLimitMs after its first fetch when
-//   it keeps reading; until then the clipboard keeps the text for its late reads.
+// - an application that reads a paste again (KeySender::readsPasteAgain()) is done once it has been quiet
+//   for RepeatGraceMs, or ServeLimitMs after its first fetch when it keeps reading; until then the
+//   clipboard keeps the text for its late reads. One that reads a paste once is done with the keys, so
+//   the user's clipboard is soon back for the next paste.
 // Without a fetch the keys go on after FetchTimeoutMs, and the wait ends after LateFetchLimitMs with the
 // paste not fetched: the application may still paste, so the text stays on the clipboard, and a fetch
 // that comes after all ends that paste as above.
@@ -36,8 +38,9 @@ public:
     FetchWait();
 
     // Starts the wait for the paste just sent, ending any earlier one; `keysHeld` tells that KeySender
-    // holds the keys typed since the paste chord. `done` runs once, when the wait ends.
-    void start(bool keysHeld, std::function<void(Outcome)> done);
+    // holds the keys typed since the paste chord, `readsAgain` that the application may read the paste
+    // again after its first fetch. `done` runs once, when the wait ends.
+    void start(bool keysHeld, bool readsAgain, std::function<void(Outcome)> done);
     // Whether a paste that was not fetched in time may still be fetched.
     bool awaitsLateFetch() const { return m_phase == Phase::Unfetched; }
 
@@ -73,5 +76,6 @@ private:
     quint32 m_lastRequester = 0;
     quint32 m_taker = 0;
     bool m_keysHeld = false;
+    bool m_readsAgain = true;
     std::function<void(Outcome)> m_done;
 };

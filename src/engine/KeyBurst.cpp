@@ -14,6 +14,8 @@ KeyBurst::Pasted KeyBurst::paste(int erase, int caretLeft)
     if (caretLeft > 0 && pasted.typedKeysHeld)
         keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
     pasted.caretMoveLeft = caretLeft > 0 && !pasted.typedKeysHeld;
+    // Asked while other input is held, the front window is known without a round trip.
+    pasted.readsAgain = keys.readsPasteAgain();
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
     return pasted;

@@ -14,6 +14,8 @@ public:
         bool typedKeysHeld = false;
         // The caret move is still to be pressed, once the application has inserted the text.
         bool caretMoveLeft = false;
+        // The application may read the paste again after its first fetch (KeySender::readsPasteAgain()).
+        bool readsAgain = true;
     };
 
     // Erases `erase` characters and presses the paste chord, then holds the keys typed after it. The

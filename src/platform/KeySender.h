@@ -37,6 +37,10 @@ public:
         Q_UNUSED(text)
         return PasteRoad::Clipboard;
     }
+    // Whether the focused application may read a paste again after its first fetch: browsers and office
+    // suites ask for the types and the text once more, from another window too, so the clipboard keeps
+    // the text until they have left it alone a while. Other applications read it once.
+    virtual bool readsPasteAgain() { return true; }
     // Types the text in the focused window, a line break as Return and a tab as Tab; for the Typed road.
     virtual void typeText(const QString &text) { Q_UNUSED(text) }
 

@@ -618,6 +618,31 @@ private slots:
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
 
+    void pasteEndsWithTheKeysWhereTheApplicationReadsOnce_data()
+    {
+        QTest::addColumn<bool>("readsAgain");
+        QTest::addColumn<bool>("earlierBackWithTheKeys");
+        QTest::newRow("reads once") << false << true;
+        QTest::newRow("may read again") << true << false;
+    }
+
+    // An application that reads a paste once has the earlier contents back as soon as the keys typed
+    // meanwhile go on; one that may read it again keeps the text a while longer.
+    void pasteEndsWithTheKeysWhereTheApplicationReadsOnce()
+    {
+        QFETCH(bool, readsAgain);
+        QFETCH(bool, earlierBackWithTheKeys);
+        m_keys->setReadsPasteAgain(readsAgain);
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(QTest::qWaitFor([&] { return !m_keys->typedKeysHeld(); }));
+        QCOMPARE(m_pasteboard->contents() == earlier, earlierBackWithTheKeys);
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
     // A program that reads every new clipboard (a clipboard manager, say) does not keep the paste going.
     void readsOfAnotherProgramDoNotHoldThePaste()
     {

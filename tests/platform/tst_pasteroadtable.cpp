@@ -98,6 +98,34 @@ private slots:
         QTEST(PasteRoadTable::road(PasteRoadTable::find(instance, {}), text, typable), "road");
     }
 
+    void browsersAndOfficeSuitesReadAPasteAgain_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("readsAgain");
+        QTest::newRow("Firefox ESR") << "Navigator"
+                                     << "firefox-esr" << true;
+        QTest::newRow("Chromium") << "chromium"
+                                  << "Chromium" << true;
+        QTest::newRow("Google Chrome") << "google-chrome"
+                                       << "Google-chrome" << true;
+        QTest::newRow("LibreOffice Writer") << "libreoffice"
+                                            << "libreoffice-writer" << true;
+        QTest::newRow("a GTK editor") << "gedit"
+                                      << "Gedit" << false;
+        QTest::newRow("a terminal") << "xfce4-terminal"
+                                    << "Xfce4-terminal" << false;
+        QTest::newRow("no class") << ""
+                                  << "" << false;
+    }
+
+    void browsersAndOfficeSuitesReadAPasteAgain()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, windowClass);
+        QTEST(PasteRoadTable::find(instance, windowClass).readsPasteAgain, "readsAgain");
+    }
+
     // The entry for every other window is found for no class, and comes last.
     void otherWindowsHaveTheLastEntry()
     {

@@ -41,6 +41,7 @@ public:
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
     PasteRoad pasteRoad(const QString &text) override;
+    bool readsPasteAgain() override { return m_readsPasteAgain; }
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override { record(Press::releaseOf(nativeKeyCode)); }
     bool holdTypedKeys() override;
@@ -58,6 +59,7 @@ public:
     void userTypes(const QString &text);
     // The road of every paste; for Typed, only texts without a picture's placeholder can be typed.
     void setPasteRoad(PasteRoad road) { m_road = road; }
+    void setReadsPasteAgain(bool readsAgain) { m_readsPasteAgain = readsAgain; }
     // What the paste chord inserts into the field.
     void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
     // A one-line field takes no character for a Return the user types.
@@ -75,6 +77,7 @@ private:
     QString m_fieldText;
     bool m_oneLine = false;
     PasteRoad m_road = PasteRoad::Clipboard;
+    bool m_readsPasteAgain = true;
     qsizetype m_caret = 0;
 
     void record(const Press &press);

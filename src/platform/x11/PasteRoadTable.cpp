@@ -31,6 +31,12 @@ std::vector<PasteRoadTable::Entry> makeEntries()
         // Stock Emacs scrolls on Ctrl+V; Ctrl+Y yanks the CLIPBOARD, Alt+W copies the region, Ctrl+W kills
         // it.
         { { "emacs" }, Keys { Y, Command }, Keys { W, Option }, Keys { W, Command }, false },
+        // Browsers (Chromium's engine in Electron applications too) and office suites ask for the types
+        // and the text again after their first fetch.
+        { { "navigator", "firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
+              "brave-browser", "microsoft-edge", "vivaldi-stable", "opera", "code", "code-oss", "libreoffice",
+              "soffice" },
+            CtrlV, CtrlC, CtrlX, false, true },
         { {}, CtrlV, CtrlC, CtrlX, false },
     };
 }

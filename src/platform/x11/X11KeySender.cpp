@@ -95,6 +95,11 @@ KeySender::PasteRoad X11KeySender::pasteRoad(const QString &text)
     return PasteRoadTable::road(frontEntry(), text, m_typer.canType(text));
 }
 
+bool X11KeySender::readsPasteAgain()
+{
+    return !connectOnce() || frontEntry().readsPasteAgain;
+}
+
 // One burst with the modifiers the user holds let go, as for a chord; Shift goes down only around the
 // characters on a shifted level.
 void X11KeySender::typeText(const QString &text)

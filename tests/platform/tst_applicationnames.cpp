@@ -93,6 +93,44 @@ private slots:
         QCOMPARE(names.nameFor(instance, windowClass, pid), expected);
     }
 
+    // Entries of one program: the one that starts it plainly names its windows, whichever sorts first.
+    void executableFindsTheProgramsMainEntry_data()
+    {
+        QTest::addColumn<QString>("firstExec");
+        QTest::addColumn<QString>("secondExec");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("settings entry sorts first") << "sorrel --preferences"
+                                                    << "/usr/bin/sorrel %U"
+                                                    << "Second";
+        QTest::newRow("both plain: the first") << "sorrel"
+                                               << "sorrel %F"
+                                               << "First";
+        QTest::newRow("neither plain: the first") << "sorrel --preferences"
+                                                  << "sorrel --new-window"
+                                                  << "First";
+        QTest::newRow("a field code with an option is not plain") << "sorrel --new %U"
+                                                                  << "sorrel %U"
+                                                                  << "Second";
+        QTest::newRow("env prefix is no argument") << "sorrel --preferences"
+                                                   << "env GDK_BACKEND=x11 sorrel %f"
+                                                   << "Second";
+    }
+
+    void executableFindsTheProgramsMainEntry()
+    {
+        QFETCH(QString, firstExec);
+        QFETCH(QString, secondExec);
+        QFETCH(QString, expected);
+        writeEntry(
+            systemFolder(), "org.example.sorrel-settings.desktop", entry("First", "Exec=" + firstExec));
+        writeEntry(systemFolder(), "org.example.sorrel.desktop", entry("Second", "Exec=" + secondExec));
+        writeEntry(systemFolder(), "other.desktop", entry("Other", "Exec=other %U"));
+        const DesktopEntryIndex index({ systemFolder() });
+        const DesktopEntry *found = index.findByExecutable("sorrel");
+        QVERIFY(found);
+        QCOMPARE(found->name, expected);
+    }
+
     void nameIsTheUntranslatedOneOfTheEntryGroup()
     {
         writeEntry(userFolder(), "yarrow.desktop",

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +66,18 @@ QStringList splitCommand(const QString &command)
     }
     if (inWord)
         words << word;
+    return words;
+}
+
+// The words of an Exec= value from its program on, past an "env VAR=value" prefix.
+QStringList commandOf(const QString &exec)
+{
+    QStringList words = splitCommand(exec);
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        words.removeFirst();
+        while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
+            words.removeFirst();
+    }
     return words;
 }
 
@@ -136,8 +150,10 @@ bool DesktopEntryIndex::read(const QString &path, DesktopEntry &entry)
             entry.name = value;
         else if (key == QLatin1String("StartupWMClass"))
             entry.startupWmClass = value;
-        else if (key == QLatin1String("Exec") || key == QLatin1String("TryExec"))
+        else if (key == QLatin1String("TryExec"))
             entry.executables << executableOf(value);
+        else if (key == QLatin1String("Exec"))
+            readExec(value, entry);
         else if (key == QLatin1String("Icon"))
             entry.icon = value;
         else if (key == QLatin1String("NoDisplay"))
@@ -153,13 +169,23 @@ bool DesktopEntryIndex::read(const QString &path, DesktopEntry &entry)
 
 QString DesktopEntryIndex::executableOf(const QString &exec)
 {
-    QStringList words = splitCommand(exec);
-    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
-        words.removeFirst();
-        while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
-            words.removeFirst();
-    }
+    const QStringList words = commandOf(exec);
     return words.isEmpty() ? QString() : QFileInfo(words.first()).fileName();
+}
+
+void DesktopEntryIndex::readExec(const QString &exec, DesktopEntry &entry)
+{
+    entry.executables << executableOf(exec);
+    entry.plainExec = isPlainExec(exec);
+}
+
+bool DesktopEntryIndex::isPlainExec(const QString &exec)
+{
+    static const QRegularExpression fieldCode(QStringLiteral("^%[a-zA-Z]$"));
+    const QStringList words = commandOf(exec);
+    return !words.isEmpty() && std::all_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
+        return fieldCode.match(word).hasMatch();
+    });
 }
 
 const DesktopEntry *DesktopEntryIndex::findByStartupWmClass(const QString &wmClass) const
@@ -181,11 +207,18 @@ const DesktopEntry *DesktopEntryIndex::findById(const QString &name) const
     return nullptr;
 }
 
+// A program may have entries for parts of it besides its main one ("editor --preferences" beside
+// "editor %U"), whose ids may sort first: a copy made in the editor is no copy made in its settings.
 const DesktopEntry *DesktopEntryIndex::findByExecutable(const QString &fileName) const
 {
+    const DesktopEntry *found = nullptr;
     for (const DesktopEntry &entry : m_entries) {
-        if (!fileName.isEmpty() && entry.executables.contains(fileName))
+        if (fileName.isEmpty() || !entry.executables.contains(fileName))
+            continue;
+        if (entry.plainExec)
             return &entry;
+        if (!found)
+            found = &entry;
     }
-    return nullptr;
+    return found;
 }

@@ -12,6 +12,9 @@ struct DesktopEntry
     QString name; // the untranslated Name=
     QString startupWmClass; // StartupWMClass=
     QStringList executables; // file names of the programs of Exec= and TryExec=
+    // Exec= starts its program with nothing but field codes (%f, %U, ...): the application's main entry,
+    // where another entry of the same program opens one of its parts ("--preferences").
+    bool plainExec = false;
     QString icon; // Icon=: a theme icon name or an absolute path
     bool noDisplay = false; // NoDisplay=true: installed, but kept out of application lists
 };
@@ -39,15 +42,19 @@ public:
     const DesktopEntry *findByStartupWmClass(const QString &wmClass) const;
     // The entry whose desktop file id, less ".desktop", equals the name in any letter case.
     const DesktopEntry *findById(const QString &name) const;
-    // The entry whose Exec= or TryExec= program has this file name.
+    // The entry whose Exec= or TryExec= program has this file name; of several, the first whose Exec=
+    // is plain.
     const DesktopEntry *findByExecutable(const QString &fileName) const;
 
     // The first program of an Exec= value: its file name, past an "env VAR=value" prefix.
     static QString executableOf(const QString &exec);
+    // Whether the Exec= value gives its program no argument other than field codes.
+    static bool isPlainExec(const QString &exec);
 
 private:
     void readFolder(const QString &folder, QSet<QString> &seenIds);
     static bool read(const QString &path, DesktopEntry &entry);
+    static void readExec(const QString &exec, DesktopEntry &entry);
 
     QList<DesktopEntry> m_entries;
 };

@@ -3,9 +3,8 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "model/StorageRegistry.h"
-#include "model/StringDescription.h"
-#include "model/StringsRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -118,7 +117,8 @@ void ClipScriptRunner::keepAsClip(const QString &output)
         = StorageRegistry::sharedRegistry().storagesWithType(StringStorage::ClippingsType);
     if (clipStorages.isEmpty())
         return;
+    // The output is plain text of this program's making, whatever window is in front when it ends.
     const StringStoragePtr &storage = clipStorages.first();
-    storage->insertStringDescription(StringsRegistry::createDescriptionWithStringData<StringDescription>(
-        output.toUtf8(), storage->storagePath()));
+    storage->setStoragDataType(StringStorage::PlainTextTypePart);
+    storage->insertClipData(output.toUtf8(), QVariant(), QCoreApplication::applicationName());
 }

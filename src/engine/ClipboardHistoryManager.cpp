@@ -5,6 +5,7 @@
 #include "model/ClipDigestIndex.h"
 #include "model/HistoryClips.h"
 #include "model/StorageRegistry.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,6 +34,7 @@ bool refersToFiles(const PasteboardContents &contents)
 
 struct ClipboardHistoryManager::PendingRecord
 {
+    QString application;
     QStringList types;
     std::optional<ClipText> chosen;
     bool ready = false;
@@ -77,17 +79,20 @@ void ClipboardHistoryManager::ask(bool recordAfterPastes)
     // What the program wrote itself (a paste, a clipboard put back) is no copy of the user's.
     if (pasteboard.ownsContents())
         return;
+    // The copy was made in the application in front now. By the time its owner has answered, another
+    // may be: this program's window, which the hot key that copies the selection opens.
+    const QString application = Platform::get<Workspace>().activeApplication().name;
     pasteboard.read(QStringList { PasteboardContents::HtmlType } + HistoryClips::TextTypes
             + QStringList { PasswordHintType },
-        this, [this, recordAfterPastes](const Pasteboard::Read &read) {
+        this, [this, recordAfterPastes, application](const Pasteboard::Read &read) {
             if (!recordAfterPastes) {
-                record(read);
+                record(read, application);
                 return;
             }
             QPointer<ClipboardHistoryManager> manager(this);
-            m_pasteQueue.afterPastes([manager, read] {
+            m_pasteQueue.afterPastes([manager, read, application] {
                 if (manager)
-                    manager->record(read);
+                    manager->record(read, application);
             });
         });
 }
@@ -97,10 +102,10 @@ void ClipboardHistoryManager::keepAsClip(const PasteboardContents &contents)
     Pasteboard::Read read;
     read.types = contents.types();
     read.contents = contents;
-    record(read);
+    record(read, Platform::get<Workspace>().activeApplication().name);
 }
 
-void ClipboardHistoryManager::record(const Pasteboard::Read &read)
+void ClipboardHistoryManager::record(const Pasteboard::Read &read, const QString &application)
 {
     if (!read.ok()) {
         qCDebug(lcEngine) << "the clipboard could not be read for the clip history:" << read.error;
@@ -109,6 +114,7 @@ void ClipboardHistoryManager::record(const Pasteboard::Read &read)
     if (isSecret(read))
         return;
     auto pending = std::make_shared<PendingRecord>();
+    pending->application = application;
     pending->types = read.types;
     m_pending.push_back(pending);
     if (!refersToFiles(read.contents)) {
@@ -170,6 +176,6 @@ void ClipboardHistoryManager::store(const PendingRecord &pending)
     if (!pending.chosen)
         return;
     const ClipText &chosen = *pending.chosen;
-    if (HistoryClips::addClip(chosen, pending.types))
+    if (HistoryClips::addClip(chosen, pending.types, pending.application))
         emit clipRecorded(QString::number(chosen.text.convertToString().size()));
 }

@@ -74,7 +74,8 @@ private:
     struct PendingRecord;
 
     void ask(bool recordAfterPastes);
-    void record(const Pasteboard::Read &read);
+    // Records a copy made in the application.
+    void record(const Pasteboard::Read &read, const QString &application);
     // Stores the copies at the front of the queue whose text has been made.
     void storeReady();
     // Whether the copies must wait for the source; if so, storeReady runs again once `when` says the

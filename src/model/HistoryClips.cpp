@@ -2,6 +2,7 @@
 
 #include "model/StorageRegistry.h"
 #include "model/StyledItem.h"
+#include "platform/Workspace.h"
 
 #include <QStringDecoder>
 
@@ -48,12 +49,17 @@ std::optional<ClipText> clipText(const PasteboardContents &contents)
 
 bool addClip(const ClipText &clip, const QStringList &types)
 {
+    return addClip(clip, types, Platform::get<Workspace>().activeApplication().name);
+}
+
+bool addClip(const ClipText &clip, const QStringList &types, const QString &application)
+{
     const std::optional<QByteArray> archived = StyledItem::archivedText(clip.text);
     if (!archived)
         return false;
     const StringStoragePtr history = historyStorage();
     history->setStoragDataType(clip.dataType);
-    return history->insertStringData(*archived, QVariant(types).toList());
+    return history->insertStringData(*archived, QVariant(types).toList(), application);
 }
 
 } // namespace HistoryClips

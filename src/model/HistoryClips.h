@@ -26,8 +26,9 @@ StringStoragePtr historyStorage();
 // The styled text (with the pictures it can read) of contents, else their plain text; nothing when
 // neither has characters.
 std::optional<ClipText> clipText(const PasteboardContents &contents);
-// Puts the text at the top of the clip history, with the offered types as context. False when no clip
-// was added: clips are switched off.
+// Puts the text at the top of the clip history, with the offered types as context, made in the
+// application in front now or in the one given. False when no clip was added: clips are switched off.
 bool addClip(const ClipText &clip, const QStringList &types);
+bool addClip(const ClipText &clip, const QStringList &types, const QString &application);
 
 } // namespace HistoryClips

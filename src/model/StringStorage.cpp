@@ -81,16 +81,28 @@ StringStorage::~StringStorage()
 
 bool StringStorage::insertStringData(const QByteArray &data, const QVariant &withContext)
 {
+    return insertStringData(data, withContext, Platform::get<Workspace>().activeApplication().name);
+}
+
+bool StringStorage::insertStringData(
+    const QByteArray &data, const QVariant &withContext, const QString &application)
+{
     if (IOSMenuSettingsHolder::commonHolder().isClipActive())
         return false;
+    insertClipData(data, withContext, application);
+    return true;
+}
+
+void StringStorage::insertClipData(
+    const QByteArray &data, const QVariant &withContext, const QString &application)
+{
     const auto clip
         = StringsRegistry::createDescriptionWithStringData<StringDescription>(data, m_storagePath);
     clip->setContext(withContext);
     clip->setDate(Platform::get<Clock>().now().toString(ClipDateFormat));
-    clip->setApplication(Platform::get<Workspace>().activeApplication().name);
+    clip->setApplication(application);
     clip->setInfo(infoForDataType(m_storagDataType));
     insertStringDescription(clip);
-    return true;
 }
 
 QString StringStorage::infoForDataType(const QString &dataType)

@@ -66,9 +66,14 @@ public:
     const QList<StorageItemPtr> &storageDescription() const { return m_items; }
 
     // A new clip at the top from styled-text data (our archive of styled
-    // text, or UTF-8 plain text), with the clipboard's types as context.
+    // text, or UTF-8 plain text), with the clipboard's types as context,
+    // made in the application in front now or in the one given.
     // Nothing at all while clips are switched off. True when the clip was added.
     bool insertStringData(const QByteArray &data, const QVariant &withContext);
+    bool insertStringData(const QByteArray &data, const QVariant &withContext, const QString &application);
+    // The same whatever the switch says: a clip of the program's own making, dated now and labelled by
+    // the data type.
+    void insertClipData(const QByteArray &data, const QVariant &withContext, const QString &application);
     // Inserts at the top by the rules of the storage's type; posts.
     void insertStringDescription(StorageItemPtr item);
     // Inserts at the top unless an item of the same name exists (then alerts); posts in both cases.

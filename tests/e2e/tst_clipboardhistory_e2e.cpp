@@ -318,6 +318,32 @@ private slots:
             QCOMPARE(history.count(copy), 1);
     }
 
+    // The hot key that makes a shortcut of the selection copies it in the window in front and then opens
+    // the program's window, while the copy is still being read: the clip was recorded as the program's.
+    void aCopyByTheSelectionHotKeyNamesTheWindowItCameFrom()
+    {
+        QVERIFY2(startProgram(), qPrintable(m_program.error()));
+        TargetWindow target(TargetWindow::Toolkit::Tk);
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "12", "copied by hand" }).ok());
+        QVERIFY(target.waitForLineText("copied by hand"));
+        QVERIFY(target.selectAll());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+c" }).ok());
+        QVERIFY2(
+            historyOnDiskStartsWith({ "copied by hand" }), qPrintable(ClipHistory::textsOnDisk().join('|')));
+        const QString tkName = ClipHistory::clips().first()->application();
+        QVERIFY(!tkName.isEmpty());
+
+        QVERIFY(DesktopTools::xdotool({ "key", "End" }).ok());
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "12", " by the hot key" }).ok());
+        QVERIFY(target.waitForLineText("copied by hand by the hot key"));
+        QVERIFY(target.selectAll());
+        QVERIFY(DesktopTools::xdotool({ "key", "ctrl+alt+t" }).ok());
+        QVERIFY2(historyOnDiskStartsWith({ "copied by hand by the hot key" }),
+            qPrintable(ClipHistory::textsOnDisk().join('|')));
+        QCOMPARE(ClipHistory::clips().first()->application(), tkName);
+    }
+
     void theProgramsOwnExpansionIsNotKept()
     {
         TargetWindow target;

@@ -159,6 +159,16 @@ private slots:
         QCOMPARE(m_shell->clipCounts, QStringList()); // the count is shown only when asked for
     }
 
+    // The hot key that copies the selection brings this program's window to the front while the copy's
+    // owner is still being read: the clip came from the window in front when the copy was announced.
+    void aCopyKeepsTheApplicationInFrontWhenItWasMade()
+    {
+        m_pasteboard->setForeignContents(PasteboardContents::plainText("from the editor"));
+        m_fakes->workspace->setActiveApplication({ "Tallowfen", "tallowfen", 2, true });
+        QTRY_COMPARE(ClipHistory::texts(), QStringList { "from the editor" });
+        QCOMPARE(ClipHistory::clips().first()->application(), "Kate");
+    }
+
     // What the engine put on the clipboard itself because its place was lost (a script's output) is
     // recorded at once: a poll skips what the program owns, and the next copy would replace it there.
     void aTextTheEngineKeptBecomesTheNewestClip()

@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(shownTexts().first(), "Perl says ÉTÉ with the clip file");
     }
 
+    // The output is this program's text: it was recorded with no application, date or label.
+    void aScriptsOutputIsDatedAndLabelledAsTheProgramsOwnClip()
+    {
+        addFakeInterpreter("python3", "#!/bin/sh\nprintf 'from the script'\n");
+        addClip("input");
+        wake();
+        addScript("Python", "print('from the script')");
+        m_fakes->workspace->setActiveApplication({ "Mail", "mail", 7, false });
+        m_clock->setNow(QDateTime(QDate(2026, 12, 9), QTime(15, 4)));
+        runScriptOnSelectedClip("run me");
+        const auto clip = m_history->storageDescription().first();
+        QCOMPARE(textOf(clip), "from the script");
+        QCOMPARE(clip->application(), QCoreApplication::applicationName());
+        QCOMPARE(clip->date(), "09-12-2026 AT 15:04");
+        QCOMPARE(clip->info(), StringStorage::TextInfo);
+    }
+
     void theInterpreterGetsTheArgumentsOfItsLanguage_data()
     {
         QTest::addColumn<QString>("language");

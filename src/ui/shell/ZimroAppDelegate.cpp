@@ -40,6 +40,7 @@
 #include <QSessionManager>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTimer>
 
 const QList<ZimroAppDelegate::DemoShortcut> &ZimroAppDelegate::demoShortcuts()
 {
@@ -90,10 +91,15 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     , m_model(makeModelObjects())
     , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
     , m_quitOnSignals(new QuitOnSignals(this))
+    , m_settingsSave(new QTimer(this))
     , m_serviceProvider(new ServiceProvider(this))
     , m_dropboxRedirect(std::make_shared<DropboxRedirect>())
 {
     m_engine->addStoredItemHandlers(std::make_shared<RegistryStoredItems>());
+    m_settingsSave->setSingleShot(true);
+    m_settingsSave->setInterval(SettingsSaveDelayMs);
+    connect(m_settingsSave, &QTimer::timeout, this, [] { MSettings::saveSettings(); });
+    connect(&m_model->settings(), &MSettings::changed, this, &ZimroAppDelegate::saveSettingsSoon);
     connect(&m_engine->starter().replaceThread(), &ReplaceThrade::engineStarted, this, [this] {
         qCInfo(lcUi, "%s", EngineRunningLog);
         // With the keyboard served, the storages (thousands of clips, maybe) are read in the background.
@@ -280,6 +286,13 @@ void ZimroAppDelegate::saveData()
     if (!saved.ok())
         qCWarning(lcUi) << "The shortcut file was not saved:" << saved.error();
     MSettings::saveSettings();
+}
+
+// Later changes do not put the save off, so a stream of them cannot keep the first from the disk.
+void ZimroAppDelegate::saveSettingsSoon(const QString &key)
+{
+    if (key != MSettings::ClipsBytesKey && !m_settingsSave->isActive())
+        m_settingsSave->start();
 }
 
 void ZimroAppDelegate::applicationWillTerminate()

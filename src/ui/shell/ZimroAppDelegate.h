@@ -14,6 +14,7 @@ class MDict;
 class MKMainController;
 class ModelObjects;
 class QuitOnSignals;
+class QTimer;
 class ReminderAlarms;
 class SelectionPopup;
 class ServiceProvider;
@@ -33,6 +34,9 @@ public:
     static constexpr const char *RunningInfoLog = "%s v%s is running on %s";
     // Logged once the engine listens to the keyboard.
     static constexpr const char *EngineRunningLog = "Expansion engine running";
+
+    // A change of the settings reaches the disk this long after it, with those made meanwhile.
+    static constexpr int SettingsSaveDelayMs = 1000;
 
     static inline const QString DemoScriptsStorageName = QStringLiteral("DemoScripts");
     static constexpr const char *AddDemoScriptsLog = "addDemoScripts %d";
@@ -116,6 +120,9 @@ private:
     // Alarms of reminders fire from the end of the launch on, while the program runs.
     void startReminderAlarms();
     void saveData();
+    // Arranges a save of every setting unless one is pending: a change that no window saves (the
+    // backup choices, say) is kept on disk within a second, not only at a clean quit.
+    void saveSettingsSoon(const QString &key);
     void terminate();
     void follow(const URLHandlerCommand::Request &request);
 
@@ -125,6 +132,7 @@ private:
     Engine *m_engine = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;
     QuitOnSignals *m_quitOnSignals = nullptr;
+    QTimer *m_settingsSave = nullptr;
     UrlSchemeRegistration *m_urlSchemes = nullptr;
     ServiceProvider *m_serviceProvider = nullptr;
     SelectionPopup *m_selectionPopup = nullptr;

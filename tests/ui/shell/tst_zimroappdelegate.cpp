@@ -5,6 +5,7 @@
 #include "engine/ReplaceThrade.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/AppFolders.h"
+#include "foundation/PropertyList.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
@@ -16,6 +17,7 @@
 #include "platform/fake/FakeAccessibilityTrust.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeUserDefaults.h"
+#include "platform/linux/PlistKeyValueStore.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/SingleInstance.h"
 #include "ui/shell/UrlSchemeRegistration.h"
@@ -340,6 +342,24 @@ private slots:
         restart();
         QCOMPARE(rootNames(), (QStringList { "Demo Shortcuts", "Added" }));
         QCOMPARE(MSettings::instance().clipsSize(), 77);
+    }
+
+    // The backup pane's choices and other settings that no window saves were kept only at a clean quit:
+    // a crash lost them. They reach the store's file while the program runs, with nothing else saved.
+    void aSettingsChangeReachesTheDiskWithoutAQuit()
+    {
+        Platform::install<KeyValueStore>(std::make_unique<PlistKeyValueStore>());
+        ZimroAppDelegate delegate;
+        QVERIFY(delegate.applicationDidFinishLaunching());
+        const QString file = AppFolders::preferences() + PlistKeyValueStore::FileName;
+        MSettings::instance().setBgoogleBack(true);
+        MSettings::instance().setBlocalBack(false);
+        const auto stored = [&file](const QString &key) {
+            const PropertyList::ReadResult read = PropertyList::readFile(file);
+            return read.ok() ? read.value.value<OrderedDict>().value(key) : QVariant();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored("dgoogleBack"), QVariant(true), 5000);
+        QCOMPARE(stored("dlocalBack"), QVariant(false));
     }
 
     void unreadableShortcutFileSurvivesTheQuit()

@@ -333,6 +333,9 @@ private slots:
             historyOnDiskStartsWith({ "copied by hand" }), qPrintable(ClipHistory::textsOnDisk().join('|')));
         const QString tkName = ClipHistory::clips().first()->application();
         QVERIFY(!tkName.isEmpty());
+        // Tk tells of a copy only when it takes the clipboard, not while it holds it still.
+        QVERIFY(DesktopTools::writeClipboard("taken by another program").ok());
+        QVERIFY(historyOnDiskStartsWith({ "taken by another program" }));
 
         QVERIFY(DesktopTools::xdotool({ "key", "End" }).ok());
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", "12", " by the hot key" }).ok());

@@ -158,7 +158,7 @@ void GlobalTextSelectionObserver::readPrimary()
     const quint32 pressedClient = m_pressedClient;
     Platform::get<PrimarySelection>().read(this, [this, pressedClient](const QString &text, quint32 owner) {
         if (owner != 0 && owner == pressedClient && !text.isEmpty() && m_lastEvent.isLeftRelease()
-            && cursorTest())
+            && primaryCursorTest())
             openMenu(nullptr, text);
     });
 }
@@ -166,6 +166,13 @@ void GlobalTextSelectionObserver::readPrimary()
 bool GlobalTextSelectionObserver::cursorTest()
 {
     return TextCursorNames.contains(Platform::get<Workspace>().cursorName());
+}
+
+// A program that takes its pointer from the X server's cursor font (xterm where no cursor theme is set)
+// gives it no name, so its shape tells nothing; the selection it has just taken tells enough.
+bool GlobalTextSelectionObserver::primaryCursorTest()
+{
+    return Platform::get<Workspace>().cursorName().isEmpty() || cursorTest();
 }
 
 bool GlobalTextSelectionObserver::processWithElement(const AccessibleElementRef &element)

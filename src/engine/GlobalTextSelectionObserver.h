@@ -27,9 +27,10 @@ class ShortcutTreeNode;
 // so the decision waits a moment after the release, or for a notice that comes
 // later still. Events on this program's own windows (the popup) count for nothing.
 //
-// A program that shows no focused text through accessibility (Tk, or Qt with its accessibility off) is
-// read through the PRIMARY selection instead, after a release that ended a drag or a double or triple
-// click: the row opens, without element, when the program pressed holds a selection that is not empty.
+// A program that shows no focused text through accessibility (Tk, xterm, or Qt with its accessibility
+// off) is read through the PRIMARY selection instead, after a release that ended a drag or a double or
+// triple click: the row opens, without element, when the program pressed holds a selection that is not
+// empty and its pointer shows the text cursor or a shape without a name.
 // (Such a program may take PRIMARY once and keep it, so a change of owner alone would miss selections.)
 //
 // It watches only while the popup is switched on: switched off, it hears no click and reads nothing of
@@ -113,6 +114,8 @@ private:
     bool hasFocusedAccessibleText() const;
     void readPrimary();
     static bool cursorTest();
+    // The cursor test of the PRIMARY road, which also passes a pointer shape without a name.
+    static bool primaryCursorTest();
     bool processWithElement(const AccessibleElementRef &element);
     // The chord goes out once the pastes queued before it have run and the user's clipboard is back, so
     // a paste chord pastes the user's contents, never an expansion's.

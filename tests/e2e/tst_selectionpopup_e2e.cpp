@@ -32,17 +32,20 @@ bool popupStaysAway(int ms)
     return !PopupRow::waitShown(ms);
 }
 
-QPoint pointerPosition()
+// A value of the pointer's place as xdotool tells it: "X", "Y" or "WINDOW", the top-level window under it.
+QByteArray pointerValue(const QByteArray &name)
 {
     const auto shell = DesktopTools::xdotool({ "getmouselocation", "--shell" });
-    QPoint position;
     for (const QByteArray &line : shell.output.split('\n')) {
-        if (line.startsWith("X="))
-            position.setX(line.mid(2).toInt());
-        if (line.startsWith("Y="))
-            position.setY(line.mid(2).toInt());
+        if (line.startsWith(name + '='))
+            return line.mid(name.size() + 1);
     }
-    return position;
+    return {};
+}
+
+QPoint pointerPosition()
+{
+    return { pointerValue("X").toInt(), pointerValue("Y").toInt() };
 }
 } // namespace
 
@@ -159,6 +162,54 @@ private slots:
         QVERIFY(DesktopTools::xdotool({ "type", "!" }).ok());
         QVERIFY(m_target->waitForLineText(Line + "!"));
         QVERIFY(PopupRow::waitGone(ShowWithinMs));
+    }
+
+    // The row is one rectangle to the pointer: where the buttons' corners are cut round, a click went to
+    // the window beneath (it closed a tab of an editor once).
+    void theRowTakesTheClicksAtItsButtonsCorners()
+    {
+        QVERIFY2(startTarget(Toolkit::Qt), qPrintable(m_target->error()));
+        QVERIFY(dragAcrossLine());
+        QVERIFY(PopupRow::waitShown(ShowWithinMs));
+        const QString row = PopupRow::window();
+        const QRect geometry = PopupRow::geometryOf(row);
+        for (const QPoint corner : { geometry.topLeft(), geometry.bottomRight() }) {
+            QVERIFY(DesktopTools::xdotool(
+                { "mousemove", QString::number(corner.x()), QString::number(corner.y()) })
+                        .ok());
+            QCOMPARE(QString::fromLatin1(pointerValue("WINDOW")), row);
+        }
+        // A click there is the row's, which has no button there: it stays.
+        QVERIFY(DesktopTools::xdotool({ "click", "1" }).ok());
+        QVERIFY(!PopupRow::waitGone(QuietMs));
+    }
+
+    // Stock xterm, where no cursor theme is found, draws its pointer from the server's cursor font, whose
+    // shapes have no name: no row came. It comes at each selection, the same text selected again too.
+    void aTerminalWithAnUnnamedPointerShowsTheRowAtEachSelection()
+    {
+        const QByteArray cursorPath = qgetenv("XCURSOR_PATH");
+        qputenv("XCURSOR_PATH", "/nonexistent");
+        m_target = std::make_unique<TargetWindow>(Toolkit::Terminal);
+        const bool started = m_target->start(TargetWindow::Field::TextEdit);
+        if (cursorPath.isNull())
+            qunsetenv("XCURSOR_PATH");
+        else
+            qputenv("XCURSOR_PATH", cursorPath);
+        QVERIFY2(started, qPrintable(m_target->error()));
+        DesktopTools::xdotool({ "windowmove", "--sync", m_target->windowId(), "200", "300" });
+        DesktopTools::xdotool({ "windowraise", m_target->windowId() });
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "20", Line }).ok());
+        QVERIFY(m_target->waitForEditText(Line));
+        for (int selection = 1; selection <= 2; ++selection) {
+            QVERIFY(DesktopTools::xdotool({ "mousemove", "--window", m_target->windowId(), "60", "6", "click",
+                                              "--repeat", "3", "--delay", "80", "1" })
+                        .ok());
+            QVERIFY2(PopupRow::waitShown(ShowWithinMs), qPrintable(QString::number(selection)));
+            QVERIFY(
+                DesktopTools::xdotool({ "mousemove", "--window", m_target->windowId(), "300", "200" }).ok());
+            QVERIFY(PopupRow::waitGone(ShowWithinMs));
+        }
     }
 
     void keyboardSelectionShowsNothing()

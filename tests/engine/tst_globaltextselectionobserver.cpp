@@ -166,6 +166,8 @@ private slots:
         QTest::addColumn<bool>("keyAfterRelease");
         QTest::newRow("arrow cursor")
             << Accessibility::TextFieldRole << true << false << "left_ptr" << AppPid << false;
+        QTest::newRow("cursor without a name")
+            << Accessibility::TextFieldRole << true << false << "" << AppPid << false;
         QTest::newRow("web page field")
             << Accessibility::TextFieldRole << true << true << "text" << AppPid << false;
         QTest::newRow("password field")
@@ -280,12 +282,18 @@ private slots:
         QTest::addColumn<quint32>("owner");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("accessibleFocus");
+        QTest::addColumn<QString>("cursor");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("drag") << false << AppClient << "two" << false << true;
-        QTest::newRow("double click") << true << AppClient << "two" << false << true;
-        QTest::newRow("held by another program") << false << quint32(0x800000) << "two" << false << false;
-        QTest::newRow("nothing selected") << false << AppClient << "" << false << false;
-        QTest::newRow("program with accessible text") << false << AppClient << "two" << true << false;
+        QTest::newRow("drag") << false << AppClient << "two" << false << "text" << true;
+        QTest::newRow("double click") << true << AppClient << "two" << false << "text" << true;
+        QTest::newRow("held by another program")
+            << false << quint32(0x800000) << "two" << false << "text" << false;
+        QTest::newRow("nothing selected") << false << AppClient << "" << false << "text" << false;
+        QTest::newRow("program with accessible text")
+            << false << AppClient << "two" << true << "text" << false;
+        // xterm without a cursor theme takes its pointer from the server's cursor font, which has no name.
+        QTest::newRow("cursor without a name") << false << AppClient << "two" << false << "" << true;
+        QTest::newRow("arrow cursor") << false << AppClient << "two" << false << "left_ptr" << false;
     }
 
     void primarySelectionServes()
@@ -294,7 +302,9 @@ private slots:
         QFETCH(quint32, owner);
         QFETCH(QString, selected);
         QFETCH(bool, accessibleFocus);
+        QFETCH(QString, cursor);
         QFETCH(bool, opens);
+        m_fakes->workspace->setCursorName(cursor);
         m_fakes->workspace->setApplicationUnderPointer({ "Tk", "Tk", AppPid, false, AppClient });
         m_fakes->primary->setSelection(selected, owner);
         if (accessibleFocus)

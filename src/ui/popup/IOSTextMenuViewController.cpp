@@ -88,10 +88,12 @@ QRect IOSTextMenuViewController::desktopRect(const QRectF &upwardRect)
 }
 
 // The row stays while the pointer is at most AllowedDrop below the opening point, at most one and
-// a half row heights above it and at most half the row's width to either side.
+// a half row heights above it and at most half the row's width to either side, and wherever it is over
+// the row: a row moved inside the screen's edge lies partly outside that area, and closing it under
+// the pointer on its way to a button gave the click to the window beneath.
 void IOSTextMenuViewController::onPointerMoved(const QPoint &position)
 {
-    if (m_isHidden)
+    if (m_isHidden || desktopRect(m_frame).contains(position))
         return;
     const QPointF d = upwardPoint(position) - m_locationMenuAppeared;
     const qreal w = m_frame.width();

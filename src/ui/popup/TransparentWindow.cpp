@@ -1,9 +1,10 @@
 #include "TransparentWindow.h"
 
 #include "ui/popup/TransparentView.h"
-#include "ui/widgets/IOSMenuButton.h"
 
-#include <QPainterPath>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TransparentWindow::TransparentWindow()
@@ -28,8 +29,8 @@ void TransparentWindow::showRow(QWidget *row, const QRect &geometry)
     row->setParent(m_view);
     row->move(0, 0);
     row->show();
+    m_view->setBackdrop(backdropAt(geometry));
     setGeometry(geometry);
-    setMask(maskOf(row));
     show();
     raise();
 }
@@ -44,13 +45,20 @@ void TransparentWindow::removeRow(QWidget *row)
     row->setParent(nullptr); // its controller owns it, and may outlive this window at quit
 }
 
-QRegion TransparentWindow::maskOf(QWidget *row) const
+// The screen is read before this window moves; where it is shown already, its own backdrop stands for
+// what lies beneath it.
+QPixmap TransparentWindow::backdropAt(const QRect &geometry) const
 {
-    QRegion mask;
-    for (const IOSMenuButton *button : row->findChildren<IOSMenuButton *>()) {
-        QPainterPath shape;
-        shape.addRoundedRect(button->geometry(), IOSMenuButton::CornerRadius, IOSMenuButton::CornerRadius);
-        mask += QRegion(shape.toFillPolygon().toPolygon());
-    }
-    return mask;
+    QScreen *screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QPoint origin = geometry.topLeft() - screen->geometry().topLeft();
+    QPixmap backdrop = screen->grabWindow(0, origin.x(), origin.y(), geometry.width(), geometry.height());
+    if (backdrop.isNull() || !isVisible())
+        return backdrop;
+    QPainter painter(&backdrop);
+    painter.drawPixmap(pos() - geometry.topLeft(), m_view->backdrop());
+    return backdrop;
 }

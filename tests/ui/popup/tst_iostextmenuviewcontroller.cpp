@@ -108,6 +108,20 @@ private slots:
         QCOMPARE(window().isVisible(), stays);
     }
 
+    // A row opened at the screen's left edge is moved right, beyond half its width from the pointer.
+    void aRowMovedInsideTheScreenStaysWhileThePointerIsOverIt()
+    {
+        QVERIFY(open({ 2, 300 }));
+        const QRect row = rowGeometry();
+        QCOMPARE(row.left(), 0);
+        m_fakes->monitor->movePointer({ row.right() - 2, row.center().y() });
+        SelectionPopupFakes::settle();
+        QVERIFY(shownMenu());
+        m_fakes->monitor->movePointer({ row.right() + 30, row.center().y() });
+        SelectionPopupFakes::settle();
+        QVERIFY(!shownMenu());
+    }
+
     void eventsElsewhereClose_data()
     {
         QTest::addColumn<int>("kind"); // -1: a key

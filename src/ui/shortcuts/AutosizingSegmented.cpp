@@ -1,57 +1,63 @@
 #include "AutosizingSegmented.h"
 
-#include <QButtonGroup>
+#include "ui/widgets/SegmentSelection.h"
+
 #include <QToolButton>
 
 AutosizingSegmented::AutosizingSegmented(QWidget *parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
+    , m_selection(new SegmentSelection(this))
 {
-    connect(m_group, &QButtonGroup::idClicked, this, &AutosizingSegmented::segmentSelected);
+    connect(m_selection, &SegmentSelection::segmentClicked, this, &AutosizingSegmented::segmentSelected);
 }
 
 QToolButton *AutosizingSegmented::addSegment(const QString &label, const QString &accessibleName)
 {
-    auto *segment = new QToolButton(this);
-    segment->setText(label);
-    segment->setAccessibleName(accessibleName);
-    segment->setCheckable(true);
-    segment->setChecked(m_segments.isEmpty());
-    m_group->addButton(segment, int(m_segments.size()));
-    m_segments.append(segment);
+    QToolButton *segment = m_selection->addSegment(label, accessibleName);
+    if (segmentCount() == 1)
+        setSelectedSegment(0);
     resizeSegments();
     updateGeometry();
     return segment;
 }
 
+int AutosizingSegmented::segmentCount() const
+{
+    return m_selection->segmentCount();
+}
+
+QToolButton *AutosizingSegmented::segment(int index) const
+{
+    return m_selection->segment(index);
+}
+
 int AutosizingSegmented::selectedSegment() const
 {
-    return m_group->checkedId();
+    return m_selection->selectedSegment();
 }
 
 void AutosizingSegmented::setSelectedSegment(int index)
 {
-    if (QToolButton *chosen = segment(index))
-        chosen->setChecked(true);
+    m_selection->setSelectedSegment(index);
 }
 
 void AutosizingSegmented::resizeSegments()
 {
-    if (m_segments.isEmpty())
+    const int count = segmentCount();
+    if (count == 0)
         return;
-    const int count = int(m_segments.size());
     const int width = (this->width() - SegmentGap * count) / count;
     for (int i = 0; i < count; ++i)
-        m_segments.at(i)->setGeometry(i * (width + SegmentGap), 0, width, height());
+        segment(i)->setGeometry(i * (width + SegmentGap), 0, width, height());
 }
 
 // The segments share the width equally, so each needs the room of the widest.
 QSize AutosizingSegmented::sizeHint() const
 {
     QSize widest(0, 0);
-    for (const QToolButton *segment : m_segments)
-        widest = widest.expandedTo(segment->sizeHint());
-    return { int(m_segments.size()) * (widest.width() + SegmentGap), widest.height() };
+    for (int i = 0; i < segmentCount(); ++i)
+        widest = widest.expandedTo(segment(i)->sizeHint());
+    return { segmentCount() * (widest.width() + SegmentGap), widest.height() };
 }
 
 void AutosizingSegmented::resizeEvent(QResizeEvent *event)

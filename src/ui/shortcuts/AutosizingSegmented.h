@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 
-class QButtonGroup;
 class QToolButton;
+class SegmentSelection;
 
 // A row of exclusive segments that share the control's width equally: each is
-// (width - 2 x segments) / segments wide, whatever its label.
+// (width - 2 x segments) / segments wide, whatever its label. Each segment takes
+// the focus in turn; Space selects it.
 class AutosizingSegmented : public QWidget
 {
     Q_OBJECT
@@ -19,8 +19,8 @@ public:
 
     // Adds a segment with its label and accessible name; the first one added is selected.
     QToolButton *addSegment(const QString &label, const QString &accessibleName);
-    int segmentCount() const { return int(m_segments.size()); }
-    QToolButton *segment(int index) const { return m_segments.value(index); }
+    int segmentCount() const;
+    QToolButton *segment(int index) const;
     int selectedSegment() const;
     void setSelectedSegment(int index);
 
@@ -35,6 +35,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<QToolButton *> m_segments;
-    QButtonGroup *m_group;
+    SegmentSelection *m_selection;
 };

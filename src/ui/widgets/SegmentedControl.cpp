@@ -1,50 +1,34 @@
 #include "SegmentedControl.h"
 
+#include "ui/widgets/SegmentSelection.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
 SegmentedControl::SegmentedControl(const QString &accessibleName, const QStringList &titles, QWidget *parent)
     : QWidget(parent)
+    , m_selection(new SegmentSelection(this))
 {
     setAccessibleName(accessibleName);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (int i = 0; i < titles.size(); ++i) {
-        auto *button = new QToolButton;
-        button->setText(titles.at(i));
-        button->setAccessibleName(accessibleName + QLatin1Char(' ') + titles.at(i));
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            setSelectedSegment(i);
-            emit segmentClicked(i);
-        });
-        m_segments << button;
-        layout->addWidget(button);
-    }
+    for (const QString &title : titles)
+        layout->addWidget(m_selection->addSegment(title, accessibleName + QLatin1Char(' ') + title));
+    connect(m_selection, &SegmentSelection::segmentClicked, this, &SegmentedControl::segmentClicked);
 }
 
 int SegmentedControl::selectedSegment() const
 {
-    for (int i = 0; i < m_segments.size(); ++i) {
-        if (m_segments.at(i)->isChecked())
-            return i;
-    }
-    return -1;
+    return m_selection->selectedSegment();
 }
 
 void SegmentedControl::setSelectedSegment(int segment)
 {
-    if (segment < 0 || segment >= m_segments.size())
-        return;
-    // A click on the selected segment would otherwise unselect it.
-    for (int i = 0; i < m_segments.size(); ++i)
-        m_segments.at(i)->setChecked(i == segment);
+    m_selection->setSelectedSegment(segment);
 }
 
 QAbstractButton *SegmentedControl::segment(int index) const
 {
-    return m_segments.value(index);
+    return m_selection->segment(index);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 
 class QAbstractButton;
-class QToolButton;
+class SegmentSelection;
 
 // A row of buttons of which one at a time is selected, like the tabs of a
 // small tab bar. Each segment takes the focus in turn; Space selects it.
@@ -26,7 +25,5 @@ signals:
     void segmentClicked(int segment);
 
 private:
-    // The segments keep their one selection themselves: a QButtonGroup would take every segment but the
-    // focused one out of the Tab chain, and its arrow keys skip those, so the keyboard could reach no other.
-    QList<QToolButton *> m_segments;
+    SegmentSelection *m_selection;
 };

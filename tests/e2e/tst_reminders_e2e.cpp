@@ -2,10 +2,10 @@
 #include "E2EMain.h"
 #include "NotificationStandIn.h"
 #include "QuietSessionBus.h"
+#include "ReminderFolder.h"
 #include "StandInHttpServer.h"
 #include "TallowfenProcess.h"
 #include "TrayPanel.h"
-#include "foundation/AppFolders.h"
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/linux/PlistKeyValueStore.h"
 #include "platform/linux/PlistUserDefaults.h"
@@ -13,54 +13,15 @@
 #include "web/AddressLocationRequest.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 namespace {
 
 // The time a person takes between two keys, at the least.
 constexpr int HumanPaceMs = 500;
 
-QString remindersFolder()
-{
-    return QDir(AppFolders::applicationSupport()).filePath("Reminders");
-}
-
 QString utc(const QDateTime &time)
 {
     return time.toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
-}
-
-// A list folder of its own with one reminder file, as another program writes them.
-void writeReminder(const QString &list, const QString &uid, const QString &lines)
-{
-    QDir(remindersFolder()).mkpath(list);
-    QFile title(remindersFolder() + "/" + list + "/displayname");
-    QVERIFY(title.open(QIODevice::WriteOnly));
-    title.write(list.toUtf8());
-    QFile file(remindersFolder() + "/" + list + "/" + uid + ".ics");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTODO\r\nUID:" + uid + "\r\n"
-        + lines + "END:VTODO\r\nEND:VCALENDAR\r\n")
-                   .toUtf8());
-}
-
-// Every reminder file's text, by its path under the reminders' folder.
-QMap<QString, QString> reminderFiles()
-{
-    QMap<QString, QString> files;
-    QDirIterator found(remindersFolder(), { "*.ics" }, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        QFile file(found.next());
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(
-                QDir(remindersFolder()).relativeFilePath(file.fileName()), QString::fromUtf8(file.readAll()));
-    }
-    return files;
-}
-
-QStringList listFolders()
-{
-    return QDir(remindersFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 QByteArray nmeaSentence(const QTime &time, double latitude, double longitude)
@@ -118,7 +79,7 @@ private slots:
             && defaults.synchronize());
     }
 
-    void init() { QDir(remindersFolder()).removeRecursively(); }
+    void init() { QDir(ReminderFolder::path()).removeRecursively(); }
 
     void cleanupTestCase()
     {
@@ -131,10 +92,10 @@ private slots:
         TallowfenProcess program;
         QVERIFY2(program.start(), qPrintable(program.error()));
         const QDateTime due = QDateTime::currentDateTime().addSecs(3);
-        writeReminder("Home", "soon",
+        QVERIFY(ReminderFolder::writeReminder("Home", "soon",
             "SUMMARY:Due soon\r\nDESCRIPTION:In three seconds\r\nBEGIN:VALARM\r\n"
             "ACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER;VALUE=DATE-TIME:"
-                + utc(due) + "\r\nEND:VALARM\r\n");
+                + utc(due) + "\r\nEND:VALARM\r\n"));
         const auto soon = m_notices->waitForNotice("Due soon");
         QVERIFY2(soon, qPrintable(program.log()));
         QCOMPARE(soon->body, QString("In three seconds"));
@@ -146,14 +107,14 @@ private slots:
         QVERIFY2(late >= 0 && late <= 1000, qPrintable(QString::number(late)));
 
         // A reminder another program adds while this one runs, its alarm already past.
-        writeReminder("Work", "past",
+        QVERIFY(ReminderFolder::writeReminder("Work", "past",
             "SUMMARY:Added meanwhile\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
             "DESCRIPTION:x\r\nTRIGGER;VALUE=DATE-TIME:"
-                + utc(QDateTime::currentDateTime().addSecs(-60)) + "\r\nEND:VALARM\r\n");
+                + utc(QDateTime::currentDateTime().addSecs(-60)) + "\r\nEND:VALARM\r\n"));
         QVERIFY2(m_notices->waitForNotice("Added meanwhile"), qPrintable(program.log()));
         // Each fired alarm is marked as shown, so it does not fire again.
         QVERIFY(DesktopTools::waitFor(
-            [] { return reminderFiles().value("Home/soon.ics").contains("ACKNOWLEDGED"); }));
+            [] { return ReminderFolder::files().value("Home/soon.ics").contains("ACKNOWLEDGED"); }));
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 
@@ -163,10 +124,10 @@ private slots:
         QVERIFY2(program.start(), qPrintable(program.error()));
         // The Reminders tab was never shown: the hot key builds it, makes a list and a reminder in it.
         QVERIFY(TrayPanel::keys({ "ctrl+alt+r" }));
-        QVERIFY2(
-            DesktopTools::waitFor([] { return reminderFiles().size() == 1; }), qPrintable(program.log()));
-        QVERIFY(reminderFiles().first().contains("SUMMARY:Reminder"));
-        QCOMPARE(listFolders().size(), 1);
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::files().size() == 1; }),
+            qPrintable(program.log()));
+        QVERIFY(ReminderFolder::files().first().contains("SUMMARY:Reminder"));
+        QCOMPARE(ReminderFolder::lists().size(), 1);
         QVERIFY(DesktopTools::waitFor([] {
             return DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output.trimmed()
                 == "Tallowfen";
@@ -174,17 +135,19 @@ private slots:
         // The new reminder has the keyboard; its buttons come next: add one (which takes the keyboard
         // in its turn), then remove it.
         QVERIFY(press({ "Tab", "space" }));
-        QVERIFY2(
-            DesktopTools::waitFor([] { return reminderFiles().size() == 2; }), qPrintable(program.log()));
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::files().size() == 2; }),
+            qPrintable(program.log()));
         QVERIFY(press({ "Tab", "Tab", "space" }));
-        QVERIFY2(
-            DesktopTools::waitFor([] { return reminderFiles().size() == 1; }), qPrintable(program.log()));
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::files().size() == 1; }),
+            qPrintable(program.log()));
         // Back past the reminders to the lists' buttons: add a list, then remove it.
         QVERIFY(press({ "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space" }));
-        QVERIFY2(DesktopTools::waitFor([] { return listFolders().size() == 2; }), qPrintable(program.log()));
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::lists().size() == 2; }),
+            qPrintable(program.log()));
         QVERIFY(press({ "Tab", "space" }));
-        QVERIFY2(DesktopTools::waitFor([] { return listFolders().size() == 1; }), qPrintable(program.log()));
-        QCOMPARE(reminderFiles().size(), 1);
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::lists().size() == 1; }),
+            qPrintable(program.log()));
+        QCOMPARE(ReminderFolder::files().size(), 1);
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 
@@ -209,8 +172,8 @@ private slots:
         TallowfenProcess program;
         QVERIFY2(program.start(), qPrintable(program.error()));
         QVERIFY(TrayPanel::keys({ "ctrl+alt+r" }));
-        QVERIFY2(
-            DesktopTools::waitFor([] { return reminderFiles().size() == 1; }), qPrintable(program.log()));
+        QVERIFY2(DesktopTools::waitFor([] { return ReminderFolder::files().size() == 1; }),
+            qPrintable(program.log()));
         QVERIFY(DesktopTools::waitFor([] {
             return DesktopTools::xdotool({ "getwindowfocus", "getwindowname" }).output.trimmed()
                 == "Tallowfen";
@@ -223,9 +186,9 @@ private slots:
         // The places show under the address: the second one, then on to OK past both segments and the notes.
         QVERIFY(press({ "Down", "Down", "Return", "Tab", "Tab", "Tab", "Tab", "space" }));
         QVERIFY2(DesktopTools::waitFor(
-                     [] { return reminderFiles().first().contains("LOCATION:Second Street 2"); }),
-            qPrintable(reminderFiles().first() + program.log()));
-        const QString saved = reminderFiles().first();
+                     [] { return ReminderFolder::files().first().contains("LOCATION:Second Street 2"); }),
+            qPrintable(ReminderFolder::files().first() + program.log()));
+        const QString saved = ReminderFolder::files().first();
         QVERIFY2(saved.contains(QRegularExpression("GEO:47\\.20*;8\\.20*\r")), qPrintable(saved));
         QVERIFY2(saved.contains("X-TALLOWFEN-PROXIMITY:ARRIVE"), qPrintable(saved));
         QVERIFY2(saved.contains("X-TALLOWFEN-RADIUS:111"), qPrintable(saved));
@@ -234,7 +197,7 @@ private slots:
 
     void aReminderPickedInTheStatusMenuOpensInTheEditor()
     {
-        writeReminder("Home", "pick", "SUMMARY:Pick me\r\n");
+        QVERIFY(ReminderFolder::writeReminder("Home", "pick", "SUMMARY:Pick me\r\n"));
         TrayPanel tray;
         QVERIFY2(tray.start(), "trayer is not installed");
         TallowfenProcess program;
@@ -248,9 +211,10 @@ private slots:
         }));
         // The editor has the keyboard, its title field first; Return saves.
         QVERIFY(press({ "End", "exclam", "Return" }));
-        QVERIFY2(DesktopTools::waitFor(
-                     [] { return reminderFiles().value("Home/pick.ics").contains("SUMMARY:Pick me!"); }),
-            qPrintable(reminderFiles().value("Home/pick.ics") + program.log()));
+        QVERIFY2(DesktopTools::waitFor([] {
+            return ReminderFolder::files().value("Home/pick.ics").contains("SUMMARY:Pick me!");
+        }),
+            qPrintable(ReminderFolder::files().value("Home/pick.ics") + program.log()));
         QVERIFY2(program.stop(), qPrintable(program.error()));
     }
 
@@ -258,13 +222,13 @@ private slots:
     {
         const double latitude = 47.3779;
         const double longitude = 8.5403;
-        writeReminder("Home", "station",
+        QVERIFY(ReminderFolder::writeReminder("Home", "station",
             QString("SUMMARY:At the station\r\nLOCATION:Station\r\nGEO:%1;%2\r\n"
                     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:PT0S\r\n"
                     "X-TALLOWFEN-PROXIMITY:ARRIVE\r\nX-TALLOWFEN-RADIUS:150\r\n"
                     "END:VALARM\r\n")
                 .arg(latitude)
-                .arg(longitude));
+                .arg(longitude)));
         // A walk north of the station towards it, a second a step: 1 km out, then 550 m, then at it.
         QTemporaryDir folder;
         QFile track(folder.filePath("walk.nmea"));

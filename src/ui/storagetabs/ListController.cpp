@@ -5,6 +5,7 @@
 #include "model/IOSMenuSettingsHolder.h"
 #include "platform/Alerts.h"
 
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <algorithm>
@@ -118,6 +119,13 @@ void ListController::listChosen()
 {
     // Only while there are no lists is none chosen, and the reminder table's root then shows nothing.
     m_reminderTable.setRootIndex(m_listTable.selectionModel()->currentIndex());
+    // The view keeps the accessible rows of the list shown before: a screen reader would read and
+    // point at those. Telling it the rows changed whole makes it ask for the new list's.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(
+            &m_reminderTable, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
     applyPredicate();
     reminderClicked();
 }

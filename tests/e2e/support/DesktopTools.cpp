@@ -96,6 +96,16 @@ QStringList focusableAccessibles(const QString &application)
                       : QStringList();
 }
 
+std::optional<QRect> accessibleExtents(const QString &application, const QString &role, const QString &name)
+{
+    const Result found = run(
+        Python, { QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/atspi_extents.py"), application, role, name });
+    const QList<QByteArray> numbers = found.output.trimmed().split(' ');
+    if (!found.ok() || numbers.size() != 4)
+        return std::nullopt;
+    return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+}
+
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QProcess;
 
@@ -53,6 +55,10 @@ QString focusedAccessible(const QString &application);
 // parent from the others, the items of lists and tables and the pages of tab bars left out; empty while
 // it shows no window.
 QStringList focusableAccessibles(const QString &application);
+
+// Where the showing control of that role and name of the application of that name is on the screen, as a
+// screen reader finds it while reviewing the screen; nothing while no such control shows.
+std::optional<QRect> accessibleExtents(const QString &application, const QString &role, const QString &name);
 
 // Asks a helper program of the test to end, and kills it if it has not ended within three seconds.
 void stopProcess(QProcess &process);

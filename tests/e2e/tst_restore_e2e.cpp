@@ -3,11 +3,13 @@
 #include "E2EMain.h"
 #include "KeyboardRoad.h"
 #include "ScratchFolder.h"
+#include "StandInDrive.h"
 #include "StandInICloud.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
 #include "UserFiles.h"
 #include "backup/BackupItem.h"
+#include "backup/GoogleDriveTarget.h"
 #include "backup/ICloudTarget.h"
 #include "backup/RestoreSafety.h"
 #include "foundation/KeyedArchiver.h"
@@ -15,6 +17,7 @@
 #include "foundation/PropertyList.h"
 #include "model/toDictFile.h"
 #include "web/CloudKitWebServicesStore.h"
+#include "web/GoogleOAuthClient.h"
 
 #include <QDir>
 
@@ -24,7 +27,8 @@ using namespace KeyboardRoad;
 // (Alt+R and the folder typed into the "Restore Location" panel), and what it
 // restored expands in another program's window at once; a damaged shortcut
 // file in the folder is refused and the shortcuts before it keep expanding.
-// Then it signs in to iCloud (a stand-in) in the browser, backs up and
+// Then it signs in to Google Drive (a stand-in) in the browser and restores
+// from there, signs in to iCloud (a stand-in) the same way, backs up and
 // restores there, and restarted with a daily backup missed while it was off,
 // backs up at once. The keyring is GNOME Keyring on the test's own bus.
 class RestoreE2ETest : public QObject
@@ -35,6 +39,7 @@ class RestoreE2ETest : public QObject
     TargetWindow m_target;
     ScratchFolder m_files;
     QProcess m_keyringDaemon;
+    std::unique_ptr<StandInDrive> m_drive;
     std::unique_ptr<StandInICloud> m_icloud;
 
     qsizetype icloudWrites() const { return m_icloud->server().requestsTo("/database/").size(); }
@@ -68,6 +73,8 @@ private slots:
     {
         QVERIFY(CloudDesktop::startKeyring(m_keyringDaemon));
         QVERIFY(CloudDesktop::installFakeBrowser());
+        m_drive = std::make_unique<StandInDrive>();
+        m_drive->writeServicesIni();
         m_icloud = std::make_unique<StandInICloud>();
         m_icloud->writeServicesIni();
         QVERIFY(UserFiles::writeShortcutFile(UserFiles::groupOfOne("Mine", "zqold", "old words")));
@@ -108,6 +115,36 @@ private slots:
             qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 
+    void signsInToDriveAndRestoresFromIt()
+    {
+        // Another machine's backup folder on Drive holds a shortcut file.
+        const QString folder = m_drive->addFile(
+            { {}, GoogleDriveTarget::FolderName, "application/vnd.google-apps.folder", {}, false, {} });
+        const QString shortcuts = m_files.filePath("drive-shortcuts");
+        QVERIFY(UserFiles::writeShortcutFile(
+            UserFiles::groupOfOne("Drive", "zqdrive", "drive words"), shortcuts));
+        QFile written(shortcuts);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        m_drive->addFile({ {}, BackupItem::fileName(BackupItem::Shortcuts), GoogleDriveTarget::PlistMimeType,
+            { folder }, false, written.readAll() });
+        QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
+        const QStringList windows = visibleWindows();
+        const QString mainWindow = focusedWindow();
+        // Google Drive, then its sign-in row's button, through the browser.
+        QVERIFY(keys({ "alt+v", "space" }));
+        QVERIFY2(pressUntil({ "alt+n" }, [&] { return m_drive->oauth().codesExchanged() == 1; }),
+            qPrintable(focusedWindowName() + "\n" + m_tallowfen.log()));
+        QVERIFY(
+            DesktopTools::waitFor([] { return CloudDesktop::keyringHolds(GoogleOAuthClient::KeyringItem); }));
+        const auto downloaded
+            = [&] { return !m_drive->server().requestsTo("/drive/v3/files/file-").isEmpty(); };
+        QVERIFY2(pressUntil({ "alt+r" }, [&] { return downloaded() || visibleWindows() != windows; }),
+            qPrintable(focusedWindowName() + "\n" + m_tallowfen.log()));
+        QCOMPARE(dismissAlert(windows, mainWindow), QString());
+        QVERIFY2(m_target.showsTyped("zqdrive zqrest ", "drive words zqrest"),
+            qPrintable(m_target.lineText() + m_tallowfen.log()));
+    }
+
     void signsInToICloudBacksUpAndRestores()
     {
         QVERIFY2(showBackupPane(), qPrintable(focusedWindowName()));
@@ -134,7 +171,7 @@ private slots:
             pressUntil({ "alt+r" }, [&] { return icloudWrites() > writes || visibleWindows() != windows; }),
             qPrintable(focusedWindowName() + "\n" + m_tallowfen.log()));
         QCOMPARE(dismissAlert(windows, mainWindow), QString());
-        QVERIFY2(m_target.showsTyped("zqcloud zqrest ", "cloud words restored words"),
+        QVERIFY2(m_target.showsTyped("zqcloud zqdrive ", "cloud words drive words"),
             qPrintable(m_target.lineText() + m_tallowfen.log()));
     }
 

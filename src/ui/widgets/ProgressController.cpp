@@ -56,6 +56,8 @@ bool ProgressController::isAnimating()
 void ProgressController::startWithTitle(const QString &title, QWidget *window)
 {
     titleField()->setText(title);
+    // The window is named after its run too, for the window list and for screen readers.
+    modalWindow()->setWindowTitle(title);
     progBar()->setRange(0, 0);
     showWindowIn(window);
 }

@@ -4,6 +4,9 @@
 
 namespace {
 
+// A run over the network on a busy machine.
+constexpr int SheetTimeoutMs = 60'000;
+
 QString windowNames(const QStringList &windows)
 {
     QStringList names;
@@ -54,6 +57,13 @@ QStringList KeyboardRoad::visibleWindows()
 
 QString KeyboardRoad::dismissAlert(const QStringList &before, const QString &mainWindow)
 {
+    // A run's progress sheet, named after its run ("Restoring from Google Drive..."), is new too: it
+    // closes by itself just before the run's alert comes, and taken for the alert it left that open.
+    const auto sheetShown = [] {
+        return DesktopTools::xdotool({ "search", "--onlyvisible", "--name", "\\.\\.\\.$" }).ok();
+    };
+    if (!DesktopTools::waitFor([&] { return !sheetShown(); }, SheetTimeoutMs))
+        return "a progress sheet stays among " + windowNames(visibleWindows());
     QString alert;
     const bool shown = DesktopTools::waitFor([&] {
         for (const QString &window : visibleWindows())

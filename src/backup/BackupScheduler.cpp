@@ -22,13 +22,15 @@ BackupScheduler::BackupScheduler(BackupCoordinator &coordinator, TakeBackUp take
 
 void BackupScheduler::start()
 {
+    m_started = true;
     scheduler();
 }
 
 void BackupScheduler::scheduler()
 {
     m_timer.stop();
-    if (!BackupSchedule::isPeriodic(BackupSchedule::current()))
+    // Before start a run would find no cloud sign-in yet, fail, and move the missed date on.
+    if (!m_started || !BackupSchedule::isPeriodic(BackupSchedule::current()))
         return;
     const QDateTime due = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();
     const QDateTime now = Platform::get<Clock>().now();

@@ -9,6 +9,7 @@
 #include "backup/BackupService.h"
 #include "backup/BackupTargetTexts.h"
 #include "backup/GoogleAuthorizer.h"
+#include "model/MSettings.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeClock.h"
@@ -174,7 +175,7 @@ private slots:
         defaults().setValue(BackupSchedule::BackupDateKey, due);
         BackupScheduler scheduler(
             m_coordinator, [this](const BackupScheduler::Report &report) { m_runner->takeBackUp(report); });
-        scheduler.scheduler();
+        scheduler.start();
         QCOMPARE(alertTexts(), QStringList(": Finished backup to Google Drive"));
         QCOMPARE(defaults().value(BackupSchedule::BackupDateKey).toDateTime(), due);
         QVERIFY(m_coordinator.isBusy());
@@ -220,6 +221,22 @@ private slots:
         scheduler.start();
         dismissAlerts();
         QCOMPARE(scheduler.nextLookInMilliseconds(), wait);
+    }
+
+    // Settings change while the program starts, before the keyring has answered: a run then would find
+    // no sign-in, fail, and move the missed date on. Nothing runs before start.
+    void aSettingsChangeBeforeStartRunsNothing()
+    {
+        chooseSchedule(BackupSchedule::Daily);
+        defaults().setValue(BackupSchedule::BackupDateKey, m_clock->now().addDays(-3));
+        int runs = 0;
+        BackupScheduler scheduler(m_coordinator, [&runs](const BackupScheduler::Report &) { ++runs; });
+        emit MSettings::instance().changed(QStringLiteral("someSetting"));
+        QCoreApplication::processEvents();
+        scheduler.scheduler();
+        QCOMPARE(runs, 0);
+        scheduler.start();
+        QCOMPARE(runs, 1);
     }
 
     // A backup missed while the program was off runs at its start, and it finds the Drive sign-in the

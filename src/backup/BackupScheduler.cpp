@@ -15,22 +15,21 @@ BackupScheduler::BackupScheduler(BackupCoordinator &coordinator, TakeBackUp take
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BackupScheduler::scheduler);
-    // A schedule chosen or changed (in the settings, by a restore) is looked at once the change is whole.
-    connect(
-        &MSettings::instance(), &MSettings::changed, this, &BackupScheduler::scheduler, Qt::QueuedConnection);
 }
 
 void BackupScheduler::start()
 {
-    m_started = true;
+    // A schedule chosen or changed (in the settings, by a restore) is looked at once the change is whole;
+    // not before start, as a run then would find no cloud sign-in yet, fail, and move the missed date on.
+    connect(&MSettings::instance(), &MSettings::changed, this, &BackupScheduler::scheduler,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     scheduler();
 }
 
 void BackupScheduler::scheduler()
 {
     m_timer.stop();
-    // Before start a run would find no cloud sign-in yet, fail, and move the missed date on.
-    if (!m_started || !BackupSchedule::isPeriodic(BackupSchedule::current()))
+    if (!BackupSchedule::isPeriodic(BackupSchedule::current()))
         return;
     const QDateTime due = Platform::get<UserDefaults>().value(BackupSchedule::BackupDateKey).toDateTime();
     const QDateTime now = Platform::get<Clock>().now();

@@ -27,7 +27,8 @@ public:
 
     BackupScheduler(BackupCoordinator &coordinator, TakeBackUp takeBackUp, QObject *parent = nullptr);
 
-    // The first look; none runs before it, since a cloud run needs the keyring's answer first.
+    // The first look; a settings change makes one only from then on, since a cloud run needs the
+    // keyring's answer first.
     void start();
     // One look: starts the run when it is due, and sets the timer for the next look. Call it also when
     // the schedule or its date has changed.
@@ -47,5 +48,4 @@ private:
     BackupCoordinator &m_coordinator;
     TakeBackUp m_takeBackUp;
     QTimer m_timer;
-    bool m_started = false;
 };

@@ -224,7 +224,7 @@ private slots:
     }
 
     // Settings change while the program starts, before the keyring has answered: a run then would find
-    // no sign-in, fail, and move the missed date on. Nothing runs before start.
+    // no sign-in, fail, and move the missed date on. No change makes a look before start.
     void aSettingsChangeBeforeStartRunsNothing()
     {
         chooseSchedule(BackupSchedule::Daily);
@@ -233,7 +233,6 @@ private slots:
         BackupScheduler scheduler(m_coordinator, [&runs](const BackupScheduler::Report &) { ++runs; });
         emit MSettings::instance().changed(QStringLiteral("someSetting"));
         QCoreApplication::processEvents();
-        scheduler.scheduler();
         QCOMPARE(runs, 0);
         scheduler.start();
         QCOMPARE(runs, 1);

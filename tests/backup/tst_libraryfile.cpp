@@ -4,6 +4,7 @@
 #include "ShortcutSamples.h"
 #include "StyledSamples.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "backup/ShortcutLibrary.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -169,7 +170,8 @@ private slots:
     void aDictionaryRootIsRefusedOnBothRoads()
     {
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         MDict::instance().setMyShortcuts(sampleTree());
         const QString path = m_files.write("dict.tallowfen", "<plist version=\"1.0\"><dict/></plist>");
         const QString expected = FoldersController::DropErrorText.arg(path, ShortcutLibrary::NoArrayReason);

@@ -3,6 +3,7 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
 #include "WidgetPixels.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "foundation/StyledTextDocument.h"
@@ -139,7 +140,8 @@ private slots:
     {
         AppFakes fakes;
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController window(engine);
+        WindowBackups backups;
+        MKMainController window(engine, backups.service);
         QVERIFY(show(window));
         ShortcutsTabPage *tab = window.shortcutsTab();
         // The editor shows with a shortcut selected.
@@ -174,7 +176,8 @@ private slots:
             ShortcutNode::create(ShortcutTreeNode::nodeDataShortcut(";x", QStringLiteral("x"))));
         MDict::instance().setMyShortcuts({ greetings, other });
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController window(engine);
+        WindowBackups backups;
+        MKMainController window(engine, backups.service);
         QVERIFY(show(window));
         QListView *groups = window.shortcutsTab()->foldersTable();
         QListView *shortcuts = window.shortcutsTab()->shortcutsTable();

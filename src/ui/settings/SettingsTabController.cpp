@@ -23,11 +23,10 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
-SettingsTabController::SettingsTabController(Engine &engine, QWidget *parent)
+SettingsTabController::SettingsTabController(Engine &engine, BackupService &backups, QWidget *parent)
     : QWidget(parent)
     , m_engine(engine)
-    , m_backupSheet(this)
-    , m_backups(m_backupSheet)
+    , m_backups(backups)
 {
     setObjectName(QStringLiteral("SettingsTabController"));
     buildTableView();
@@ -46,8 +45,6 @@ SettingsTabController::SettingsTabController(Engine &engine, QWidget *parent)
     reloadAllData();
     observeNotifications();
     darkModeChanged();
-    // Last, so a backup already due finds the whole tab made.
-    m_backups.startScheduler();
 }
 
 SettingsTabController::~SettingsTabController() = default;
@@ -70,7 +67,7 @@ void SettingsTabController::buildTableView()
 }
 
 // Each real pane goes into its row here; the rows not named keep their placeholders. A pane is built
-// when its row is first shown: the backups and the clip size check's unit start here, without theirs.
+// when its row is first shown: the clip size check's unit starts here, without its pane.
 void SettingsTabController::installPanes()
 {
     setPaneWhenShown<GeneralPane>(

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "backup/BackupService.h"
-#include "ui/settings/ProgressSheet.h"
-
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
+class BackupService;
 class Engine;
 class FeatureSwitches;
 class GeneralPane;
@@ -51,13 +49,11 @@ public:
         QStringLiteral("Reminders"), QStringLiteral("Advanced"), QStringLiteral("Backup"),
         QStringLiteral("Selection Popup") };
 
-    // Builds the tab and wakes it: puts the panes into their rows, observes the notifications it
-    // answers and starts the backup scheduler. The engine records the hot keys.
-    explicit SettingsTabController(Engine &engine, QWidget *parent = nullptr);
+    // Builds the tab and wakes it: puts the panes into their rows and observes the notifications it
+    // answers. The engine records the hot keys; the Backup pane shows and runs `backups`, which run
+    // whether the pane is ever built or not and outlive the tab.
+    SettingsTabController(Engine &engine, BackupService &backups, QWidget *parent = nullptr);
     ~SettingsTabController() override;
-
-    // The backups and cloud accounts, which run whether the Backup pane is ever shown or not.
-    BackupService &backups() { return m_backups; }
 
     // Puts `pane` into the row in place of what it showed, which is deleted;
     // the controller owns the pane. `reload`, when given, refreshes the pane's
@@ -106,8 +102,6 @@ private:
     QWidget *m_noPane = nullptr;
     std::array<std::function<void()>, PaneCount> m_reloads;
     Engine &m_engine;
-    // The backups run from start, their pane or not; the sheet shows their progress over the tab.
-    ProgressSheet m_backupSheet;
-    BackupService m_backups;
+    BackupService &m_backups;
     FeatureSwitches *m_featureSwitches = nullptr;
 };

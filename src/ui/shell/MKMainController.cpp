@@ -58,7 +58,7 @@ static void initImages()
     Q_INIT_RESOURCE(images);
 }
 
-MKMainController::MKMainController(Engine &engine, QWidget *parent)
+MKMainController::MKMainController(Engine &engine, BackupService &backups, QWidget *parent)
     : MKMainWindow(parent)
     , m_reminderTree(new RDict(this))
     , m_reminderStore(new EKReminderStoreHolder(this))
@@ -66,7 +66,7 @@ MKMainController::MKMainController(Engine &engine, QWidget *parent)
 {
     initImages();
     setWindowTitle(QStringLiteral("Tallowfen"));
-    buildTabs();
+    buildTabs(backups);
     m_settingsTab->featureSwitches()->adoptTabSwitches(m_mainTabs);
     // The status item shows its entries as the switches say from the start.
     m_statusItem = new StatusItemControl(this);
@@ -100,7 +100,7 @@ StatusItemControl *MKMainController::statusItem() const
     return m_statusItem;
 }
 
-void MKMainController::buildTabs()
+void MKMainController::buildTabs(BackupService &backups)
 {
     m_mainTabs = new QTabWidget(this);
     m_mainTabs->setObjectName(QStringLiteral("mainTabs"));
@@ -115,7 +115,7 @@ void MKMainController::buildTabs()
     m_notesTab = addLazyTab([this] { return makeNotesTab(); });
     m_scriptsTab = addLazyTab([this] { return makeScriptsTab(); });
     m_remindersTab = addLazyTab([this] { return makeRemindersTab(); });
-    m_settingsTab = new SettingsTabController(*m_engine);
+    m_settingsTab = new SettingsTabController(*m_engine, backups);
     m_mainTabs->addTab(m_settingsTab, QString());
     connect(m_settingsTab, &SettingsTabController::shownRequested, this, [this] { showTab(SettingsTab); });
     setCentralWidget(m_mainTabs);

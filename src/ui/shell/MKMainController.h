@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class BackupService;
 class CustomWindow;
 class EKReminderStoreHolder;
 class Engine;
@@ -44,8 +45,9 @@ public:
         "Wayland session without X11, for example), so Tallowfen will quit now.");
 
     // Builds the window and the status menu and shows the feature entries as the switches say.
-    // The engine is started by initController().
-    explicit MKMainController(Engine &engine, QWidget *parent = nullptr);
+    // The engine is started by initController(); the Settings tab shows and runs `backups`, which
+    // outlive the window.
+    MKMainController(Engine &engine, BackupService &backups, QWidget *parent = nullptr);
     ~MKMainController() override;
 
     QTabWidget *mainTabs() const { return m_mainTabs; }
@@ -87,7 +89,7 @@ protected:
 private:
     // Shows the window on the tab.
     void showTab(MainTabIndex tab);
-    void buildTabs();
+    void buildTabs(BackupService &backups);
     // A tab whose page `make` builds when the tab is first shown.
     LazyPage *addLazyTab(LazyPage::Maker make);
     QWidget *makeClipsTab();

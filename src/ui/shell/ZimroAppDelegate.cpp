@@ -1,5 +1,6 @@
 #include "ZimroAppDelegate.h"
 
+#include "backup/BackupService.h"
 #include "engine/ClipboardHistoryManager.h"
 #include "engine/Engine.h"
 #include "engine/GlobalTextSelectionObserver.h"
@@ -21,7 +22,7 @@
 #include "model/StringsRegistry.h"
 #include "platform/linux/QuitOnSignals.h"
 #include "ui/popup/SelectionPopup.h"
-#include "ui/settings/SettingsTabController.h"
+#include "ui/settings/ProgressSheet.h"
 #include "ui/shell/CharacterMapOpener.h"
 #include "ui/shell/CrashLog.h"
 #include "ui/shell/MKMainController.h"
@@ -90,6 +91,8 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     : QObject(parent)
     , m_model(makeModelObjects())
     , m_engine(new Engine(std::make_unique<SettingsEngineEnvironment>(), this))
+    , m_backupSheet(std::make_unique<ProgressSheet>())
+    , m_backups(new BackupService(*m_backupSheet, this))
     , m_quitOnSignals(new QuitOnSignals(this))
     , m_settingsSave(new QTimer(this))
     , m_serviceProvider(new ServiceProvider(this))
@@ -108,7 +111,10 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
     // The keyboard is served before the window and its tabs are built, which takes longer than the
     // engine's start. A desktop that refuses the engine starts nothing here: the launch tells why.
     m_engine->starter().start();
-    m_myMainController = std::make_unique<MKMainController>(*m_engine);
+    m_myMainController = std::make_unique<MKMainController>(*m_engine, *m_backups);
+    m_backupSheet->setWindow(m_myMainController.get());
+    // After the window, so a backup already due shows its progress over it.
+    m_backups->startScheduler();
     connectEngine(*m_engine, *m_myMainController);
     connectShortcuts(m_model->dictionary(), *m_myMainController);
     m_selectionPopup = new SelectionPopup(this);
@@ -122,7 +128,7 @@ ZimroAppDelegate::ZimroAppDelegate(QObject *parent)
             shortcutsTab->replaceTextField()->setFocus();
         });
     // A Dropbox sign-in's answer may come back as a URL handed to the program.
-    setDropboxRedirect(m_myMainController->settingsTab()->backups().cloud().sharedDropbox());
+    setDropboxRedirect(m_backups->cloud().sharedDropbox());
     connectSwitches(m_model->menuSettings(), *m_engine);
     m_myMainController->installEventFilter(this);
     connect(m_myMainController.get(), &MKMainController::terminationRequested, this,

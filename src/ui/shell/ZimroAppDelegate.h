@@ -5,6 +5,7 @@
 #include <QObject>
 #include <memory>
 
+class BackupService;
 class ClipSharing;
 class DropboxRedirect;
 class Engine;
@@ -13,6 +14,7 @@ class IOSMenuSettingsHolder;
 class MDict;
 class MKMainController;
 class ModelObjects;
+class ProgressSheet;
 class QuitOnSignals;
 class QTimer;
 class ReminderAlarms;
@@ -57,8 +59,8 @@ public:
     };
     static const QList<DemoScript> &demoScripts();
 
-    // Makes the model's objects, starts the engine, then makes the main window and its controller, and
-    // hooks the quit paths.
+    // Makes the model's objects, starts the engine, makes the backups, then makes the main window and
+    // its controller, and hooks the quit paths.
     explicit ZimroAppDelegate(QObject *parent = nullptr);
     // Destroys what it made in the reverse order: the window, the engine and the other parts, then the
     // model's objects.
@@ -66,6 +68,8 @@ public:
 
     MKMainController *myMainController() const { return m_myMainController.get(); }
     Engine &engine() const { return *m_engine; }
+    // The backups and cloud accounts, which run from start whether the Backup pane is ever built or not.
+    BackupService &backups() const { return *m_backups; }
     // Makes shortcuts of the text selected in other programs.
     ServiceProvider &serviceProvider() const { return *m_serviceProvider; }
     // The selection popup's windows, which show what the selection watcher offers.
@@ -130,6 +134,10 @@ private:
     std::unique_ptr<ModelObjects> m_model;
     // A child: it outlives the window, which holds it only weakly.
     Engine *m_engine = nullptr;
+    // Shows the backups' progress over the main window; it outlives them.
+    std::unique_ptr<ProgressSheet> m_backupSheet;
+    // A child made before the window, whose Settings tab uses it, and so destroyed after it.
+    BackupService *m_backups = nullptr;
     std::unique_ptr<MKMainController> m_myMainController;
     QuitOnSignals *m_quitOnSignals = nullptr;
     QTimer *m_settingsSave = nullptr;

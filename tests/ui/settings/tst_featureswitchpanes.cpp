@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -24,6 +25,7 @@ class FeatureSwitchPanesTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
     std::unique_ptr<MKMainController> m_main;
 
     FeatureSwitches &switches() const
@@ -61,13 +63,15 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
-        m_main = std::make_unique<MKMainController>(*m_engine);
+        m_backups = std::make_unique<WindowBackups>();
+        m_main = std::make_unique<MKMainController>(*m_engine, m_backups->service);
         showEveryPage();
     }
 
     void cleanup()
     {
         m_main.reset();
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }

@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "FakeEngine.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/MKModel.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -22,6 +23,7 @@ class HotKeyPaneTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
     std::unique_ptr<SettingsTabController> m_tab;
 
     HotKeyPane *pane() const
@@ -52,12 +54,14 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_engine = std::make_unique<FakeEngine>();
-        m_tab = std::make_unique<SettingsTabController>(m_engine->engine);
+        m_backups = std::make_unique<WindowBackups>();
+        m_tab = std::make_unique<SettingsTabController>(m_engine->engine, m_backups->service);
     }
 
     void cleanup()
     {
         m_tab.reset();
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }
@@ -148,7 +152,8 @@ private slots:
         palette->setInstalled(installed);
         m_tab.reset();
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         if (!installed)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("none is installed"));
         MSettings::instance().openEmojiCharacterView();

@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "FakeEngine.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/EventTap.h"
 #include "engine/Paster.h"
@@ -39,6 +40,7 @@ class SettingsTabTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<FakeEngine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
     FakeLoginItems *m_loginItems = nullptr;
 
     // The panes of the tab that are shown.
@@ -64,10 +66,12 @@ private slots:
         m_fakes = std::make_unique<AppFakes>();
         m_loginItems = FakeLoginItems::install();
         m_engine = std::make_unique<FakeEngine>();
+        m_backups = std::make_unique<WindowBackups>();
     }
 
     void cleanup()
     {
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }
@@ -83,7 +87,7 @@ private slots:
     void eachRowShowsItsPaneAlone()
     {
         QFETCH(int, row);
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         QTEST(tab.findChild<QListWidget *>("tableView")->item(row)->text(), "title");
         tab.findChild<QListWidget *>("tableView")->setCurrentRow(row);
@@ -100,7 +104,7 @@ private slots:
     void rowsOutsideTheListHideEveryPane()
     {
         QFETCH(int, row);
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         tab.showSettingsWithType(row);
         QVERIFY(shownPanes(tab).isEmpty());
@@ -110,7 +114,7 @@ private slots:
 
     void clearingTheSelectionHidesEveryPane()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         tab.findChild<QListWidget *>("tableView")->setCurrentRow(int(Pane::Sound));
         tab.findChild<QListWidget *>("tableView")->clearSelection();
@@ -119,7 +123,7 @@ private slots:
 
     void theGeneralPaneIsShownAfterTheWakeUp()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         QCOMPARE(shownPanes(tab), QList<QWidget *> { tab.pane(Pane::General) });
         QCOMPARE(tab.findChild<QLabel *>("txtVersion")->text(),
@@ -129,7 +133,7 @@ private slots:
     // Another pane put into a row replaces its placeholder and is refreshed with the others.
     void aPanePutIntoItsRowIsShownAndReloaded()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         tab.showSettingsWithType(int(Pane::Sound));
         auto *sound = new QWidget;
@@ -146,7 +150,7 @@ private slots:
     // size check's unit, chosen without the Clips pane, is there from the start.
     void aPaneIsBuiltWhenItsRowIsFirstShown()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         QCOMPARE(MSettings::instance().clipsBytes(), ClipsPane::Units.at(ClipsPane::StartUnit));
         QCOMPARE(tab.findChild<QCheckBox *>("switchShowMainatLaunchBtn"), nullptr);
         const bool hidden = !MSettings::instance().isShowatStart();
@@ -175,7 +179,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(Getter, getter);
         QFETCH(QString, key);
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show(); // the General pane is built when it is first shown
         auto *check = tab.findChild<QCheckBox *>(box);
         const bool before = (MSettings::instance().*getter)();
@@ -189,7 +193,7 @@ private slots:
 
     void loginBoxFollowsTheDesktop()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show(); // the General pane is built when it is first shown
         auto *box = tab.findChild<QCheckBox *>("switchLABtn");
         QCOMPARE(box->text(), "Start Tallowfen at Login");
@@ -213,7 +217,7 @@ private slots:
 
     void aRefusedLoginChangeSaysWhyAndShowsTheRealState()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show(); // the General pane is built when it is first shown
         m_loginItems->setFailure("The autostart folder is read-only");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The autostart folder is read-only"));
@@ -237,7 +241,7 @@ private slots:
     void generalButtonsOpenTheirPages()
     {
         QFETCH(QString, button);
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show(); // the General pane is built when it is first shown
         QTest::mouseClick(tab.findChild<QPushButton *>(button), Qt::LeftButton);
         QTEST(m_fakes->workspace->openedUrls(), "pages");
@@ -245,7 +249,7 @@ private slots:
 
     void rowTitlesFollowTheAppearance()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         QPalette dark = tab.palette();
         dark.setColor(QPalette::Window, Qt::black);
         dark.setColor(QPalette::WindowText, Qt::white);
@@ -261,7 +265,7 @@ private slots:
 
     void typingARowsStartSelectsItAndTabEntersItsPane()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         QVERIFY(QTest::qWaitForWindowActive(&tab));
         QCOMPARE(QApplication::focusWidget(), tab.findChild<QListWidget *>("tableView"));
@@ -277,7 +281,7 @@ private slots:
     // Every control the keyboard reaches tells a screen reader what it is.
     void everyControlIsNamed()
     {
-        SettingsTabController tab(m_engine->engine);
+        SettingsTabController tab(m_engine->engine, m_backups->service);
         tab.show();
         // Each pane is built when its row is first shown.
         for (int row = 0; row < SettingsTabController::PaneCount; ++row)
@@ -310,7 +314,8 @@ private slots:
         QFETCH(QString, notification);
         QFETCH(int, tab);
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         main.mainTabs()->setCurrentIndex(
             tab == MKMainController::NotesTab ? MKMainController::ClipsTab : MKMainController::NotesTab);
         NotificationCenter::defaultCenter().post(notification);
@@ -326,7 +331,8 @@ private slots:
     {
         FakeCharacterPalette *palette = FakeCharacterPalette::install();
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         NotificationCenter::defaultCenter().post(MSettings::OpenEmojiCharacterViewNotification);
         QCOMPARE(palette->openings(), 1);
     }
@@ -334,7 +340,8 @@ private slots:
     void onOffEntryStopsAndResumesExpansion()
     {
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         QVERIFY(main.initController());
         QTRY_VERIFY(main.mainReplaceThread()->paster());
         Paster *paster = main.mainReplaceThread()->paster();
@@ -364,7 +371,8 @@ private slots:
     void preferencesEntryShowsThisTabWithThePaneListFocused()
     {
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController main(engine);
+        WindowBackups backups;
+        MKMainController main(engine, backups.service);
         auto *settings = main.findChild<SettingsTabController *>();
         settings->showSettingsWithType(int(Pane::Backup));
         main.statusItem()->menu()->findChild<QAction *>(StatusItemControl::PreferencesEntry)->trigger();

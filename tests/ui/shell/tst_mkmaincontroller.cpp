@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "Controls.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/SettingsEngineEnvironment.h"
@@ -50,6 +51,7 @@ class MKMainControllerTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
 
     // The place of the status menu's entry of that object name; -1 when it is not there.
     static int indexOfEntry(const MKMainController &controller, const QString &name)
@@ -95,19 +97,21 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
+        m_backups = std::make_unique<WindowBackups>();
     }
     void cleanup()
     {
         // A first run opens an About window, which would outlive its test.
         while (QWidget *about = aboutWindow())
             about->close();
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }
 
     void theSuggestionsEntryOpensTheSuggestionWindow()
     {
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(!Controls::window("suggestionWindow"));
         entryNamed(controller, StatusItemControl::SuggestionsEntry)->trigger();
         const QWidget *window = Controls::window("suggestionWindow");
@@ -118,7 +122,7 @@ private slots:
 
     void hasSixTabs()
     {
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QCOMPARE(controller.mainTabs()->count(), 6);
         QCOMPARE(controller.mainTabs()->tabText(MKMainController::RemindersTab), QString("Reminders"));
         QCOMPARE(controller.mainTabs()->tabText(MKMainController::SettingsTab), QString("Preferences"));
@@ -146,7 +150,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, page);
         QFETCH(QString, tabSwitch);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         QCOMPARE(controller.findChild<QWidget *>(page), nullptr);
         IOSMenuSettingsHolder::commonHolder().setIsNotesActive(true);
@@ -179,7 +183,7 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(QString, page);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         QVERIFY(QTest::qWaitForWindowActive(&controller));
         auto *bar = controller.mainTabs()->tabBar();
@@ -195,7 +199,7 @@ private slots:
     // around it, which has no name of its own.
     void theTabBarItselfReportsTheFocus()
     {
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         QVERIFY(QTest::qWaitForWindowActive(&controller));
         controller.mainTabs()->tabBar()->setFocus(Qt::TabFocusReason);
@@ -223,7 +227,7 @@ private slots:
     {
         QFETCH(QString, notification);
         QFETCH(QString, page);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         controller.hide();
         NotificationCenter::defaultCenter().post(notification);
@@ -264,7 +268,7 @@ private slots:
         QFETCH(QString, switchTitle);
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         (holder.*setOff)(true);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         controller.mainTabs()->setCurrentIndex(tab);
         QWidget *page = controller.mainTabs()->widget(tab);
@@ -305,7 +309,7 @@ private slots:
         StorageRegistry::sharedRegistry().createStorageWithName("Kept", StringStorage::ScriptsType);
         MDict::instance().setMyShortcuts(
             ShortcutNodeList { ShortcutNode::create(ShortcutTreeNode::nodeDataGroup("Kept", 0, {})) });
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         controller.mainTabs()->setCurrentIndex(MKMainController::ClipsTab);
 
@@ -330,7 +334,7 @@ private slots:
     // The status menu's search entry reaches the Clips page even before it was ever shown.
     void theClipsSearchEntryBuildsThePageAndFocusesItsField()
     {
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         controller.hide();
         emit controller.findChild<ClipsSubmenuController *>()->clipsSearchRequested();
@@ -352,7 +356,7 @@ private slots:
     void openTabNotificationsShowTheirTab()
     {
         QFETCH(QString, notification);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         controller.hide();
         controller.mainTabs()->setCurrentIndex(MKMainController::NotesTab);
@@ -365,7 +369,7 @@ private slots:
     void storedSizeOfAWindowNeverShownLeavesItsPlace()
     {
         m_fakes->store->setValue(TabSizeStore::TabIndexPrefix + "0", "{900, 700}");
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QCOMPARE(controller.size(), QSize(900, 700));
         QCOMPARE(controller.testAttribute(Qt::WA_Moved), false);
         QVERIFY(controller.geometry().top() >= 0);
@@ -389,7 +393,7 @@ private slots:
         QFETCH(QString, name);
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         (holder.*setSwitch)(false); // on
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(entryNamed(controller, name)->isVisible());
         (holder.*setSwitch)(true); // off
         QVERIFY(!entryNamed(controller, name)->isVisible());
@@ -416,7 +420,7 @@ private slots:
         QFETCH(QString, toggleName);
         QFETCH(QString, entryName);
         (IOSMenuSettingsHolder::commonHolder().*setSwitch)(false); // on
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QMenu *submenu = entryNamed(controller, entryName)->menu();
         emit submenu->aboutToShow();
         QCOMPARE(submenu->actions().value(0)->text(), QString("Manager..."));
@@ -438,7 +442,7 @@ private slots:
     {
         IOSMenuSettingsHolder &holder = IOSMenuSettingsHolder::commonHolder();
         holder.setIsScriptActive(true); // off
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         const QString scripts = StatusItemControl::ScriptsEntry;
         QCOMPARE(indexOfEntry(controller, scripts), -1);
         QCOMPARE(scriptsMenu(controller), nullptr);
@@ -462,7 +466,7 @@ private slots:
     void eachTabKeepsItsWindowSize()
     {
         m_fakes->store->setValue("TabIndexPrefix1", "{900, 650}");
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.setGeometry(100, 100, 700, 500);
         const int bottom = controller.geometry().bottom();
 
@@ -485,7 +489,7 @@ private slots:
     void storedSizeOfTheFirstTabIsAppliedAtStart()
     {
         m_fakes->store->setValue("TabIndexPrefix0", "{640.0, 480.0}");
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QCOMPARE(controller.size(), QSize(640, 480));
     }
 
@@ -507,7 +511,7 @@ private slots:
         if (hideManual)
             MSettings::instance().setIsFirstLaunch(*hideManual);
         {
-            MKMainController controller(*m_engine);
+            MKMainController controller(*m_engine, m_backups->service);
             QVERIFY(controller.initController());
             QCOMPARE(m_fakes->workspace->openedUrls(), opened);
             QWidget *about = aboutWindow();
@@ -516,7 +520,7 @@ private slots:
             about->close();
         }
         AppFakes::resetSingletons();
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         QCOMPARE(m_fakes->workspace->openedUrls(), opened);
         QVERIFY(!aboutWindow());
@@ -534,7 +538,7 @@ private slots:
         QFETCH(bool, hide);
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
         MSettings::instance().setIsShowatStart(hide);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         QCOMPARE(controller.isVisible(), !hide);
     }
@@ -542,7 +546,7 @@ private slots:
     void refusedTrustExplainsAndAsksToQuit()
     {
         m_fakes->trust->setTrusted(false);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QSignalSpy termination(&controller, &MKMainController::terminationRequested);
         QVERIFY(!controller.initController());
         QCOMPARE(m_fakes->alerts->shown().size(), 1);
@@ -583,7 +587,7 @@ private slots:
     void helpNotificationOpensTheManual()
     {
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         NotificationCenter::defaultCenter().post(Engine::HelpNotification);
         QCOMPARE(m_fakes->workspace->openedUrls(),
@@ -617,7 +621,7 @@ private slots:
         MSettings::instance().setIsShowatStart(true);
         addGroup("First");
         addGroup("Second");
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         QVERIFY(controller.initController());
         controller.mainTabs()->setCurrentIndex(MKMainController::ScriptsTab);
 
@@ -672,7 +676,7 @@ private slots:
         QFETCH(bool, styledChosen);
         QFETCH(bool, dark);
         QFETCH(QColor, expected);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         QVERIFY(QTest::qWaitForWindowExposed(&controller));
         // The editor shows with a shortcut selected.

@@ -1,5 +1,6 @@
 #include "AppFakes.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -29,6 +30,7 @@ class WindowFitTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
 
     static bool isControl(const QWidget *widget)
     {
@@ -128,10 +130,12 @@ private slots:
     {
         m_fakes = std::make_unique<AppFakes>();
         m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
+        m_backups = std::make_unique<WindowBackups>();
         switchEverythingOn();
     }
     void cleanup()
     {
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }
@@ -149,7 +153,7 @@ private slots:
     void eachTabFits()
     {
         QFETCH(int, tab);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         const QSize opened = controller.size();
         controller.mainTabs()->setCurrentIndex(tab);
@@ -167,7 +171,7 @@ private slots:
     void theShortcutEditorFits()
     {
         QFETCH(QString, choice);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         const QSize opened = controller.size();
         controller.shortcutsTab()->insertShortcutCreated(
@@ -186,7 +190,7 @@ private slots:
     void eachSettingsPaneFits()
     {
         QFETCH(int, row);
-        MKMainController controller(*m_engine);
+        MKMainController controller(*m_engine, m_backups->service);
         controller.show();
         const QSize opened = controller.size();
         controller.mainTabs()->setCurrentIndex(MKMainController::SettingsTab);

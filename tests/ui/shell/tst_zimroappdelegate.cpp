@@ -1,5 +1,8 @@
 #include "AppFakes.h"
+#include "BackupChoices.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
+#include "backup/BackupSchedule.h"
 #include "engine/Engine.h"
 #include "engine/Paster.h"
 #include "engine/ReplaceThrade.h"
@@ -18,6 +21,7 @@
 #include "platform/fake/FakeAlerts.h"
 #include "platform/fake/FakeUserDefaults.h"
 #include "platform/linux/PlistKeyValueStore.h"
+#include "ui/settings/BackupPane.h"
 #include "ui/shell/MKMainController.h"
 #include "ui/shell/SingleInstance.h"
 #include "ui/shell/UrlSchemeRegistration.h"
@@ -78,9 +82,10 @@ private slots:
         m_fakes->defaults->setValue(MKMainController::AppVersionNoKey, "0.1");
         enum { EngineObject, WindowObject, StatusItemObject, DictionaryObject };
         std::array<int, 4> order { EngineObject, WindowObject, StatusItemObject, DictionaryObject };
+        WindowBackups backups;
         do {
             auto *engine = new Engine(std::make_unique<SettingsEngineEnvironment>());
-            auto *window = new MKMainController(*engine);
+            auto *window = new MKMainController(*engine, backups.service);
             ZimroAppDelegate::connectEngine(*engine, *window);
             ZimroAppDelegate::connectShortcuts(MDict::instance(), *window);
             QVERIFY(window->initController());
@@ -299,6 +304,19 @@ private slots:
         connect(&running, &SingleInstance::reopenRequested, &delegate, &ZimroAppDelegate::reopen);
         QVERIFY(SingleInstance(name).sendToRunning(SingleInstance::ReopenRequest));
         QTRY_VERIFY(window->isVisible());
+    }
+
+    // The backups are the delegate's: one due at start runs, and tells what it found, before anyone
+    // opens the Settings tab.
+    void dueBackupRunsWithoutTheBackupPane()
+    {
+        BackupChoices::chooseSchedule(BackupSchedule::Daily);
+        BackupChoices::chooseTarget(BackupTarget::GoogleDrive);
+        BackupChoices::chooseItems({});
+        m_fakes->defaults->setValue(BackupSchedule::BackupDateKey, QDateTime::currentDateTime().addDays(-1));
+        ZimroAppDelegate delegate;
+        QTRY_COMPARE(m_fakes->alerts->titlesAndTexts(), QStringList("Error: No backup option is selected"));
+        QVERIFY(!delegate.myMainController()->findChild<BackupPane *>());
     }
 
     void refusedTrustQuitsWithoutTheLaterSteps()

@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "Controls.h"
 #include "TestMain.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/MDict.h"
@@ -44,6 +45,7 @@ class ShortcutEditorTest : public QObject
 
     std::unique_ptr<AppFakes> m_fakes;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<WindowBackups> m_backups;
     std::unique_ptr<MKMainController> m_window;
     FakeCharacterPalette *m_palette = nullptr;
 
@@ -65,12 +67,14 @@ private slots:
         m_fakes = std::make_unique<AppFakes>();
         m_palette = FakeCharacterPalette::install();
         m_engine = std::make_unique<Engine>(std::make_unique<SettingsEngineEnvironment>());
-        m_window = std::make_unique<MKMainController>(*m_engine);
+        m_backups = std::make_unique<WindowBackups>();
+        m_window = std::make_unique<MKMainController>(*m_engine, m_backups->service);
     }
 
     void cleanup()
     {
         m_window.reset();
+        m_backups.reset();
         m_engine.reset();
         m_fakes.reset();
     }

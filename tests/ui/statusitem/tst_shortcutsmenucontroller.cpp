@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "TestMain.h"
 #include "TestPalettes.h"
+#include "WindowBackups.h"
 #include "engine/Engine.h"
 #include "engine/SettingsEngineEnvironment.h"
 #include "model/IOSMenuSettingsHolder.h"
@@ -225,7 +226,8 @@ private slots:
     {
         MDict::instance().setMyShortcuts({ group("G", { shortcut("sig", QStringLiteral("x")) }) });
         Engine engine(std::make_unique<SettingsEngineEnvironment>());
-        MKMainController window(engine);
+        WindowBackups backups;
+        MKMainController window(engine, backups.service);
         QMenu *status = window.statusItem()->menu();
         QAction *entry = status->findChild<QAction *>(StatusItemControl::ShortcutsEntry);
         QAction *enabled = status->findChild<QAction *>(ShortcutsMenuController::EnabledEntry);

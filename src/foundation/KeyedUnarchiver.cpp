@@ -120,7 +120,7 @@ Result<QVariant> KeyedUnarchiver::unarchiveBinary(const QByteArray &data)
     OrderedDict archive;
     std::optional<BinaryPlistReader::References> table;
     for (qsizetype i = 0; i < qsizetype(top->keyCount); ++i) {
-        const Result<QVariant> key = reader->value(top->objects.at(i));
+        Result<QVariant> key = reader->value(top->objects.at(i));
         if (!key)
             return key;
         const quint64 value = top->objects.at(qsizetype(top->keyCount) + i);
@@ -128,7 +128,7 @@ Result<QVariant> KeyedUnarchiver::unarchiveBinary(const QByteArray &data)
             table = reader->references(value);
             continue;
         }
-        const Result<QVariant> read = reader->value(value);
+        Result<QVariant> read = reader->value(value);
         if (!read)
             return read;
         archive.insert(key->toString(), *read);

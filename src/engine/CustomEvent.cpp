@@ -31,11 +31,6 @@ CustomEvent::CustomEvent(QObject *parent)
     });
 }
 
-void CustomEvent::toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt)
-{
-    m_steps.push([=] { Platform::get<KeySender>().pressKey(keyCode, withFlags, andRepeatIt); });
-}
-
 void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int caretLeft)
 {
     if (!text)

@@ -52,9 +52,6 @@ public:
 
     explicit CustomEvent(QObject *parent = nullptr);
 
-    // Presses the key the number of times (none for 0 or less) in the front application, after what is
-    // queued.
-    void toPressKeyWith(MacKeys::KeyCode keyCode, MacKeys::Flags withFlags, int andRepeatIt);
     // Pastes the text into the front application, after what is queued. Absent text pastes nothing: the
     // clipboard is neither written nor saved, and no paste chord is pressed. With caretLeft 0 or more, the
     // caret then moves that many characters left from the end of the text.

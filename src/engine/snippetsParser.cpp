@@ -219,17 +219,6 @@ Expansion createExpansion(const ShortcutNodeList &shortcuts, const PlainOrStyled
     return { joinStyled(parts), splitter.cursor() };
 }
 
-Parts divStringOnTagsForApp(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
-    const QString &app, const QStringList &andIgnorShortcutFromList)
-{
-    return Splitter(shortcuts, app).split(text, andIgnorShortcutFromList, 0).parts;
-}
-
-qsizetype findPercentFromIndex(const QString &text, qsizetype index)
-{
-    return SnippetTag::distanceToPercent(text, index);
-}
-
 PlainOrStyledText validatedSubstringWithRange(
     const PlainOrStyledText &text, qsizetype start, qsizetype length)
 {

@@ -51,12 +51,7 @@ struct Expansion
 // end.
 Expansion createExpansion(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
     const QString &forApp, const QStringList &withoutKeys = {});
-Parts divStringOnTagsForApp(const ShortcutNodeList &shortcuts, const PlainOrStyledText &text,
-    const QString &app, const QStringList &andIgnorShortcutFromList);
 
-// The distance from the index to the next "%" at or after it; 0 when there is none, when the "%" stands at
-// the index, and when the index is past the end.
-qsizetype findPercentFromIndex(const QString &text, qsizetype index);
 // The range of the text (styled for styled text); the empty text, with a log line, when the range runs past
 // the end.
 PlainOrStyledText validatedSubstringWithRange(

@@ -55,15 +55,6 @@ void RDict::removeNode(const ReminderNode::Ptr &node)
     posted();
 }
 
-void RDict::replaceData(const ReminderNode::Ptr &node, std::shared_ptr<ReminderTreeNode> data)
-{
-    if (!holds(node))
-        return;
-    node->setRepresentedObject(std::move(data));
-    const ReminderNode::Ptr parent = node->parentNode();
-    emit nodeChanged(parent.get(), int(siblingsOf(parent).indexOf(node)));
-}
-
 bool RDict::holds(const ReminderNode::Ptr &node) const
 {
     if (!node)

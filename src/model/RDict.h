@@ -28,8 +28,6 @@ public:
     void insertNode(const ReminderNode::Ptr &node, const ReminderNode::Ptr &parent, qsizetype row);
     // Takes the node out of the tree; a node not in the tree is left alone.
     void removeNode(const ReminderNode::Ptr &node);
-    // Gives a node of the tree new data.
-    void replaceData(const ReminderNode::Ptr &node, std::shared_ptr<ReminderTreeNode> data);
     // Whether the node is one of the roots or below one.
     bool holds(const ReminderNode::Ptr &node) const;
 
@@ -47,7 +45,6 @@ signals:
     void nodeInserted(const ReminderNode *parent, int row);
     void nodeAboutToBeRemoved(const ReminderNode *parent, int row);
     void nodeRemoved(const ReminderNode *parent, int row);
-    void nodeChanged(const ReminderNode *parent, int row);
     void treeAboutToBeReset();
     void treeReset();
     // The search field handed over another predicate.

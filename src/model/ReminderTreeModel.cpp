@@ -15,10 +15,6 @@ ReminderTreeModel::ReminderTreeModel(RDict &tree, QObject *parent)
     connect(&tree, &RDict::nodeAboutToBeRemoved, this,
         [this](const ReminderNode *parent, int row) { beginRemoveRows(indexOf(parent), row, row); });
     connect(&tree, &RDict::nodeRemoved, this, &ReminderTreeModel::endRemoveRows);
-    connect(&tree, &RDict::nodeChanged, this, [this](const ReminderNode *parent, int row) {
-        const QModelIndex changed = index(row, 0, indexOf(parent));
-        emit dataChanged(changed, changed);
-    });
     connect(&tree, &RDict::treeAboutToBeReset, this, &ReminderTreeModel::beginResetModel);
     connect(&tree, &RDict::treeReset, this, &ReminderTreeModel::endResetModel);
 }

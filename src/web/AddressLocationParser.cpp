@@ -2,11 +2,6 @@
 
 #include <QXmlStreamReader>
 
-QList<AddressLocation> AddressLocationParser::getLocations(const QByteArray &reply)
-{
-    return AddressLocationParser(reply).locations();
-}
-
 AddressLocationParser::AddressLocationParser(const QByteArray &reply)
 {
     QXmlStreamReader xml(reply);

@@ -16,9 +16,6 @@ public:
     static inline const QString StatusOk = QStringLiteral("OK");
     static inline const QString StatusNoResults = QStringLiteral("ZERO_RESULTS");
 
-    // The places of the reply.
-    static QList<AddressLocation> getLocations(const QByteArray &reply);
-
     explicit AddressLocationParser(const QByteArray &reply);
 
     const QList<AddressLocation> &locations() const { return m_resultsArray; }

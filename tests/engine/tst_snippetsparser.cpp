@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "ShortcutSamples.h"
 #include "TestMain.h"
+#include "engine/SnippetTag.h"
 #include "engine/snippetsParser.h"
 #include "platform/fake/FakeClock.h"
 
@@ -200,13 +201,6 @@ private slots:
         QCOMPARE(build(QString("%S")), QString("plain: 55"));
     }
 
-    // A split on its own once kept its date shift for the next build.
-    void aSplitsShiftStaysInTheSplit()
-    {
-        divStringOnTagsForApp(m_shortcuts, QString("%@1d%"), "TextEdit", {});
-        QCOMPARE(build(QString("%d")), QString("plain: 14"));
-    }
-
     // Each level names the next one twice: without a bound the build would make 2^30 expansions.
     void fanOutIsCappedAndShownInRed()
     {
@@ -249,7 +243,7 @@ private slots:
         QCOMPARE(result.string(), block.repeated(3) + "%shortcut:big%%shortcut:big%");
     }
 
-    void findPercentFromIndex_data()
+    void distanceToPercent_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("index");
@@ -261,11 +255,11 @@ private slots:
         QTest::newRow("past the end") << "a%" << qsizetype(5) << qsizetype(0);
     }
 
-    void findPercentFromIndex()
+    void distanceToPercent()
     {
         QFETCH(QString, text);
         QFETCH(qsizetype, index);
-        QTEST(snippetsParser::findPercentFromIndex(text, index), "distance");
+        QTEST(SnippetTag::distanceToPercent(text, index), "distance");
     }
 
     void validatedSubstringWithRange()

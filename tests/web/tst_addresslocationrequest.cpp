@@ -148,7 +148,8 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, addresses);
         QFETCH(GeoPoint, firstPoint);
-        const QList<AddressLocation> places = AddressLocationParser::getLocations(reply);
+        const AddressLocationParser parser(reply);
+        const QList<AddressLocation> &places = parser.locations();
         QStringList found;
         for (const AddressLocation &place : places)
             found << place.address;

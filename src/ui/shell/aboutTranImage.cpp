@@ -8,12 +8,6 @@ aboutTranImage::aboutTranImage(const QImage &image, QWidget *parent)
     , m_aboutImage(image)
 { }
 
-void aboutTranImage::setAboutImage(const QImage &image)
-{
-    m_aboutImage = image;
-    update();
-}
-
 void aboutTranImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -13,7 +13,6 @@ public:
     explicit aboutTranImage(const QImage &image, QWidget *parent = nullptr);
 
     const QImage &aboutImage() const { return m_aboutImage; }
-    void setAboutImage(const QImage &image);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

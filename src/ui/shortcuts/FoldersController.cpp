@@ -25,12 +25,6 @@
 
 namespace {
 
-QPointer<FoldersController> &theController()
-{
-    static QPointer<FoldersController> controller;
-    return controller;
-}
-
 bool endsWithAny(const QString &path, const QStringList &suffixes)
 {
     return std::any_of(
@@ -69,7 +63,6 @@ FoldersController::FoldersController(ShortcutsTabPage &page, QObject *parent)
              static_cast<QAbstractItemView *>(page.shortcutsTable()) })
         list->viewport()->installEventFilter(this);
     setupContent();
-    theController() = this;
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(
         MDict::ContentChangedNotification, this, [this](const Notification &) { setupContent(); });
@@ -78,11 +71,6 @@ FoldersController::FoldersController(ShortcutsTabPage &page, QObject *parent)
 }
 
 FoldersController::~FoldersController() = default;
-
-FoldersController *FoldersController::foldersController()
-{
-    return theController();
-}
 
 void FoldersController::connectFields()
 {

@@ -41,9 +41,6 @@ public:
     FoldersController(ShortcutsTabPage &page, QObject *parent = nullptr);
     ~FoldersController() override;
 
-    // The controller of the window; null while there is none.
-    static FoldersController *foldersController();
-
     // Puts a new shortcut into the selected group before the selected shortcut (at the top without
     // one), selects it, shows the shortcut panel and asks for the tab to be shown. Without a group,
     // a "New Group" is made first. Works while shortcuts are switched off.

@@ -14,8 +14,6 @@
 
 namespace {
 
-NotesTabController *theController = nullptr;
-
 using NotePtr = QSharedPointer<NoteDescription>;
 
 } // namespace
@@ -26,7 +24,6 @@ NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
             StringStorage::DuplicateNoteTitle, DuplicateGroupText },
         FeatureSwitches::Notes)
 {
-    theController = this;
     auto *editor = new TextViewWithPlaceHolder;
     editor->setObjectName(QStringLiteral("noteText"));
     editor->setAccessibleName(tr("Note Text"));
@@ -42,16 +39,7 @@ NotesTabController::NotesTabController(QWidget *page, StorageTabModels &models)
     itemPanelLayout()->addWidget(m_exportNotes, 0, Qt::AlignLeft);
 }
 
-NotesTabController::~NotesTabController()
-{
-    if (theController == this)
-        theController = nullptr;
-}
-
-NotesTabController *NotesTabController::notesTabController()
-{
-    return theController && theController->isAwake() ? theController : nullptr;
-}
+NotesTabController::~NotesTabController() = default;
 
 StorageItemPtr NotesTabController::makeItem(const StringStorage &storage, const QString &text)
 {

@@ -28,9 +28,6 @@ public:
     NotesTabController(QWidget *page, StorageTabModels &models);
     ~NotesTabController() override;
 
-    // The controller once its tab has been woken; null before.
-    static NotesTabController *notesTabController();
-
     // Hands a shortcut with no abbreviation and the chosen note's text to the Shortcuts tab.
     void copyToShortcuts();
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-ScriptsTabController *theController = nullptr;
-
 using ScriptPtr = QSharedPointer<ScriptDescription>;
 
 } // namespace
@@ -27,16 +25,11 @@ ScriptsTabController::ScriptsTabController(QWidget *page, StorageTabModels &mode
             StringStorage::DuplicateScriptTitle, DuplicateTypeText },
         FeatureSwitches::Scripts)
 {
-    theController = this;
     itemsTable()->setItemDelegate(new ScriptTreeNodeCell(itemsTable()));
     makeEditorArea();
 }
 
-ScriptsTabController::~ScriptsTabController()
-{
-    if (theController == this)
-        theController = nullptr;
-}
+ScriptsTabController::~ScriptsTabController() = default;
 
 void ScriptsTabController::makeEditorArea()
 {
@@ -62,11 +55,6 @@ void ScriptsTabController::makeEditorArea()
     layout->addWidget(editor, 1);
     setEditorArea(area, editor);
     connect(m_scriptType, &QComboBox::activated, this, &ScriptsTabController::scriptTypeClicked);
-}
-
-ScriptsTabController *ScriptsTabController::scriptsTabController()
-{
-    return theController && theController->isAwake() ? theController : nullptr;
 }
 
 StorageItemPtr ScriptsTabController::makeItem(const StringStorage &storage, const QString &text)

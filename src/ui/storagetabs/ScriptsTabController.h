@@ -24,9 +24,6 @@ public:
     ScriptsTabController(QWidget *page, StorageTabModels &models);
     ~ScriptsTabController() override;
 
-    // The controller once its tab has been woken; null before.
-    static ScriptsTabController *scriptsTabController();
-
     // The current script takes the language chosen in the box and the edited
     // text, and its type records the change at once.
     void scriptTypeClicked();

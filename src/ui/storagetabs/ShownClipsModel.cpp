@@ -127,7 +127,6 @@ void ShownClipsModel::takeTexts(const CachedTexts &texts)
     }
     m_writtenWhileReading.clear();
     m_reading = false;
-    emit textsRead();
 }
 
 // Runs on any thread: it reads only the file.

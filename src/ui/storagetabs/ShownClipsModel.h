@@ -35,10 +35,6 @@ public:
     // Whether the texts of the clips are still being read in the background.
     bool isReadingTexts() const { return m_reading; }
 
-signals:
-    // The background read of the clips' texts has been taken in.
-    void textsRead();
-
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 

@@ -100,7 +100,6 @@ private slots:
     void wakingSelectsTheFirstGroupAndListsItsShortcuts()
     {
         const auto page = pageWithThreeGroups();
-        QCOMPARE(FoldersController::foldersController(), &page->folders());
         QCOMPARE(page->folders().selectedGroup(), roots().first());
         QCOMPARE(page->shortcutsTable()->model()->rowCount(page->shortcutsTable()->rootIndex()), 2);
         QCOMPARE(page->panels()->currentWidget(), page->groupView());

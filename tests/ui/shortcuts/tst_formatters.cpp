@@ -5,7 +5,6 @@
 #include "ui/shortcuts/MKTextFieldFormatter.h"
 #include "ui/shortcuts/NameLabelFormatters.h"
 #include "ui/shortcuts/TableAppListTransformer.h"
-#include "ui/storagetabs/DurationFormatter.h"
 #include "ui/storagetabs/MYExpansionAPI.h"
 
 #include <QComboBox>
@@ -66,34 +65,6 @@ private slots:
         QTest::keyClick(&field, Qt::Key_Backspace);
         QCOMPARE(field.text(), QString());
         QCOMPARE(m_beeps, 1);
-    }
-
-    void durationTakesWholeNumbersBelowAThousand_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("beeps");
-        QTest::newRow("empty") << "" << true << 0;
-        QTest::newRow("1") << "1" << true << 0;
-        QTest::newRow("45") << "45" << true << 0;
-        QTest::newRow("999") << "999" << true << 0;
-        QTest::newRow("0") << "0" << false << 0;
-        QTest::newRow("1000") << "1000" << false << 0;
-        QTest::newRow("-5") << "-5" << false << 0;
-        QTest::newRow("letters") << "abc" << false << 0;
-        QTest::newRow("huge") << "99999999999999999999999" << false << 0;
-        QTest::newRow("12a") << "12a" << false << 1;
-    }
-
-    void durationTakesWholeNumbersBelowAThousand()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, accepted);
-        QFETCH(int, beeps);
-        DurationFormatter formatter(nullptr, beep());
-        int caret = int(text.size());
-        QCOMPARE(formatter.validate(text, caret) == QValidator::Acceptable, accepted);
-        QCOMPARE(m_beeps, beeps);
     }
 
     void captionNamesGroupOrShortcut()

@@ -80,9 +80,7 @@ private slots:
     void wakingShowsTheFirstNoteOfTheFirstGroup()
     {
         const StringStoragePtr group = workGroup();
-        QCOMPARE(NotesTabController::notesTabController(), nullptr);
         tab().wake();
-        QCOMPARE(NotesTabController::notesTabController(), &tab());
         QCOMPARE(tab().selectedStorage(), group);
         QCOMPARE(tab().currentDescription(), group->storageDescription().at(0));
         QCOMPARE(editor()->toPlainText(), QString("second text"));

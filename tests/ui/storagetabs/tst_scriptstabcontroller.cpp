@@ -82,7 +82,6 @@ private slots:
     {
         const StringStoragePtr type = toolsType();
         tab().wake();
-        QCOMPARE(ScriptsTabController::scriptsTabController(), &tab());
         QCOMPARE(tab().currentDescription(), type->storageDescription().at(0));
         QCOMPARE(editor()->toPlainText(), QString("print 2;"));
         QCOMPARE(languageBox()->currentText(), QString("Perl"));

@@ -22,28 +22,3 @@ void ManualLinks::openPrHelp()
 {
     openManual(QStringLiteral("#PREFERENCES"));
 }
-
-void ManualLinks::openReHelp()
-{
-    openManual(QStringLiteral("#REMINDERS"));
-}
-
-void ManualLinks::openScHelp()
-{
-    openManual(QStringLiteral("#SCRIPTS"));
-}
-
-void ManualLinks::openNoHelp()
-{
-    openManual(QStringLiteral("#NOTES"));
-}
-
-void ManualLinks::openClHelp()
-{
-    openManual(QStringLiteral("#CLIPS"));
-}
-
-void ManualLinks::openShHelp()
-{
-    openManual(QStringLiteral("#SHORTCUTS"));
-}

@@ -14,11 +14,6 @@ public:
     static QUrl manualUrl(const QString &anchor);
 
     static void openPrHelp();
-    static void openReHelp();
-    static void openScHelp();
-    static void openNoHelp();
-    static void openClHelp();
-    static void openShHelp();
 
 private:
     static void openManual(const QString &anchor);

@@ -39,9 +39,7 @@
 #include <QTextEdit>
 
 using Switch = void (IOSMenuSettingsHolder::*)(bool);
-using OpenPage = void (*)();
 Q_DECLARE_METATYPE(Switch)
-Q_DECLARE_METATYPE(OpenPage)
 Q_DECLARE_METATYPE(Qt::Orientation)
 Q_DECLARE_METATYPE(std::optional<bool>)
 
@@ -556,32 +554,6 @@ private slots:
         QCOMPARE(termination.size(), 0); // not before the user has read why
         QVERIFY(m_fakes->alerts->answer(0));
         QCOMPARE(termination.size(), 1);
-    }
-
-    void manualLinks_data()
-    {
-        QTest::addColumn<OpenPage>("action");
-        QTest::addColumn<QString>("url");
-        QTest::newRow("preferences") << &ManualLinks::openPrHelp
-                                     << "https://www.brindlecove.com/tallowfen-manual/#PREFERENCES";
-        QTest::newRow("reminders") << &ManualLinks::openReHelp
-                                   << "https://www.brindlecove.com/tallowfen-manual/#REMINDERS";
-        QTest::newRow("scripts") << &ManualLinks::openScHelp
-                                 << "https://www.brindlecove.com/tallowfen-manual/#SCRIPTS";
-        QTest::newRow("notes") << &ManualLinks::openNoHelp
-                               << "https://www.brindlecove.com/tallowfen-manual/#NOTES";
-        QTest::newRow("clips") << &ManualLinks::openClHelp
-                               << "https://www.brindlecove.com/tallowfen-manual/#CLIPS";
-        QTest::newRow("shortcuts") << &ManualLinks::openShHelp
-                                   << "https://www.brindlecove.com/tallowfen-manual/#SHORTCUTS";
-    }
-
-    void manualLinks()
-    {
-        QFETCH(OpenPage, action);
-        QFETCH(QString, url);
-        action();
-        QCOMPARE(m_fakes->workspace->openedUrls(), QList<QUrl> { QUrl(url) });
     }
 
     void helpNotificationOpensTheManual()

@@ -29,7 +29,7 @@ void GoogleAuthorizer::setAuthorization(const std::optional<OAuthTokens> &author
 
 void GoogleAuthorizer::loginToGoogle(Done done)
 {
-    m_oauth.signIn([this, done](bool success, const QString &error) {
+    m_oauth.signIn([this, done = std::move(done)](bool success, const QString &error) {
         if (success)
             setUpAuthorizationService();
         done(success, error);
@@ -38,7 +38,7 @@ void GoogleAuthorizer::loginToGoogle(Done done)
 
 void GoogleAuthorizer::logoutFromGoogle(Done done)
 {
-    m_oauth.signOut([this, done](bool success, const QString &error) {
+    m_oauth.signOut([this, done = std::move(done)](bool success, const QString &error) {
         if (success)
             m_service.reset();
         done(success, error);

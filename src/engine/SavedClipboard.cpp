@@ -16,7 +16,7 @@ void SavedClipboard::save(std::function<void()> next)
         next();
         return;
     }
-    pasteboard.readAll(this, [this, next](const Pasteboard::Read &read) {
+    pasteboard.readAll(this, [this, next = std::move(next)](const Pasteboard::Read &read) {
         if (read.ok())
             m_saved = read.contents;
         else

@@ -40,6 +40,21 @@ private slots:
         QVERIFY2(m_target.waitForLineText("he"), qPrintable(m_target.lineText()));
     }
 
+    // A window that takes presses of one key stamped alike for the keyboard's own repeat, as LibreOffice's
+    // do, gets every one of them.
+    void repeatedPressesReachAWindowThatDropsRepeatsStampedAlike()
+    {
+        m_target.stop();
+        TargetWindow target(TargetWindow::Toolkit::Tk);
+        target.setOptions({ QStringLiteral("--drop-repeats-stamped-alike") });
+        QVERIFY2(target.start(TargetWindow::Field::LineEdit, QStringLiteral("libreoffice")),
+            qPrintable(target.error()));
+        QVERIFY(DesktopTools::xdotool({ "type", "hello" }).ok());
+        QVERIFY2(target.waitForLineText("hello"), qPrintable(target.lineText()));
+        sender().pressKey(Delete, 0, 3);
+        QVERIFY2(target.waitForLineText("he"), qPrintable(target.lineText()));
+    }
+
     void arrowsAndForwardDelete()
     {
         type("abc");

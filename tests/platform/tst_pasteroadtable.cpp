@@ -126,6 +126,32 @@ private slots:
         QTEST(PasteRoadTable::find(instance, windowClass).readsPasteAgain, "readsAgain");
     }
 
+    void onlyLibreOfficeTakesRepeatsStampedAlikeForOne_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("apart");
+        QTest::newRow("LibreOffice Writer") << "libreoffice"
+                                            << "libreoffice-writer" << true;
+        QTest::newRow("LibreOffice started as soffice") << "soffice"
+                                                        << "Soffice" << true;
+        QTest::newRow("Firefox ESR") << "Navigator"
+                                     << "firefox-esr" << false;
+        QTest::newRow("a GTK editor") << "gedit"
+                                      << "Gedit" << false;
+        QTest::newRow("no class") << ""
+                                  << "" << false;
+    }
+
+    void onlyLibreOfficeTakesRepeatsStampedAlikeForOne()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, windowClass);
+        const PasteRoadTable::Entry &entry = PasteRoadTable::find(instance, windowClass);
+        QTEST(entry.repeatsStampedApart, "apart");
+        QCOMPARE(PasteRoadTable::chordKeys(entry, KeySender::Chord::Paste), (Keys { V, Command }));
+    }
+
     // The entry for every other window is found for no class, and comes last.
     void otherWindowsHaveTheLastEntry()
     {

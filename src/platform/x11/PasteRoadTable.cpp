@@ -34,9 +34,9 @@ std::vector<PasteRoadTable::Entry> makeEntries()
         // Browsers (Chromium's engine in Electron applications too) and office suites ask for the types
         // and the text again after their first fetch.
         { { "navigator", "firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
-              "brave-browser", "microsoft-edge", "vivaldi-stable", "opera", "code", "code-oss", "libreoffice",
-              "soffice" },
+              "brave-browser", "microsoft-edge", "vivaldi-stable", "opera", "code", "code-oss" },
             CtrlV, CtrlC, CtrlX, false, true },
+        { { "libreoffice", "soffice" }, CtrlV, CtrlC, CtrlX, false, true, true },
         { {}, CtrlV, CtrlC, CtrlX, false },
     };
 }

@@ -54,6 +54,9 @@ void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, i
         if (modifier != XKB_KEYCODE_INVALID)
             modifiers.push_back(modifier);
     }
+    // Where the front application keeps only the first of the presses stamped with one time, each later
+    // one is stamped a millisecond on, which the server waits, not we; elsewhere they all go at once.
+    const unsigned long apartMs = count > 1 && frontEntry().repeatsStampedApart ? 1 : 0;
     const KeysDown down = m_holding ? m_keysDown : keysDown();
     const std::vector<xkb_keycode_t> held = modifiersAmong(down);
     for (xkb_keycode_t heldKey : held)
@@ -66,10 +69,8 @@ void X11KeySender::fakePresses(MacKeys::KeyCode keyCode, MacKeys::Flags flags, i
         fake(key, false);
     for (xkb_keycode_t modifier : modifiers)
         fake(modifier, true);
-    // LibreOffice takes presses of one key stamped with one time for the keyboard's own repeat and keeps
-    // only the first: each later one is stamped a millisecond on, which the server waits, not we.
     for (int i = 0; i < count; ++i) {
-        fake(key, true, i == 0 ? 0 : 1);
+        fake(key, true, i == 0 ? 0 : apartMs);
         fake(key, false);
     }
     for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)

@@ -13,7 +13,8 @@ ACTIVE_KEY = "active"
 
 
 class Arguments:
-    """<output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]"""
+    """<output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]
+    [--drop-repeats-stamped-alike]"""
 
     def __init__(self, usage):
         if len(sys.argv) < 3:
@@ -22,6 +23,7 @@ class Arguments:
         self.name = sys.argv[2]
         self.focus_text_edit = "--focus-text-edit" in sys.argv[3:]
         self.drop_keys_while_held = "--drop-keys-while-held" in sys.argv[3:]
+        self.drop_repeats_stamped_alike = "--drop-repeats-stamped-alike" in sys.argv[3:]
 
 
 def save(path, line, edit, active):

@@ -1,14 +1,18 @@
 """The Tk target of the end-to-end tests: an entry above a text widget.
    tk_target.py <output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]
+                [--drop-repeats-stamped-alike]
 With --drop-keys-while-held the fields drop every key pressed while another key, not a modifier, is
-still down, as some word processors do that read the keyboard's state."""
+still down, as some word processors do that read the keyboard's state. With --drop-repeats-stamped-alike
+they drop a press stamped with the same server time as the press of that key before, which they take for
+the keyboard's own repeat, as LibreOffice does."""
 
 import tkinter
 
 import recording
 
 arguments = recording.Arguments(
-    "tk_target.py <output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held]"
+    "tk_target.py <output.json> <instance name> [--focus-text-edit] [--drop-keys-while-held] "
+    "[--drop-repeats-stamped-alike]"
 )
 
 # Tk names the WM_CLASS instance after the class name, its first letter in lower case.
@@ -51,10 +55,21 @@ def key_released(event):
     held.discard(event.keysym)
 
 
-if arguments.drop_keys_while_held:
-    for field in (entry, text):
-        field.bind("<KeyPress>", key_pressed)
-        field.bind("<KeyRelease>", key_released)
+last_press_times = {}
+
+
+def repeat_pressed(event):
+    stamped_alike = last_press_times.get(event.keysym) == event.time
+    last_press_times[event.keysym] = event.time
+    return "break" if stamped_alike else None
+
+
+for field in (entry, text):
+    if arguments.drop_keys_while_held:
+        field.bind("<KeyPress>", key_pressed, add="+")
+        field.bind("<KeyRelease>", key_released, add="+")
+    if arguments.drop_repeats_stamped_alike:
+        field.bind("<KeyPress>", repeat_pressed, add="+")
 
 line.trace_add("write", save)
 text.bind("<<Modified>>", text_modified)

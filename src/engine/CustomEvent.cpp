@@ -2,6 +2,7 @@
 
 #include "engine/DelimiterCheck.h"
 #include "engine/KeyBurst.h"
+#include "engine/PasteSplit.h"
 #include "engine/PastedContents.h"
 #include "foundation/Logging.h"
 #include "platform/InputMonitor.h"
@@ -48,9 +49,11 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
             return KeyBurst::type(0, text.string(), caretLeft);
         }
         save([this, text, caretLeft] {
-            write(text);
-            Platform::get<KeySender>().holdOtherInput();
-            burst(0, caretLeft);
+            KeySender &keys = Platform::get<KeySender>();
+            const PasteSplit split = PasteSplit::of(text, keys.droppedAtPasteEnd());
+            write(split.pasted);
+            keys.holdOtherInput();
+            burst(0, split.pressed, caretLeft);
         });
     });
 }
@@ -167,6 +170,7 @@ void CustomEvent::own(const Job &job)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
+    const QString dropped = keys.droppedAtPasteEnd();
     std::optional<PlainOrStyledText> written;
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
@@ -175,11 +179,12 @@ void CustomEvent::own(const Job &job)
         if (plan.action != TypingLog::Plan::Action::Paste)
             return giveUp(job, plan);
         const bool throughClipboard = job.road == KeySender::PasteRoad::Clipboard;
-        if (throughClipboard && !plan.text.isEmpty() && plan.text != written)
-            write(*(written = plan.text));
+        const PasteSplit split = PasteSplit::of(plan.text, dropped);
+        if (throughClipboard && !split.pasted.isEmpty() && split.pasted != written)
+            write(*(written = split.pasted));
         keys.holdOtherInput();
         if (!monitor.pressArrived())
-            return replaced(job, plan);
+            return replaced(job, plan, split.pressed);
         keys.releaseOtherInput();
     }
     qCWarning(lcEngine) << "Keys kept coming while the clipboard was written; the word is left as typed";
@@ -189,8 +194,9 @@ void CustomEvent::own(const Job &job)
     m_steps.done();
 }
 
-// Sends the burst while other input is held. Erasing alone needs no paste.
-void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
+// Sends the burst while other input is held, `pressedAfter` being the end of the text that is pressed
+// behind its paste. Erasing alone needs no paste.
+void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan, const QString &pressedAfter)
 {
     m_log.replaced(job.replacement, plan);
     if (job.whenReplaced)
@@ -202,7 +208,7 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan)
     if (!plan.text.isEmpty() && job.road == KeySender::PasteRoad::Typed)
         KeyBurst::type(plan.erase, plan.text.string(), job.replacement.caretLeft);
     else if (!plan.text.isEmpty())
-        return burst(plan.erase, job.replacement.caretLeft);
+        return burst(plan.erase, pressedAfter, job.replacement.caretLeft);
     else
         KeyBurst::erase(plan.erase);
     m_steps.done();
@@ -234,12 +240,11 @@ void CustomEvent::leaveAsTyped(const char *why, const Job &job)
 // The paste chord goes out, then the queue waits for the fetch. Where no typed keys wait for the caret
 // move, it waits in the queue, as an application that fetches while it handles keys would move the caret
 // before the text came.
-void CustomEvent::burst(int erase, int caretLeft)
+void CustomEvent::burst(int erase, const QString &pressedAfter, int caretLeft)
 {
-    const KeyBurst::Pasted pasted = KeyBurst::paste(erase, caretLeft);
-    if (pasted.caretMoveLeft)
-        m_steps.pushFront(
-            [caretLeft] { Platform::get<KeySender>().pressKey(MacKeys::LeftArrow, 0, caretLeft); });
+    const KeyBurst::Pasted pasted = KeyBurst::paste(erase, pressedAfter, caretLeft);
+    if (pasted.keysLeft)
+        m_steps.pushFront([=] { KeyBurst::pressBehindPaste(pressedAfter, caretLeft, false); });
     m_fetch.start(pasted.typedKeysHeld, pasted.readsAgain, [this](FetchWait::Outcome) { m_steps.done(); });
 }
 

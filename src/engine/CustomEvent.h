@@ -20,9 +20,12 @@
 // - ask: for a replacement, the field is asked whether it took the key that
 //   ended the word (see DelimiterCheck);
 // - save: the user's clipboard is saved (SavedClipboard);
-// - own: the text is written to the clipboard;
+// - own: the text is written to the clipboard, without the spaces or line
+//   breaks at its end that the application would drop from a paste
+//   (PasteSplit);
 // - burst: the key that ended the word is let go, if the typist still holds
-//   it, and the erasing keys and the paste chord go out in one go (KeyBurst);
+//   it, and the erasing keys, the paste chord and the keys of a dropped end
+//   go out in one go (KeyBurst);
 // - wait for fetch: the queue waits until the application has fetched the
 //   text and read no more for a while, the keys typed after the paste chord
 //   held until it has inserted it (FetchWait);
@@ -118,10 +121,10 @@ private:
     void ask(Job job);
     void save(StepQueue::Step next);
     void own(const Job &job);
-    void burst(int erase, int caretLeft);
+    void burst(int erase, const QString &pressedAfter, int caretLeft);
     void restore();
 
-    void replaced(const Job &job, const TypingLog::Plan &plan);
+    void replaced(const Job &job, const TypingLog::Plan &plan, const QString &pressedAfter);
     void giveUp(const Job &job, const TypingLog::Plan &plan);
     void leaveAsTyped(const char *why, const Job &job);
     void keepAsClip(const PlainOrStyledText &text);

@@ -3,7 +3,18 @@
 #include "foundation/ExpansionTrace.h"
 #include "platform/KeySender.h"
 
-KeyBurst::Pasted KeyBurst::paste(int erase, int caretLeft)
+namespace {
+
+MacKeys::KeyCode keyTyping(QChar blank)
+{
+    if (blank == QLatin1Char(' '))
+        return MacKeys::Space;
+    return blank == QLatin1Char('\t') ? MacKeys::Tab : MacKeys::Return;
+}
+
+} // namespace
+
+KeyBurst::Pasted KeyBurst::paste(int erase, const QString &pressedAfter, int caretLeft)
 {
     KeySender &keys = Platform::get<KeySender>();
     if (erase > 0)
@@ -11,9 +22,9 @@ KeyBurst::Pasted KeyBurst::paste(int erase, int caretLeft)
     keys.pressChord(KeySender::Chord::Paste);
     Pasted pasted;
     pasted.typedKeysHeld = keys.holdTypedKeys();
-    if (caretLeft > 0 && pasted.typedKeysHeld)
-        keys.pressKeyAheadOfTypedKeys(MacKeys::LeftArrow, 0, caretLeft);
-    pasted.caretMoveLeft = caretLeft > 0 && !pasted.typedKeysHeld;
+    if (pasted.typedKeysHeld)
+        pressBehindPaste(pressedAfter, caretLeft, true);
+    pasted.keysLeft = (caretLeft > 0 || !pressedAfter.isEmpty()) && !pasted.typedKeysHeld;
     // Asked while other input is held, the front window is known without a round trip.
     pasted.readsAgain = keys.readsPasteAgain();
     keys.releaseOtherInput();
@@ -39,4 +50,25 @@ void KeyBurst::erase(int erase)
     if (erase > 0)
         keys.pressKey(MacKeys::Delete, 0, erase);
     keys.releaseOtherInput();
+}
+
+void KeyBurst::pressBehindPaste(const QString &pressedAfter, int caretLeft, bool aheadOfTypedKeys)
+{
+    KeySender &keys = Platform::get<KeySender>();
+    const auto press = [&](MacKeys::KeyCode key, int count) {
+        if (aheadOfTypedKeys)
+            keys.pressKeyAheadOfTypedKeys(key, 0, count);
+        else
+            keys.pressKey(key, 0, count);
+    };
+    // A run of one key goes out as one press count, which KeySender spaces out for applications that take
+    // presses of one key at one time for the keyboard's own repeat.
+    for (qsizetype start = 0, end = 0; start < pressedAfter.size(); start = end) {
+        const MacKeys::KeyCode key = keyTyping(pressedAfter.at(start));
+        while (end < pressedAfter.size() && keyTyping(pressedAfter.at(end)) == key)
+            ++end;
+        press(key, int(end - start));
+    }
+    if (caretLeft > 0)
+        press(MacKeys::LeftArrow, caretLeft);
 }

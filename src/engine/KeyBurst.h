@@ -12,16 +12,20 @@ public:
     {
         // The keys typed after the paste chord wait until they are let go (KeySender::holdTypedKeys()).
         bool typedKeysHeld = false;
-        // The caret move is still to be pressed, once the application has inserted the text.
-        bool caretMoveLeft = false;
+        // The keys behind the paste (see pressBehindPaste()) are still to be pressed, once the application
+        // has inserted the text.
+        bool keysLeft = false;
         // The application may read the paste again after its first fetch (KeySender::readsPasteAgain()).
         bool readsAgain = true;
     };
 
-    // Erases `erase` characters and presses the paste chord, then holds the keys typed after it. The
-    // caret then moves `caretLeft` characters left (not at all below 1) ahead of the held keys; without
-    // held keys, the caller presses it once the application has the text.
-    static Pasted paste(int erase, int caretLeft);
+    // Erases `erase` characters and presses the paste chord, then holds the keys typed after it. The keys
+    // behind the paste (see pressBehindPaste()) go ahead of the held keys; without held keys, the caller
+    // presses them once the application has the text.
+    static Pasted paste(int erase, const QString &pressedAfter, int caretLeft);
+    // Presses the keys of `pressedAfter` (spaces, tabs and line breaks: the end of a text the application
+    // would drop from a paste), then moves the caret `caretLeft` characters left (not at all below 1).
+    static void pressBehindPaste(const QString &pressedAfter, int caretLeft, bool aheadOfTypedKeys);
     // Erases, types the text key by key, and moves the caret.
     static void type(int erase, const QString &text, int caretLeft);
     // Only erases.

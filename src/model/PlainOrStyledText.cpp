@@ -1,6 +1,7 @@
 #include "PlainOrStyledText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 const QString &PlainOrStyledText::string() const
 {
@@ -36,6 +37,14 @@ void PlainOrStyledText::append(const QString &text)
         styledText->append(text);
     else
         std::get<QString>(m_text) += text;
+}
+
+PlainOrStyledText PlainOrStyledText::chopped(qsizetype count) const
+{
+    const qsizetype kept = std::max<qsizetype>(0, length() - count);
+    if (const StyledText *styledText = styled())
+        return styledText->substring(0, kept);
+    return plain()->left(kept);
 }
 
 std::optional<PlainOrStyledText> PlainOrStyledText::fromContents(const PasteboardContents &contents)

@@ -40,6 +40,8 @@ public:
     QString convertToString() const;
     // Appends characters; in styled text they continue the style of the last character.
     void append(const QString &text);
+    // The text of the same kind without its last `count` characters.
+    PlainOrStyledText chopped(qsizetype count) const;
 
     // The text of the same kind with every NUL character dropped.
     PlainOrStyledText withoutNul() const;

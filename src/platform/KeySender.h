@@ -41,6 +41,10 @@ public:
     // suites ask for the types and the text once more, from another window too, so the clipboard keeps
     // the text until they have left it alone a while. Other applications read it once.
     virtual bool readsPasteAgain() { return true; }
+    // The characters the focused application drops from the end of a pasted text: Chromium's address bar
+    // the spaces, LibreOffice the line break. Only spaces, tabs and line breaks: where a paste ends with
+    // them, they are pressed as keys behind it.
+    virtual QString droppedAtPasteEnd() { return {}; }
     // Types the text in the focused window, a line break as Return and a tab as Tab; for the Typed road.
     virtual void typeText(const QString &text) { Q_UNUSED(text) }
 

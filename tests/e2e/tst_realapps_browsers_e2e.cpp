@@ -102,8 +102,6 @@ const char *knownFault(const QString &row)
     if (row == "Writer document: clip codes")
         return "the words typed behind a clip code that waits for Writer's reads are lost from the typing "
                "log";
-    if (row == "Writer document: Return")
-        return "Writer drops the last line feed of a pasted text";
     return nullptr;
 }
 
@@ -111,8 +109,6 @@ const char *knownFault(const QString &row)
 // run that happens to come out right would fail as unexpected.
 const char *unreliableRow(const QString &row)
 {
-    if (row.startsWith("Chromium address bar: sentence"))
-        return "Chromium's address bar drops the space at the end of a paste";
     if (row == "Chromium text area: sentence 12 ms")
         return "at 12 ms a key Chromium's text area has the keys typed behind a word erased in its place in "
                "some runs";

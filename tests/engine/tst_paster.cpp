@@ -62,6 +62,8 @@ class PasterTest : public QObject
             QString name = press.keyCode == MacKeys::Delete ? "Delete"
                 : press.keyCode == MacKeys::LeftArrow       ? "Left"
                 : press.keyCode == MacKeys::V               ? "V"
+                : press.keyCode == MacKeys::Space           ? "Space"
+                : press.keyCode == MacKeys::Return          ? "Return"
                                                             : QString::number(press.keyCode);
             if (press.flags == MacKeys::Command)
                 name.prepend("Cmd+");
@@ -395,6 +397,70 @@ private slots:
         QTEST(m_pasteboard->writes().first().contains(PasteboardContents::HtmlType), "styled");
         QTEST(keys(), "pressed");
         QCOMPARE(m_hooks->beeps, 0);
+    }
+
+    // An application that drops spaces or line breaks from the end of a paste gets them as keys behind it.
+    void endTheApplicationDropsIsPressedBehindThePaste_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("menuPick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("space") << " " << false << "sigs "
+                               << "Best, Ann"
+                               << "Delete×5, Paste, Space";
+        QTest::newRow("line break") << "\n"
+                                    << false << "sigs\r"
+                                    << "Best, Ann"
+                                    << "Delete×5, Paste, Return";
+        QTest::newRow("an end the application keeps") << "\n"
+                                                      << false << "sigs "
+                                                      << "Best, Ann "
+                                                      << "Delete×5, Paste";
+        QTest::newRow("styled") << " " << false << "boldsig "
+                                << "Ann"
+                                << "Delete×8, Paste, Space";
+        QTest::newRow("caret moves from behind the end") << " " << false << "dear "
+                                                         << "Dear ,"
+                                                         << "Delete×5, Paste, Space, Left×2";
+        QTest::newRow("menu pick") << " " << true << "Hi %|there  "
+                                   << "Hi there"
+                                   << "Paste, Space×2, Left×7";
+        QTest::newRow("nothing but spaces is pasted whole") << " " << true << "  "
+                                                            << "  "
+                                                            << "Paste";
+    }
+
+    void endTheApplicationDropsIsPressedBehindThePaste()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(bool, menuPick);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        m_keys->setDroppedAtPasteEnd(dropped);
+        if (menuPick)
+            m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(typed));
+        else
+            type(typed);
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
+        QTEST(keys(), "pressed");
+    }
+
+    // The keys typed meanwhile land behind the pressed end, as behind a paste the application kept whole.
+    void keysTypedMeanwhileFollowThePressedEnd()
+    {
+        m_keys->setDroppedAtPasteEnd(" ");
+        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
+        m_keys->userTypes("sigs ");
+        type("sigs ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        m_keys->userTypes("an");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->field(), QString("Best, Ann an|"));
     }
 
     // Where the application has no paste chord, or it would stop at a question, the text is typed: the

@@ -98,32 +98,37 @@ private slots:
         QTEST(PasteRoadTable::road(PasteRoadTable::find(instance, {}), text, typable), "road");
     }
 
-    void browsersAndOfficeSuitesReadAPasteAgain_data()
+    // Browsers and office suites read a paste again; Chromium drops the spaces that end it, LibreOffice the
+    // line break.
+    void pasteHabitsFollowTheWindowClass_data()
     {
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<bool>("readsAgain");
+        QTest::addColumn<QString>("dropped");
         QTest::newRow("Firefox ESR") << "Navigator"
-                                     << "firefox-esr" << true;
+                                     << "firefox-esr" << true << "";
         QTest::newRow("Chromium") << "chromium"
-                                  << "Chromium" << true;
+                                  << "Chromium" << true << " ";
         QTest::newRow("Google Chrome") << "google-chrome"
-                                       << "Google-chrome" << true;
+                                       << "Google-chrome" << true << " ";
         QTest::newRow("LibreOffice Writer") << "libreoffice"
-                                            << "libreoffice-writer" << true;
+                                            << "libreoffice-writer" << true << "\n";
         QTest::newRow("a GTK editor") << "gedit"
-                                      << "Gedit" << false;
+                                      << "Gedit" << false << "";
         QTest::newRow("a terminal") << "xfce4-terminal"
-                                    << "Xfce4-terminal" << false;
+                                    << "Xfce4-terminal" << false << "";
         QTest::newRow("no class") << ""
-                                  << "" << false;
+                                  << "" << false << "";
     }
 
-    void browsersAndOfficeSuitesReadAPasteAgain()
+    void pasteHabitsFollowTheWindowClass()
     {
         QFETCH(QString, instance);
         QFETCH(QString, windowClass);
-        QTEST(PasteRoadTable::find(instance, windowClass).readsPasteAgain, "readsAgain");
+        const PasteRoadTable::Entry &entry = PasteRoadTable::find(instance, windowClass);
+        QTEST(entry.readsPasteAgain, "readsAgain");
+        QTEST(entry.droppedAtEnd, "dropped");
     }
 
     void onlyLibreOfficeTakesRepeatsStampedAlikeForOne_data()

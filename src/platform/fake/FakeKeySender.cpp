@@ -1,5 +1,26 @@
 #include "FakeKeySender.h"
 
+namespace {
+
+// The character a key types into the field, or deletes for Delete.
+std::optional<QChar> characterOf(MacKeys::KeyCode keyCode)
+{
+    switch (keyCode) {
+    case MacKeys::Delete:
+        return MacKeys::DeleteText;
+    case MacKeys::Space:
+        return QLatin1Char(' ');
+    case MacKeys::Tab:
+        return QLatin1Char('\t');
+    case MacKeys::Return:
+        return QLatin1Char('\n');
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 FakeKeySender *FakeKeySender::install()
 {
     auto sender = std::make_unique<FakeKeySender>();
@@ -77,8 +98,8 @@ void FakeKeySender::record(const Press &press)
         m_caret += pasted.size();
     } else if (!press.typed.isEmpty()) {
         typeIntoField(press.typed);
-    } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::Delete) {
-        typeIntoField(QString(press.count, MacKeys::DeleteText));
+    } else if (!press.chord && press.flags == 0 && characterOf(press.keyCode)) {
+        typeIntoField(QString(press.count, *characterOf(press.keyCode)));
     } else if (!press.chord && press.flags == 0 && press.keyCode == MacKeys::LeftArrow) {
         m_caret = std::max<qsizetype>(0, m_caret - press.count);
     }

@@ -42,6 +42,7 @@ public:
     void pressChord(Chord chord) override;
     PasteRoad pasteRoad(const QString &text) override;
     bool readsPasteAgain() override { return m_readsPasteAgain; }
+    QString droppedAtPasteEnd() override { return m_droppedAtPasteEnd; }
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override { record(Press::releaseOf(nativeKeyCode)); }
     bool holdTypedKeys() override;
@@ -60,12 +61,13 @@ public:
     // The road of every paste; for Typed, only texts without a picture's placeholder can be typed.
     void setPasteRoad(PasteRoad road) { m_road = road; }
     void setReadsPasteAgain(bool readsAgain) { m_readsPasteAgain = readsAgain; }
+    void setDroppedAtPasteEnd(const QString &dropped) { m_droppedAtPasteEnd = dropped; }
     // What the paste chord inserts into the field.
     void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
     // A one-line field takes no character for a Return the user types.
     void setOneLine(bool oneLine) { m_oneLine = oneLine; }
-    // The field's text with "|" at the caret. Delete erases the character before the caret and Left Arrow
-    // moves over one; other keys leave it alone.
+    // The field's text with "|" at the caret. Delete erases the character before the caret, Left Arrow
+    // moves over one, and Space, Tab and Return type their character; other keys leave it alone.
     QString field() const;
 
 private:
@@ -78,6 +80,7 @@ private:
     bool m_oneLine = false;
     PasteRoad m_road = PasteRoad::Clipboard;
     bool m_readsPasteAgain = true;
+    QString m_droppedAtPasteEnd;
     qsizetype m_caret = 0;
 
     void record(const Press &press);

@@ -33,10 +33,13 @@ std::vector<PasteRoadTable::Entry> makeEntries()
         { { "emacs" }, Keys { Y, Command }, Keys { W, Option }, Keys { W, Command }, false },
         // Browsers (Chromium's engine in Electron applications too) and office suites ask for the types
         // and the text again after their first fetch.
-        { { "navigator", "firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
-              "brave-browser", "microsoft-edge", "vivaldi-stable", "opera", "code", "code-oss" },
-            CtrlV, CtrlC, CtrlX, false, true },
-        { { "libreoffice", "soffice" }, CtrlV, CtrlC, CtrlX, false, true, true },
+        { { "navigator", "firefox", "firefox-esr", "code", "code-oss" }, CtrlV, CtrlC, CtrlX, false, true },
+        // Chromium's address bar drops the spaces that end a paste.
+        { { "chromium", "chromium-browser", "google-chrome", "brave-browser", "microsoft-edge",
+              "vivaldi-stable", "opera" },
+            CtrlV, CtrlC, CtrlX, false, true, false, " " },
+        // LibreOffice drops the line break that ends a paste.
+        { { "libreoffice", "soffice" }, CtrlV, CtrlC, CtrlX, false, true, true, "\n" },
         { {}, CtrlV, CtrlC, CtrlX, false },
     };
 }

@@ -101,6 +101,11 @@ bool X11KeySender::readsPasteAgain()
     return !connectOnce() || frontEntry().readsPasteAgain;
 }
 
+QString X11KeySender::droppedAtPasteEnd()
+{
+    return connectOnce() ? frontEntry().droppedAtEnd : QString();
+}
+
 // One burst with the modifiers the user holds let go, as for a chord; Shift goes down only around the
 // characters on a shifted level.
 void X11KeySender::typeText(const QString &text)

@@ -24,6 +24,7 @@ public:
     void pressChord(Chord chord) override;
     PasteRoad pasteRoad(const QString &text) override;
     bool readsPasteAgain() override;
+    QString droppedAtPasteEnd() override;
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override;
     void holdOtherInput() override;

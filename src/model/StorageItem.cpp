@@ -32,6 +32,13 @@ StorageItemPtr StorageItem::fromArchivable(const QVariant &value)
     return {};
 }
 
+QSharedPointer<StorageItem> StorageItem::thawed(const Frozen &frozen)
+{
+    QSharedPointer<StorageItem> item = frozen.thaw(frozen.fields);
+    item->m_cid = frozen.cid;
+    return item;
+}
+
 bool StorageItem::isEqual(const StorageItem &other) const
 {
     return className() == other.className() && d->filePath == other.d->filePath;
@@ -50,7 +57,7 @@ void StorageItem::encodeClipFields(KeyedArchiver &archiver) const
     encodeIfPresent(archiver, DateKey, d->date);
     encodeIfPresent(archiver, ApplicationKey, d->application);
     encodeIfPresent(archiver, InfoKey, d->info);
-    encodeIfPresent(archiver, CidKey, d->cid);
+    encodeIfPresent(archiver, CidKey, m_cid);
 }
 
 void StorageItem::decodeCommonFields(KeyedUnarchiver &unarchiver)
@@ -62,7 +69,7 @@ void StorageItem::decodeCommonFields(KeyedUnarchiver &unarchiver)
     fields.date = unarchiver.decodeString(DateKey);
     fields.application = unarchiver.decodeString(ApplicationKey);
     fields.info = unarchiver.decodeString(InfoKey);
-    fields.cid = unarchiver.decodeString(CidKey);
+    m_cid = unarchiver.decodeString(CidKey);
 }
 
 QString StorageItem::pathBesideText(const QString &suffix) const

@@ -32,9 +32,9 @@ public:
     static inline const QString CidKey = QStringLiteral("cid");
     static constexpr const char *WriteLog = "writeToFile %s";
 
-    // What the archive keeps of an item of any class. An item shares it with the
-    // copies that writes of the archive make of it, and copies it only when it
-    // changes while such a copy still holds it.
+    // What the archive keeps of an item of any class, but its order id. An item
+    // shares it with the copies that writes of the archive make of it, and
+    // copies it only when it changes while such a copy still holds it.
     struct Fields : QSharedData
     {
         CompactPath filePath; // its folder shared by every item in it
@@ -43,7 +43,6 @@ public:
         QString date;
         QString application;
         QString info;
-        QString cid;
         bool isAttributed = false; // styled items: whether the name file holds styled text
         QString languageType; // scripts
     };
@@ -56,6 +55,7 @@ public:
         const StorageItem *identity = nullptr;
         Thawer thaw = nullptr;
         QSharedDataPointer<Fields> fields;
+        QString cid;
     };
 
     virtual ~StorageItem() = default;
@@ -78,12 +78,12 @@ public:
     const QString &info() const { return d->info; }
     void setInfo(const QString &info) { d->info = info; }
     // The order id; for a clip its clip code by position.
-    const QString &cid() const { return d->cid; }
-    void setCid(const QString &cid) { d->cid = cid; }
+    const QString &cid() const { return m_cid; }
+    void setCid(const QString &cid) { m_cid = cid; }
 
-    Frozen frozen() const { return { this, thawer(), d }; }
+    Frozen frozen() const { return { this, thawer(), d, m_cid }; }
     // A new item of the frozen one's class with its fields; safe on any thread.
-    static QSharedPointer<StorageItem> thawed(const Frozen &frozen) { return frozen.thaw(frozen.fields); }
+    static QSharedPointer<StorageItem> thawed(const Frozen &frozen);
 
     // The path of the name file beside the text file.
     virtual QString descriptionPath() const = 0;
@@ -125,6 +125,9 @@ protected:
 
 private:
     QSharedDataPointer<Fields> d { new Fields };
+    // Kept apart from the shared fields: every new clip renumbers the whole history, which would
+    // otherwise copy the fields of every clip that a write of the archive in flight still holds.
+    QString m_cid;
 };
 
 using StorageItemPtr = QSharedPointer<StorageItem>;

@@ -402,6 +402,21 @@ private slots:
         QCOMPARE(older->cid(), ";2");
         QCOMPARE(older->application(), "Kate");
     }
+
+    // Every new clip renumbers the whole history, often while a write of the archive still holds it
+    // frozen: the new numbers must not copy the fields of every clip held.
+    void renumberingAFrozenHistoryCopiesNoFields()
+    {
+        const StringStoragePtr made = history({ StyledText("older"), StyledText("newer") });
+        const StorageItemPtr older = made->storageDescription().at(1);
+        const StringStorage::Frozen frozen = made->frozen();
+        const StorageItem::Fields *fields = older->frozen().fields.constData();
+        made->insertStringDescription(clip(StyledText("newest")));
+
+        QCOMPARE(older->cid(), ";2");
+        QCOMPARE(older->frozen().fields.constData(), fields);
+        QCOMPARE(frozen.items.at(1).cid, ";1");
+    }
 };
 
 TALLOWFEN_TEST_MAIN(StringStorageTest)

@@ -306,6 +306,13 @@ Result<void> PropertyList::writeFile(const QString &path, const QVariant &value)
 
 Result<QVariant> PropertyList::normalized(const QVariant &value)
 {
+    // Text that UTF-8 holds as it is comes back unchanged: a write of the clip history's archive asks for
+    // tens of thousands of strings, which the way through libplist would copy twice each.
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (!text.contains(QChar(0)) && text.isValidUtf16())
+            return value;
+    }
     auto node = toNode(value, 0);
     if (!node)
         return Result<QVariant>::failure(node.error());

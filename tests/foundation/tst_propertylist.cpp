@@ -351,6 +351,33 @@ private slots:
         QCOMPARE(read.value, *PropertyList::normalized(expected));
     }
 
+    // Normalizing text gives what a file gives back: NUL characters dropped, a broken surrogate pair
+    // replaced, anything else kept as it is.
+    void normalizedTextReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString nul(QChar(0));
+        const QString loneSurrogate(QChar(0xd800));
+        QTest::newRow("plain") << "Grüße 😀 a\x01z"
+                               << "Grüße 😀 a\x01z";
+        QTest::newRow("NUL") << "a" + nul + "b"
+                             << "ab";
+        QTest::newRow("lone surrogate") << "a" + loneSurrogate + "b"
+                                        << "a?b";
+    }
+    void normalizedTextReadsBackAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (text.contains(QChar(0)))
+            QTest::ignoreMessage(
+                QtWarningMsg, "Dropped NUL characters from a string written to a property list");
+        const Result<QVariant> normalized = PropertyList::normalized(text);
+        QVERIFY(normalized);
+        QCOMPARE(normalized->toString(), expected);
+    }
+
     void moveAsideKeepsTheFileBesideItsPlace()
     {
         QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include "engine/Paster.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ScriptWordHandler.h"
+#include "foundation/ExpansionTrace.h"
 #include "model/ScriptDescription.h"
 #include "model/StorageRegistry.h"
 #include "platform/Alerts.h"
@@ -91,8 +92,10 @@ void Engine::addStoredItemHandlers(const std::shared_ptr<StoredItems> &items)
 void Engine::wordWithoutShortcut(const TypedWord &typed)
 {
     for (const std::unique_ptr<WordHandler> &handler : m_wordHandlers) {
-        if (handler->handleWord(*this, typed))
+        if (handler->handleWord(*this, typed)) {
+            ExpansionTrace::stage(ExpansionTrace::WordMatched);
             return;
+        }
     }
 }
 

@@ -96,15 +96,6 @@ bool typeAsUser(const QString &text, int delayMs)
     return true;
 }
 
-// Rows that come out wrong every time, and why; each is a fault still to mend.
-const char *knownFault(const QString &row)
-{
-    if (row == "Writer document: clip codes")
-        return "the words typed behind a clip code that waits for Writer's reads are lost from the typing "
-               "log";
-    return nullptr;
-}
-
 // Rows that come out wrong in some runs only, and why: they are not run until the fault is mended, as a
 // run that happens to come out right would fail as unexpected.
 const char *unreliableRow(const QString &row)
@@ -117,12 +108,27 @@ const char *unreliableRow(const QString &row)
     if (row == "Chromium address bar: script")
         return "Chromium's address bar shows a script's output after the key typed behind its name in some "
                "runs";
-    if (row.endsWith("address bar: clip codes"))
-        return "the words typed behind a clip code that waits for a browser's reads may be lost";
+    if (row == "Firefox address bar: clip codes")
+        return "in some runs Firefox's address bar loses the text before the second clip code, or the page's "
+               "address is on the clipboard afterwards; why is not known yet";
     // GTK 4 inserts a paste some turns of its event loop after its fetch, later still on a busy machine.
     if (row.startsWith("Text Editor"))
         return "GTK 4 may insert a paste after keys typed behind it";
     return nullptr;
+}
+
+// The program's trace of each expansion's stages (see ExpansionTrace).
+const QString TraceRules = QStringLiteral("tallowfen.trace.debug=true\n");
+
+// Whether the program's trace since the typing began tells that it heard every key typed and put the
+// user's clipboard back after the last word it took: a clip pasted by a clip code may be the very text
+// of the user's clipboard, so the clipboard alone cannot tell.
+bool allWordsReplaced(const QString &trace, const QString &typed)
+{
+    if (trace.count(QStringLiteral("stage=key ")) < typed.size())
+        return false;
+    return trace.lastIndexOf(QStringLiteral("stage=restored "))
+        > trace.lastIndexOf(QStringLiteral("stage=matched "));
 }
 
 void writeUserFiles()
@@ -299,7 +305,7 @@ void RealAppsBrowsersE2ETest::initTestCase()
             file.write(Page);
     }
     QVERIFY2(m_windowManager.start(), qPrintable(m_windowManager.error()));
-    QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+    QVERIFY2(m_tallowfen.start(TraceRules), qPrintable(m_tallowfen.error()));
     QVERIFY2(
         DesktopTools::waitFor([&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
         qPrintable(m_tallowfen.log()));
@@ -361,16 +367,19 @@ void RealAppsBrowsersE2ETest::typedTextComesOutRight()
 
     QVERIFY2(app->activate(), qPrintable(app->error()));
     QVERIFY2(empty(*app, application, field), qPrintable(text(*app, application, field)));
+    const qsizetype typingStart = m_tallowfen.log().size();
     QVERIFY(typeAsUser(typed, delayMs));
-    // The user's clipboard comes back once the application has taken every paste. Only then is the text
-    // read: reading an address bar copies it, and a save's shortcut would count as a key the user pressed.
+    // The text is read only once the program is done with every word: reading an address bar copies it,
+    // and a save's shortcut counts as a key the user pressed, which a waiting word would be pasted after.
+    QVERIFY2(
+        DesktopTools::waitFor([&] { return allWordsReplaced(m_tallowfen.log().mid(typingStart), typed); }),
+        qPrintable(m_tallowfen.log().mid(typingStart)));
+    // Then the user's clipboard is back, or comes back as the program takes the clipboard again.
     QVERIFY2(DesktopTools::waitFor([] { return DesktopTools::readClipboard().output == Clip; }),
         qPrintable(DesktopTools::readClipboard().output));
     QString shown;
     const bool right
         = DesktopTools::waitFor([&] { return (shown = text(*app, application, field)) == expected; });
-    if (const char *fault = knownFault(QTest::currentDataTag()))
-        QEXPECT_FAIL("", fault, Continue);
     QVERIFY2(right, qPrintable(QString("shows \"%1\"").arg(shown)));
 }
 

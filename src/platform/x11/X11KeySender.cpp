@@ -171,8 +171,7 @@ void X11KeySender::holdOtherInput()
         return;
     m_holding = true;
     XGrabServer(m_display.get());
-    int revertTo = 0;
-    XGetInputFocus(m_display.get(), &m_heldFocus, &revertTo);
+    m_heldFocus = focusWindow();
     m_keysDown = keysDown();
 }
 
@@ -195,10 +194,7 @@ bool X11KeySender::holdTypedKeys()
         return m_holdingTypedKeys;
     Display *display = m_display.get();
     X11ErrorTrap trap(display); // the focus window may close while we look
-    Window focus = m_heldFocus;
-    int revertTo = 0;
-    if (!m_holding)
-        XGetInputFocus(display, &focus, &revertTo);
+    const Window focus = m_holding ? m_heldFocus : focusWindow();
     const Window root = DefaultRootWindow(display);
     int status = GrabNotViewable;
     if (focus != None && focus != PointerRoot)
@@ -275,16 +271,17 @@ void X11KeySender::fake(xkb_keycode_t keycode, bool press, unsigned long delayMs
     XTestFakeKeyEvent(m_display.get(), keycode, press, delayMs);
 }
 
-// While other input is held the focus window is known already; one seen with the front window before
-// belongs to it still, so the front window need not be asked for.
+// The class is looked up again only when the focus has moved since the last lookup: while other input is
+// held the focus window is known already, and elsewhere one question finds it.
 const PasteRoadTable::Entry &X11KeySender::frontEntry()
 {
-    const bool focusKnown = m_holding && m_heldFocus != None && m_heldFocus != PointerRoot;
-    if (focusKnown && m_classWindow && m_heldFocus == m_classFocus)
+    const Window focus = m_holding ? m_heldFocus : focusWindow();
+    const bool focusKnown = focus != None && focus != PointerRoot;
+    if (focusKnown && m_classWindow && focus == m_classFocus)
         return *m_classEntry;
     X11ErrorTrap trap(m_display.get()); // the window may close while we look
-    Window window = frontWindow();
-    m_classFocus = focusKnown ? m_heldFocus : None;
+    Window window = frontWindow(focusKnown ? focus : None);
+    m_classFocus = focusKnown ? focus : None;
     if (window == m_classWindow)
         return *m_classEntry;
     m_classWindow = window;
@@ -310,8 +307,16 @@ const PasteRoadTable::Entry &X11KeySender::frontEntry()
     return *m_classEntry;
 }
 
-// The window manager's active window, or without one the input focus.
-unsigned long X11KeySender::frontWindow()
+unsigned long X11KeySender::focusWindow()
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(m_display.get(), &focus, &revertTo);
+    return focus;
+}
+
+// The window manager's active window, or without one the focus window.
+unsigned long X11KeySender::frontWindow(unsigned long focus)
 {
     Display *display = m_display.get();
     Atom type = 0;
@@ -325,11 +330,7 @@ unsigned long X11KeySender::frontWindow()
         && count == 1 && format == 32)
         active = *reinterpret_cast<Window *>(data);
     XFree(data);
-    if (active)
-        return active;
-    int revertTo = 0;
-    XGetInputFocus(display, &active, &revertTo);
-    return active == PointerRoot ? 0 : active;
+    return active ? active : focus;
 }
 
 template<> std::unique_ptr<KeySender> Platform::createDefault<KeySender>()

@@ -45,7 +45,9 @@ private:
     void fake(xkb_keycode_t keycode, bool press, unsigned long delayMs = 0);
     // The paste road table's entry for the front window's class.
     const PasteRoadTable::Entry &frontEntry();
-    unsigned long frontWindow();
+    unsigned long focusWindow();
+    // The front window, `focus` (None: unknown) where no window manager names one.
+    unsigned long frontWindow(unsigned long focus);
 
     std::shared_ptr<X11Keymap> m_keymap;
     X11TextTyper m_typer;
@@ -60,7 +62,7 @@ private:
     unsigned long m_activeWindowAtom = 0;
     // The WM_CLASS answer for the last front window, which rarely changes.
     unsigned long m_classWindow = 0;
-    // The focus window last seen with it.
+    // The focus window of the last lookup: while it keeps the focus, the answer holds.
     unsigned long m_classFocus = 0;
     const PasteRoadTable::Entry *m_classEntry;
 };

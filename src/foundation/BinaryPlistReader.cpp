@@ -1,5 +1,6 @@
 #include "BinaryPlistReader.h"
 
+#include "foundation/BinaryPlistMarker.h"
 #include "foundation/OrderedDict.h"
 #include "foundation/PlistUid.h"
 #include "foundation/PropertyList.h"
@@ -12,24 +13,11 @@
 
 namespace {
 
-const QByteArray Magic("bplist00");
+using namespace BinaryPlistMarker;
+
 constexpr quint64 TrailerSize = 32;
 // The one key of a dictionary that stands for a UID, as XML property lists write UIDs.
 const QString UidKey = QStringLiteral("CF$UID");
-
-enum Type : int {
-    Simple = 0x0, // null, false, true
-    Integer = 0x1,
-    Real = 0x2,
-    Date = 0x3,
-    Data = 0x4,
-    AsciiString = 0x5,
-    Utf16String = 0x6,
-    Uid = 0x8,
-    Array = 0xA,
-    Set = 0xC,
-    Dictionary = 0xD,
-};
 
 bool isSized(int type)
 {
@@ -121,13 +109,13 @@ std::optional<BinaryPlistReader::Header> BinaryPlistReader::header(quint64 index
     const quint64 offset = readNumber(m_offsetTable + index * quint64(m_offsetWidth), m_offsetWidth);
     if (offset >= m_offsetTable)
         return std::nullopt;
-    const uchar marker = m_data[offset];
-    Header result { marker >> 4, quint64(marker & 0x0F), offset + 1 };
-    if (result.count == 0x0F && isSized(result.type)) {
+    const uchar first = m_data[offset];
+    Header result { kindOf(first), lowBitsOf(first), offset + 1 };
+    if (result.count == CountFollows && isSized(result.type)) {
         const quint64 pos = result.start;
-        if (pos >= m_offsetTable || (m_data[pos] & 0xF0) != 0x10 || (m_data[pos] & 0x0F) > 3)
+        if (pos >= m_offsetTable || kindOf(m_data[pos]) != Integer || lowBitsOf(m_data[pos]) > 3)
             return std::nullopt;
-        const int width = 1 << (m_data[pos] & 0x0F);
+        const int width = 1 << lowBitsOf(m_data[pos]);
         if (!fits(pos + 1, quint64(width), 1))
             return std::nullopt;
         result.count = readNumber(pos + 1, width);
@@ -178,9 +166,9 @@ Result<QVariant> BinaryPlistReader::scalar(const Header &header) const
     const quint64 low = header.count;
     switch (header.type) {
     case Simple:
-        if (low == 0x8 || low == 0x9)
-            return QVariant(low == 0x9);
-        if (low == 0x0)
+        if (low == False || low == True)
+            return QVariant(low == True);
+        if (low == Null)
             return QVariant();
         break;
     case Integer: {

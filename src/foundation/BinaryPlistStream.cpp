@@ -1,5 +1,6 @@
 #include "BinaryPlistStream.h"
 
+#include "foundation/BinaryPlistMarker.h"
 #include "foundation/PlistUid.h"
 #include "foundation/PropertyList.h"
 
@@ -10,25 +11,13 @@
 
 namespace {
 
-const QByteArray Magic("bplist00");
+using namespace BinaryPlistMarker;
 
 // The buffer is handed to the device from this size: few calls, little memory.
 constexpr qsizetype BlockSize = 64 * 1024;
 
-// Object markers: the high four bits say the kind, the low four a size.
-enum Marker : quint8 {
-    False = 0x08,
-    True = 0x09,
-    Integer = 0x10,
-    Real = 0x23,
-    Date = 0x33,
-    Data = 0x40,
-    AsciiString = 0x50,
-    Utf16String = 0x60,
-    Uid = 0x80,
-    Array = 0xA0,
-    Dictionary = 0xD0,
-};
+// Reals and dates are written in eight bytes: two to the third.
+constexpr quint8 EightBytes = 3;
 
 // The fewest of 1, 2, 4 or 8 bytes that hold the value.
 int bytesFor(quint64 value)
@@ -58,26 +47,26 @@ void appendInteger(QByteArray &out, qint64 value)
 {
     // Negative numbers are always eight bytes, read back as signed.
     const int size = value < 0 ? 8 : bytesFor(quint64(value));
-    out.append(char(Integer | log2Of(size)));
+    out.append(char(marker(Integer, quint8(log2Of(size)))));
     appendSized(out, quint64(value), size);
 }
 
-void appendDouble(QByteArray &out, quint8 marker, double value)
+void appendDouble(QByteArray &out, Kind kind, double value)
 {
     quint64 bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    out.append(char(marker));
+    out.append(char(marker(kind, EightBytes)));
     appendSized(out, bits, 8);
 }
 
 // The marker with the count in its low bits, or followed by the count as an integer.
-void appendHeader(QByteArray &out, quint8 marker, qsizetype count)
+void appendHeader(QByteArray &out, Kind kind, qsizetype count)
 {
-    if (count < 15) {
-        out.append(char(marker | count));
+    if (count < CountFollows) {
+        out.append(char(marker(kind, quint8(count))));
         return;
     }
-    out.append(char(marker | 0x0F));
+    out.append(char(marker(kind, CountFollows)));
     appendInteger(out, count);
 }
 
@@ -109,7 +98,7 @@ void appendScalar(QByteArray &out, const QVariant &value)
         appendString(out, value.toString());
         return;
     case QMetaType::Bool:
-        out.append(char(value.toBool() ? True : False));
+        out.append(char(marker(Simple, value.toBool() ? True : False)));
         return;
     case QMetaType::Double:
     case QMetaType::Float:
@@ -132,7 +121,7 @@ void appendScalar(QByteArray &out, const QVariant &value)
     if (value.typeId() == qMetaTypeId<PlistUid>()) {
         const quint64 uid = value.value<PlistUid>().value;
         const int size = bytesFor(uid);
-        out.append(char(Uid | (size - 1)));
+        out.append(char(marker(Uid, quint8(size - 1))));
         appendSized(out, uid, size);
         return;
     }
@@ -144,7 +133,7 @@ void appendScalar(QByteArray &out, const QVariant &value)
 BinaryPlistStream::BinaryPlistStream(QIODevice &device, int referenceSize)
     : m_device(device)
     , m_referenceSize(referenceSize)
-    , m_buffer(Magic)
+    , m_buffer(Magic.toByteArray())
 {
     m_buffer.reserve(BlockSize + BlockSize / 4);
 }

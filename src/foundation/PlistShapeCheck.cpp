@@ -1,5 +1,6 @@
 #include "PlistShapeCheck.h"
 
+#include "foundation/BinaryPlistMarker.h"
 #include "foundation/BinaryPlistReader.h"
 
 #include <QList>
@@ -7,8 +8,6 @@
 #include <iterator>
 
 namespace {
-
-const QByteArray BinaryMagic("bplist00");
 
 QString tooDeep(int maximumDepth)
 {
@@ -202,7 +201,7 @@ private:
 
 std::optional<QString> PlistShapeCheck::error(const QByteArray &bytes, int maximumDepth)
 {
-    if (bytes.startsWith(BinaryMagic))
+    if (bytes.startsWith(BinaryPlistMarker::Magic))
         return BinaryLayout(bytes).error(maximumDepth);
     return xmlError(bytes, maximumDepth);
 }

@@ -14,10 +14,7 @@ if len(sys.argv) != 2:
     sys.exit("usage: atspi_controls.py <application>")
 application = sys.argv[1]
 
-import gi  # noqa: E402
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from atspi_tree import Atspi, applications, has_state, showing  # noqa: E402
 
 WHOLE = {"table", "tree table", "list", "list box", "tree", "combo box", "page tab list", "text",
          "scroll bar", "spin button", "slider"}
@@ -25,11 +22,10 @@ WHOLE = {"table", "tree table", "list", "list box", "tree", "combo box", "page t
 
 # `path` is the node's place in the window, as the child indexes down to it; `parent` its parent's.
 def controls(node, found, path="", parent=""):
-    states = node.get_state_set()
-    if not states.contains(Atspi.StateType.SHOWING):
+    if not showing(node):
         return
     role = node.get_role_name()
-    if states.contains(Atspi.StateType.FOCUSABLE) and states.contains(Atspi.StateType.ENABLED):
+    if has_state(node, Atspi.StateType.FOCUSABLE) and has_state(node, Atspi.StateType.ENABLED):
         found.append(f"{role}|{node.get_name()}|{parent}")
     if role in WHOLE:
         return
@@ -39,15 +35,12 @@ def controls(node, found, path="", parent=""):
             controls(child, found, f"{path}/{index}", path)
 
 
-desktop = Atspi.get_desktop(0)
-for index in range(desktop.get_child_count()):
-    candidate = desktop.get_child_at_index(index)
-    if candidate and candidate.get_name() == application:
-        for window_index in range(candidate.get_child_count()):
-            window = candidate.get_child_at_index(window_index)
-            if window and window.get_state_set().contains(Atspi.StateType.ACTIVE):
-                found = []
-                controls(window, found)
-                print("\n".join(found))
-                sys.exit(0)
+for candidate in applications(application):
+    for window_index in range(candidate.get_child_count()):
+        window = candidate.get_child_at_index(window_index)
+        if window and has_state(window, Atspi.StateType.ACTIVE):
+            found = []
+            controls(window, found)
+            print("\n".join(found))
+            sys.exit(0)
 sys.exit(1)

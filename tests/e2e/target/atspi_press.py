@@ -11,20 +11,7 @@ if len(sys.argv) != 5:
     sys.exit("usage: atspi_press.py <application> <role> <name> <action>")
 application, role, name, action = sys.argv[1:]
 
-import gi  # noqa: E402
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def find(node):
-    if node.get_role_name() == role and node.get_name() == name:
-        return node
-    for index in range(node.get_child_count()):
-        found = find(node.get_child_at_index(index))
-        if found:
-            return found
-    return None
+from atspi_tree import applications, find  # noqa: E402
 
 
 def press(control):
@@ -37,11 +24,8 @@ def press(control):
     return False
 
 
-desktop = Atspi.get_desktop(0)
-for index in range(desktop.get_child_count()):
-    candidate = desktop.get_child_at_index(index)
-    if candidate.get_name() == application:
-        control = find(candidate)
-        if control and press(control):
-            sys.exit(0)
+for candidate in applications(application):
+    control = find(candidate, role, name)
+    if control and press(control):
+        sys.exit(0)
 sys.exit(1)

@@ -1,58 +1,58 @@
 #pragma once
 
+#include "foundation/FolderWatch.h"
 #include "model/StyledItem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
+#include <QTimer>
+#include <utility>
 
 // Copies made in another program (xclip) and the clips a running program stores of them, for the
 // benchmarks that start the whole program.
 namespace ClipCopier {
 
-// The clip files that land in a folder, as the kernel reports them.
-class FolderWatch
+// The clip files that land in a folder, as the program's own watch of a folder tells of them.
+class Landings
 {
 public:
-    explicit FolderWatch(const QString &folder)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit Landings(const QString &folder)
     {
-        // A file replaced in one step comes as a rename, or as a link of a finished file made without a name.
-        inotify_add_watch(
-            m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE);
+        m_watch.addFolder(folder);
+        m_timeout.setSingleShot(true);
+        QObject::connect(&m_timeout, &QTimer::timeout, &m_wait, &QEventLoop::quit);
+        // A file removed is told of too: only the clip files there are counted.
+        QObject::connect(&m_watch, &FolderWatch::fileChanged, &m_wait, [this](const QString &path) {
+            const QFileInfo file(path);
+            if (file.suffix() == QStringLiteral("rtfd") && file.exists()
+                && !m_landed.contains(file.fileName()))
+                m_landed << file.fileName();
+            m_wait.quit();
+        });
     }
-    ~FolderWatch() { ::close(m_fd); }
-    FolderWatch(const FolderWatch &) = delete;
-    FolderWatch &operator=(const FolderWatch &) = delete;
 
-    // The names of the clip text files that landed since the last call, waiting up to timeoutMs for one.
-    QStringList landed(int timeoutMs)
+    // The names of the clip files that landed since the last call, waiting up to timeoutMs for one.
+    QStringList take(int timeoutMs)
     {
-        pollfd ready { m_fd, POLLIN, 0 };
-        if (::poll(&ready, 1, timeoutMs) <= 0)
-            return {};
-        QStringList names;
-        alignas(inotify_event) char buffer[16384];
-        for (ssize_t size; (size = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
-            for (char *at = buffer; at < buffer + size;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(at);
-                const QString name = QFile::decodeName(event->len ? event->name : "");
-                if (name.endsWith(QStringLiteral(".rtfd")))
-                    names << name;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return names;
+        // Other files of the folder wake the wait too.
+        m_timeout.start(timeoutMs);
+        while (m_landed.isEmpty() && m_timeout.isActive())
+            m_wait.exec();
+        m_timeout.stop();
+        return std::exchange(m_landed, {});
     }
 
 private:
-    int m_fd;
+    FolderWatch m_watch;
+    QEventLoop m_wait;
+    QTimer m_timeout;
+    QStringList m_landed;
 };
 
 // Copies texts with xclip and times each until its clip lands in the clip history's folder.
@@ -61,7 +61,7 @@ class Copier
 public:
     explicit Copier(const QString &folder)
         : m_folder(folder)
-        , m_watch(folder)
+        , m_landings(folder)
     { }
 
     // Copies the text with xclip, started at once; the clock runs from just before.
@@ -84,7 +84,7 @@ public:
     {
         QList<double> times;
         while (!m_pending.isEmpty()) {
-            const QStringList names = m_watch.landed(timeoutMs);
+            const QStringList names = m_landings.take(timeoutMs);
             if (names.isEmpty())
                 break;
             const qint64 now = clock();
@@ -123,7 +123,7 @@ private:
     }
 
     QString m_folder;
-    FolderWatch m_watch;
+    Landings m_landings;
     QStringList m_pending;
     QList<qint64> m_started;
 };

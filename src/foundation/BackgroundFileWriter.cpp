@@ -45,11 +45,11 @@ void BackgroundFileWriter::start()
         return;
     m_due = false;
     m_writing = true;
-    const quint64 number = ++m_writes;
+    const quint64 number = numberNextWrite();
     // The snapshot goes back to the main thread with the result, to be released there.
     auto snapshot = std::make_shared<Snapshot>(m_takeSnapshot());
     m_pool.start([this, number, snapshot = std::move(snapshot)]() mutable {
-        const Result<void> result = write(*snapshot);
+        const Result<void> result = write(*snapshot, number);
         QMetaObject::invokeMethod(
             this, [this, number, result, snapshot = std::move(snapshot)] { finished(number, result); },
             Qt::QueuedConnection);
@@ -58,7 +58,7 @@ void BackgroundFileWriter::start()
 
 void BackgroundFileWriter::finished(quint64 number, const Result<void> &result)
 {
-    // A flush or a settle may have taken over the write already.
+    // A flush may have taken over from the write, or a settle waited for it already.
     if (!m_writing || number != m_writes)
         return;
     m_writing = false;
@@ -66,12 +66,17 @@ void BackgroundFileWriter::finished(quint64 number, const Result<void> &result)
     start();
 }
 
+// The whole history's archive takes hundreds of milliseconds to write: waiting for a write of a state
+// already out of date before writing the last one doubled the time a quit took.
 void BackgroundFileWriter::flush()
 {
-    waitForTheWriteInFlight();
-    if (!std::exchange(m_due, false))
+    if (!std::exchange(m_due, false)) {
+        waitForTheWriteInFlight();
         return;
-    report(write(m_takeSnapshot()));
+    }
+    m_writing = false;
+    const quint64 number = numberNextWrite();
+    report(write(m_takeSnapshot(), number));
 }
 
 void BackgroundFileWriter::settle()
@@ -91,7 +96,14 @@ void BackgroundFileWriter::report(const Result<void> &result)
     emit written(result.ok(), result.error());
 }
 
-Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
+quint64 BackgroundFileWriter::numberNextWrite()
+{
+    QMutexLocker lock(&m_commitLock);
+    m_newest = ++m_writes;
+    return m_newest;
+}
+
+Result<void> BackgroundFileWriter::write(const Snapshot &snapshot, quint64 number)
 {
     Result<QByteArray> data = snapshot.writeTo ? QByteArray() : snapshot.bytes();
     const QString folder = QFileInfo(snapshot.path).absolutePath();
@@ -105,7 +117,7 @@ Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         result = Result<void>::failure(file.errorString());
     else
-        result = writeInto(file, snapshot, *data);
+        result = writeInto(file, snapshot, *data, number);
     // Making a large file's bytes (the clip history's archive, streamed or not) passes through megabytes of
     // small blocks on this thread. Freed, they stay in the thread's heap wherever a live block sits above
     // them: each write would leave the program larger.
@@ -117,7 +129,7 @@ Result<void> BackgroundFileWriter::write(const Snapshot &snapshot)
 }
 
 Result<void> BackgroundFileWriter::writeInto(
-    QSaveFile &file, const Snapshot &snapshot, const QByteArray &data)
+    QSaveFile &file, const Snapshot &snapshot, const QByteArray &data, quint64 number)
 {
     if (snapshot.writeTo) {
         const Result<void> written = snapshot.writeTo(file);
@@ -127,6 +139,16 @@ Result<void> BackgroundFileWriter::writeInto(
         }
     } else if (file.write(data) != data.size()) {
         return Result<void>::failure(file.errorString());
+    }
+    return commitIfNewest(file, number);
+}
+
+Result<void> BackgroundFileWriter::commitIfNewest(QSaveFile &file, quint64 number)
+{
+    QMutexLocker lock(&m_commitLock);
+    if (number != m_newest) {
+        file.cancelWriting();
+        return Result<void>::failure(QStringLiteral("a newer write replaces the file"));
     }
     if (!file.commit())
         return Result<void>::failure(file.errorString());

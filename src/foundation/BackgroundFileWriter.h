@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -19,7 +20,8 @@ class QSaveFile;
 // write is in flight and the last state is always written. The file is
 // replaced in one step (a new file renamed over the old), readable by its
 // owner only: a write cut short, even by a kill, leaves the previous file
-// whole.
+// whole. Only the newest write started may replace the file, so a write of an
+// older state that ends after it never lands over it.
 class BackgroundFileWriter : public QObject
 {
     Q_OBJECT
@@ -48,7 +50,9 @@ public:
 
     // The file is written again within the delay (or as soon as the write in flight has ended).
     void schedule();
-    // Waits for the write in flight, then writes what is due here and now (at quit).
+    // Writes what is due here and now (at quit), while a write in flight of an older state runs on
+    // beside it but can no longer replace the file; with nothing due, waits for the write in flight,
+    // which holds the last state. The file holds the last state on return.
     void flush();
     // Waits for the write in flight and forgets what is due, for a caller that writes the file itself
     // now: no older state may land on the file after that.
@@ -65,9 +69,12 @@ private:
     void finished(quint64 write, const Result<void> &result);
     void waitForTheWriteInFlight();
     void report(const Result<void> &result);
-    // Runs on the worker thread.
-    static Result<void> write(const Snapshot &snapshot);
-    static Result<void> writeInto(QSaveFile &file, const Snapshot &snapshot, const QByteArray &data);
+    // Numbers the next write, which from now on is the only one that may replace the file.
+    quint64 numberNextWrite();
+    // Run on the worker thread, and on the main thread by a flush.
+    Result<void> write(const Snapshot &snapshot, quint64 number);
+    Result<void> writeInto(QSaveFile &file, const Snapshot &snapshot, const QByteArray &data, quint64 number);
+    Result<void> commitIfNewest(QSaveFile &file, quint64 number);
 
     std::function<Snapshot()> m_takeSnapshot;
     std::chrono::milliseconds m_delay;
@@ -76,4 +83,6 @@ private:
     bool m_startQueued = false;
     bool m_writing = false;
     quint64 m_writes = 0; // the number of the last write started
+    QMutex m_commitLock;
+    quint64 m_newest = 0; // m_writes as the writing threads see it, under m_commitLock
 };

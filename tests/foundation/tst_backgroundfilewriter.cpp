@@ -2,6 +2,7 @@
 #include "foundation/BackgroundFileWriter.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -102,6 +103,38 @@ private slots:
         // Nothing is due after a flush: the write already asked for is not made twice.
         QTest::qWait(50);
         QCOMPARE(m_snapshots, 2);
+    }
+
+    // A quit's flush writes the last state without waiting for the write of an older one still in
+    // flight, which can then no longer replace the file.
+    void aFlushDoesNotWaitForAnOlderWriteWhichThenCannotLand()
+    {
+        QSemaphore olderStarted;
+        QSemaphore olderReleased;
+        bool releasedByTheTest = false;
+        {
+            BackgroundFileWriter writer([&] {
+                BackgroundFileWriter::Snapshot taken = snapshot();
+                if (m_state == 1)
+                    taken.bytes = [&, bytes = taken.bytes] {
+                        olderStarted.release();
+                        // Long enough for any machine; a flush that waits for this write ends it.
+                        releasedByTheTest = olderReleased.tryAcquire(1, 10000);
+                        return bytes();
+                    };
+                return taken;
+            });
+            m_state = 1;
+            writer.schedule();
+            QVERIFY(QTest::qWaitFor([&] { return olderStarted.tryAcquire(); }));
+            m_state = 2;
+            writer.schedule();
+            writer.flush();
+            QCOMPARE(stateOnDisk(), 2);
+            olderReleased.release();
+        }
+        QVERIFY(releasedByTheTest);
+        QCOMPARE(stateOnDisk(), 2);
     }
 
     // Whoever writes the file itself after a settle finds no older state written over it later.

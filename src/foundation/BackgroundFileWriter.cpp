@@ -132,7 +132,7 @@ Result<void> BackgroundFileWriter::writeInto(
     QSaveFile &file, const Snapshot &snapshot, const QByteArray &data, quint64 number)
 {
     if (snapshot.writeTo) {
-        const Result<void> written = snapshot.writeTo(file);
+        Result<void> written = snapshot.writeTo(file);
         if (!written) {
             file.cancelWriting();
             return written;

@@ -14,7 +14,7 @@ namespace {
 using namespace BinaryPlistMarker;
 
 // The buffer is handed to the device from this size: few calls, little memory.
-constexpr qsizetype BlockSize = 64 * 1024;
+constexpr qsizetype BlockSize = qsizetype(64) * 1024;
 
 // Reals and dates are written in eight bytes: two to the third.
 constexpr quint8 EightBytes = 3;

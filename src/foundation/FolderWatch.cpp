@@ -50,7 +50,7 @@ bool FolderWatch::addFolder(const QString &folder)
 void FolderWatch::readEvents()
 {
     // Events are aligned for inotify_event, whose name follows it.
-    alignas(inotify_event) std::array<char, 16 * 1024> buffer {};
+    alignas(inotify_event) std::array<char, std::size_t(16) * 1024> buffer {};
     ssize_t length = 0;
     while ((length = ::read(m_fd, buffer.data(), buffer.size())) > 0) {
         for (ssize_t at = 0; at < length;) {
@@ -72,9 +72,8 @@ void FolderWatch::take(const inotify_event &event, const char *name)
     if (folder == m_folders.cend())
         return;
     if (event.mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) {
-        const QString gone = *folder;
+        const QString gone = m_folders.take(event.wd);
         inotify_rm_watch(m_fd, event.wd);
-        m_folders.remove(event.wd);
         emit folderGone(gone);
     } else if (event.len > 0) {
         emit fileChanged(*folder + QLatin1Char('/') + QFile::decodeName(name));

@@ -25,6 +25,9 @@ BackgroundFileWriter::BackgroundFileWriter(
 BackgroundFileWriter::~BackgroundFileWriter()
 {
     flush();
+    // A write of an older state may still run beside the flush's own; it takes the commit lock, which
+    // must outlive it.
+    m_pool.waitForDone();
 }
 
 void BackgroundFileWriter::schedule()

@@ -1,3 +1,4 @@
+#include "BrowserPage.h"
 #include "ClipHistory.h"
 #include "DesktopTools.h"
 #include "E2EMain.h"
@@ -17,7 +18,6 @@
 
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -28,21 +28,6 @@ const QByteArray Clip = "user copied this";
 const QByteArray EarlierCopy = "earlier copy";
 const QString Signature = QStringLiteral("Best regards, Anna");
 const QString Address = QStringLiteral("12 Mill Lane\nFenwick");
-
-// A page whose text area shows its text, URL-encoded, in the window's title, and takes a Tab as a text
-// editor does.
-const QByteArray Page = R"(<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>T:</title></head>
-<body><textarea id="t" rows="8" cols="60" autofocus></textarea>
-<script>
-const t = document.getElementById('t');
-t.addEventListener('input', () => { document.title = 'T:' + encodeURIComponent(t.value); });
-t.addEventListener('keydown', (e) => {
-  if (e.key === 'Tab') { e.preventDefault(); document.execCommand('insertText', false, '\t'); }
-});
-t.focus();
-</script></body></html>
-)";
 
 // The places a test types into.
 enum class Field {
@@ -100,17 +85,12 @@ bool typeAsUser(const QString &text, int delayMs)
 // run that happens to come out right would fail as unexpected.
 const char *unreliableRow(const QString &row)
 {
-    if (row == "Chromium text area: sentence 12 ms")
-        return "at 12 ms a key Chromium's text area has the keys typed behind a word erased in its place in "
-               "some runs";
+    // Typed by xdotool at 2 ms a key with no abbreviation in it, the sentence lost the second "n" of
+    // "Anna" in 1 of 10 runs: Writer takes a key pressed again within a few milliseconds for the
+    // keyboard's own repeat and drops it, whoever types it.
     if (row == "Writer document: sentence 2 ms")
-        return "at 2 ms a key Writer loses the space before an expansion in some runs";
-    if (row == "Chromium address bar: script")
-        return "Chromium's address bar shows a script's output after the key typed behind its name in some "
-               "runs";
-    if (row == "Firefox address bar: clip codes")
-        return "in some runs Firefox's address bar loses the text before the second clip code, or the page's "
-               "address is on the clipboard afterwards; why is not known yet";
+        return "at 2 ms a key Writer drops a key pressed again right after the same key, whether the user "
+               "or the program (an erase) pressed it";
     // GTK 4 inserts a paste some turns of its event loop after its fetch, later still on a busy machine.
     if (row.startsWith("Text Editor"))
         return "GTK 4 may insert a paste after keys typed behind it";
@@ -162,8 +142,6 @@ class RealAppsBrowsersE2ETest : public QObject
     QString filePath(const QString &name) const { return m_files.filePath(name); }
 
     std::unique_ptr<TitledApplication> makeApplication(const QString &name);
-    std::unique_ptr<TitledApplication> firefox();
-    std::unique_ptr<TitledApplication> chromium();
     std::unique_ptr<TitledApplication> writer();
     std::unique_ptr<TitledApplication> textEditor();
     static QRegularExpression titleOf(const QString &name);
@@ -200,47 +178,12 @@ private slots:
 std::unique_ptr<TitledApplication> RealAppsBrowsersE2ETest::makeApplication(const QString &name)
 {
     if (name == "Firefox")
-        return firefox();
+        return BrowserPage::open(BrowserPage::Browser::Firefox, m_files.path());
     if (name == "Chromium")
-        return chromium();
+        return BrowserPage::open(BrowserPage::Browser::Chromium, m_files.path());
     if (name == "Writer")
         return writer();
     return textEditor();
-}
-
-// A profile of its own, whose preferences spare the first run's pages and questions and the network.
-std::unique_ptr<TitledApplication> RealAppsBrowsersE2ETest::firefox()
-{
-    const QString profile = filePath("firefox");
-    QDir().mkpath(profile);
-    QFile prefs(profile + "/user.js");
-    if (prefs.open(QIODevice::WriteOnly)) {
-        for (const char *pref : { R"("browser.shell.checkDefaultBrowser", false)",
-                 R"("browser.startup.homepage_override.mstone", "ignore")",
-                 R"("startup.homepage_welcome_url", "")", R"("browser.aboutwelcome.enabled", false)",
-                 R"("datareporting.policy.dataSubmissionEnabled", false)",
-                 R"("toolkit.telemetry.reportingpolicy.firstRun", false)",
-                 R"("browser.urlbar.autoFill", false)", R"("browser.search.suggest.enabled", false)",
-                 R"("browser.urlbar.suggest.searches", false)",
-                 R"("network.captive-portal-service.enabled", false)",
-                 R"("network.connectivity-service.enabled", false)", R"("app.update.auto", false)",
-                 R"("browser.sessionstore.resume_from_crash", false)", R"("browser.tabs.warnOnClose", false)",
-                 R"("extensions.autoDisableScopes", 15)" })
-            prefs.write(QByteArray("user_pref(") + pref + ");\n");
-    }
-    return std::make_unique<TitledApplication>("firefox-esr",
-        QStringList { "--no-remote", "--new-instance", "--profile", profile,
-            QUrl::fromLocalFile(filePath("page.html")).toString() });
-}
-
-std::unique_ptr<TitledApplication> RealAppsBrowsersE2ETest::chromium()
-{
-    QStringList arguments { "--no-first-run", "--no-default-browser-check", "--password-store=basic",
-        "--user-data-dir=" + filePath("chromium"), "--disable-gpu", "--disable-background-networking" };
-    if (::geteuid() == 0)
-        arguments << "--no-sandbox";
-    return std::make_unique<TitledApplication>(
-        "chromium", arguments << QUrl::fromLocalFile(filePath("page.html")).toString());
 }
 
 // A user installation of its own with no tips, no warning when a text file is saved as text, and none of
@@ -291,18 +234,18 @@ QRegularExpression RealAppsBrowsersE2ETest::titleOf(const QString &name)
         return QRegularExpression("writer.txt");
     if (name == "Text Editor")
         return QRegularExpression("editor");
-    return QRegularExpression(name == "Firefox" ? "^T:.*Mozilla Firefox$" : "^T:.*Chromium$");
+    return BrowserPage::title(
+        name == "Firefox" ? BrowserPage::Browser::Firefox : BrowserPage::Browser::Chromium);
 }
 
 void RealAppsBrowsersE2ETest::initTestCase()
 {
     writeUserFiles();
     QVERIFY(m_files.isValid());
-    for (const QString name : { "page.html", "writer.txt", "editor.txt" }) {
+    QVERIFY(BrowserPage::write(m_files.path()));
+    for (const QString name : { "writer.txt", "editor.txt" }) {
         QFile file(filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        if (name == "page.html")
-            file.write(Page);
     }
     QVERIFY2(m_windowManager.start(), qPrintable(m_windowManager.error()));
     QVERIFY2(m_tallowfen.start(TraceRules), qPrintable(m_tallowfen.error()));
@@ -355,6 +298,9 @@ void RealAppsBrowsersE2ETest::typedTextComesOutRight()
         QSKIP(qPrintable(whyNot));
     if (const char *fault = unreliableRow(QTest::currentDataTag()))
         QSKIP(qPrintable(QString("a known fault: ") + fault));
+    // Emptying an address bar copies what it holds, so the field is emptied before the user's copies.
+    QVERIFY2(app->activate(), qPrintable(app->error()));
+    QVERIFY2(empty(*app, application, field), qPrintable(text(*app, application, field)));
     // The user's clipboard is the newest clip, an earlier copy the one before: the clip codes paste them.
     for (const QByteArray &copied : { EarlierCopy, Clip }) {
         QVERIFY(DesktopTools::writeClipboard(copied).ok());
@@ -364,9 +310,6 @@ void RealAppsBrowsersE2ETest::typedTextComesOutRight()
     // An address bar takes one line: a line feed becomes a space.
     if (field == Field::AddressBar)
         expected.replace('\n', ' ');
-
-    QVERIFY2(app->activate(), qPrintable(app->error()));
-    QVERIFY2(empty(*app, application, field), qPrintable(text(*app, application, field)));
     const qsizetype typingStart = m_tallowfen.log().size();
     QVERIFY(typeAsUser(typed, delayMs));
     // The text is read only once the program is done with every word: reading an address bar copies it,
@@ -380,15 +323,30 @@ void RealAppsBrowsersE2ETest::typedTextComesOutRight()
     QString shown;
     const bool right
         = DesktopTools::waitFor([&] { return (shown = text(*app, application, field)) == expected; });
+    // The trace since the typing began tells which stage went wrong; QtTest would cut it short in the
+    // failure's message.
+    if (!right)
+        qInfo().noquote() << "The program's trace since the typing began:\n"
+                          << m_tallowfen.log().mid(typingStart);
     QVERIFY2(right, qPrintable(QString("shows \"%1\"").arg(shown)));
 }
 
 // Empties the field as a user would and waits until it is empty.
 bool RealAppsBrowsersE2ETest::empty(TitledApplication &app, const QString &name, Field field) const
 {
-    // An empty address bar copies nothing, so it cannot be read back.
-    if (field == Field::AddressBar)
-        return DesktopTools::xdotool({ "key", "Escape", "ctrl+l", "ctrl+a", "BackSpace" }).ok();
+    // An empty address bar copies nothing, and in some runs the page's address was back in the bar after
+    // it was emptied: a digit typed into it must read back alone, and is then erased. A digit of its own
+    // each time, so a copy that came late is not taken for this one; no address starts with one.
+    if (field == Field::AddressBar) {
+        int attempt = 0;
+        const auto holdsOnlyProbe = [&] {
+            const QString probe = QString::number(++attempt % 10);
+            DesktopTools::xdotool({ "key", "Escape", "ctrl+l", "ctrl+a", "BackSpace" });
+            DesktopTools::xdotool({ "type", probe });
+            return text(app, name, field) == probe;
+        };
+        return DesktopTools::waitFor(holdsOnlyProbe) && DesktopTools::xdotool({ "key", "BackSpace" }).ok();
+    }
     return DesktopTools::waitFor([&] {
         DesktopTools::xdotool({ "key", "ctrl+a", "BackSpace" });
         return text(app, name, field).isEmpty();
@@ -399,10 +357,8 @@ bool RealAppsBrowsersE2ETest::empty(TitledApplication &app, const QString &name,
 QString RealAppsBrowsersE2ETest::text(TitledApplication &app, const QString &name, Field field) const
 {
     switch (field) {
-    case Field::PageText: {
-        static const QRegularExpression encoded("^T:(\\S*)");
-        return QUrl::fromPercentEncoding(encoded.match(app.title()).captured(1).toUtf8());
-    }
+    case Field::PageText:
+        return BrowserPage::text(app.title());
     case Field::AddressBar: {
         // Copying changes the clipboard: the test reads it only after the user's clipboard was checked.
         DesktopTools::xdotool({ "key", "ctrl+l", "ctrl+c" });

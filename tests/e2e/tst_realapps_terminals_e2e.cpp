@@ -100,10 +100,9 @@ QString sentenceExpected()
 Q_DECLARE_METATYPE(Application)
 
 namespace {
-// Where each road is taken: keys type in stock xterm, Ctrl+Y yanks in Emacs. xfce4-terminal's one-line
-// pastes (Ctrl+Shift+V) are not among them yet: it asks for the clipboard's types first and for the text
-// only after the user's clipboard has been put back, so it pastes the user's text.
-const QList<Application> PasteRoads { Application::Xterm, Application::Emacs };
+// Where each road is taken: Ctrl+Shift+V pastes in xfce4-terminal, keys type in stock xterm, Ctrl+Y yanks
+// in Emacs.
+const QList<Application> PasteRoads { Application::Xfce4Terminal, Application::Xterm, Application::Emacs };
 // Texts of several lines, typed in xfce4-terminal too.
 const QList<Application> TypedLines { Application::Xfce4Terminal, Application::Xterm, Application::Emacs };
 } // namespace
@@ -148,8 +147,15 @@ class RealAppsTerminalsE2ETest : public QObject
 
     void typeAndCompare(const QString &typed, const QString &expected, int delayMs)
     {
+        const qsizetype typingStart = m_tallowfen.log().size();
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", QString::number(delayMs), typed }).ok());
-        QVERIFY2(m_application->waitForText(expected), qPrintable(m_application->text()));
+        const bool right = m_application->waitForText(expected);
+        // The program's trace tells which stage went wrong; QtTest would cut it short in the failure's
+        // message.
+        if (!right)
+            qInfo().noquote() << "The program's trace since the typing began:\n"
+                              << m_tallowfen.log().mid(typingStart);
+        QVERIFY2(right, qPrintable(m_application->text()));
         // The user's clipboard is back once the last paste is done, and nothing else took it.
         QVERIFY2(DesktopTools::waitFor([] { return DesktopTools::readClipboard().output == UserClipboard; }),
             DesktopTools::readClipboard().output.constData());
@@ -163,7 +169,9 @@ private slots:
         E2ESession::exportAccessibility();
         QVERIFY(E2ESession::enableAccessibilityBus());
         writeUserFiles();
-        QVERIFY2(m_tallowfen.start(), qPrintable(m_tallowfen.error()));
+        // The trace of each expansion's stages (see ExpansionTrace) is shown for a row that fails.
+        QVERIFY2(m_tallowfen.start(QStringLiteral("tallowfen.trace.debug=true\n")),
+            qPrintable(m_tallowfen.error()));
         QVERIFY2(DesktopTools::waitFor(
                      [&] { return m_tallowfen.log().contains(ZimroAppDelegate::EngineRunningLog); }),
             qPrintable(m_tallowfen.log()));
@@ -181,23 +189,29 @@ private slots:
         StorageRegistry::resetForTesting();
     }
 
-    // Three abbreviations, one with a line break, typed as a person would at 100, 12 and 2 ms a key. In
-    // xterm, where the keys of an expansion are typed, a word typed at 12 ms a key or faster on a loaded
-    // machine may still find its erasing keys out of step with the ones typed meanwhile, so xterm is
-    // driven at the slow speed only.
+    // Three abbreviations, one with a line break, typed as a person would at 100, 12 and 2 ms a key.
     void sentence_data()
     {
         QTest::addColumn<Application>("application");
         QTest::addColumn<int>("delayMs");
-        for (int delayMs : { 100, 12, 2 })
-            QTest::addRow("Emacs %d ms", delayMs) << Application::Emacs << delayMs;
-        QTest::addRow("xterm 100 ms") << Application::Xterm << 100;
+        for (const Application application :
+            { Application::Xfce4Terminal, Application::Emacs, Application::Xterm }) {
+            for (int delayMs : { 100, 12, 2 })
+                QTest::addRow("%s %d ms", qPrintable(nameOf(application)), delayMs) << application << delayMs;
+        }
     }
 
     void sentence()
     {
         QFETCH(Application, application);
         QFETCH(int, delayMs);
+        // Skipped until the fault is mended. On a machine with every core busy, 1 in 9 rows at 12 ms and 3 in
+        // 9 at 2 ms came out wrong, though the program's trace showed every key typed heard before the erase
+        // went out: `then ;2026-12-14 one` (the ";" kept, the "d" typed after the word erased), or `see
+        // ;siBest regards,\nABest regards,\nAnna` (an expansion typed twice, the erase out of step).
+        if (application == Application::Xterm && delayMs < 100)
+            QSKIP("a known fault: in xterm, where an expansion's keys are typed, the erase falls out of step "
+                  "with the keys typed meanwhile in some runs at 12 ms a key and faster");
         prepare(application);
         for (int run = 1; run <= RunsPerSpeed; ++run) {
             typeAndCompare(Sentence, sentenceExpected(), delayMs);

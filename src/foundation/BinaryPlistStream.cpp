@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,11 +32,18 @@ int bytesFor(quint64 value)
     return 8;
 }
 
-// The value, big-endian, in `size` bytes.
+// The value, big-endian, in `size` bytes at `to`.
+void putSized(char *to, quint64 value, int size)
+{
+    for (int at = size - 1; at >= 0; --at, value >>= 8)
+        to[at] = char(value & 0xFF);
+}
+
 void appendSized(QByteArray &out, quint64 value, int size)
 {
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    putSized(out.data() + at, value, size);
 }
 
 int log2Of(int size)
@@ -83,7 +91,12 @@ void appendString(QByteArray &out, const QString &text)
 {
     if (isAscii(text)) {
         appendHeader(out, AsciiString, text.size());
-        out.append(text.toLatin1());
+        // Character by character into the buffer's own room: tens of thousands of strings a write, each
+        // spared a Latin-1 copy of its own.
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        std::transform(
+            text.cbegin(), text.cend(), out.begin() + at, [](QChar c) { return char(c.unicode()); });
         return;
     }
     appendHeader(out, Utf16String, text.size());
@@ -166,13 +179,22 @@ quint64 BinaryPlistStream::writeString(const QString &text)
     return index;
 }
 
-void BinaryPlistStream::writeCollection(quint64 index, Kind kind, const QList<quint64> &references)
+void BinaryPlistStream::writeCollection(quint64 index, Kind kind, std::span<const quint64> references)
 {
     startObject(index);
-    const qsizetype count = kind == Kind::Array ? references.size() : references.size() / 2;
+    const qsizetype count = qsizetype(kind == Kind::Array ? references.size() : references.size() / 2);
     appendHeader(m_buffer, kind == Kind::Array ? Array : Dictionary, count);
-    for (const quint64 reference : references)
-        appendSized(m_buffer, reference, m_referenceSize);
+    appendReferences(references);
+}
+
+void BinaryPlistStream::writeDictionary(
+    quint64 index, std::span<const quint64> keys, std::span<const quint64> values)
+{
+    Q_ASSERT(keys.size() == values.size());
+    startObject(index);
+    appendHeader(m_buffer, Dictionary, qsizetype(keys.size()));
+    appendReferences(keys);
+    appendReferences(values);
 }
 
 Result<void> BinaryPlistStream::finish(quint64 top)
@@ -195,6 +217,17 @@ Result<void> BinaryPlistStream::finish(quint64 top)
     if (!m_error.isEmpty())
         return Result<void>::failure(m_error);
     return {};
+}
+
+void BinaryPlistStream::appendReferences(std::span<const quint64> references)
+{
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + qsizetype(references.size()) * m_referenceSize);
+    char *to = m_buffer.data() + at;
+    for (const quint64 reference : references) {
+        putSized(to, reference, m_referenceSize);
+        to += m_referenceSize;
+    }
 }
 
 quint64 BinaryPlistStream::startObject(quint64 index)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -37,12 +38,15 @@ public:
     quint64 writeString(const QString &text);
     // Writes the reserved object: an array of the items, or a dictionary of the
     // keys followed by their values.
-    void writeCollection(quint64 index, Kind kind, const QList<quint64> &references);
+    void writeCollection(quint64 index, Kind kind, std::span<const quint64> references);
+    // Writes the reserved object as a dictionary of the keys and the values at the same places.
+    void writeDictionary(quint64 index, std::span<const quint64> keys, std::span<const quint64> values);
     // Writes the table of offsets and the trailer, with `top` as the root object.
     Result<void> finish(quint64 top);
 
 private:
     quint64 startObject(quint64 index);
+    void appendReferences(std::span<const quint64> references);
     void flushBuffer();
 
     QIODevice &m_device;

@@ -1,9 +1,9 @@
 #include "KeyedArchiver.h"
 
-#include "foundation/BinaryPlistWriter.h"
 #include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/PropertyList.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -14,11 +14,19 @@ constexpr int StreamedReferenceSize = 4;
 
 } // namespace
 
-KeyedArchiver::KeyedArchiver(BinaryPlistWriter *writer)
-    : m_writer(writer)
+KeyedArchiver::KeyedArchiver(BinaryPlistStream *stream)
+    : m_stream(stream)
 {
+    if (stream)
+        m_writer.emplace(*stream);
     append(NullObject);
 }
+
+KeyedArchiver::HashedString::HashedString(const QString &text)
+    : text(text)
+    , hash(std::hash<std::u16string_view>()(
+          { reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()) }))
+{ }
 
 OrderedDict KeyedArchiver::header(PlistUid root)
 {
@@ -43,15 +51,15 @@ Result<OrderedDict> KeyedArchiver::archivedPropertyList(const QVariant &rootObje
 Result<void> KeyedArchiver::writeBinary(const QVariant &rootObject, QIODevice &device)
 {
     BinaryPlistStream stream(device, StreamedReferenceSize);
-    BinaryPlistWriter writer(stream);
     // The archive's dictionary is numbered first, as in an archive written whole; its bytes come last.
     const quint64 top = stream.reserve();
-    KeyedArchiver archiver(&writer);
+    KeyedArchiver archiver(&stream);
     const PlistUid root = archiver.reference(rootObject);
     if (!archiver.m_error.isEmpty())
         return Result<void>::failure(archiver.m_error);
     const quint64 objects = stream.reserve();
     stream.writeCollection(objects, BinaryPlistStream::Kind::Array, archiver.m_written);
+    BinaryPlistWriter &writer = *archiver.m_writer;
     QList<quint64> keys;
     QList<quint64> values;
     for (const auto &[key, value] : header(root)) {
@@ -60,7 +68,7 @@ Result<void> KeyedArchiver::writeBinary(const QVariant &rootObject, QIODevice &d
     }
     keys << writer.add(ObjectsKey);
     values << objects;
-    stream.writeCollection(top, BinaryPlistStream::Kind::Dictionary, keys + values);
+    stream.writeDictionary(top, keys, values);
     if (!writer.error().isEmpty())
         return Result<void>::failure(writer.error());
     return stream.finish(top);
@@ -80,6 +88,11 @@ void KeyedArchiver::encodeObject(const QString &key, const QVariant &value)
     encodeField(key, QVariant::fromValue(reference(value)));
 }
 
+void KeyedArchiver::encodeString(const QString &key, const QString &value)
+{
+    encodeField(key, QVariant::fromValue(stringReference(value)));
+}
+
 void KeyedArchiver::fail(const QString &error)
 {
     if (m_error.isEmpty())
@@ -94,7 +107,24 @@ void KeyedArchiver::encodeField(const QString &key, const QVariant &value)
     if (key.startsWith(QLatin1Char('$')))
         fail(QStringLiteral("the field name %1 is reserved for the archive").arg(key));
     else
-        m_fields->insert(key, value);
+        insertField(*m_fields, key, value);
+}
+
+void KeyedArchiver::insertField(Fields &fields, const QString &key, const QVariant &value)
+{
+    if (!m_stream) {
+        fields.table.insert(key, value);
+        return;
+    }
+    const quint64 keyIndex = streamedKey(key);
+    const quint64 valueIndex = streamedValue(value);
+    const qsizetype at = fields.keys.indexOf(keyIndex);
+    if (at >= 0) {
+        fields.values[at] = valueIndex;
+        return;
+    }
+    fields.keys.append(keyIndex);
+    fields.values.append(valueIndex);
 }
 
 PlistUid KeyedArchiver::reference(const QVariant &value)
@@ -113,12 +143,8 @@ PlistUid KeyedArchiver::reference(const QVariant &value)
 PlistUid KeyedArchiver::scalarReference(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const auto found = m_strings.constFind(value.toString());
-        if (found != m_strings.cend())
-            return { *found };
-        break;
-    }
+    case QMetaType::QString:
+        return stringReference(value.toString());
     case QMetaType::QByteArray:
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -138,10 +164,25 @@ PlistUid KeyedArchiver::scalarReference(const QVariant &value)
         fail(plain.error());
         return {};
     }
-    const PlistUid uid = append(*plain);
-    if (value.typeId() == QMetaType::QString)
-        m_strings.insert(value.toString(), uid.value);
-    return uid;
+    return append(*plain);
+}
+
+PlistUid KeyedArchiver::stringReference(const QString &text)
+{
+    if (!m_error.isEmpty())
+        return {};
+    // One look-up finds the equal string or makes room for this one: a large history has tens of
+    // thousands of strings, each hashed as a whole. No string takes slot 0, which holds "$null".
+    quint64 &known = m_strings[HashedString(text)];
+    if (known != 0)
+        return { known };
+    auto plain = PropertyList::normalized(text);
+    if (!plain) {
+        fail(plain.error());
+        return {};
+    }
+    known = append(*plain).value;
+    return { known };
 }
 
 PlistUid KeyedArchiver::builtInObjectReference(const QVariant &value)
@@ -207,37 +248,39 @@ PlistUid KeyedArchiver::objectReference(const QString &className, const QStringL
     }
     // The slot is taken first, so an object comes before the objects it refers to.
     const PlistUid uid = append(QVariant());
-    OrderedDict fields;
-    OrderedDict *outer = std::exchange(m_fields, &fields);
+    Fields fields;
+    Fields *outer = std::exchange(m_fields, &fields);
     ++m_depth;
     encode();
     --m_depth;
     m_fields = outer;
-    fields.insert(ClassKey, QVariant::fromValue(classReference(className, classes)));
-    store(uid, QVariant::fromValue(fields));
+    insertField(fields, ClassKey, QVariant::fromValue(classReference(className, classes)));
+    storeFields(uid, fields);
     return uid;
 }
 
 PlistUid KeyedArchiver::classReference(const QString &className, const QStringList &classes)
 {
-    const auto found = m_classes.constFind(className);
+    const HashedString name(className);
+    const auto found = m_classes.constFind(name);
     if (found != m_classes.cend())
         return { *found };
     const PlistUid uid = append(QVariant::fromValue(OrderedDict {
         { ClassNameKey, className },
         { ClassesKey, QVariantList(classes.cbegin(), classes.cend()) },
     }));
-    m_classes.insert(className, uid.value);
+    m_classes.insert(name, uid.value);
     return uid;
 }
 
 PlistUid KeyedArchiver::append(const QVariant &object)
 {
-    if (!m_writer) {
+    if (!m_stream) {
         m_objects.append(object);
         return { quint64(m_objects.size() - 1) };
     }
     m_written.append(0);
+    m_uids.push_back(0);
     const PlistUid uid { quint64(m_written.size() - 1) };
     if (object.isValid())
         store(uid, object);
@@ -246,8 +289,61 @@ PlistUid KeyedArchiver::append(const QVariant &object)
 
 void KeyedArchiver::store(PlistUid uid, const QVariant &object)
 {
-    if (m_writer)
-        m_written[qsizetype(uid.value)] = m_writer->add(object, 2);
-    else
+    if (!m_stream) {
         m_objects[qsizetype(uid.value)] = object;
+        return;
+    }
+    // The archive's strings are one object each already: the stream need not look for an equal one.
+    const bool plainString = object.typeId() == QMetaType::QString && !object.toString().contains(QChar(0));
+    m_written[qsizetype(uid.value)] = plainString ? m_stream->writeScalar(object) : m_writer->add(object, 2);
+}
+
+void KeyedArchiver::storeFields(PlistUid uid, const Fields &fields)
+{
+    if (!m_stream) {
+        store(uid, QVariant::fromValue(fields.table));
+        return;
+    }
+    const quint64 index = m_stream->reserve();
+    m_stream->writeDictionary(index, fields.keys, fields.values);
+    m_written[qsizetype(uid.value)] = index;
+}
+
+quint64 KeyedArchiver::streamedKey(const QString &key)
+{
+    const std::pair<const QChar *, qsizetype> text { key.constData(), key.size() };
+    const auto found = m_keys.constFind(text);
+    if (found != m_keys.cend())
+        return *found;
+    const quint64 index = m_writer->add(key);
+    m_keys.insert(text, index);
+    m_keyNames << key;
+    return index;
+}
+
+quint64 KeyedArchiver::streamedValue(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<PlistUid>())
+        return streamedUid(value.value<PlistUid>());
+    if (value.typeId() != QMetaType::QVariantList)
+        return m_writer->add(value, 2);
+    // The archive's own arrays hold references to its objects.
+    const quint64 index = m_stream->reserve();
+    const QVariantList items = value.toList();
+    QList<quint64> references;
+    references.reserve(items.size());
+    for (const QVariant &item : items)
+        references.append(streamedValue(item));
+    m_stream->writeCollection(index, BinaryPlistStream::Kind::Array, references);
+    return index;
+}
+
+// Every reference to an object refers to it by the same UID, written once: most are the class entries
+// of thousands of objects of a few classes.
+quint64 KeyedArchiver::streamedUid(PlistUid uid)
+{
+    quint64 &index = m_uids[uid.value];
+    if (index == 0) // the archive's dictionary is the stream's object 0, so no UID is
+        index = m_stream->writeScalar(QVariant::fromValue(uid));
+    return index;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/BinaryPlistWriter.h"
 #include "foundation/OrderedDict.h"
 #include "foundation/PlistUid.h"
 #include "foundation/Result.h"
@@ -7,9 +8,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
+#include <optional>
+#include <vector>
 
-class BinaryPlistWriter;
 class QIODevice;
 struct ArchivedClass;
 
@@ -59,7 +62,7 @@ public:
     // An object goes into the object table (once, if its type has identity) and
     // the field refers to it; the other kinds are stored in the field itself.
     void encodeObject(const QString &key, const QVariant &value);
-    void encodeString(const QString &key, const QString &value) { encodeObject(key, value); }
+    void encodeString(const QString &key, const QString &value);
     void encodeData(const QString &key, const QByteArray &value) { encodeObject(key, value); }
     void encodeInt(const QString &key, qint64 value) { encodeField(key, value); }
     void encodeDouble(const QString &key, double value) { encodeField(key, value); }
@@ -68,8 +71,17 @@ public:
     void fail(const QString &error);
 
 private:
-    // With a writer, each object goes to it once encoded instead of into the object table.
-    explicit KeyedArchiver(BinaryPlistWriter *writer = nullptr);
+    // The fields of the object being encoded: a dictionary for the object table, or, when the archive is
+    // streamed, the stream's indexes of their keys and values.
+    struct Fields
+    {
+        OrderedDict table;
+        QVarLengthArray<quint64, 16> keys;
+        QVarLengthArray<quint64, 16> values;
+    };
+
+    // With a stream, each object goes to it once encoded instead of into the object table.
+    explicit KeyedArchiver(BinaryPlistStream *stream = nullptr);
 
     // The archive's dictionary without its object table.
     static OrderedDict header(PlistUid root);
@@ -78,6 +90,8 @@ private:
     PlistUid reference(const QVariant &value);
     // Strings, numbers, booleans and data: plain values in the object table.
     PlistUid scalarReference(const QVariant &value);
+    // Equal strings are one object.
+    PlistUid stringReference(const QString &text);
     // Arrays, dictionaries and dates: objects of their classes.
     PlistUid builtInObjectReference(const QVariant &value);
     PlistUid registeredReference(const QVariant &value, const ArchivedClass &archivedClass);
@@ -88,15 +102,39 @@ private:
     PlistUid append(const QVariant &object);
     // Puts the object into the slot that append() took for it.
     void store(PlistUid uid, const QVariant &object);
+    void storeFields(PlistUid uid, const Fields &fields);
+    // Sets the field of the object, replacing a field of the same name.
+    void insertField(Fields &fields, const QString &key, const QVariant &value);
+    // The stream's index of a field's key, value, or reference to an object of the archive.
+    quint64 streamedKey(const QString &key);
+    quint64 streamedValue(const QVariant &value);
+    quint64 streamedUid(PlistUid uid);
 
     QVariantList m_objects;
-    BinaryPlistWriter *m_writer = nullptr;
-    // With a writer: for each slot, the index of its object in the property list.
+    BinaryPlistStream *m_stream = nullptr;
+    std::optional<BinaryPlistWriter> m_writer; // with a stream
+    // With a stream: for each slot, the index of its object in the property list.
     QList<quint64> m_written;
-    OrderedDict *m_fields = nullptr; // the fields of the object being encoded
+    // With a stream: for each slot, the index of the UID that refers to it, written once; 0 until then.
+    std::vector<quint64> m_uids;
+    // With a stream: field names by the address of their text. They are the encoders' constants, so each
+    // is found without hashing its content; the names are kept so that no address is reused.
+    QHash<std::pair<const QChar *, qsizetype>, quint64> m_keys;
+    QStringList m_keyNames;
+    Fields *m_fields = nullptr; // the fields of the object being encoded
     int m_depth = 0;
-    QHash<QString, quint64> m_strings;
-    QHash<QString, quint64> m_classes;
+    // A string with its hash, taken once by a quick function of its characters: a table of tens of thousands
+    // of strings then hashes none of them again as it grows.
+    struct HashedString
+    {
+        explicit HashedString(const QString &text);
+        QString text;
+        size_t hash = 0;
+        bool operator==(const HashedString &other) const { return hash == other.hash && text == other.text; }
+        friend size_t qHash(const HashedString &string, size_t seed = 0) { return string.hash ^ seed; }
+    };
+    QHash<HashedString, quint64> m_strings;
+    QHash<HashedString, quint64> m_classes;
     // Objects with identity by type and identity; 0 while being encoded.
     QHash<std::pair<int, const void *>, quint64> m_identities;
     // Holds the values whose identity is in use, so no address is reused by another object.

@@ -266,6 +266,36 @@ private slots:
             read.constLast().value<Note>().d->child.value<Note>()));
     }
 
+    // A streamed archive is read as the same property list as one made whole: the same object table,
+    // references, fields and key order, whatever the file's own layout.
+    void aStreamedArchiveHoldsWhatAWholeOneHolds_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        const Note shared("shared, and longer than fifteen characters");
+        QVariantList notes;
+        for (int i = 0; i < 300; ++i)
+            notes << QVariant::fromValue(
+                Note(i % 3 ? QString("note %1").arg(i) : QString("Grüße 😀 %1").arg(i),
+                    QVariantList { QVariant::fromValue(shared), "text/plain", QString(), i % 2 == 0 }));
+        QTest::newRow("notes sharing one") << QVariant(notes);
+        QTest::newRow("built-ins") << QVariant(QVariantList {
+            QVariantMap { { "k", QVariantList { 1, 2.5 } } }, utc(2024, 2, 29, 23, 59, 59, 250),
+            QByteArray(40, 'x'), "", -(qint64(1) << 40), "$null", "NSArray" });
+        QTest::newRow("one string") << QVariant("alone");
+    }
+    void aStreamedArchiveHoldsWhatAWholeOneHolds()
+    {
+        QFETCH(QVariant, value);
+        const Result<QByteArray> streamed = archived(value, Writing::Streamed);
+        const Result<QByteArray> whole = archived(value, Writing::Binary);
+        QVERIFY2(streamed && whole, qPrintable(streamed.error() + whole.error()));
+        const PropertyList::ReadResult streamedList = PropertyList::fromData(*streamed);
+        const PropertyList::ReadResult wholeList = PropertyList::fromData(*whole);
+        QVERIFY2(streamedList.ok(), qPrintable(streamedList.error));
+        QCOMPARE(streamedList.value, wholeList.value);
+        QCOMPARE(typed(streamedList.value), typed(wholeList.value));
+    }
+
     void registeredClassRoundTrips()
     {
         const Note note("outer", QVariant::fromValue(Note("inner", QVariantList { "x" })));

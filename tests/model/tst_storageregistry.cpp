@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "foundation/AppFolders.h"
 #include "foundation/KeyedArchiver.h"
+#include "foundation/PropertyList.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptStorage.h"
 #include "model/StorageRegistry.h"
@@ -136,7 +137,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(StorageRegistry::storagesPath()).filePath("../x")));
     }
 
-    void theArchiveBringsBackEveryStorageWithSharedItemsShared()
+    // A history of two clips, one of them also in a notes group, and a script type shown in the popup.
+    void addStoragesOfEveryKind()
     {
         const auto history = registry().createStorageWithName("History", StringStorage::ClippingsType);
         history->insertStringData("first", QVariantList { "text/plain" });
@@ -149,7 +151,12 @@ private slots:
         scripts.dynamicCast<ScriptStorage>()->setShouldShowInPopup(true);
         scripts->insertScriptDescription(
             StringsRegistry::createDescriptionWithScript("echo", scripts->storagePath()));
+    }
 
+    void theArchiveBringsBackEveryStorageWithSharedItemsShared()
+    {
+        addStoragesOfEveryKind();
+        const StringStoragePtr history = registry().storages().at(0);
         const QList<StringStoragePtr> back = reloaded().storages();
         QCOMPARE(back.size(), 3);
         QCOMPARE(back.at(0)->storageName(), "History");
@@ -167,6 +174,36 @@ private slots:
         QVERIFY(scriptsBack && scriptsBack->shouldShowInPopup());
         QCOMPARE(
             scriptsBack->storageDescription().first().dynamicCast<ScriptDescription>()->script(), "echo");
+    }
+
+    // The registry writes its archive from copies made on another thread, streamed into the file: what
+    // the file holds is what an archive of the storages themselves, made whole, holds.
+    void theWrittenArchiveHoldsWhatTheStoragesArchiveTo()
+    {
+        addStoragesOfEveryKind();
+        const StringStoragePtr history = registry().storages().at(0);
+        history->storageDescription().at(0)->setApplication("Mousepad");
+        history->storageDescription().at(0)->setInfo(StringStorage::TextInfo);
+        history->storageDescription().at(1)->setDateModified(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        registry().synchronize();
+        registry().flush();
+
+        QVariantList storages;
+        for (const StringStoragePtr &storage : registry().storages())
+            storages << storage->toArchivable();
+        const Result<QByteArray> whole = KeyedArchiver::archivedData(storages, KeyedArchiver::Form::Binary);
+        QVERIFY(whole);
+        const PropertyList::ReadResult written = PropertyList::readFile(StorageRegistry::dataPath());
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        const PropertyList::ReadResult expected = PropertyList::fromData(*whole);
+        QCOMPARE(written.value, expected.value);
+        // Also the order of every dictionary's keys.
+        const auto debugText = [](const QVariant &value) {
+            QString text;
+            QDebug(&text) << value;
+            return text;
+        };
+        QCOMPARE(debugText(written.value), debugText(expected.value));
     }
 
     void aHistoryOfThousandsOfClipsComesBackInOrder()

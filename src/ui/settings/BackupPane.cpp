@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/settings/NamedControl.h"
 #include "ui/settings/SettingBinding.h"
+#include "ui/widgets/RadioTabStop.h"
 #include "ui/widgets/SegmentedControl.h"
 
 #include <QButtonGroup>
@@ -150,6 +151,8 @@ QWidget *BackupPane::makeSchedule()
         group->addButton(button, kind);
         layout->addWidget(button);
     }
+    // A local folder disables the periodic buttons, which may hold the group's Tab stop.
+    new RadioTabStop(group);
     connect(group, &QButtonGroup::idClicked, this,
         [this](int kind) { scheduleClicked(BackupSchedule::Kind(kind)); });
 

@@ -1,6 +1,7 @@
 #include "AppFakes.h"
 #include "BackupChoices.h"
 #include "CloudFixture.h"
+#include "Controls.h"
 #include "StandInDrive.h"
 #include "StandInDropbox.h"
 #include "StandInICloud.h"
@@ -19,9 +20,11 @@
 #include "ui/settings/ProgressSheet.h"
 #include "ui/widgets/SegmentedControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 
 Q_DECLARE_METATYPE(BackupSchedule::Kind)
@@ -151,6 +154,66 @@ private slots:
         QVERIFY(pane.scheduleButton(BackupSchedule::Weekly)->isChecked());
         QVERIFY(pane.scheduleButton(BackupSchedule::Manual)->isEnabled());
         QCOMPARE(BackupSchedule::current(), BackupSchedule::Weekly);
+    }
+
+    // Tab stops at one button of the schedule and the arrows choose among them. The button Tab stopped at
+    // last may be one a local folder then disables: Tab must still find the schedule, and the arrows every
+    // button that can be chosen.
+    void keyboardReachesTheScheduleAfterALocalFolderDisabledItsTabStop_data()
+    {
+        QTest::addColumn<BackupSchedule::Kind>("chosen");
+        QTest::addColumn<QString>("lastFocused");
+        QTest::addColumn<Qt::Key>("tab");
+        QTest::newRow("daily had the keyboard, forwards")
+            << BackupSchedule::Manual << "dayRadioBtn" << Qt::Key_Tab;
+        QTest::newRow("daily had the keyboard, backwards")
+            << BackupSchedule::Manual << "dayRadioBtn" << Qt::Key_Backtab;
+        QTest::newRow("daily chosen and had the keyboard")
+            << BackupSchedule::Daily << "dayRadioBtn" << Qt::Key_Tab;
+        QTest::newRow("manual had the keyboard") << BackupSchedule::Manual << "manualRadioBtn" << Qt::Key_Tab;
+    }
+
+    void keyboardReachesTheScheduleAfterALocalFolderDisabledItsTabStop()
+    {
+        QFETCH(BackupSchedule::Kind, chosen);
+        QFETCH(QString, lastFocused);
+        QFETCH(Qt::Key, tab);
+        BackupChoices::chooseSchedule(chosen);
+        BackupChoices::chooseTarget(BackupTarget::Dropbox);
+        BackupPane pane(*m_backups);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        Controls::named<QRadioButton>(&pane, lastFocused)->setFocus(Qt::TabFocusReason);
+        auto *local = Controls::named<QRadioButton>(&pane, "localFolderRadioBtn");
+        local->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(local, Qt::Key_Space);
+        QVERIFY(local->isChecked());
+        QVERIFY(!Controls::named<QRadioButton>(&pane, "dayRadioBtn")->isEnabled());
+
+        // Round the pane once, from the target back to it.
+        QRadioButton *scheduleStop = nullptr;
+        for (int step = 0; step < 60 && !scheduleStop; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), tab);
+            auto *radio = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+            if (radio == local)
+                break;
+            if (radio && radio->parentWidget() != local->parentWidget())
+                scheduleStop = radio;
+        }
+        QVERIFY2(scheduleStop, "Tab passed no button of the schedule");
+        QVERIFY(scheduleStop->isEnabled());
+
+        const QStringList choosable = { "offRadioBtn", "manualRadioBtn" };
+        for (const QString &name : choosable) {
+            auto *button = Controls::named<QRadioButton>(&pane, name);
+            for (int step = 0; step < 4 && !button->hasFocus(); ++step)
+                QTest::keyClick(
+                    QApplication::focusWidget(), name == choosable.first() ? Qt::Key_Up : Qt::Key_Down);
+            QVERIFY2(button->hasFocus(), qPrintable(name));
+            QTest::keyClick(button, Qt::Key_Space);
+            QVERIFY2(button->isChecked(), qPrintable(name));
+        }
+        QCOMPARE(BackupSchedule::current(), BackupSchedule::Manual);
     }
 
     void contentBoxesSave()

@@ -82,21 +82,6 @@ void DropboxTarget::uploadStoragesToDropbox(Completion completion)
     });
 }
 
-void DropboxTarget::downloadGeneralPreferencesFromDropbox(const QString &destination, Completion completion)
-{
-    download(BackupItem::General, destination, std::move(completion));
-}
-
-void DropboxTarget::downloadShortcutsToDropbox(const QString &destination, Completion completion)
-{
-    download(BackupItem::Shortcuts, destination, std::move(completion));
-}
-
-void DropboxTarget::downloadStoragesFileFromDropbox(const QString &destination, Completion completion)
-{
-    download(BackupItem::Storages, destination, std::move(completion));
-}
-
 void DropboxTarget::download(BackupItem::Kind item, const QString &destination, Completion completion)
 {
     m_client.download(dropboxPath(item), destination,

@@ -35,16 +35,12 @@ public:
     void uploadShortcutsToDropbox(Completion completion);
     void uploadStoragesToDropbox(Completion completion);
 
-    // Each fetches its item's file into the destination, which is replaced only by a complete download.
-    void downloadGeneralPreferencesFromDropbox(const QString &destination, Completion completion);
-    void downloadShortcutsToDropbox(const QString &destination, Completion completion);
-    void downloadStoragesFileFromDropbox(const QString &destination, Completion completion);
-
     // "/com.brindlecove.tallowfen.plist", "/com.brindlecove.tallowfen.shortcut.plist", "/storages.zip".
     static QString dropboxPath(BackupItem::Kind item);
 
 private:
     void uploadSaved(BackupItem::Kind item, Completion completion);
+    // Fetches the item's file into the destination, which is replaced only by a complete download.
     void download(BackupItem::Kind item, const QString &destination, Completion completion);
 
     DropboxClient &m_client;

@@ -163,24 +163,6 @@ void GoogleDriveTarget::uploadFileAtPath(
             bool success, const QString &error, const QString &) { completion(success, error); });
 }
 
-void GoogleDriveTarget::downloadGeneralPreferencesToDrive(
-    const QString &folderId, const QString &destination, Completion completion)
-{
-    downloadItem(BackupItem::General, folderId, destination, std::move(completion));
-}
-
-void GoogleDriveTarget::downloadShortcutsToDrive(
-    const QString &folderId, const QString &destination, Completion completion)
-{
-    downloadItem(BackupItem::Shortcuts, folderId, destination, std::move(completion));
-}
-
-void GoogleDriveTarget::downloadStoragesFile(
-    const QString &folderId, const QString &destination, Completion completion)
-{
-    downloadItem(BackupItem::Storages, folderId, destination, std::move(completion));
-}
-
 void GoogleDriveTarget::downloadItem(
     BackupItem::Kind item, const QString &folderId, const QString &destination, Completion completion)
 {

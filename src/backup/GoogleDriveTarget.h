@@ -48,12 +48,6 @@ public:
     void uploadFileAtPath(
         const QString &path, const QString &parentId, const QString &mimeType, Completion completion);
 
-    // Each fetches its item's file from the folder into the destination, which is replaced only by a
-    // complete download. A file missing on Drive answers (false, "").
-    void downloadGeneralPreferencesToDrive(
-        const QString &folderId, const QString &destination, Completion completion);
-    void downloadShortcutsToDrive(const QString &folderId, const QString &destination, Completion completion);
-    void downloadStoragesFile(const QString &folderId, const QString &destination, Completion completion);
     void downloadFile(const QString &fileId, const QString &destination, Completion completion);
 
     // The name the item has on Drive, and its MIME type.
@@ -63,6 +57,8 @@ public:
 private:
     void uploadItem(
         const QString &localPath, const QString &mimeType, const QString &folderId, Completion completion);
+    // Fetches the item's file from the folder into the destination, which is replaced only by a complete
+    // download. A file missing on Drive answers (false, "").
     void downloadItem(
         BackupItem::Kind item, const QString &folderId, const QString &destination, Completion completion);
 

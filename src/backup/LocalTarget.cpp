@@ -44,36 +44,6 @@ void LocalTarget::backUp(BackupItem::Kind item, StepDone done)
     backupLater(item, m_folder, std::move(done));
 }
 
-void LocalTarget::backupGeneralPreferencesLocally(const QString &folder, Completion completion)
-{
-    backupLater(BackupItem::General, folder, std::move(completion));
-}
-
-void LocalTarget::backupShortcutsLocally(const QString &folder, Completion completion)
-{
-    backupLater(BackupItem::Shortcuts, folder, std::move(completion));
-}
-
-void LocalTarget::backupStoragesLocally(const QString &folder, Completion completion)
-{
-    backupLater(BackupItem::Storages, folder, std::move(completion));
-}
-
-void LocalTarget::restoreGeneralPreferencesFromLocalPath(const QString &folder, const Completion &completion)
-{
-    complete(restore(BackupItem::General, folder), completion);
-}
-
-void LocalTarget::restoreShortcutsFromLocalPath(const QString &folder, const Completion &completion)
-{
-    complete(restore(BackupItem::Shortcuts, folder), completion);
-}
-
-void LocalTarget::restoreStoragesFromLocalPath(const QString &folder, const Completion &completion)
-{
-    complete(restore(BackupItem::Storages, folder), completion);
-}
-
 Result<void> LocalTarget::backup(BackupItem::Kind kind, const QString &folder)
 {
     const QString copy = QDir(folder).filePath(BackupItem::fileName(kind));
@@ -84,33 +54,18 @@ Result<void> LocalTarget::backup(BackupItem::Kind kind, const QString &folder)
     return SafeFs::replaceWithCopy(BackupItem::livePath(kind), copy);
 }
 
-Result<void> LocalTarget::restore(BackupItem::Kind kind, const QString &folder)
-{
-    const QString copy = QDir(folder).filePath(BackupItem::fileName(kind));
-    const QFileInfo copyInfo(copy);
-    if (!copyInfo.exists())
-        return Result<void>::failure(BackupItem::missingText(kind));
-    if (auto refused = refuseOverlap(copy); !refused)
-        return refused;
-    const QString live = BackupItem::livePath(kind);
-    if (!QDir().mkpath(QFileInfo(live).path()))
-        return Result<void>::failure(SafeFs::failureText(
-            QStringLiteral("Could not create"), QFileInfo(live).path(), qt_error_string(errno)));
-    return SafeFs::replaceWithCopy(copy, live);
-}
-
-void LocalTarget::backupLater(BackupItem::Kind kind, const QString &folder, Completion completion)
+void LocalTarget::backupLater(BackupItem::Kind kind, const QString &folder, StepDone done)
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [kind, folder, completion = std::move(completion)] { complete(backup(kind, folder), completion); },
+        [kind, folder, done = std::move(done)] { complete(backup(kind, folder), done); },
         Qt::QueuedConnection);
 }
 
-void LocalTarget::complete(const Result<void> &result, const Completion &completion)
+void LocalTarget::complete(const Result<void> &result, const StepDone &done)
 {
-    if (completion)
-        completion(result.ok(), result.error());
+    if (done)
+        done(result.ok(), result.error());
 }
 
 Result<void> LocalTarget::refuseFolder(const QString &folder)

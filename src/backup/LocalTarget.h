@@ -5,7 +5,6 @@
 #include "platform/FilePanels.h"
 
 #include <QString>
-#include <functional>
 
 // Backs the three backup items up into a folder of the user's choice, and
 // restores them from one. A backup writes only the item asked for; other
@@ -23,8 +22,6 @@ public:
     static inline const QString RestorePanelTitle = QStringLiteral("Restore Location");
     static inline const QString RestorePanelPrompt = QStringLiteral("Restore from this Location");
 
-    using Completion = std::function<void(bool success, const QString &error)>;
-
     Kind kind() const override { return LocalFolder; }
     void getReady(Ready ready) override;
     void prepare(StepDone done) override;
@@ -33,24 +30,13 @@ public:
     // The folder's copy is at hand: it is answered as it is, without a copy.
     void fetch(BackupItem::Kind item, const QString &destination, Fetched done) override;
 
-    // These save the live item first, then copy it; the work and the
-    // completion come from the event loop, after the call has returned.
-    void backupGeneralPreferencesLocally(const QString &folder, Completion completion);
-    void backupShortcutsLocally(const QString &folder, Completion completion);
-    void backupStoragesLocally(const QString &folder, Completion completion);
-
-    // These replace the live item by the folder's copy at once and complete
-    // before returning. Reloading the restored data is the caller's.
-    void restoreGeneralPreferencesFromLocalPath(const QString &folder, const Completion &completion);
-    void restoreShortcutsFromLocalPath(const QString &folder, const Completion &completion);
-    void restoreStoragesFromLocalPath(const QString &folder, const Completion &completion);
-
+    // Saves the live item first, then copies it into the folder.
     static Result<void> backup(BackupItem::Kind kind, const QString &folder);
-    static Result<void> restore(BackupItem::Kind kind, const QString &folder);
 
 private:
-    static void backupLater(BackupItem::Kind kind, const QString &folder, Completion completion);
-    static void complete(const Result<void> &result, const Completion &completion);
+    // The copy and its answer come from the event loop, after the call has returned.
+    static void backupLater(BackupItem::Kind kind, const QString &folder, StepDone done);
+    static void complete(const Result<void> &result, const StepDone &done);
     // Refuses a folder where the copy of any item would overlap the program's own data.
     static Result<void> refuseFolder(const QString &folder);
     static Result<void> refuseOverlap(const QString &copy);

@@ -215,18 +215,6 @@ Result<void> ZipArchive::zipFolderContents(const QString &folder, const QString 
     return written;
 }
 
-Result<QStringList> ZipArchive::listEntries(const QString &zipPath)
-{
-    auto archive = openArchive(zipPath, ZIP_RDONLY | ZIP_CHECKCONS);
-    if (!archive)
-        return Result<QStringList>::failure(archive.error());
-    QStringList names;
-    const zip_int64_t count = zip_get_num_entries(archive->get(), 0);
-    for (zip_int64_t index = 0; index < count; ++index)
-        names.append(entryName(archive->get(), zip_uint64_t(index)));
-    return names;
-}
-
 Result<void> ZipArchive::extractTo(const QString &zipPath, const QString &folder)
 {
     const QFileInfo target(folder);

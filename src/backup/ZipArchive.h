@@ -2,7 +2,7 @@
 
 #include "foundation/Result.h"
 
-#include <QStringList>
+#include <QString>
 
 // Zip archives of whole folders, written through libzip with deflate at
 // zlib's default level. An archive is written under a temporary name and
@@ -21,9 +21,6 @@ public:
     // Fails, naming the file, when a file cannot be read; no archive is then
     // written and an earlier one at the path stays as it was.
     static Result<void> zipFolderContents(const QString &folder, const QString &zipPath);
-
-    // The entry names of the archive, in their stored order.
-    static Result<QStringList> listEntries(const QString &zipPath);
 
     // Writes the archive's entries into a folder that must not exist yet. The
     // whole archive is refused, and nothing written, when an entry names an

@@ -173,14 +173,13 @@ private slots:
         const QString local = dir.filePath("prefs.plist");
         CloudFixture::writeFile(local, "local");
         // A route error (409, the file is missing) has no text.
-        auto answer = answerOf([&](Completion done) { target.downloadShortcutsToDropbox(local, done); });
+        auto answer = CloudFixture::fetchedInto(target, BackupItem::Shortcuts, local);
         QVERIFY(!answer.success);
         QCOMPARE(answer.error, QString());
         QCOMPARE(readFile(local), QByteArray("local"));
 
         m_dropbox->setFile("/com.brindlecove.tallowfen.plist", "from dropbox");
-        answer
-            = answerOf([&](Completion done) { target.downloadGeneralPreferencesFromDropbox(local, done); });
+        answer = CloudFixture::fetchedInto(target, BackupItem::General, local);
         QVERIFY2(answer.success, qPrintable(answer.error));
         QCOMPARE(readFile(local), QByteArray("from dropbox"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("prefs.plist"));

@@ -236,22 +236,19 @@ private slots:
         signIn(authorizer);
         GoogleDriveTarget target(authorizer);
         QVERIFY(backUpEverything(target).success);
-        const QString folderId = folders().first().id;
         QTemporaryDir dir;
         const QString local = dir.filePath("local.plist");
         CloudFixture::writeFile(local, "local");
 
         m_drive->setBreakDownloads(true);
-        auto answer = answerOf(
-            [&](Completion done) { target.downloadGeneralPreferencesToDrive(folderId, local, done); });
+        auto answer = CloudFixture::fetchedInto(target, BackupItem::General, local);
         QVERIFY(!answer.success);
         QVERIFY(!answer.error.isEmpty());
         QCOMPARE(readFile(local), QByteArray("local"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("local.plist"));
 
         m_drive->setBreakDownloads(false);
-        answer = answerOf(
-            [&](Completion done) { target.downloadGeneralPreferencesToDrive(folderId, local, done); });
+        answer = CloudFixture::fetchedInto(target, BackupItem::General, local);
         QVERIFY2(answer.success, qPrintable(answer.error));
         QCOMPARE(readFile(local), QByteArray("preferences"));
     }
@@ -272,8 +269,7 @@ private slots:
             });
         QTRY_VERIFY(lookup);
         QCOMPARE(*lookup, std::make_tuple(false, QString(), QString()));
-        const auto answer = answerOf(
-            [&](Completion done) { target.downloadShortcutsToDrive(folders().first().id, local, done); });
+        const auto answer = CloudFixture::fetchedInto(target, BackupItem::Shortcuts, local);
         QVERIFY(!answer.success);
         QCOMPARE(answer.error, QString());
         QCOMPARE(readFile(local), QByteArray("mine"));

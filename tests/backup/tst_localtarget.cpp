@@ -8,6 +8,7 @@
 #include "foundation/AppFolders.h"
 #include "model/MDict.h"
 #include "model/StorageRegistry.h"
+#include "platform/fake/FakeFilePanels.h"
 
 #include <QDir>
 #include <functional>
@@ -50,8 +51,8 @@ QString livePath(BackupItem::Kind kind)
 
 using Completion = std::function<void(bool, const QString &)>;
 
-// Starts one operation and returns what its completion answered. A backup must
-// answer after the call returned (then it is waited for); a restore answers before.
+// Starts one step and returns what it answered. A backup's copy must answer after the call returned
+// (then it is waited for); the folder's check answers before.
 Result<void> answerOf(const std::function<void(const Completion &)> &start, bool answersLater)
 {
     std::optional<Result<void>> answer;
@@ -67,38 +68,38 @@ Result<void> answerOf(const std::function<void(const Completion &)> &start, bool
     return *answer;
 }
 
+// The user picks the folder in the panel the target opens before a run; the target then checks it.
+Result<void> chooseFolder(LocalTarget &target, const QString &folder, bool forRestore)
+{
+    auto &panels = static_cast<FakeFilePanels &>(Platform::get<FilePanels>());
+    std::optional<BackupTarget::Readiness> readiness;
+    const auto ready = [&readiness](BackupTarget::Readiness answered) { readiness = answered; };
+    forRestore ? target.getReadyToRestore(ready) : target.getReady(ready);
+    if (!panels.answer(folder) || readiness != BackupTarget::Readiness::Ready)
+        return Result<void>::failure("the folder panel did not answer");
+    return answerOf([&](const Completion &done) { target.prepare(done); }, false);
+}
+
 Result<void> backUp(BackupItem::Kind kind, const QString &folder)
 {
     LocalTarget target;
-    return answerOf(
-        [&](const Completion &completion) {
-            switch (kind) {
-            case BackupItem::General:
-                return target.backupGeneralPreferencesLocally(folder, completion);
-            case BackupItem::Shortcuts:
-                return target.backupShortcutsLocally(folder, completion);
-            case BackupItem::Storages:
-                return target.backupStoragesLocally(folder, completion);
-            }
-        },
-        true);
+    if (auto chosen = chooseFolder(target, folder, false); !chosen)
+        return chosen;
+    return answerOf([&](const Completion &done) { target.backUp(kind, done); }, true);
 }
 
-Result<void> restore(BackupItem::Kind kind, const QString &folder)
+// The copy a restore from the folder takes the item from.
+Result<QString> fetched(BackupItem::Kind kind, const QString &folder)
 {
     LocalTarget target;
-    return answerOf(
-        [&](const Completion &completion) {
-            switch (kind) {
-            case BackupItem::General:
-                return target.restoreGeneralPreferencesFromLocalPath(folder, completion);
-            case BackupItem::Shortcuts:
-                return target.restoreShortcutsFromLocalPath(folder, completion);
-            case BackupItem::Storages:
-                return target.restoreStoragesFromLocalPath(folder, completion);
-            }
-        },
-        false);
+    if (auto chosen = chooseFolder(target, folder, true); !chosen)
+        return Result<QString>::failure(chosen.error());
+    std::optional<Result<QString>> answer;
+    // The folder's copy is used where it is, so no staging place is given.
+    target.fetch(kind, QString(), [&answer](bool success, const QString &error, const QString &path) {
+        answer = success ? Result<QString>(path) : Result<QString>::failure(error);
+    });
+    return answer ? *answer : Result<QString>::failure("did not answer before returning");
 }
 
 void addShortcut(const QString &name)
@@ -170,17 +171,18 @@ private slots:
         QCOMPARE(now, expected);
     }
 
-    void restoreReplacesTheLiveItem()
+    // A restore takes each item from the folder as it stands there; the live item stays until the restore
+    // replaces it.
+    void restoreTakesTheFoldersCopy()
     {
         backUpEverything(backupFolder());
         writeFile(livePath(BackupItem::General), "changed preferences");
-        QVERIFY(QDir(livePath(BackupItem::Storages)).removeRecursively());
-        writeFile(livePath(BackupItem::Storages) + "/Notes/note.txt", "note");
-
-        QVERIFY(restore(BackupItem::General, backupFolder()));
-        QVERIFY(restore(BackupItem::Storages, backupFolder()));
-        QCOMPARE(readFile(livePath(BackupItem::General)), QByteArray("preferences"));
-        QCOMPARE(contentsOf(livePath(BackupItem::Storages)), contentsOf(backupFolder() + "/Storages"));
+        for (auto kind : { BackupItem::General, BackupItem::Shortcuts, BackupItem::Storages }) {
+            const auto copy = fetched(kind, backupFolder());
+            QVERIFY2(copy, qPrintable(copy.error()));
+            QCOMPARE(*copy, QDir(backupFolder()).filePath(BackupItem::fileName(kind)));
+        }
+        QCOMPARE(readFile(livePath(BackupItem::General)), QByteArray("changed preferences"));
     }
 
     void restoreFromAFolderWithoutTheItem_data()
@@ -196,11 +198,9 @@ private slots:
     {
         QFETCH(BackupItem::Kind, kind);
         QFETCH(QString, text);
-        const auto live = contentsOf(AppFolders::applicationSupport());
-        const auto restored = restore(kind, backupFolder());
-        QVERIFY(!restored);
-        QCOMPARE(restored.error(), text);
-        QCOMPARE(contentsOf(AppFolders::applicationSupport()), live);
+        const auto copy = fetched(kind, backupFolder());
+        QVERIFY(!copy);
+        QCOMPARE(copy.error(), text);
     }
 
     void foldersOverlappingTheLiveDataAreRefused_data()
@@ -228,14 +228,11 @@ private slots:
         QFETCH(BackupItem::Kind, kind);
         QFETCH(QString, folder);
         QFETCH(bool, isRestore);
-        if (isRestore) // the folder must hold the item for the overlap to matter
-            QDir().mkpath(QDir(folder).filePath(BackupItem::fileName(kind)));
         const auto config = contentsOf(AppFolders::preferences());
         const auto data = contentsOf(AppFolders::applicationSupport());
 
-        const auto done = isRestore ? restore(kind, folder) : backUp(kind, folder);
-        QVERIFY(!done);
-        QVERIFY2(done.error().contains("own data"), qPrintable(done.error()));
+        const ResultError refused = isRestore ? ResultError(fetched(kind, folder)) : backUp(kind, folder);
+        QVERIFY2(refused.error().contains("own data"), qPrintable(refused.error()));
         if (!isRestore)
             QCOMPARE(contentsOf(AppFolders::preferences()), config);
         QCOMPARE(contentsOf(AppFolders::applicationSupport()), data);
@@ -266,15 +263,17 @@ private slots:
 
     void storagesZipIsRebuiltBesideTheStorages()
     {
-        std::optional<QStringList> entries;
-        StoragesZip::createStoragesZip([&entries](bool success, const QString &error, const QString &path) {
+        std::optional<QString> zip;
+        StoragesZip::createStoragesZip([&zip](bool success, const QString &error, const QString &path) {
             QVERIFY2(success, qPrintable(error));
-            QCOMPARE(path, QDir(AppFolders::applicationSupport()).filePath("storages.zip"));
-            entries = *ZipArchive::listEntries(path);
+            zip = path;
         });
-        QVERIFY(entries);
+        QVERIFY(zip);
+        QCOMPARE(*zip, QDir(AppFolders::applicationSupport()).filePath("storages.zip"));
+        QVERIFY(ZipArchive::extractTo(*zip, m_dir.filePath("unzipped")));
         // The registry saved its archive first, so the zip holds it.
-        QCOMPARE(*entries, QStringList({ "storages.dat", "History/clip.txt" }));
+        QVERIFY(QFileInfo::exists(m_dir.filePath("unzipped/storages.dat")));
+        QCOMPARE(contentsOf(m_dir.filePath("unzipped")), contentsOf(livePath(BackupItem::Storages)));
 
         QVERIFY(QDir(livePath(BackupItem::Storages)).removeRecursively());
         bool answered = false;

@@ -47,6 +47,21 @@ void writeArchive(const QString &zipPath, const QString &entryName, bool asSymbo
     QCOMPARE(zip_close(archive), 0);
 }
 
+// The entry names of the archive in their stored order, as libzip reads them.
+QStringList entriesOf(const QString &zipPath)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive)
+        return { QStringLiteral("no archive: libzip error %1").arg(code) };
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index)
+        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS));
+    zip_discard(archive);
+    return names;
+}
+
 } // namespace
 
 class ZipArchiveTest : public QObject
@@ -68,9 +83,8 @@ private slots:
     {
         writeStorages(path("Storages"));
         QVERIFY(ZipArchive::zipFolderContents(path("Storages"), path("storages.zip")));
-        const auto entries = ZipArchive::listEntries(path("storages.zip"));
-        QVERIFY2(entries, qPrintable(entries.error()));
-        QCOMPARE(*entries, QStringList({ "storages.dat", "History/clip.txt", "Pinned/" }));
+        QCOMPARE(
+            entriesOf(path("storages.zip")), QStringList({ "storages.dat", "History/clip.txt", "Pinned/" }));
         QCOMPARE(QFile::permissions(path("storages.zip")) & 0x0077, QFile::Permissions());
 
         QVERIFY(ZipArchive::extractTo(path("storages.zip"), path("extracted")));
@@ -85,7 +99,7 @@ private slots:
         QVERIFY(ZipArchive::zipFolderContents(path("Storages"), path("storages.zip")));
         QVERIFY(QDir(path("Storages/History")).removeRecursively());
         QVERIFY(ZipArchive::zipFolderContents(path("Storages"), path("storages.zip")));
-        QCOMPARE(*ZipArchive::listEntries(path("storages.zip")), QStringList({ "storages.dat", "Pinned/" }));
+        QCOMPARE(entriesOf(path("storages.zip")), QStringList({ "storages.dat", "Pinned/" }));
     }
 
     void missingFolderWritesNothing()
@@ -101,7 +115,7 @@ private slots:
         QDir().mkpath(path("Storages"));
         QVERIFY(ZipArchive::zipFolderContents(path("Storages"), path("storages.zip")));
         QCOMPARE(QFileInfo(path("storages.zip")).size(), ZipArchive::EmptyArchiveSize);
-        QCOMPARE(*ZipArchive::listEntries(path("storages.zip")), QStringList());
+        QCOMPARE(entriesOf(path("storages.zip")), QStringList());
         QVERIFY(ZipArchive::extractTo(path("storages.zip"), path("extracted")));
         QVERIFY(QDir(path("extracted")).isEmpty());
     }
@@ -131,8 +145,8 @@ private slots:
         QVERIFY(QFile::link(path("outside/private.txt"), path("Storages/linked.txt")));
         QVERIFY(QFile::link(path("outside"), path("Storages/History/linked folder")));
         QVERIFY(ZipArchive::zipFolderContents(path("Storages"), path("storages.zip")));
-        QCOMPARE(*ZipArchive::listEntries(path("storages.zip")),
-            QStringList({ "storages.dat", "History/clip.txt", "Pinned/" }));
+        QCOMPARE(
+            entriesOf(path("storages.zip")), QStringList({ "storages.dat", "History/clip.txt", "Pinned/" }));
     }
 
     void extractRefusesEntriesLeavingTheFolder_data()

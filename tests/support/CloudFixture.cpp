@@ -3,6 +3,7 @@
 #include "FakeBrowser.h"
 #include "ShortcutSamples.h"
 #include "backup/BackupItem.h"
+#include "backup/BackupTarget.h"
 #include "foundation/AppFolders.h"
 #include "model/MDict.h"
 #include "model/StorageRegistry.h"
@@ -62,6 +63,18 @@ CloudFixture::Answer CloudFixture::answerOf(
     if (calls != 1)
         return { true, false, QStringLiteral("answered %1 times").arg(calls) };
     return answer;
+}
+
+CloudFixture::Answer CloudFixture::fetchedInto(
+    BackupTarget &target, BackupItem::Kind item, const QString &destination)
+{
+    return answerOf([&](const Completion &done) {
+        target.fetch(
+            item, destination, [destination, done](bool success, const QString &error, const QString &path) {
+                const bool elsewhere = success && path != destination;
+                done(success && !elsewhere, elsewhere ? QStringLiteral("fetched into %1").arg(path) : error);
+            });
+    });
 }
 
 bool CloudFixture::approveInBrowser(FakeWorkspace &workspace)

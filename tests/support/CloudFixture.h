@@ -1,9 +1,12 @@
 #pragma once
 
+#include "backup/BackupItem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
+class BackupTarget;
 class FakeWorkspace;
 
 // What the tests of the cloud targets share: live items to back up, the one
@@ -27,6 +30,9 @@ QByteArray readFile(const QString &path);
 // Starts the operation, does what the user does meanwhile (such as approving in the browser) and
 // waits for its answer, which must come once, after the call returned.
 Answer answerOf(const std::function<void(Completion)> &start, const std::function<void()> &meanwhile = {});
+// A restore's fetch of the item into the destination, as answerOf answers it; a success must name the
+// destination as the fetched copy.
+Answer fetchedInto(BackupTarget &target, BackupItem::Kind item, const QString &destination);
 // Waits until the workspace has been asked to open a link, then opens the last one in the fake browser.
 bool approveInBrowser(FakeWorkspace &workspace);
 // Starts a browser sign-in and approves it in the fake browser; its answer.

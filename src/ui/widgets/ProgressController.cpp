@@ -47,12 +47,6 @@ QProgressBar *ProgressController::progBar()
     return m_progBar;
 }
 
-bool ProgressController::isAnimating()
-{
-    // A bar without a range is the busy bar that keeps moving.
-    return progBar()->maximum() == 0;
-}
-
 void ProgressController::startWithTitle(const QString &title, QWidget *window)
 {
     titleField()->setText(title);

@@ -25,7 +25,6 @@ public:
     QWidget *modalWindow() override;
     QLabel *titleField();
     QProgressBar *progBar();
-    bool isAnimating();
 
 private:
     ProgressController() = default;

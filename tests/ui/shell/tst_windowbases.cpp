@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "TestMain.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/aboutTranImage.h"
@@ -12,6 +13,12 @@
 class WindowBasesTest : public QObject
 {
     Q_OBJECT
+
+    // A bar without a range is the busy bar that keeps moving.
+    static bool barMoves(ProgressController &progress)
+    {
+        return Controls::named<QProgressBar>(progress.modalWindow(), "progBar")->maximum() == 0;
+    }
 
 private slots:
     void aboutWindowSitsAtTwoThirdsOfTheHeight_data()
@@ -82,11 +89,11 @@ private slots:
         QCOMPARE(sheet->parentWidget(), &main);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->findChild<QLabel *>("titleField")->text(), QString("Backing up"));
-        QVERIFY(progress.isAnimating());
+        QVERIFY(barMoves(progress));
 
         progress.close();
         QVERIFY(!sheet->isVisible());
-        QVERIFY(!progress.isAnimating());
+        QVERIFY(!barMoves(progress));
 
         // The same sheet serves the next run.
         progress.startWithTitle("Restoring", &main);
@@ -106,7 +113,7 @@ private slots:
         QMainWindow other;
         progress.startWithTitle("Again", &other);
         QCOMPARE(progress.modalWindow()->parentWidget(), &other);
-        QVERIFY(progress.isAnimating());
+        QVERIFY(barMoves(progress));
         progress.close();
     }
 };

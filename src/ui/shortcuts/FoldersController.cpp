@@ -2,7 +2,7 @@
 
 #include "backup/MKImport.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/StyledTextDocument.h"
+#include "foundation/StyledText.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/ShortcutTreeModel.h"
@@ -273,8 +273,7 @@ void FoldersController::loadExpansion(const ShortcutTreeNode &data)
     QTextDocument *document = m_page.withRTFTextView()->document();
     document->clear();
     if (styled)
-        StyledTextDocument::write(
-            *data.expansion()->styled(), *document, StyledTextDocument::PictureNames::Resources);
+        data.expansion()->styled()->toDocument(*document);
 }
 
 void FoldersController::editShortcut(const std::function<void(ShortcutTreeNode &)> &edit)
@@ -327,8 +326,7 @@ void FoldersController::expansionEdited()
     if (m_page.rtfRadioBtn()->isChecked()) {
         if (sender() != m_page.withRTFTextView())
             return;
-        const StyledText text = StyledTextDocument::read(
-            *m_page.withRTFTextView()->document(), StyledTextDocument::PictureSources::WithDocumentResources);
+        const StyledText text = StyledText::fromDocument(*m_page.withRTFTextView()->document());
         editShortcut([&text](ShortcutTreeNode &data) { data.setExpansion(text); });
     } else if (sender() == m_page.withPlainTextView()) {
         const QString text = m_page.withPlainTextView()->toPlainText();

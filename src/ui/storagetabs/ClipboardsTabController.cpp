@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/StyledTextDocument.h"
+#include "foundation/StyledText.h"
 #include "model/HistoryClips.h"
 #include "model/MSettings.h"
 #include "model/StorageItemsModel.h"
@@ -161,7 +161,7 @@ void ClipboardsTabController::showClip(const StorageItemPtr &clip)
     m_currentReadable = text.has_value();
     QTextEdit *editor = m_page.clippingText();
     if (text && !text->string().isEmpty())
-        StyledTextDocument::write(*text, *editor->document(), StyledTextDocument::PictureNames::Resources);
+        text->toDocument(*editor->document());
     editor->document()->setModified(false);
     const qsizetype length = text ? text->convertToString().size() : 0;
     m_page.txtClipCount()->setText(length > 0 ? CharsFormat.arg(length) : QString());
@@ -184,8 +184,7 @@ void ClipboardsTabController::saveEditedClip(bool renameAndDate)
     auto *clip = const_cast<StyledItem *>(styledItem(m_current));
     if (!clip || !m_currentReadable || !document->isModified())
         return;
-    const StyledText text
-        = StyledTextDocument::read(*document, StyledTextDocument::PictureSources::WithDocumentResources);
+    const StyledText text = StyledText::fromDocument(*document);
     document->setModified(false);
     clip->setString(text);
     if (!renameAndDate)

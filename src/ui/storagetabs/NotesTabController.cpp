@@ -1,6 +1,6 @@
 #include "NotesTabController.h"
 
-#include "foundation/StyledTextDocument.h"
+#include "foundation/StyledText.h"
 #include "model/NoteDescription.h"
 #include "model/StringsRegistry.h"
 #include "model/StyledItem.h"
@@ -65,7 +65,7 @@ bool NotesTabController::showItem(const StorageItemPtr &item)
     if (!text)
         return false;
     if (!text->isEmpty())
-        StyledTextDocument::write(*text, *editor()->document(), StyledTextDocument::PictureNames::Resources);
+        text->toDocument(*editor()->document());
     return true;
 }
 
@@ -73,8 +73,7 @@ void NotesTabController::writeItem(const StorageItemPtr &item)
 {
     const NotePtr note = item.staticCast<NoteDescription>();
     note->setDateModified(Platform::get<Clock>().now());
-    note->setString(StyledTextDocument::read(
-        *editor()->document(), StyledTextDocument::PictureSources::WithDocumentResources));
+    note->setString(StyledText::fromDocument(*editor()->document()));
 }
 
 bool NotesTabController::setItemName(StringStorage &storage, const StorageItemPtr &item, const QString &name)

@@ -1,7 +1,7 @@
 #include "LinkController.h"
 
 #include "foundation/Hyperlink.h"
-#include "foundation/StyledTextDocument.h"
+#include "foundation/StyledText.h"
 #include "ui/widgets/TextViewWithPlaceHolder.h"
 
 #include <QDialogButtonBox>
@@ -59,8 +59,7 @@ void LinkController::done()
 {
     if (m_text->document()->isEmpty())
         return;
-    const StyledText text = StyledTextDocument::read(
-        *m_text->document(), StyledTextDocument::PictureSources::WithDocumentResources);
+    const StyledText text = StyledText::fromDocument(*m_text->document());
     m_delegate->insertStyledText(
         Hyperlink::hyperlinkFromString(QVariant::fromValue(text), addressWithScheme(m_url->text())));
 }

@@ -222,6 +222,25 @@ private slots:
         QVERIFY(!monitor().isEnabled());
     }
 
+    // The engine asks for the keys pending when a word ends, while the key that ended it is being
+    // reported: the keys after it in its batch come first, then the ones typed later, so the typing is
+    // heard in the order it was typed.
+    void keysAskedForWhileOneIsReportedKeepTheirOrder()
+    {
+        bool asked = false;
+        connect(&monitor(), &InputMonitor::keyDown, this, [&] {
+            if (std::exchange(asked, true))
+                return;
+            Platform::get<KeySender>().pressKey(C, 0, 1);
+            monitor().reportPending();
+        });
+        // xdotool is waited for without the event loop, so both of its keys arrive in one batch.
+        QVERIFY(DesktopTools::xdotool({ "type", "--delay", "0", "ab" }).ok());
+        QVERIFY(waitForKeys(3));
+        const QList<SeenKey> expected { { A, 0, "a", false }, { B, 0, "b", false }, { C, 0, "c", true } };
+        QCOMPARE(m_keys, expected);
+    }
+
     void layoutChangeIsFollowed_data()
     {
         QTest::addColumn<QString>("layout");

@@ -94,17 +94,21 @@ void X11InputMonitor::makeTranslator()
 
 // The events are taken out of the context before any is reported, so a
 // receiver may disable the monitor, which ends the context, at any point, or
-// even enable it again with a new one.
+// even enable it again with a new one. They wait in one queue, reported from
+// its front: a receiver that asks for the pending events while one is being
+// reported (the engine does at the end of a word) gets the rest of the batch
+// before those that came after it, in the order they were typed.
 void X11InputMonitor::readRecorded()
 {
     const int recording = m_recording;
-    std::vector<RecordedEvent> events = std::exchange(m_unreported, {});
     const std::vector<RecordedEvent> arrived = m_record->takeEvents();
-    events.insert(events.end(), arrived.begin(), arrived.end());
+    m_unreported.insert(m_unreported.end(), arrived.begin(), arrived.end());
     const bool ended = m_record->endedByServer();
-    for (const RecordedEvent &event : events) {
+    while (!m_unreported.empty()) {
         if (m_recording != recording)
             return;
+        const RecordedEvent event = m_unreported.front();
+        m_unreported.erase(m_unreported.begin());
         dispatch(event);
     }
     if (m_recording == recording && ended) {

@@ -42,7 +42,8 @@ private:
     std::unique_ptr<RecordedKeyState> m_keyState;
     std::unique_ptr<RecordContext> m_record;
     QSocketNotifier *m_notifier = nullptr;
-    // Read from the server by pressArrived(), not reported yet.
+    // Read from the server and not reported yet, in order: by pressArrived(), or the rest of the batch
+    // being reported.
     std::vector<RecordedEvent> m_unreported;
     // Counts every start and end of a recording, so the reading of one can
     // tell that a receiver ended it or started another.

@@ -53,10 +53,13 @@ void Paster::addCharToWord(const QString &text)
 }
 
 // The word is looked up once: the shortcut it names brings its expansion, or else tells the handlers of
-// words without one whether the delimiter follows what they paste.
+// words without one whether the delimiter follows what they paste. The word is over before it is acted
+// on: a replacement that goes out at once first hears the keys typed behind the word, which begin the
+// next one.
 void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &forApp)
 {
     const QString word = myModel().curTextBuffer().prefix();
+    clearCurBuffer();
     if (word == EmojiWord) {
         engine().openEmojiPalette();
     } else if (word.size() >= 2) {
@@ -71,7 +74,6 @@ void Paster::onTypeFillClipShortCut(const QString &delimiter, const QString &for
             expand(typed, *expansion);
         }
     }
-    clearCurBuffer();
 }
 
 void Paster::clearCurBuffer()

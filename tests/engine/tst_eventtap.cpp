@@ -303,6 +303,19 @@ private slots:
                 FakeKeySender::Press::of(KeySender::Chord::Paste) }));
     }
 
+    // Where the text is typed, the replacement goes out while the key that ended the word is reported, and
+    // the keys that reached the application meanwhile are reported first: a word begun among them is still
+    // the one being typed, so ending it after the replacement expands it.
+    void wordBegunBeforeTheReplacementGoesOn()
+    {
+        m_keys->setPasteRoad(KeySender::PasteRoad::Typed);
+        m_monitor->typeWhileHeld({ "and si" });
+        m_monitor->typeText("sig ");
+        QTRY_VERIFY(!m_keys->presses().isEmpty());
+        QCOMPARE(m_keys->presses().first(), FakeKeySender::Press::key(Delete, 0, 10));
+        QCOMPARE(word(), QString("si"));
+    }
+
     // A Return typed behind a word whose replacement waits goes into a text area, and a one-line field
     // takes no character for it: the field is asked, and the keys typed behind the word are erased and
     // typed again as the field holds them.

@@ -205,13 +205,6 @@ private slots:
     {
         QFETCH(Application, application);
         QFETCH(int, delayMs);
-        // Skipped until the fault is mended. On a machine with every core busy, 1 in 9 rows at 12 ms and 3 in
-        // 9 at 2 ms came out wrong, though the program's trace showed every key typed heard before the erase
-        // went out: `then ;2026-12-14 one` (the ";" kept, the "d" typed after the word erased), or `see
-        // ;siBest regards,\nABest regards,\nAnna` (an expansion typed twice, the erase out of step).
-        if (application == Application::Xterm && delayMs < 100)
-            QSKIP("a known fault: in xterm, where an expansion's keys are typed, the erase falls out of step "
-                  "with the keys typed meanwhile in some runs at 12 ms a key and faster");
         prepare(application);
         for (int run = 1; run <= RunsPerSpeed; ++run) {
             typeAndCompare(Sentence, sentenceExpected(), delayMs);

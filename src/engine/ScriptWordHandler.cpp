@@ -30,8 +30,10 @@ bool ScriptWordHandler::handleWord(EngineContext &engine, const TypedWord &typed
         qCWarning(lcEngine).noquote() << refusal;
         return true;
     }
-    Paster::eraseWord(engine, typed.word, typed.delimiter);
+    // The place is kept first: an erase that goes out at once has heard of the keys typed behind the
+    // word by then, and the output goes ahead of them.
     const qint64 place = engine.pasteQueue().keepPlace();
+    Paster::eraseWord(engine, typed.word, typed.delimiter);
     const qint64 app = Platform::get<Workspace>().activeApplication().pid;
     ScriptRunner::run(script->languageType, script->script, script->name,
         [engine = QPointer<EngineContext>(&engine), place, app](const ScriptRunner::Outcome &outcome) {

@@ -510,21 +510,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<bool>("atHand");
         // The caret stays behind what was typed: no move back.
         QTest::newRow("clip code") << ";0 "
-                                   << "Delete×6, Paste" << QStringList { "newest", "newestabc" };
+                                   << "Delete×6, Paste" << QStringList { "newest", "newestabc" } << false;
         QTest::newRow("script name") << "sx "
                                      << "Delete×6, Paste, Delete×3, Paste"
-                                     << QStringList { "abc", "hello\nabc" };
+                                     << QStringList { "abc", "hello\nabc" } << false;
+        // The erase goes out while the word's end is reported: the script's place is where the word was,
+        // not behind the keys the erase heard of.
+        QTest::newRow("script name, clipboard at hand")
+            << "sx "
+            << "Delete×6, Paste, Delete×3, Paste" << QStringList { "abc", "hello\nabc" } << true;
         QTest::newRow("help word") << "hlp "
-                                   << "Delete×7, Paste" << QStringList { "abc" };
+                                   << "Delete×7, Paste" << QStringList { "abc" } << false;
     }
 
-    // "abc" reaches the application while the clipboard is written for the word.
+    // "abc" reaches the application while the clipboard is written for the word; the user's clipboard
+    // is saved at once where it is at hand.
     void keysTypedDuringAnEraseOrAPasteAreTypedAgain()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, writes);
+        QFETCH(bool, atHand);
+        m_pasteboard->setContentsAtHand(atHand);
         m_hooks->shortcuts = { ShortcutSamples::group(
             0, {}, { ShortcutSamples::shortcut("hlp", QString(Paster::HelpExpansion)) }) };
         m_items->scripts = { { "sx", "Shell", "echo hello" } };

@@ -15,8 +15,9 @@ namespace {
 constexpr qint64 ClipCount = 10000;
 constexpr qint64 ShortcutCount = 1000;
 // A poll has certainly happened a poll's interval after the copy; the archive of 10,000 clips is written
-// away from the program's main thread soon after, which a busy machine may hold up for a while.
-constexpr int RecordWithinMs = ClipboardHistoryManager::PollIntervalMs + 2000;
+// away from the program's main thread soon after, which a busy machine may hold up for a while: with
+// every core busy the write took more than three seconds.
+constexpr int RecordWithinMs = ClipboardHistoryManager::PollIntervalMs + 15'000;
 const QString NewestPrepared = QStringLiteral("Clip number %1").arg(ClipCount - 1);
 const QString StoragesRead
     = QString(StorageRegistry::LoadedLog).left(QString(StorageRegistry::LoadedLog).indexOf(':'));

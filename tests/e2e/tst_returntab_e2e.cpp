@@ -119,6 +119,7 @@ private slots:
     // Typed fast behind an expansion, the word, the Tab and the keys after it arrive while that expansion
     // is being pasted, so the word still waits for its replacement when the Tab has moved the focus:
     // the keys went to the next field, which must be left alone, whether the word was replaced or not.
+    // On a busy machine the Tab may come while the first word still waits too, and both stay as typed.
     void tabTypedBehindAWaitingWordLeavesTheNextFieldAlone()
     {
         for (int run = 0; run < 3; ++run) {
@@ -129,8 +130,9 @@ private slots:
             QTest::qWait(1000); // as above
             QCOMPARE(m_target->editText(), QString("next"));
             const QString line = m_target->lineText();
-            QVERIFY2(line == "hello be right back sig " || line == "hello be right back Best regards",
-                qPrintable(line));
+            const QStringList lines { "hello be right back sig ", "hello be right back Best regards",
+                "hello brb sig " };
+            QVERIFY2(lines.contains(line), qPrintable(line));
         }
     }
 };

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 namespace DesktopTools {
 
 namespace {
@@ -37,6 +39,37 @@ Result finish(QProcess &process, int timeoutMs)
     return result;
 }
 
+// Who owns the CLIPBOARD selection, asked of the X server over a connection of our own.
+class ClipboardOwner
+{
+public:
+    ClipboardOwner()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const QByteArray name = QByteArrayLiteral("CLIPBOARD");
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, false, name.size(), name.constData()), nullptr);
+        m_selection = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
+    ~ClipboardOwner() { xcb_disconnect(m_connection); }
+    ClipboardOwner(const ClipboardOwner &) = delete;
+    ClipboardOwner &operator=(const ClipboardOwner &) = delete;
+
+    xcb_window_t window() const
+    {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+        free(reply);
+        return owner;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 Result run(const QString &program, const QStringList &arguments, const QByteArray &input, int timeoutMs)
@@ -63,9 +96,16 @@ Result writeClipboard(const QByteArray &data, const QString &target)
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    const ClipboardOwner owner;
+    const xcb_window_t before = owner.window();
     if (!start(process, QStringLiteral("xclip"), { "-selection", "clipboard", "-i", "-t", target }, data))
         return {};
-    return finish(process, DefaultTimeoutMs);
+    Result result = finish(process, DefaultTimeoutMs);
+    // xclip's parent exits before the forked server's claim has reached the X server: on a busy machine
+    // a second copy's claim could get there first, and the copies change hands in the wrong order.
+    if (result.ok() && !waitFor([&] { return owner.window() != before; }))
+        result.exitCode = -1;
+    return result;
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)

@@ -36,8 +36,8 @@ Result xdotool(const QStringList &arguments);
 // The CLIPBOARD selection in the given target (a MIME type or an X target such as UTF8_STRING).
 Result readClipboard(const QString &target = QStringLiteral("UTF8_STRING"));
 
-// Makes xclip the CLIPBOARD owner with the given data; xclip keeps serving it
-// in the background until another client takes the selection.
+// Makes xclip the CLIPBOARD owner with the given data and waits until the X server has it as the
+// owner; xclip keeps serving it in the background until another client takes the selection.
 Result writeClipboard(const QByteArray &data, const QString &target = QStringLiteral("UTF8_STRING"));
 
 // Does what a screen reader does to a control it found while reviewing the screen: the named action of

@@ -64,13 +64,16 @@ QString KeyboardRoad::dismissAlert(const QStringList &before, const QString &mai
     };
     if (!DesktopTools::waitFor([&] { return !sheetShown(); }, SheetTimeoutMs))
         return "a progress sheet stays among " + windowNames(visibleWindows());
+    // The sheet may not have shown yet when the run is still starting, so the alert may be a whole run away.
     QString alert;
-    const bool shown = DesktopTools::waitFor([&] {
-        for (const QString &window : visibleWindows())
-            if (!before.contains(window))
-                alert = window;
-        return !alert.isEmpty();
-    });
+    const bool shown = DesktopTools::waitFor(
+        [&] {
+            for (const QString &window : visibleWindows())
+                if (!before.contains(window))
+                    alert = window;
+            return !alert.isEmpty();
+        },
+        SheetTimeoutMs);
     if (!shown)
         return "no alert among " + windowNames(visibleWindows());
     if (!pressUntil({ "Return" }, [&] {

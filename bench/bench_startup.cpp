@@ -3,8 +3,9 @@
 // 50,000 the history readable within 300 ms with a peak under 100 MiB). Measures the time from starting
 // the process to its engine listening to the keyboard (the program logs "Expansion engine running"), and
 // the resident memory right after (rss_MiB). The storages are read in the background meanwhile:
-// loaded_ms and rss_loaded_MiB are the time and the resident memory once they have been read, peak_MiB the
-// most it held until then.
+// readable_ms is the time when they are there with their newest items (what the menus and the Clips tab
+// show first), loaded_ms and rss_loaded_MiB the time and the resident memory once every item has been read,
+// peak_MiB the most it held until then.
 //
 // BM_InUse then keeps the program running at 10,000 and 50,000 clips (goals: 50 and 80 MiB): rss_copies_MiB
 // after 100 copies made with xclip, each stored before the next, and rss_idle_MiB after 30 s without
@@ -42,8 +43,14 @@ constexpr int StoredWithinMs = 3000;
 constexpr int SettleMs = 2000;
 constexpr int IdleMs = 30000;
 const QByteArray EngineRunning = QByteArrayLiteral("Expansion engine running");
-const QByteArray StoragesRead
-    = QByteArray(StorageRegistry::LoadedLog).left(QByteArray(StorageRegistry::LoadedLog).indexOf(':'));
+// The start of a log line, before its figures.
+QByteArray logStart(const char *line)
+{
+    return QByteArray(line).left(QByteArray(line).indexOf(':'));
+}
+
+const QByteArray StoragesReadable = logStart(StorageRegistry::ReadableLog);
+const QByteArray StoragesRead = logStart(StorageRegistry::LoadedLog);
 
 void writeShortcuts()
 {
@@ -185,6 +192,8 @@ void BM_StartUntilEngineRuns(benchmark::State &state)
         }
         state.SetIterationTime(program.msSinceStart() / 1000);
         state.counters["rss_MiB"] = mib(statusField(program.pid(), "VmRSS"));
+        if (program.waitForLog(StoragesReadable))
+            state.counters["readable_ms"] = program.msSinceStart();
         if (program.waitForLog(StoragesRead)) {
             state.counters["loaded_ms"] = program.msSinceStart();
             state.counters["rss_loaded_MiB"] = mib(statusField(program.pid(), "VmRSS"));

@@ -6,6 +6,7 @@
 #include "foundation/PlistShapeCheck.h"
 #include "foundation/PropertyList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -75,8 +76,9 @@ constexpr double LatestMSecs = 1e15;
 
 } // namespace
 
-KeyedUnarchiver::KeyedUnarchiver(qsizetype objectCount, ObjectAt objectAt)
-    : m_objectCount(objectCount)
+KeyedUnarchiver::KeyedUnarchiver(OrderedDict topFields, qsizetype objectCount, ObjectAt objectAt)
+    : m_topFields(std::move(topFields))
+    , m_objectCount(objectCount)
     , m_objectAt(std::move(objectAt))
     , m_states(objectCount, State::NotDecoded)
     , m_decoded(objectCount)
@@ -86,43 +88,58 @@ KeyedUnarchiver::KeyedUnarchiver(qsizetype objectCount, ObjectAt objectAt)
 
 Result<QVariant> KeyedUnarchiver::unarchiveObject(const QByteArray &data)
 {
-    if (BinaryPlistReader::open(data))
-        return unarchiveBinary(data);
-    const auto read = PropertyList::fromData(data);
-    if (!read.ok())
-        return Result<QVariant>::failure(QStringLiteral("the archive is unreadable: %1").arg(read.error));
-    const OrderedDict *archive = as<OrderedDict>(read.value);
-    if (!archive)
-        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
-    return unarchiveObject(*archive);
+    Result<std::unique_ptr<KeyedUnarchiver>> unarchiver = prepare(data);
+    return unarchiver ? unarchiver.value()->decodeRoot() : Result<QVariant>::failure(unarchiver);
 }
 
 Result<QVariant> KeyedUnarchiver::unarchiveObject(const OrderedDict &archive)
 {
+    Result<std::unique_ptr<KeyedUnarchiver>> unarchiver = prepare(archive);
+    return unarchiver ? unarchiver.value()->decodeRoot() : Result<QVariant>::failure(unarchiver);
+}
+
+Result<std::unique_ptr<KeyedUnarchiver>> KeyedUnarchiver::prepare(const QByteArray &data)
+{
+    using Prepared = Result<std::unique_ptr<KeyedUnarchiver>>;
+    if (BinaryPlistReader::open(data))
+        return prepareBinary(data);
+    const auto read = PropertyList::fromData(data);
+    if (!read.ok())
+        return Prepared::failure(QStringLiteral("the archive is unreadable: %1").arg(read.error));
+    const OrderedDict *archive = as<OrderedDict>(read.value);
+    if (!archive)
+        return Prepared::failure(QStringLiteral("the data is not a keyed archive"));
+    return prepare(*archive);
+}
+
+Result<std::unique_ptr<KeyedUnarchiver>> KeyedUnarchiver::prepare(const OrderedDict &archive)
+{
     const QVariant objects = archive.value(KeyedArchiver::ObjectsKey);
     if (archive.value(KeyedArchiver::ArchiverKey) != KeyedArchiver::ArchiverName
         || objects.typeId() != QMetaType::QVariantList)
-        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+        return Result<std::unique_ptr<KeyedUnarchiver>>::failure(
+            QStringLiteral("the data is not a keyed archive"));
     const QVariantList table = objects.toList();
-    return unarchiveRoot(archive, table.size(), [table](qsizetype index) { return table.at(index); });
+    return prepareRoot(archive, table.size(), [table](qsizetype index) { return table.at(index); });
 }
 
 // Reads the top dictionary with everything in it but the object table, whose objects are read when
 // the decoding reaches them.
-Result<QVariant> KeyedUnarchiver::unarchiveBinary(const QByteArray &data)
+Result<std::unique_ptr<KeyedUnarchiver>> KeyedUnarchiver::prepareBinary(const QByteArray &data)
 {
+    using Prepared = Result<std::unique_ptr<KeyedUnarchiver>>;
     if (auto error = PlistShapeCheck::error(data, PropertyList::MaximumDepth))
-        return Result<QVariant>::failure(QStringLiteral("the archive is unreadable: %1").arg(*error));
+        return Prepared::failure(QStringLiteral("the archive is unreadable: %1").arg(*error));
     const std::optional<BinaryPlistReader> reader = BinaryPlistReader::open(data);
     const auto top = reader->references(reader->topObject());
     if (!top || !top->isDictionary)
-        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+        return Prepared::failure(QStringLiteral("the data is not a keyed archive"));
     OrderedDict archive;
     std::optional<BinaryPlistReader::References> table;
     for (qsizetype i = 0; i < qsizetype(top->keyCount); ++i) {
         Result<QVariant> key = reader->value(top->objects.at(i));
         if (!key)
-            return key;
+            return Prepared::failure(key);
         const quint64 value = top->objects.at(qsizetype(top->keyCount) + i);
         if (key->toString() == KeyedArchiver::ObjectsKey) {
             table = reader->references(value);
@@ -130,34 +147,75 @@ Result<QVariant> KeyedUnarchiver::unarchiveBinary(const QByteArray &data)
         }
         Result<QVariant> read = reader->value(value);
         if (!read)
-            return read;
+            return Prepared::failure(read);
         archive.insert(key->toString(), *read);
     }
     if (archive.value(KeyedArchiver::ArchiverKey) != KeyedArchiver::ArchiverName || !table
         || !table->isContainer || table->isDictionary)
-        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+        return Prepared::failure(QStringLiteral("the data is not a keyed archive"));
     const QList<quint64> objects = table->objects;
-    return unarchiveRoot(archive, objects.size(),
+    return prepareRoot(archive, objects.size(),
         [reader = *reader, objects](qsizetype index) { return reader.value(objects.at(index)); });
 }
 
-Result<QVariant> KeyedUnarchiver::unarchiveRoot(
+Result<std::unique_ptr<KeyedUnarchiver>> KeyedUnarchiver::prepareRoot(
     const OrderedDict &archive, qsizetype objectCount, ObjectAt objectAt)
 {
+    using Prepared = Result<std::unique_ptr<KeyedUnarchiver>>;
     const QVariant top = archive.value(KeyedArchiver::TopKey);
     const OrderedDict *topFields = as<OrderedDict>(top);
     if (!topFields)
-        return Result<QVariant>::failure(QStringLiteral("the data is not a keyed archive"));
+        return Prepared::failure(QStringLiteral("the data is not a keyed archive"));
     if (topFields->value(KeyedArchiver::RootKey).metaType() != QMetaType::fromType<PlistUid>())
-        return Result<QVariant>::failure(QStringLiteral("the archive has no root object"));
+        return Prepared::failure(QStringLiteral("the archive has no root object"));
+    return std::unique_ptr<KeyedUnarchiver>(
+        new KeyedUnarchiver(*topFields, objectCount, std::move(objectAt)));
+}
 
-    KeyedUnarchiver unarchiver(objectCount, std::move(objectAt));
-    unarchiver.m_fields = topFields;
-    unarchiver.m_className = KeyedArchiver::TopKey;
-    QVariant root = unarchiver.decodeObject(KeyedArchiver::RootKey);
-    if (unarchiver.failed())
-        return Result<QVariant>::failure(unarchiver.m_error);
+Result<QVariant> KeyedUnarchiver::decodeRoot()
+{
+    m_fields = &m_topFields;
+    m_className = KeyedArchiver::TopKey;
+    QVariant root = decodeObject(KeyedArchiver::RootKey);
+    m_fields = nullptr;
+    if (failed())
+        return Result<QVariant>::failure(m_error);
     return root;
+}
+
+KeyedUnarchiver::CutValues KeyedUnarchiver::decodeCutValues(qsizetype count)
+{
+    while (!m_cuts.isEmpty() && m_cuts.first().rest.isEmpty())
+        m_cuts.removeFirst();
+    if (m_cuts.isEmpty() || failed())
+        return {};
+    CutList &cut = m_cuts.first();
+    const QVariantList references = cut.rest.first(std::min(count, cut.rest.size()));
+    cut.rest.remove(0, references.size());
+    // Decoded inside the objects that were open around the list, so that every check of a whole read
+    // holds: a value that contains one of them, nesting too deep, too many values.
+    reopen(cut.open);
+    QVariantList values = decodeReferences(references);
+    closeReopened(cut.open.size());
+    return { m_decoded.at(cut.open.last()), std::move(values) };
+}
+
+void KeyedUnarchiver::reopen(const QList<qsizetype> &objects)
+{
+    for (const qsizetype index : objects) {
+        m_open.append({ index, m_expanded.at(index), m_expanded.at(index), m_states.at(index) });
+        m_states[index] = State::Decoding;
+    }
+}
+
+void KeyedUnarchiver::closeReopened(qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const OpenObject object = m_open.takeLast();
+        m_expanded[object.index] = object.values;
+        m_states[object.index] = object.state;
+        this->count(object.values - object.before);
+    }
 }
 
 QVariant KeyedUnarchiver::object(qsizetype index)
@@ -211,6 +269,17 @@ QString KeyedUnarchiver::decodeStringToParse(const QString &key)
     return *text;
 }
 
+QVariantList KeyedUnarchiver::decodeLongList(const QString &key)
+{
+    // Only a list that an object's decode function reads is cut: its holder is that object.
+    const QVariant field = m_fields->value(key);
+    if (const PlistUid *uid = as<PlistUid>(field); uid && m_headLength >= 0 && !m_open.isEmpty())
+        m_listToCut = uid->value;
+    QVariantList list = decodeObjectOf<QVariantList>(key);
+    m_listToCut = 0;
+    return list;
+}
+
 void KeyedUnarchiver::fail(const QString &error)
 {
     if (m_error.isEmpty())
@@ -261,10 +330,11 @@ QVariant KeyedUnarchiver::decodeReference(const QVariant &reference)
         return {};
     }
     m_states[at] = State::Decoding;
-    m_open.append(1);
+    m_open.append({ at, 1 });
     QVariant value = decodeArchivedObject(index, *fields);
-    m_expanded[at] = m_open.takeLast();
-    m_states[at] = State::Decoded;
+    m_expanded[at] = m_open.takeLast().values;
+    // A list cut short is decoded again if anything else refers to it, for that holder.
+    m_states[at] = isCut(at) ? State::NotDecoded : State::Decoded;
     m_decoded[at] = value;
     count(m_expanded.at(at));
     return value;
@@ -283,7 +353,8 @@ QVariant KeyedUnarchiver::decodeArchivedObject(quint64 index, const OrderedDict 
         fail(QStringLiteral("the class of object %1 of the archive has no name").arg(index));
         return {};
     }
-    return decodeFields(className, fields);
+    const bool cut = index == std::exchange(m_listToCut, 0);
+    return decodeFields(className, fields, cut);
 }
 
 QString KeyedUnarchiver::classNameAt(quint64 index)
@@ -301,16 +372,19 @@ QString KeyedUnarchiver::classNameAt(quint64 index)
     return *m_classNames.insert(index, ownCopy(*className).toString());
 }
 
-QVariant KeyedUnarchiver::decodeFields(const QString &className, const OrderedDict &fields)
+QVariant KeyedUnarchiver::decodeFields(const QString &className, const OrderedDict &fields, bool cut)
 {
     const OrderedDict *outerFields = std::exchange(m_fields, &fields);
     const QString outerClass = std::exchange(m_className, className);
     QVariant value;
     if (className == KeyedArchiver::ArrayClass || className == MutableArrayClass) {
-        value = decodeReferences(KeyedArchiver::ObjectsField);
+        if (const std::optional<QVariantList> references = referencesIn(KeyedArchiver::ObjectsField))
+            value = cut ? decodeHead(m_open.last().index, *references) : decodeReferences(*references);
     } else if (className == KeyedArchiver::DictionaryClass || className == MutableDictionaryClass) {
-        const QVariantList keys = decodeReferences(KeyedArchiver::KeysField);
-        const QVariantList objects = decodeReferences(KeyedArchiver::ObjectsField);
+        const QVariantList keys
+            = decodeReferences(referencesIn(KeyedArchiver::KeysField).value_or(QVariantList()));
+        const QVariantList objects
+            = decodeReferences(referencesIn(KeyedArchiver::ObjectsField).value_or(QVariantList()));
         if (keys.size() != objects.size())
             fail(QStringLiteral("a dictionary of the archive has %1 keys for %2 values")
                      .arg(keys.size())
@@ -339,17 +413,20 @@ QVariant KeyedUnarchiver::decodeFields(const QString &className, const OrderedDi
     return failed() ? QVariant() : value;
 }
 
-QVariantList KeyedUnarchiver::decodeReferences(const QString &key)
+std::optional<QVariantList> KeyedUnarchiver::referencesIn(const QString &key)
 {
     const QVariant field = m_fields->value(key);
-    const QVariantList *references = as<QVariantList>(field);
-    if (!references) {
-        failField(key, QMetaType::fromType<QVariantList>());
-        return {};
-    }
+    if (const QVariantList *references = as<QVariantList>(field))
+        return *references;
+    failField(key, QMetaType::fromType<QVariantList>());
+    return std::nullopt;
+}
+
+QVariantList KeyedUnarchiver::decodeReferences(const QVariantList &references)
+{
     QVariantList values;
-    values.reserve(references->size());
-    for (const QVariant &reference : *references) {
+    values.reserve(references.size());
+    for (const QVariant &reference : references) {
         values.append(decodeReference(reference));
         if (failed())
             return {};
@@ -357,12 +434,29 @@ QVariantList KeyedUnarchiver::decodeReferences(const QString &key)
     return values;
 }
 
+QVariantList KeyedUnarchiver::decodeHead(qsizetype list, const QVariantList &references)
+{
+    if (references.size() <= m_headLength)
+        return decodeReferences(references);
+    QList<qsizetype> open;
+    for (qsizetype i = 0; i + 1 < m_open.size(); ++i)
+        open << m_open.at(i).index;
+    m_cuts.append({ list, open, references.mid(m_headLength) });
+    return decodeReferences(references.first(m_headLength));
+}
+
+bool KeyedUnarchiver::isCut(qsizetype list) const
+{
+    return std::any_of(
+        m_cuts.cbegin(), m_cuts.cend(), [list](const CutList &cut) { return cut.list == list; });
+}
+
 void KeyedUnarchiver::count(quint64 values)
 {
     if (m_open.isEmpty())
         return;
-    m_open.last() += values;
-    if (m_open.last() > m_valueLimit)
+    m_open.last().values += values;
+    if (m_open.last().values > m_valueLimit)
         fail(QStringLiteral("the archive expands to more than %1 values").arg(m_valueLimit));
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <optional>
 
 // Reads a keyed archive written by KeyedArchiver (or any archiver of that
 // layout) back into values. Arrays become QVariantList, dictionaries
@@ -58,6 +60,9 @@ public:
     // A string to be taken apart at once, not kept: unlike decodeString it may share its text with the
     // read archive, whose memory a kept string would hold on to.
     QString decodeStringToParse(const QString &key);
+    // A list that may hold thousands of values (a storage's items). Decoded whole, but in a read by
+    // StagedUnarchiver only its first values are decoded now and the rest later.
+    QVariantList decodeLongList(const QString &key);
     QByteArray decodeData(const QString &key) { return decodeObjectOf<QByteArray>(key); }
     qint64 decodeInt(const QString &key) { return decodeObjectOf<qint64>(key); }
     bool decodeBool(const QString &key) { return decodeObjectOf<bool>(key); }
@@ -69,15 +74,47 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
 
 private:
+    friend class StagedUnarchiver;
     enum class State { NotDecoded, Decoding, Decoded };
+    // An object being decoded: its index and the values counted for it so far. One opened again to
+    // decode the rest of a cut list also keeps what it counted before and its state.
+    struct OpenObject
+    {
+        qsizetype index = 0;
+        quint64 values = 0;
+        quint64 before = 0;
+        State state = State::Decoding;
+    };
+    // A list cut short by a staged read: the objects open around it, outermost first (the last is
+    // the one whose decode function read it), and the references of its values not decoded yet.
+    struct CutList
+    {
+        qsizetype list = 0;
+        QList<qsizetype> open;
+        QVariantList rest;
+    };
+    // Values of a cut list that follow those decoded before, with the object that holds the list.
+    struct CutValues
+    {
+        QVariant holder;
+        QVariantList values;
+    };
 
     // The object of the archive's object table at an index below the table's size.
     using ObjectAt = std::function<Result<QVariant>(qsizetype)>;
 
-    KeyedUnarchiver(qsizetype objectCount, ObjectAt objectAt);
-    // Decodes the root of an archive whose top dictionary is given, with the objects its table holds.
-    static Result<QVariant> unarchiveRoot(const OrderedDict &top, qsizetype objectCount, ObjectAt objectAt);
-    static Result<QVariant> unarchiveBinary(const QByteArray &data);
+    KeyedUnarchiver(OrderedDict topFields, qsizetype objectCount, ObjectAt objectAt);
+    // An unarchiver of the archive, its root not decoded yet.
+    static Result<std::unique_ptr<KeyedUnarchiver>> prepare(const QByteArray &data);
+    static Result<std::unique_ptr<KeyedUnarchiver>> prepare(const OrderedDict &archive);
+    static Result<std::unique_ptr<KeyedUnarchiver>> prepareBinary(const QByteArray &data);
+    // An unarchiver of an archive whose top dictionary is given, with the objects its table holds.
+    static Result<std::unique_ptr<KeyedUnarchiver>> prepareRoot(
+        const OrderedDict &archive, qsizetype objectCount, ObjectAt objectAt);
+    Result<QVariant> decodeRoot();
+    // Up to `count` further values of the first list cut short and not yet decoded whole; none when
+    // every list is whole. The values count towards the holder's.
+    CutValues decodeCutValues(qsizetype count);
     // The object at the index, or an empty value after a failure to read it.
     QVariant object(qsizetype index);
 
@@ -85,19 +122,32 @@ private:
     QVariant decodeArchivedObject(quint64 index, const OrderedDict &fields);
     // The name of the class entry at the index; null when it has none.
     QString classNameAt(quint64 index);
-    QVariant decodeFields(const QString &className, const OrderedDict &fields);
-    QVariantList decodeReferences(const QString &key);
+    QVariant decodeFields(const QString &className, const OrderedDict &fields, bool cut);
+    // The references a field holds; absent, after failing, when it holds no array.
+    std::optional<QVariantList> referencesIn(const QString &key);
+    QVariantList decodeReferences(const QVariantList &references);
+    // The first values of the list at the index, the rest kept as a cut list.
+    QVariantList decodeHead(qsizetype list, const QVariantList &references);
+    bool isCut(qsizetype list) const;
+    // Opens the objects again, as they were open when a list was cut, or closes them after.
+    void reopen(const QList<qsizetype> &objects);
+    void closeReopened(qsizetype count);
     void failField(const QString &key, QMetaType expected);
     // Adds the values of a decoded field to the object being decoded.
     void count(quint64 values);
 
+    OrderedDict m_topFields;
     qsizetype m_objectCount;
     ObjectAt m_objectAt;
     QList<State> m_states;
     QList<QVariant> m_decoded;
     QList<quint64> m_expanded; // the values each decoded object counts, shared parts counted again
-    QList<quint64> m_open; // the objects being decoded, innermost last, with the values counted so far
+    QList<OpenObject> m_open; // the objects being decoded, innermost last
     quint64 m_valueLimit;
+    // In a staged read, the length to which decodeLongList cuts a list; negative in a whole read.
+    qsizetype m_headLength = -1;
+    quint64 m_listToCut = 0; // the object decodeLongList is decoding, 0 when none
+    QList<CutList> m_cuts; // in the order they were cut
     const OrderedDict *m_fields = nullptr; // the fields of the object being decoded
     QString m_className; // its class
     // Class names by the index of their entry: thousands of objects share a few classes, whose entries

@@ -45,6 +45,12 @@ void StorageItemsModel::followStorage()
         m_names.insert(row, std::nullopt);
         endInsertRows();
     });
+    connect(storage, &StringStorage::itemsAboutToBeAppended, this,
+        [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(storage, &StringStorage::itemsAppended, this, [this] {
+        m_names.resize(rowCount());
+        endInsertRows();
+    });
     connect(storage, &StringStorage::itemAboutToBeRemoved, this,
         [this](int row) { beginRemoveRows({}, row, row); });
     connect(storage, &StringStorage::itemRemoved, this, [this](int row) {

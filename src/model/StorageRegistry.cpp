@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <malloc.h>
 #include <memory>
 
@@ -73,25 +74,28 @@ std::optional<QString> folderNow(const QString &recorded, const QString &storage
     return found;
 }
 
-// Leads the paths of the storages and their items that folderNow moves into the storages folder; true
-// when any path changed.
-bool relocate(const QList<StringStoragePtr> &storages, const QString &storagesFolder)
+// The folders recorded in an archive, each looked at once: thousands of items share a few folders.
+class FolderMoves
 {
-    // Thousands of items share a few folders: each is looked at once.
-    QHash<QString, std::optional<QString>> folders;
-    const auto moved = [&](const QString &recorded) {
-        auto known = folders.constFind(recorded);
-        if (known == folders.cend())
-            known = folders.insert(recorded, folderNow(recorded, storagesFolder));
+public:
+    explicit FolderMoves(QString storagesFolder)
+        : m_storagesFolder(std::move(storagesFolder))
+    { }
+
+    // Where the recorded folder lies now, or absent when it stays.
+    std::optional<QString> moved(const QString &recorded)
+    {
+        auto known = m_folders.constFind(recorded);
+        if (known == m_folders.cend())
+            known = m_folders.insert(recorded, folderNow(recorded, m_storagesFolder));
         return *known;
-    };
-    bool changed = false;
-    for (const StringStoragePtr &storage : storages) {
-        if (const std::optional<QString> folder = moved(storage->storagePath())) {
-            storage->setStoragePath(*folder);
-            changed = true;
-        }
-        for (const StorageItemPtr &item : storage->storageDescription()) {
+    }
+
+    // Leads the items' paths that folderNow moves into the storages folder; true when any changed.
+    bool relocate(const QList<StorageItemPtr> &items)
+    {
+        bool changed = false;
+        for (const StorageItemPtr &item : items) {
             const QString path = item->filePath();
             const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
             if (slash <= 0)
@@ -101,8 +105,42 @@ bool relocate(const QList<StringStoragePtr> &storages, const QString &storagesFo
                 changed = true;
             }
         }
+        return changed;
+    }
+
+private:
+    QString m_storagesFolder;
+    QHash<QString, std::optional<QString>> m_folders;
+};
+
+// Leads the paths of the storages and their items that folderNow moves into the storages folder; true
+// when any path changed.
+bool relocate(const QList<StringStoragePtr> &storages, const QString &storagesFolder)
+{
+    FolderMoves moves(storagesFolder);
+    bool changed = false;
+    for (const StringStoragePtr &storage : storages) {
+        if (const std::optional<QString> folder = moves.moved(storage->storagePath())) {
+            storage->setStoragePath(*folder);
+            changed = true;
+        }
+        changed = moves.relocate(storage->storageDescription()) || changed;
     }
     return changed;
+}
+
+// The items of a batch of a storage's values; absent when one is no item.
+std::optional<QList<StorageItemPtr>> itemsOf(const QVariantList &values)
+{
+    QList<StorageItemPtr> items;
+    items.reserve(values.size());
+    for (const QVariant &value : values) {
+        const StorageItemPtr item = StorageItem::fromArchivable(value);
+        if (!item)
+            return std::nullopt;
+        items << item;
+    }
+    return items;
 }
 
 // Lets the clip index learn the texts of the clips in the storages, away from the main thread.
@@ -166,45 +204,150 @@ StorageRegistry::~StorageRegistry()
     m_writer.flush();
 }
 
+struct StorageRegistry::Reading
+{
+    QMutex mutex;
+    QList<ReadStep> steps;
+};
+
 void StorageRegistry::startLoading()
 {
-    if (!m_loading || m_readContents)
+    if (!m_loading || m_reading)
         return;
-    m_readContents = std::make_shared<ArchiveContents>();
-    m_reader.start([this, contents = m_readContents, path = dataPath(), mainThread = thread()] {
-        *contents = readArchive(path);
-        // The passing tree of the whole archive (tens of megabytes at 10,000 clips) is freed by now;
-        // the allocator is asked to give it back rather than keep it for a program that will not
-        // need it again.
-        malloc_trim(0);
-        // Made on this thread, the storages must belong to the main one to get its queued calls.
-        for (const StringStoragePtr &storage : contents->storages.value_or(QList<StringStoragePtr>()))
-            storage->moveToThread(mainThread);
+    m_reading = std::make_shared<Reading>();
+    auto hand = [this, reading = m_reading](ReadStep step) {
+        {
+            const QMutexLocker locker(&reading->mutex);
+            reading->steps.append(std::move(step));
+        }
         QMetaObject::invokeMethod(
-            this, [this] { finishLoading(); }, Qt::QueuedConnection);
-    });
+            this, [this] { takeNextStep(); }, Qt::QueuedConnection);
+    };
+    m_reader.start([hand, path = dataPath(), mainThread = thread()] { readInSteps(path, mainThread, hand); });
+}
+
+void StorageRegistry::readInSteps(
+    const QString &path, QThread *mainThread, const std::function<void(ReadStep)> &hand)
+{
+    QString error;
+    {
+        std::optional<StagedUnarchiver> rest;
+        ArchiveContents first = readArchive(path, &rest);
+        // Made on this thread, the storages must belong to the main one to get its queued calls.
+        for (const StringStoragePtr &storage : first.storages.value_or(QList<StringStoragePtr>()))
+            storage->moveToThread(mainThread);
+        hand({ std::move(first), {}, {}, false, {} });
+        if (rest)
+            error = readOlderItems(*rest, QFileInfo(path).absolutePath(), hand);
+    }
+    // The passing tree of the whole archive (tens of megabytes at 10,000 clips) is freed by now;
+    // the allocator is asked to give it back rather than keep it for a program that will not
+    // need it again.
+    malloc_trim(0);
+    hand({ std::nullopt, {}, {}, true, error });
+}
+
+QString StorageRegistry::readOlderItems(
+    StagedUnarchiver &rest, const QString &storagesFolder, const std::function<void(ReadStep)> &hand)
+{
+    FolderMoves moves(storagesFolder);
+    for (;;) {
+        Result<StagedUnarchiver::Batch> batch = rest.next(ItemBatch);
+        if (!batch)
+            return batch.error();
+        if (batch->values.isEmpty())
+            return {};
+        const StringStoragePtr storage = StringStorage::fromArchivable(batch->holder);
+        std::optional<QList<StorageItemPtr>> items = itemsOf(batch->values);
+        if (!storage || !items)
+            return QStringLiteral("a storage holds something that is no item");
+        // Any relocation was noted with the first items, whose folders these share.
+        moves.relocate(*items);
+        StringsRegistry::continueAfter(*items);
+        hand({ std::nullopt, storage, std::move(*items), false, {} });
+    }
+}
+
+void StorageRegistry::takeNextStep()
+{
+    std::optional<ReadStep> step;
+    {
+        const QMutexLocker locker(&m_reading->mutex);
+        if (!m_reading->steps.isEmpty())
+            step = m_reading->steps.takeFirst();
+    }
+    if (!step || !m_loading)
+        return;
+    if (step->first)
+        takeFirstItems(*step->first);
+    else if (step->last)
+        endLoading(step->error);
+    else
+        takeOlderItems(step->storage, step->items);
+}
+
+void StorageRegistry::takeFirstItems(const ArchiveContents &contents)
+{
+    const QList<StringStoragePtr> addedMeanwhile = m_storages;
+    emit storagesAboutToBeReset();
+    takeContents(contents);
+    m_readStorages = m_storages;
+    m_readWatch = std::make_unique<QObject>();
+    for (const StringStoragePtr &storage : std::as_const(m_readStorages)) {
+        const StringStorage *held = storage.data();
+        connect(held, &StringStorage::itemsAboutToBeReset, m_readWatch.get(),
+            [this, held] { m_replacedWhileReading.insert(held); });
+    }
+    m_storages += addedMeanwhile;
+    emit storagesReset();
+    postUpdated();
+    qCInfo(
+        lcModel, ReadableLog, static_cast<long long>(m_storages.size()), static_cast<long long>(itemCount()));
+}
+
+void StorageRegistry::takeOlderItems(const StringStoragePtr &storage, const QList<StorageItemPtr> &items)
+{
+    if (!m_replacedWhileReading.contains(storage.data()))
+        storage->appendReadItems(items);
+}
+
+void StorageRegistry::endLoading(const QString &error)
+{
+    m_loading = false;
+    m_readWatch.reset();
+    if (!error.isEmpty()) {
+        emit storagesAboutToBeReset();
+        QList<StringStoragePtr> addedMeanwhile = m_storages;
+        addedMeanwhile.removeIf(
+            [this](const StringStoragePtr &storage) { return m_readStorages.contains(storage); });
+        takeContents({ std::nullopt, error });
+        m_storages += addedMeanwhile;
+        emit storagesReset();
+    }
+    m_readStorages.clear();
+    m_replacedWhileReading.clear();
+    fillClipIndex(m_storages);
+    // What changed meanwhile, and the paths led into a moved data folder, have not been written yet.
+    if (std::exchange(m_writeDue, false))
+        synchronize();
+    postUpdated();
+    qCInfo(
+        lcModel, LoadedLog, static_cast<long long>(m_storages.size()), static_cast<long long>(itemCount()));
+    emit loaded();
 }
 
 void StorageRegistry::finishLoading()
 {
     if (!m_loading)
         return;
+    if (!m_reading) {
+        takeFirstItems(readArchive(dataPath()));
+        endLoading({});
+        return;
+    }
     m_reader.waitForDone();
-    m_loading = false;
-    const ArchiveContents contents
-        = m_readContents ? *std::exchange(m_readContents, {}) : readArchive(dataPath());
-    const QList<StringStoragePtr> addedMeanwhile = m_storages;
-    emit storagesAboutToBeReset();
-    takeContents(contents);
-    m_storages += addedMeanwhile;
-    emit storagesReset();
-    postUpdated();
-    // What was added meanwhile has not been written yet.
-    if (!addedMeanwhile.isEmpty())
-        synchronize();
-    qCInfo(
-        lcModel, LoadedLog, static_cast<long long>(m_storages.size()), static_cast<long long>(itemCount()));
-    emit loaded();
+    while (m_loading)
+        takeNextStep();
 }
 
 void StorageRegistry::whenLoaded(QObject *context, std::function<void()> action)
@@ -334,8 +477,10 @@ void StorageRegistry::setStorages(const QList<StringStoragePtr> &storages)
 
 void StorageRegistry::synchronize()
 {
-    // An archive written before the read one has been taken in would lose it.
-    if (!m_loading)
+    // An archive written before the read one has been taken in whole would lose what is not read yet.
+    if (m_loading)
+        m_writeDue = true;
+    else
         m_writer.schedule();
 }
 
@@ -379,22 +524,35 @@ void StorageRegistry::readFromDisk()
     m_writer.flush();
     m_storages.clear();
     takeContents(readArchive(dataPath()));
+    fillClipIndex(m_storages);
 }
 
-StorageRegistry::ArchiveContents StorageRegistry::readArchive(const QString &path)
+StorageRegistry::ArchiveContents StorageRegistry::readArchive(
+    const QString &path, std::optional<StagedUnarchiver> *rest)
 {
     QFile file(path);
     if (!file.exists())
         return { std::nullopt, {}, true };
     if (!file.open(QIODevice::ReadOnly))
         return { std::nullopt, file.errorString() };
-    const Result<QVariant> root = KeyedUnarchiver::unarchiveObject(file.readAll());
-    if (const auto storages = root ? storagesOf(*root) : std::nullopt) {
+    const QByteArray data = file.readAll();
+    std::optional<Result<QVariant>> root;
+    if (rest) {
+        Result<StagedUnarchiver> staged = StagedUnarchiver::open(data, FirstItems);
+        root = staged ? Result<QVariant>(staged->root()) : Result<QVariant>::failure(staged);
+        if (staged)
+            rest->emplace(std::move(staged).value());
+    } else {
+        root = KeyedUnarchiver::unarchiveObject(data);
+    }
+    if (const auto storages = *root ? storagesOf(**root) : std::nullopt) {
         const bool relocated = relocate(*storages, QFileInfo(path).absolutePath());
         continueNumbersAfter(*storages);
         return { storages, {}, false, relocated };
     }
-    return { std::nullopt, root ? QStringLiteral("it holds no list of storages") : root.error() };
+    if (rest)
+        rest->reset();
+    return { std::nullopt, *root ? QStringLiteral("it holds no list of storages") : root->error() };
 }
 
 void StorageRegistry::takeContents(const ArchiveContents &contents)
@@ -403,7 +561,6 @@ void StorageRegistry::takeContents(const ArchiveContents &contents)
         m_storages = *contents.storages;
         for (const StringStoragePtr &storage : std::as_const(m_storages))
             storage->observeItemEdits();
-        fillClipIndex(m_storages);
         if (contents.relocated) {
             qCInfo(lcModel, RelocatedLog, qUtf8Printable(storagesPath()));
             synchronize();
@@ -423,7 +580,6 @@ void StorageRegistry::rebuildFromItemFiles()
                                         .arg(m_storages.size())
                                         .arg(itemCount())
                                         .arg(storagesPath());
-    fillClipIndex(m_storages);
     synchronize();
 }
 

@@ -2,10 +2,12 @@
 
 #include "foundation/BackgroundFileWriter.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/StagedUnarchiver.h"
 #include "model/StringStorage.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -21,7 +23,9 @@
 // Besides its notifications it tells the lists of storages which rows changed
 // through the signals below. At the program's start the archive is read away
 // from the main thread (loadInBackground), so a large clip history does not
-// hold up the start; the storages appear when they have been read.
+// hold up the start: the storages appear with their newest items as soon as
+// those have been read, and their older items follow in batches at the end of
+// each, told by row. No archive is written until every item has been read.
 class StorageRegistry : public QObject
 {
     Q_OBJECT
@@ -32,7 +36,12 @@ public:
     static inline const QString HistoryName = QStringLiteral("History");
     static inline const QString RegistryUpdatedNotification = QStringLiteral("StorageRegistryUpdated");
     static constexpr const char *SynchronizeLog = "synchronize writeToFile : %s";
+    static constexpr const char *ReadableLog = "Storages readable: %lld storages, %lld items";
     static constexpr const char *LoadedLog = "Storages read in the background: %lld storages, %lld items";
+    // A read in the background hands the storages over with this many of their newest items, then
+    // the older ones in batches of this many.
+    static constexpr qsizetype FirstItems = 500;
+    static constexpr qsizetype ItemBatch = 2000;
     static constexpr const char *RelocatedLog = "The storages archive named another folder; it now names %s";
     // A storage's folder name is cut to this many bytes of UTF-8.
     static constexpr qsizetype MaximumFolderNameBytes = 200;
@@ -84,7 +93,7 @@ public:
     // Starts reading the archive of a registry made by loadInBackground away from the main thread;
     // does nothing when it has been read or is being read.
     void startLoading();
-    // Whether the archive has been read (always, unless loadInBackground made the registry).
+    // Whether the archive has been read whole (always, unless loadInBackground made the registry).
     bool isLoaded() const { return !m_loading; }
     // Runs the action on the main thread once the archive has been read (at once
     // when it has been), unless the context object is gone by then.
@@ -116,7 +125,8 @@ signals:
     // The whole list (or every storage's folder) was replaced.
     void storagesAboutToBeReset();
     void storagesReset();
-    // The archive read by loadInBackground has been taken in.
+    // The archive read by loadInBackground has been taken in whole (the storages came before, at a
+    // reset, and their older items since).
     void loaded();
 
 private:
@@ -130,15 +140,43 @@ private:
         bool relocated = false;
     };
 
+    // One step of a read in the background, handed from the reading thread to the main one: the
+    // storages with their newest items, or older items of one storage, or the end of the read.
+    struct ReadStep
+    {
+        std::optional<ArchiveContents> first;
+        StringStoragePtr storage;
+        QList<StorageItemPtr> items;
+        bool last = false;
+        QString error; // the last step's: why the older items could not be read
+    };
+    // The steps read and not yet taken in, shared by both threads.
+    struct Reading;
+
     friend class ModelObjects;
     StorageRegistry();
     void readFromDisk();
     // Reads and unarchives the archive, and has new item files numbered after those of its items;
-    // touches nothing else, so it may run on any thread.
-    static ArchiveContents readArchive(const QString &path);
+    // touches nothing else, so it may run on any thread. Given `rest`, reads only the newest items of
+    // each storage and leaves the others to be read from `rest`.
+    static ArchiveContents readArchive(const QString &path, std::optional<StagedUnarchiver> *rest = nullptr);
+    // Runs on the reading thread: hands over the storages with their newest items, then the older
+    // items in batches, then the end.
+    static void readInSteps(
+        const QString &path, QThread *mainThread, const std::function<void(ReadStep)> &hand);
+    // Reads the older items that `rest` holds, a batch at a time; returns why they cannot be read.
+    static QString readOlderItems(
+        StagedUnarchiver &rest, const QString &storagesFolder, const std::function<void(ReadStep)> &hand);
     // Sets the storages from what the read found; an unreadable archive is moved aside and the
     // storages are rebuilt from the item files.
     void takeContents(const ArchiveContents &contents);
+    // Takes in the next step read in the background, if one is waiting.
+    void takeNextStep();
+    void takeFirstItems(const ArchiveContents &contents);
+    void takeOlderItems(const StringStoragePtr &storage, const QList<StorageItemPtr> &items);
+    // Ends the read; after an error, the archive is moved aside and the storages read are rebuilt from
+    // the item files.
+    void endLoading(const QString &error);
     // Waits for the read started by startLoading (or reads here when none was) and takes its storages in.
     void finishLoading();
     void postUpdated();
@@ -152,7 +190,15 @@ private:
     NotificationCenter::Token m_observer = 0;
     BackgroundFileWriter m_writer;
     bool m_loading = false;
-    // Written by the reading thread, read on the main thread once that has ended; null until it starts.
-    std::shared_ptr<ArchiveContents> m_readContents;
+    // A write asked for while loading, made once everything has been read.
+    bool m_writeDue = false;
+    // Null until a read in the background starts.
+    std::shared_ptr<Reading> m_reading;
+    // The storages of the archive while their older items are read: held, so that the reading thread
+    // never drops the last hold of one; and those whose items were replaced meanwhile (a history cleared),
+    // which take no older items.
+    QList<StringStoragePtr> m_readStorages;
+    QSet<const StringStorage *> m_replacedWhileReading;
+    std::unique_ptr<QObject> m_readWatch; // the context of the connections that note such replacements
     QThreadPool m_reader;
 };

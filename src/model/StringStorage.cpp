@@ -263,6 +263,18 @@ void StringStorage::removeAllStrings()
     post();
 }
 
+void StringStorage::appendReadItems(const QList<StorageItemPtr> &items)
+{
+    if (items.isEmpty())
+        return;
+    const auto first = int(m_items.size());
+    const auto last = int(m_items.size() + items.size() - 1);
+    emit itemsAboutToBeAppended(first, last);
+    m_items += items;
+    emit itemsAppended(first, last);
+    reArrangeClipOrder();
+}
+
 void StringStorage::replaceItems(const QList<StorageItemPtr> &items)
 {
     emit itemsAboutToBeReset();
@@ -415,7 +427,7 @@ void StringStorage::encodeFields(KeyedArchiver &archiver) const
 void StringStorage::decodeFields(KeyedUnarchiver &unarchiver)
 {
     m_items.clear();
-    for (const QVariant &value : unarchiver.decodeObjectOf<QVariantList>(MutableDescriptionKey)) {
+    for (const QVariant &value : unarchiver.decodeLongList(MutableDescriptionKey)) {
         const StorageItemPtr item = StorageItem::fromArchivable(value);
         if (!item) {
             unarchiver.fail(QStringLiteral("a storage holds something that is no item"));

@@ -95,6 +95,9 @@ public:
     // Replaces the item equal to the given one in place; does nothing when it is not held.
     void updateExistingScriptDescription(const StorageItemPtr &item);
     void removeAllStrings();
+    // Adds items read after the storage's first ones (its older ones) below the others, and renumbers
+    // the clips by position. Posts nothing: the items come from the archive.
+    void appendReadItems(const QList<StorageItemPtr> &items);
     // Sets the items without telling observers, for a storage being built
     // (rebuilt from its files); clips are numbered by position.
     void replaceItems(const QList<StorageItemPtr> &items);
@@ -141,6 +144,9 @@ signals:
     // storageDescription(); a move names the row before and after it.
     void itemAboutToBeInserted(int row);
     void itemInserted(int row);
+    // Rows first to last added at the end.
+    void itemsAboutToBeAppended(int first, int last);
+    void itemsAppended(int first, int last);
     void itemAboutToBeRemoved(int row);
     void itemRemoved(int row);
     void itemAboutToBeMoved(int from, int to);

@@ -131,8 +131,12 @@ void StringsRegistry::continueAfter(const QList<StorageItemPtr> &items)
     }
     NextNumbers &next = nextNumbers();
     const QMutexLocker locker(&next.mutex);
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        next.numbers.insert(it.key(), { it.value(), it.value() });
+    // Items read in batches each raise the numbers; none lowers them.
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        Numbers &numbers = next.numbers[it.key()];
+        numbers.floor = std::max(numbers.floor, it.value());
+        numbers.next = std::max(numbers.next, it.value());
+    }
 }
 
 void StringsRegistry::resetForTesting()

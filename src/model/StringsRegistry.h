@@ -63,7 +63,8 @@ public:
     static QString findNewPathForScript(const QString &folder);
     // Has the search for a free name in the folders of the items' files start after the highest
     // number those files bear, so that it looks at no name below it: the names of items the program
-    // holds stay theirs even when their files have gone. Safe on any thread.
+    // holds stay theirs even when their files have gone. Never lowers the numbers known, so items
+    // handed in several calls count as if handed at once. Safe on any thread.
     static void continueAfter(const QList<StorageItemPtr> &items);
     // Forgets the numbers handed out and known, as a new start of the program would.
     static void resetForTesting();

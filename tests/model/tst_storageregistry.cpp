@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "foundation/AppFolders.h"
 #include "foundation/KeyedArchiver.h"
+#include "foundation/PlistUid.h"
 #include "foundation/PropertyList.h"
 #include "model/NoteDescription.h"
 #include "model/ScriptStorage.h"
@@ -49,7 +50,62 @@ bool copyFolder(const QString &from, const QString &to)
     return true;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A history of more clips than a read in the background hands over first, in the archive (the clips'
+// files are not needed to read it); the clips' file paths, newest first.
+QStringList writeLongHistory()
+{
+    StorageRegistry &registry = StorageRegistry::sharedRegistry();
+    const auto history = registry.createStorageWithName("History", StringStorage::ClippingsType);
+    const qsizetype count = StorageRegistry::FirstItems + 3;
+    QList<StorageItemPtr> clips;
+    QStringList paths;
+    for (qsizetype i = 0; i < count; ++i) {
+        auto clip = QSharedPointer<StringDescription>::create();
+        clip->setFilePath(QDir(history->storagePath()).filePath(QString("%1.rtfd").arg(count - 1 - i)));
+        clips << clip;
+        paths << clip->filePath();
+    }
+    history->replaceItems(clips);
+    registry.flush();
+    return paths;
+}
+
+// Forgets the registry and starts reading the archive in the background, as the program's start does.
+void startReadingInBackground()
+{
+    AppFakes::resetSingletons();
+    StorageRegistry::loadInBackground();
+    StorageRegistry::sharedRegistry().startLoading();
+}
+
+QStringList pathsOf(const StringStoragePtr &storage)
+{
+    QStringList paths;
+    for (const StorageItemPtr &item : storage->storageDescription())
+        paths << item->filePath();
+    return paths;
+}
+
+// Clips are numbered by position, the newest ";0".
+void verifyNumberedByPosition(const StringStoragePtr &history)
+{
+    const QList<StorageItemPtr> &clips = history->storageDescription();
+    for (qsizetype i = 0; i < clips.size(); ++i)
+        QCOMPARE(clips.at(i)->cid(), StringStorage::CidFormat.arg(i));
+}
+
+// What the user does while the older clips of a long history are still being read.
+enum class EarlyEdit { NewClip, RemovedClip, ClearedHistory, NewStorage };
+
 } // namespace
+
+Q_DECLARE_METATYPE(EarlyEdit)
 
 class StorageRegistryTest : public QObject
 {
@@ -404,6 +460,124 @@ private slots:
         QCOMPARE(read.size(), 2);
         QCOMPARE(read.at(0)->storageDescription().size(), 1);
         QCOMPARE(read.at(1)->storageName(), "Ideas");
+    }
+
+    // The storages come with the newest clips first, which the menus and the Clips tab show; the older
+    // ones follow below them, told by row, and only then is the registry loaded.
+    void aLongHistoryShowsItsNewestClipsBeforeTheOthers()
+    {
+        const QStringList paths = writeLongHistory();
+        startReadingInBackground();
+        QObject context;
+        qsizetype firstShown = -1;
+        QList<std::pair<int, int>> appended;
+        connect(&registry(), &StorageRegistry::storagesReset, &context, [&] {
+            const auto history = registry().storageWithName("History", StringStorage::ClippingsType);
+            firstShown = history->storageDescription().size();
+            connect(history.data(), &StringStorage::itemsAppended, &context, [&](int first, int last) {
+                appended.append({ first, last });
+            });
+        });
+        QSignalSpy loaded(&registry(), &StorageRegistry::loaded);
+        QVERIFY(loaded.wait());
+
+        QCOMPARE(firstShown, StorageRegistry::FirstItems);
+        QCOMPARE(appended, (QList<std::pair<int, int>> { { int(paths.size()) - 3, int(paths.size()) - 1 } }));
+        const auto history = registry().storageWithName("History", StringStorage::ClippingsType);
+        QCOMPARE(pathsOf(history), paths);
+        verifyNumberedByPosition(history);
+    }
+
+    // An edit made when the newest clips are there and the older ones are not survives their arrival,
+    // and the archive is not written before they have all been read: a write then would drop them.
+    void editsBeforeTheOlderClipsArriveAreKept_data()
+    {
+        QTest::addColumn<EarlyEdit>("edit");
+        QTest::newRow("a new clip") << EarlyEdit::NewClip;
+        QTest::newRow("a clip removed") << EarlyEdit::RemovedClip;
+        QTest::newRow("the history cleared") << EarlyEdit::ClearedHistory;
+        QTest::newRow("a new notes group") << EarlyEdit::NewStorage;
+    }
+    void editsBeforeTheOlderClipsArriveAreKept()
+    {
+        QFETCH(EarlyEdit, edit);
+        QStringList expected = writeLongHistory();
+        const QByteArray written = fileBytes(StorageRegistry::dataPath());
+        startReadingInBackground();
+        QObject context;
+        bool archiveKept = true;
+        connect(&registry(), &StorageRegistry::storagesReset, &context, [&] {
+            const auto history = registry().storageWithName("History", StringStorage::ClippingsType);
+            connect(history.data(), &StringStorage::itemsAppended, &context,
+                [&] { archiveKept = fileBytes(StorageRegistry::dataPath()) == written; });
+            if (edit == EarlyEdit::NewClip) {
+                history->insertStringData("fresh", {});
+                expected.prepend(history->storageDescription().first()->filePath());
+            } else if (edit == EarlyEdit::RemovedClip) {
+                history->removePastedClip(1);
+                expected.removeAt(1);
+            } else if (edit == EarlyEdit::ClearedHistory) {
+                history->removeAllStrings();
+                expected.clear();
+            } else {
+                registry().createStorageWithName("Ideas", StringStorage::NotesType);
+            }
+        });
+        QSignalSpy loaded(&registry(), &StorageRegistry::loaded);
+        QVERIFY(loaded.wait());
+        QVERIFY(archiveKept);
+        registry().flush();
+
+        const StorageRegistry &back = reloaded();
+        const auto history = back.storageWithName("History", StringStorage::ClippingsType);
+        QCOMPARE(pathsOf(history), expected);
+        verifyNumberedByPosition(history);
+        QCOMPARE(back.storages().size(), edit == EarlyEdit::NewStorage ? 2 : 1);
+    }
+
+    // An older clip the archive cannot give is a fault of the whole archive: it is moved aside and the
+    // storages are rebuilt from the item files, a clip made meanwhile among them.
+    void aFaultAmongTheOlderClipsMovesTheArchiveAsideAndRebuilds()
+    {
+        const qsizetype count = writeLongHistory().size();
+        auto archive = PropertyList::fromData(fileBytes(StorageRegistry::dataPath()));
+        QVERIFY(archive.ok());
+        OrderedDict top = archive.value.value<OrderedDict>();
+        QVariantList objects = top.value("$objects").toList();
+        for (QVariant &object : objects) {
+            OrderedDict fields = object.value<OrderedDict>();
+            QVariantList items = fields.value("NS.objects").toList();
+            if (items.size() == count) {
+                items.last() = QVariant::fromValue(PlistUid { 0 });
+                fields.insert("NS.objects", items);
+                object = QVariant::fromValue(fields);
+            }
+        }
+        top.insert("$objects", objects);
+        const QByteArray damaged = *PropertyList::toXml(QVariant::fromValue(top));
+        writeFile(StorageRegistry::dataPath(), damaged);
+
+        startReadingInBackground();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("storages.dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Rebuilt 1 storages with 1 items"));
+        QObject context;
+        connect(
+            &registry(), &StorageRegistry::storagesReset, &context,
+            [&] {
+                registry()
+                    .storageWithName("History", StringStorage::ClippingsType)
+                    ->insertStringData("fresh", {});
+            },
+            Qt::SingleShotConnection);
+        QSignalSpy loaded(&registry(), &StorageRegistry::loaded);
+        QVERIFY(loaded.wait());
+
+        const auto history = registry().storageWithName("History", StringStorage::ClippingsType);
+        QCOMPARE(history->storageDescription().size(), 1);
+        QCOMPARE(history->storageDescription().first().staticCast<StyledItem>()->string()->string(), "fresh");
+        const QStringList aside = filesBesideTheArchive().filter(QRegularExpression("^storages\\.dat."));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(storagesFolder(aside.first())), damaged);
     }
 
     void anActionWaitsForTheBackgroundRead()

@@ -1,3 +1,4 @@
+#include "ArchiveEntries.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/KeyedArchiver.h"
@@ -69,20 +70,9 @@ namespace {
 
 const QString NoteClass = QStringLiteral("TestNote");
 
-QVariant uid(quint64 value)
-{
-    return QVariant::fromValue(PlistUid { value });
-}
-
-QVariant dict(const OrderedDict &d)
-{
-    return QVariant::fromValue(d);
-}
-
-QVariant classEntry(const QString &name)
-{
-    return dict({ { "$classname", name }, { "$classes", QVariantList { name, "NSObject" } } });
-}
+using ArchiveEntries::classEntry;
+using ArchiveEntries::dict;
+using ArchiveEntries::uid;
 
 OrderedDict archiveOf(const QVariantList &objects, quint64 root = 1)
 {

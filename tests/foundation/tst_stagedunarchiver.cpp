@@ -1,8 +1,8 @@
+#include "ArchiveEntries.h"
 #include "TestMain.h"
 #include "foundation/KeyedArchiveRegistry.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
-#include "foundation/PlistUid.h"
 #include "foundation/PropertyList.h"
 #include "foundation/StagedUnarchiver.h"
 
@@ -39,20 +39,9 @@ namespace {
 
 const QString ShelfClass = QStringLiteral("TestShelf");
 
-QVariant uid(quint64 value)
-{
-    return QVariant::fromValue(PlistUid { value });
-}
-
-QVariant dict(const OrderedDict &d)
-{
-    return QVariant::fromValue(d);
-}
-
-QVariant classEntry(const QString &name)
-{
-    return dict({ { "$classname", name }, { "$classes", QVariantList { name, "NSObject" } } });
-}
+using ArchiveEntries::classEntry;
+using ArchiveEntries::dict;
+using ArchiveEntries::uid;
 
 QByteArray archiveOf(const QVariantList &objects)
 {

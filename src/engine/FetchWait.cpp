@@ -27,13 +27,12 @@ FetchWait::FetchWait()
     });
 }
 
-void FetchWait::start(bool keysHeld, const KeySender::PasteHabits &habits, std::function<void(Outcome)> done)
+void FetchWait::start(bool keysHeld, bool readsAgain, std::function<void(Outcome)> done)
 {
     end();
     m_done = std::move(done);
     m_keysHeld = keysHeld;
-    m_readsAgain = habits.readsAgain;
-    m_insertsLate = habits.insertsLate;
+    m_readsAgain = readsAgain;
     m_phase = Phase::AwaitingFetch;
     m_sinceChord.start();
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
@@ -51,8 +50,8 @@ void FetchWait::requested(quint32 requester)
         putOff();
 }
 
-// The first fetch tells how long the application takes to handle an event now: one that inserts late
-// takes about as long again to insert what it fetched. A later fetch was put off with its request.
+// The first fetch tells how long the application takes to handle an event now: it takes about as long
+// again to insert what it fetched. A later one was put off with its request.
 void FetchWait::fetched()
 {
     if (m_phase != Phase::AwaitingFetch && m_phase != Phase::Unfetched)
@@ -61,27 +60,16 @@ void FetchWait::fetched()
     m_phase = Phase::Serving;
     m_taker = m_lastRequester;
     m_limit.start(ServeLimitMs);
-    // The answer has reached the X server, so the application has the text ahead of any key let go now.
-    if (!m_insertsLate)
-        releaseKeys();
     putOff();
 }
 
-// Every request of the taker puts off the end of the wait, and the keys still held, a while longer.
+// Every request of the taker puts off the end of the wait, and the keys, a while longer. An application
+// that reads once is done as it has inserted the text.
 void FetchWait::putOff()
 {
-    m_quiet.start(quietMs());
+    m_quiet.start(m_readsAgain ? RepeatGraceMs : m_settleMs);
     if (m_keysHeld)
         m_keyHold.start(m_settleMs);
-}
-
-// An application that reads once is done once it has inserted the text; where it inserts as it fetches,
-// that is on the next turn of the event loop, out of the fetch's signal.
-int FetchWait::quietMs() const
-{
-    if (m_readsAgain)
-        return RepeatGraceMs;
-    return m_insertsLate ? m_settleMs : 0;
 }
 
 void FetchWait::notFetched()

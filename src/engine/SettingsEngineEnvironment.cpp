@@ -79,11 +79,6 @@ bool SettingsEngineEnvironment::selectionPopupEnabled() const
     return !switches().isMenuActive();
 }
 
-QList<int> SettingsEngineEnvironment::selectionPopupActions() const
-{
-    return switches().actionsAvailable();
-}
-
 bool SettingsEngineEnvironment::clipLengthShown() const
 {
     return MSettings::instance().clipsCountStatus();

@@ -709,53 +709,6 @@ private slots:
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
 
-    void keysGoOnAtTheFetchWhereTheApplicationInsertsAsItFetches_data()
-    {
-        QTest::addColumn<bool>("insertsLate");
-        QTest::newRow("inserts as it fetches") << false;
-        QTest::newRow("inserts late") << true;
-    }
-
-    // An application that inserts the text as it fetches it has it ahead of any key let go after the
-    // fetch; one that inserts late gets the keys once it has been quiet a while.
-    void keysGoOnAtTheFetchWhereTheApplicationInsertsAsItFetches()
-    {
-        QFETCH(bool, insertsLate);
-        m_keys->setReadsPasteAgain(false);
-        m_keys->setInsertsPasteLate(insertsLate);
-        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
-        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
-        m_pasteboard->setForeignContents(earlier);
-        type("sig ");
-        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
-        m_keys->userTypes("x");
-        QVERIFY(fetchPaste(0));
-        QCOMPARE(m_keys->typedKeysHeld(), insertsLate);
-        QVERIFY(sequenceEnded());
-        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
-        QCOMPARE(m_pasteboard->contents(), earlier);
-    }
-
-    void frontWindowIsLookedUpOncePerPaste_data()
-    {
-        QTest::addColumn<bool>("menuPick");
-        QTest::newRow("expansion") << false;
-        QTest::newRow("menu pick") << true;
-    }
-
-    // Each look at the front window asks the X server; a paste needs one.
-    void frontWindowIsLookedUpOncePerPaste()
-    {
-        QFETCH(bool, menuPick);
-        if (menuPick)
-            m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(QString("Hi")));
-        else
-            type("sig ");
-        QVERIFY(fetchPaste(0));
-        QVERIFY(sequenceEnded());
-        QCOMPARE(m_keys->pasteHabitLookups(), 1);
-    }
-
     // A program that reads every new clipboard (a clipboard manager, say) does not keep the paste going.
     void readsOfAnotherProgramDoNotHoldThePaste()
     {

@@ -98,42 +98,37 @@ private slots:
         QTEST(PasteRoadTable::road(PasteRoadTable::find(instance, {}), text, typable), "road");
     }
 
-    // Browsers and office suites read a paste again, and with GTK 4 insert it late; Chromium drops the
-    // spaces that end it, LibreOffice the line break.
+    // Browsers and office suites read a paste again; Chromium drops the spaces that end it, LibreOffice the
+    // line break.
     void pasteHabitsFollowTheWindowClass_data()
     {
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<bool>("readsAgain");
-        QTest::addColumn<bool>("insertsLate");
         QTest::addColumn<QString>("dropped");
         QTest::newRow("Firefox ESR") << "Navigator"
-                                     << "firefox-esr" << true << true << "";
+                                     << "firefox-esr" << true << "";
         QTest::newRow("Chromium") << "chromium"
-                                  << "Chromium" << true << true << " ";
+                                  << "Chromium" << true << " ";
         QTest::newRow("Google Chrome") << "google-chrome"
-                                       << "Google-chrome" << true << true << " ";
+                                       << "Google-chrome" << true << " ";
         QTest::newRow("LibreOffice Writer") << "libreoffice"
-                                            << "libreoffice-writer" << true << true << "\n";
-        QTest::newRow("a GTK 4 editor") << "gnome-text-editor"
-                                        << "Gnome-text-editor" << false << true << "";
-        QTest::newRow("a GTK 3 editor") << "gedit"
-                                        << "Gedit" << false << false << "";
+                                            << "libreoffice-writer" << true << "\n";
+        QTest::newRow("a GTK editor") << "gedit"
+                                      << "Gedit" << false << "";
         QTest::newRow("a terminal") << "xfce4-terminal"
-                                    << "Xfce4-terminal" << false << false << "";
+                                    << "Xfce4-terminal" << false << "";
         QTest::newRow("no class") << ""
-                                  << "" << false << false << "";
+                                  << "" << false << "";
     }
 
     void pasteHabitsFollowTheWindowClass()
     {
         QFETCH(QString, instance);
         QFETCH(QString, windowClass);
-        const KeySender::PasteHabits habits
-            = PasteRoadTable::habits(PasteRoadTable::find(instance, windowClass), "text", true);
-        QTEST(habits.readsAgain, "readsAgain");
-        QTEST(habits.insertsLate, "insertsLate");
-        QTEST(habits.droppedAtEnd, "dropped");
+        const PasteRoadTable::Entry &entry = PasteRoadTable::find(instance, windowClass);
+        QTEST(entry.readsPasteAgain, "readsAgain");
+        QTEST(entry.droppedAtEnd, "dropped");
     }
 
     void onlyLibreOfficeTakesRepeatsStampedAlikeForOne_data()

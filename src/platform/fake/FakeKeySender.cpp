@@ -42,14 +42,10 @@ void FakeKeySender::pressChord(Chord chord)
     record(Press::of(chord));
 }
 
-KeySender::PasteHabits FakeKeySender::pasteHabits(const QString &text)
+KeySender::PasteRoad FakeKeySender::pasteRoad(const QString &text)
 {
-    ++m_pasteHabitLookups;
     const bool typable = !text.contains(QChar(0xFFFC));
-    PasteHabits habits = m_habits;
-    if (habits.road == PasteRoad::Typed && !typable)
-        habits.road = PasteRoad::None;
-    return habits;
+    return m_road == PasteRoad::Typed && !typable ? PasteRoad::None : m_road;
 }
 
 void FakeKeySender::typeText(const QString &text)

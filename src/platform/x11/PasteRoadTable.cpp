@@ -38,9 +38,6 @@ std::vector<PasteRoadTable::Entry> makeEntries()
         { { "chromium", "chromium-browser", "google-chrome", "brave-browser", "microsoft-edge",
               "vivaldi-stable", "opera" },
             CtrlV, CtrlC, CtrlX, false, true, false, " " },
-        // GTK 4 inserts a paste some turns of its event loop after its fetch.
-        { { "gnome-text-editor", "org.gnome.texteditor" }, CtrlV, CtrlC, CtrlX, false, false, false, {},
-            true },
         // LibreOffice drops the line break that ends a paste.
         { { "libreoffice", "soffice" }, CtrlV, CtrlC, CtrlX, false, true, true, "\n" },
         { {}, CtrlV, CtrlC, CtrlX, false },
@@ -90,12 +87,4 @@ KeySender::PasteRoad PasteRoadTable::road(const Entry &entry, const QString &tex
     if (!typed)
         return KeySender::PasteRoad::Clipboard;
     return typable ? KeySender::PasteRoad::Typed : KeySender::PasteRoad::None;
-}
-
-// Of an application that reads a paste again, which read brings the text in is not known, so it counts as
-// inserting late.
-KeySender::PasteHabits PasteRoadTable::habits(const Entry &entry, const QString &text, bool typable)
-{
-    return { road(entry, text, typable), entry.readsPasteAgain,
-        entry.insertsPasteLate || entry.readsPasteAgain, entry.droppedAtEnd };
 }

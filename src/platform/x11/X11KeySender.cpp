@@ -89,11 +89,21 @@ void X11KeySender::pressChord(Chord chord)
         pressKey(keys.key, keys.flags, 1);
 }
 
-KeySender::PasteHabits X11KeySender::pasteHabits(const QString &text)
+KeySender::PasteRoad X11KeySender::pasteRoad(const QString &text)
 {
     if (!connectOnce())
-        return {};
-    return PasteRoadTable::habits(frontEntry(), text, m_typer.canType(text));
+        return PasteRoad::Clipboard;
+    return PasteRoadTable::road(frontEntry(), text, m_typer.canType(text));
+}
+
+bool X11KeySender::readsPasteAgain()
+{
+    return !connectOnce() || frontEntry().readsPasteAgain;
+}
+
+QString X11KeySender::droppedAtPasteEnd()
+{
+    return connectOnce() ? frontEntry().droppedAtEnd : QString();
 }
 
 // One burst with the modifiers the user holds let go, as for a chord; Shift goes down only around the

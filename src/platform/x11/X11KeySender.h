@@ -22,7 +22,9 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
-    PasteHabits pasteHabits(const QString &text) override;
+    PasteRoad pasteRoad(const QString &text) override;
+    bool readsPasteAgain() override;
+    QString droppedAtPasteEnd() override;
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override;
     void holdOtherInput() override;

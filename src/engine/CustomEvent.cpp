@@ -16,6 +16,7 @@ namespace {
 // Why a word is left as typed.
 constexpr char AfterTab[] = "A Tab typed behind the word may have moved the focus";
 constexpr char FocusLeft[] = "The focus left the field with the key that ended the word";
+constexpr char NoAnswer[] = "The field did not tell whether it took the key that ended the word";
 constexpr char NoRoad[] = "The application has no paste chord and no keys type the text";
 
 } // namespace
@@ -141,6 +142,8 @@ void CustomEvent::ask(Job job)
                 return;
             if (fate == DelimiterCheck::Fate::FocusLeft)
                 return leaveAsTyped(FocusLeft, job);
+            if (fate == DelimiterCheck::Fate::Unknown)
+                return leaveAsTyped(NoAnswer, job);
             Job answered = job;
             answered.replacement
                 = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);

@@ -30,22 +30,33 @@ void DelimiterCheck::ask(const QString &delimiter, std::function<void(Fate)> rep
         reply(Fate::Inserted);
         return;
     }
-    askCaret(delimiter, std::move(reply), TabRetries);
+    askCaret(delimiter, std::move(reply), {});
 }
 
 // An application may answer before it has handled the key itself (a busy one reads its accessibility
 // questions and its keys from different queues), so a multi-line field that shows no tab yet is asked
-// again a moment later before the word is given up.
-void DelimiterCheck::askCaret(const QString &delimiter, std::function<void(Fate)> reply, int retries)
+// again a moment later before the word is given up. One that did not answer at all is asked again too:
+// taking the key as typed would erase a character before the word in a one-line field.
+void DelimiterCheck::askCaret(const QString &delimiter, std::function<void(Fate)> reply, Retries retries)
 {
     const qint64 pid = Platform::get<Workspace>().activeApplication().pid;
-    Platform::get<Accessibility>().queryCaret(pid, AnswerTimeoutMs,
-        [delimiter, reply = std::move(reply), retries](const std::optional<TextCaret> &caret) {
-            const Fate fate = fateOf(delimiter, caret);
-            if (fate == Fate::FocusLeft && !caret->singleLine && retries > 0) {
-                QTimer::singleShot(RetryDelayMs, [=] { askCaret(delimiter, reply, retries - 1); });
-                return;
+    const int timeoutMs = retries.late < LateRetries ? LateAnswerTimeoutMs : AnswerTimeoutMs;
+    Platform::get<Accessibility>().queryCaret(
+        pid, timeoutMs, [delimiter, reply = std::move(reply), retries](const CaretAnswer &answer) {
+            if (!answer.caret && answer.mayComeLater) {
+                if (retries.late == 0)
+                    return reply(Fate::Unknown);
+                return askAgain(delimiter, reply, { retries.tab, retries.late - 1 }, LateRetryDelayMs);
             }
+            const Fate fate = fateOf(delimiter, answer.caret);
+            if (fate == Fate::FocusLeft && !answer.caret->singleLine && retries.tab > 0)
+                return askAgain(delimiter, reply, { retries.tab - 1, retries.late }, RetryDelayMs);
             reply(fate);
         });
+}
+
+void DelimiterCheck::askAgain(
+    const QString &delimiter, std::function<void(Fate)> reply, Retries retries, int delayMs)
+{
+    QTimer::singleShot(delayMs, [=] { askCaret(delimiter, reply, retries); });
 }

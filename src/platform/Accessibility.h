@@ -45,6 +45,17 @@ struct TextCaret
     bool terminal = false;
 };
 
+// What a question about the caret found out.
+struct CaretAnswer
+{
+    std::optional<TextCaret> caret;
+    // There is no caret because the application did not answer in time, or its focus was between two
+    // elements (the one that lost it known, the next not yet): asked again, it may tell. Otherwise a
+    // missing caret means the application cannot tell: it shows no accessibility, or its focused
+    // element is no text or a password field.
+    bool mayComeLater = false;
+};
+
 // The accessibility elements of other applications: their roles, values and
 // selections, the element at a point, and the notices they send when their
 // selected text changes.
@@ -101,10 +112,10 @@ public:
     // queryCaret(). Cheap; it stays on until the service goes.
     virtual void startFocusTracking() = 0;
 
-    using CaretReply = std::function<void(std::optional<TextCaret>)>;
+    using CaretReply = std::function<void(const CaretAnswer &)>;
     // Asks where the caret stands in the focused text element of the application with this
     // process id. Never blocks: the reply runs on the main thread exactly once, never before this
-    // call returns, and at the latest timeoutMs later; it gets nothing when the focused element
+    // call returns, and at the latest timeoutMs later; it gets no caret when the focused element
     // belongs to another application, is not text or a password field, focus tracking does not
     // run, or the application does not answer in time. A responsive application answers within a
     // millisecond or two. The caret is read when the application handles the question, so ask

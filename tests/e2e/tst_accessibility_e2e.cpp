@@ -33,14 +33,15 @@ private:
 
     Accessibility &accessibility() { return Platform::get<Accessibility>(); }
 
-    std::optional<TextCaret> askCaret()
+    CaretAnswer askCaretAnswer()
     {
-        std::optional<std::optional<TextCaret>> answer;
-        accessibility().queryCaret(
-            m_pid, CaretTimeoutMs, [&](std::optional<TextCaret> caret) { answer = caret; });
+        std::optional<CaretAnswer> answer;
+        accessibility().queryCaret(m_pid, CaretTimeoutMs, [&](const CaretAnswer &given) { answer = given; });
         DesktopTools::waitFor([&] { return answer.has_value(); }, 1000);
-        return answer.value_or(std::nullopt);
+        return answer.value_or(CaretAnswer {});
     }
+
+    std::optional<TextCaret> askCaret() { return askCaretAnswer().caret; }
 
     // Waits until the focused element of the target is known and its caret stands at the offset, and
     // gives that answer: a question asked again may find a busy target too slow for its short timeout.
@@ -104,7 +105,10 @@ private slots:
         QVERIFY(waitForCaret(2));
         const qint64 targetPid = m_pid;
         m_pid = targetPid + 1;
-        QVERIFY(!askCaret());
+        // That application never showed a focused element: asking again would not help.
+        const CaretAnswer answer = askCaretAnswer();
+        QVERIFY(!answer.caret);
+        QVERIFY(!answer.mayComeLater);
         m_pid = targetPid;
     }
 
@@ -177,7 +181,9 @@ private slots:
         const auto resume = qScopeGuard([this] { kill(pid_t(m_pid), SIGCONT); });
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!askCaret());
+        const CaretAnswer answer = askCaretAnswer();
+        QVERIFY(!answer.caret);
+        QVERIFY(answer.mayComeLater);
         QVERIFY(timer.elapsed() < CaretTimeoutMs + 200);
         timer.restart();
         QVERIFY(!accessibility().attributeValue(focused, Accessibility::ValueAttribute).isValid());

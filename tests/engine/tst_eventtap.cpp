@@ -322,11 +322,11 @@ private slots:
     void returnTypedBehindAWaitingWord_data()
     {
         QTest::addColumn<bool>("oneLine");
-        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer, the Return counts
+        QTest::addColumn<int>("answerMs");
         QTest::addColumn<QString>("field");
         QTest::newRow("one-line field") << true << 0 << "Best Best anx|";
         QTest::newRow("text area") << false << 0 << "Best Best an\rx|";
-        QTest::newRow("no answer in time") << false << 200 << "Best Best an\rx|";
+        QTest::newRow("answer after the first timeout") << true << 200 << "Best Best anx|";
     }
 
     void returnTypedBehindAWaitingWord()
@@ -349,7 +349,7 @@ private slots:
         QTest::addColumn<QString>("typed"); // while the expansion before it waits
         QTest::addColumn<bool>("oneLine");
         QTest::addColumn<QString>("characterBefore"); // the caret's, in whichever field has the focus
-        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer, the Tab counts as typed
+        QTest::addColumn<int>("answerMs"); // beyond every timeout: no answer, the word is left as typed
         QTest::addColumn<QString>("field");
         // The fake field takes every key; in a real one "\tcd" went to the field the Tab moved to. Keys
         // typed after the Tab stand before the caret in whichever field took them, so only a Tab typed
@@ -360,7 +360,9 @@ private slots:
         QTest::newRow("focus left a one-line field") << "sig ab\t" << true << "" << 0 << "Best sig ab\t|";
         QTest::newRow("tab typed last, in the text area")
             << "sig ab\t" << false << "\t" << 0 << "Best Best ab\t|";
-        QTest::newRow("no answer in time") << "sig ab\t" << false << "x" << 200 << "Best Best ab\t|";
+        QTest::newRow("answer after the first timeout")
+            << "sig ab\t" << false << "\t" << 200 << "Best Best ab\t|";
+        QTest::newRow("no answer at all") << "sig ab\t" << false << "\t" << 10'000 << "Best sig ab\t|";
     }
 
     void tabTypedBehindAWaitingWord()

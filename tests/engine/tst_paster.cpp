@@ -210,27 +210,29 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("singleLine");
         QTest::addColumn<QString>("characterBefore");
-        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("pasted"); // empty: nothing is pasted
-        QTest::newRow("return in a one-line field") << "sigs\r" << true << "s" << 0 << "Delete×4, Paste"
+        QTest::newRow("return in a one-line field") << "sigs\r" << true << "s"
+                                                    << "Delete×4, Paste"
                                                     << "Best, Ann";
         QTest::newRow("return in a text area") << "sigs\r" << false << "\n"
-                                               << 0 << "Delete×5, Paste"
+                                               << "Delete×5, Paste"
                                                << "Best, Ann\n";
-        QTest::newRow("return after indentation") << "sigs\r" << false << " " << 0 << "Delete×5, Paste"
+        QTest::newRow("return after indentation") << "sigs\r" << false << " "
+                                                  << "Delete×5, Paste"
                                                   << "Best, Ann\n";
-        QTest::newRow("cursor mark, return not taken")
-            << "dear\r" << true << "r" << 0 << "Delete×4, Paste, Left"
-            << "Dear ,";
-        QTest::newRow("tab into the text") << "sigs\t" << false << "\t" << 0 << "Delete×5, Paste"
+        QTest::newRow("cursor mark, return not taken") << "dear\r" << true << "r"
+                                                       << "Delete×4, Paste, Left"
+                                                       << "Dear ,";
+        QTest::newRow("tab into the text") << "sigs\t" << false << "\t"
+                                           << "Delete×5, Paste"
                                            << "Best, Ann\t";
-        QTest::newRow("tab to the next one-line field") << "sigs\t" << true << "" << 0 << ""
+        QTest::newRow("tab to the next one-line field") << "sigs\t" << true << ""
+                                                        << ""
                                                         << "";
-        QTest::newRow("tab to the next text area") << "sig\t" << false << "x" << 0 << ""
+        QTest::newRow("tab to the next text area") << "sig\t" << false << "x"
+                                                   << ""
                                                    << "";
-        QTest::newRow("no answer in time") << "sigs\r" << true << "s" << 200 << "Delete×5, Paste"
-                                           << "Best, Ann\n";
     }
 
     void delimiterTheFieldMayNotTake()
@@ -238,13 +240,56 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, singleLine);
         QFETCH(QString, characterBefore);
-        QFETCH(int, answerMs);
         QFETCH(QString, pasted);
-        m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, singleLine }, answerMs);
+        m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, singleLine });
         typeAndFetch(typed, pasted);
         QTEST(keys(), "pressed");
         // A multi-line field that shows no tab may not have handled the Tab yet: it is asked again.
         const int questions = pasted.isEmpty() && !singleLine ? 1 + DelimiterCheck::TabRetries : 1;
+        QCOMPARE(m_accessibility->caretQueries(), QList<qint64>(questions, 42));
+        QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
+    }
+
+    // A field too busy to answer in time, or asked while its application's focus is between two elements,
+    // is asked again until it tells; one that never does keeps the word as typed, since taking the key as
+    // typed would erase a character before the word or replace in the next field.
+    void delimiterAskedAgainUntilTheFieldTells_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("singleLine");
+        QTest::addColumn<int>("answerMs");
+        QTest::addColumn<int>("focusMoving"); // questions asked while the focus moves
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("pasted"); // empty: nothing is pasted
+        const int never = 1 + DelimiterCheck::LateRetries;
+        QTest::newRow("answer after the first timeout")
+            << "sigs\r" << true << DelimiterCheck::AnswerTimeoutMs * 4 << 0 << 2 << "Delete×4, Paste"
+            << "Best, Ann";
+        QTest::newRow("return while the focus moves") << "sigs\r" << true << 0 << 2 << 3 << "Delete×4, Paste"
+                                                      << "Best, Ann";
+        QTest::newRow("tab while the focus moves to a one-line field")
+            << "sigs\t" << true << 0 << 1 << 2 << ""
+            << "";
+        QTest::newRow("no answer at all") << "sigs\r" << true << 10'000 << 0 << never << ""
+                                          << "";
+        QTest::newRow("focus that never settles") << "sigs\t" << false << 0 << 1000 << never << ""
+                                                  << "";
+    }
+
+    void delimiterAskedAgainUntilTheFieldTells()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, singleLine);
+        QFETCH(int, answerMs);
+        QFETCH(int, focusMoving);
+        QFETCH(int, questions);
+        QFETCH(QString, pasted);
+        const QString characterBefore = typed.right(2).left(1);
+        m_accessibility->setCaret(42, TextCaret { 42, 10, characterBefore, singleLine }, answerMs);
+        m_accessibility->moveFocus(42, focusMoving);
+        typeAndFetch(typed, pasted);
+        QTEST(keys(), "pressed");
         QCOMPARE(m_accessibility->caretQueries(), QList<qint64>(questions, 42));
         QCOMPARE(m_pasteboard->writes().size(), pasted.isEmpty() ? 0 : 1);
     }

@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("singleLine");
         QTest::addColumn<QString>("characterBefore");
-        QTest::addColumn<int>("answerMs"); // beyond the timeout: no answer
+        QTest::addColumn<int>("answerMs"); // beyond every timeout: no answer, the code is left as typed
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QStringList>("pastes");
         QTest::addColumn<QStringList>("history");
@@ -227,8 +227,9 @@ private slots:
         QTest::newRow("tab into the text")
             << ";0\t" << false << "\t" << 0 << "Delete×3, Paste" << newest << all;
         QTest::newRow("tab to the next field") << ";0\t" << true << "" << 0 << "" << QStringList() << all;
-        QTest::newRow("no answer in time")
-            << ";0\r" << true << "0" << 200 << "Delete×3, Paste" << newest << all;
+        QTest::newRow("answer after the first timeout")
+            << ";0\r" << true << "0" << 200 << "Delete×2, Paste" << newest << all;
+        QTest::newRow("no answer at all") << ";0\r" << true << "0" << 10'000 << "" << QStringList() << all;
         // A clip to be removed stays where nothing was pasted.
         QTest::newRow(";x1, tab into the text")
             << ";x1\t" << false << "\t" << 0 << "Delete×4, Paste" << QStringList { "middle" }

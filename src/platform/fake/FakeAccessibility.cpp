@@ -49,7 +49,7 @@ AccessibleElementRef FakeAccessibility::focusedElement(qint64 pid)
 
 void FakeAccessibility::setCaret(qint64 pid, const TextCaret &caret, int delayMs)
 {
-    m_carets.insert(pid, CaretAnswer { caret, delayMs });
+    m_carets.insert(pid, CaretSetting { caret, delayMs });
 }
 
 void FakeAccessibility::queryCaret(qint64 pid, int timeoutMs, CaretReply reply)
@@ -57,13 +57,18 @@ void FakeAccessibility::queryCaret(qint64 pid, int timeoutMs, CaretReply reply)
     m_caretQueries << pid;
     const auto found = m_carets.constFind(pid);
     if (found == m_carets.constEnd()) {
-        QTimer::singleShot(0, this, [reply] { reply(std::nullopt); });
+        QTimer::singleShot(0, this, [reply] { reply({}); });
+        return;
+    }
+    if (m_focusMoving.value(pid) > 0) {
+        --m_focusMoving[pid];
+        QTimer::singleShot(0, this, [reply] { reply({ std::nullopt, true }); });
         return;
     }
     if (found->delayMs > timeoutMs) {
-        QTimer::singleShot(timeoutMs, this, [reply] { reply(std::nullopt); });
+        QTimer::singleShot(timeoutMs, this, [reply] { reply({ std::nullopt, true }); });
         return;
     }
     const TextCaret caret = found->caret;
-    QTimer::singleShot(found->delayMs, this, [reply, caret] { reply(caret); });
+    QTimer::singleShot(found->delayMs, this, [reply, caret] { reply({ caret }); });
 }

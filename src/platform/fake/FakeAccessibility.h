@@ -41,14 +41,17 @@ public:
     }
 
     // What caret queries about the application answer, after delayMs; a delay beyond a query's
-    // timeout answers nothing at the timeout, as a hung application would. Without a caret set,
-    // queries answer nothing at once.
+    // timeout answers no caret at the timeout, as a busy or hung application would, and one that may
+    // come later. Without a caret set, queries answer at once that the application cannot tell.
     void setCaret(qint64 pid, const TextCaret &caret, int delayMs = 0);
+    // The application's focus is between two elements for its next `questions` caret queries: they
+    // answer at once no caret, and one that may come later.
+    void moveFocus(qint64 pid, int questions) { m_focusMoving.insert(pid, questions); }
     // The process ids that caret queries asked about, in order.
     QList<qint64> caretQueries() const { return m_caretQueries; }
 
 private:
-    struct CaretAnswer
+    struct CaretSetting
     {
         TextCaret caret;
         int delayMs = 0;
@@ -59,7 +62,8 @@ private:
     QHash<qint64, AccessibleElementRef> m_elementsAt;
     QHash<qint64, AccessibleElementRef> m_focused;
     QList<QPoint> m_askedPoints;
-    QHash<qint64, CaretAnswer> m_carets;
+    QHash<qint64, CaretSetting> m_carets;
+    QHash<qint64, int> m_focusMoving;
     QList<qint64> m_caretQueries;
     bool m_watchingSelections = false;
     bool m_trackingFocus = false;

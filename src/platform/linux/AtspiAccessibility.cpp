@@ -324,6 +324,8 @@ void AtspiAccessibility::onFocusChanged(AtspiEvent *event, void *self)
         accessibility->m_focusedPid = accessibility->m_focused
             ? accessibility->pidOf(*static_cast<AtspiElement *>(accessibility->m_focused.get()))
             : 0;
+        if (accessibility->m_focusedPid > 0)
+            accessibility->m_focusShown.insert(accessibility->m_focusedPid);
     } else if (accessibility->m_focused
         && static_cast<AtspiElement *>(accessibility->m_focused.get())->accessible() == source) {
         accessibility->m_focused.reset();
@@ -375,8 +377,12 @@ void AtspiAccessibility::queryCaret(qint64 pid, int timeoutMs, CaretReply reply)
 {
     const AccessibleElementRef focused = focusedElement(pid);
     auto *atspi = static_cast<AtspiElement *>(focused.get());
-    if (!atspi || !m_caretBus || !m_caretBus->isConnected()) {
-        AtspiCaretQuery::answerNothing(std::move(reply));
+    if (!m_caretBus || !m_caretBus->isConnected()) {
+        AtspiCaretQuery::answerNothing(std::move(reply), false);
+        return;
+    }
+    if (!atspi) {
+        AtspiCaretQuery::answerNothing(std::move(reply), m_focusShown.contains(pid));
         return;
     }
     AtspiCaretQuery::start(*m_caretBus, atspi->busName(), atspi->path(), pid, timeoutMs, std::move(reply));

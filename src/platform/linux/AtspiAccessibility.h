@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 struct _AtspiAccessible;
 struct _AtspiEvent;
@@ -75,6 +76,9 @@ private:
     _AtspiEventListener *m_focusListener = nullptr;
     AccessibleElementRef m_focused;
     qint64 m_focusedPid = 0;
+    // The applications that have shown a focused element since tracking began: when none of theirs is
+    // focused now, the focus is on its way from one element to the next.
+    QSet<qint64> m_focusShown;
     QHash<QString, qint64> m_pids; // by bus name
     std::optional<QDBusConnection> m_caretBus;
 };

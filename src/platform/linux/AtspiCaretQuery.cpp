@@ -19,6 +19,14 @@ bool hasState(const QList<uint> &words, AtspiStateType state)
     const int word = state / 32;
     return word < words.size() && (words.at(word) & (1u << (state % 32)));
 }
+
+// A call that ran out of time may be answered when asked again; any other error (no text interface,
+// the element or the application gone) stays.
+bool isLate(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout
+        || error.type() == QDBusError::TimedOut;
+}
 } // namespace
 
 void AtspiCaretQuery::start(const QDBusConnection &bus, const QString &service, const QString &path,
@@ -28,9 +36,11 @@ void AtspiCaretQuery::start(const QDBusConnection &bus, const QString &service, 
     query->askRoleStateAndOffset();
 }
 
-void AtspiCaretQuery::answerNothing(Accessibility::CaretReply reply)
+void AtspiCaretQuery::answerNothing(Accessibility::CaretReply reply, bool mayComeLater)
 {
-    QTimer::singleShot(0, [reply = std::move(reply)] { reply(std::nullopt); });
+    QTimer::singleShot(0, [reply = std::move(reply), mayComeLater] {
+        reply({ std::nullopt, mayComeLater });
+    });
 }
 
 AtspiCaretQuery::AtspiCaretQuery(const QDBusConnection &bus, const QString &service, const QString &path,
@@ -42,7 +52,7 @@ AtspiCaretQuery::AtspiCaretQuery(const QDBusConnection &bus, const QString &serv
 {
     m_caret.pid = pid;
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish({ std::nullopt, true }); });
     m_deadline.start(timeoutMs);
 }
 
@@ -83,8 +93,14 @@ void AtspiCaretQuery::onRoleStateAndOffset()
     const QDBusPendingReply<QList<uint>> state = m_pending.at(1);
     const QDBusPendingReply<QDBusVariant> offset = m_pending.at(2);
     m_pending.clear();
-    if (role.isError() || state.isError() || offset.isError() || role.value() == ATSPI_ROLE_PASSWORD_TEXT) {
-        finish(std::nullopt);
+    for (const QDBusPendingCall &reply : std::initializer_list<QDBusPendingCall> { role, state, offset }) {
+        if (reply.isError()) {
+            finish({ std::nullopt, isLate(reply.error()) });
+            return;
+        }
+    }
+    if (role.value() == ATSPI_ROLE_PASSWORD_TEXT) {
+        finish({});
         return;
     }
     // Qt marks only its multi-line texts.
@@ -93,7 +109,7 @@ void AtspiCaretQuery::onRoleStateAndOffset()
     m_caret.offset = offset.value().variant().toInt();
     if (m_caret.offset <= 0) {
         m_caret.offset = 0;
-        finish(m_caret);
+        finish({ m_caret });
         return;
     }
     askCharacterBefore();
@@ -108,15 +124,15 @@ void AtspiCaretQuery::askCharacterBefore()
         watcher->deleteLater();
         const QDBusPendingReply<QString> text = *watcher;
         if (text.isError()) {
-            finish(std::nullopt);
+            finish({ std::nullopt, isLate(text.error()) });
             return;
         }
         m_caret.characterBefore = text.value();
-        finish(m_caret);
+        finish({ m_caret });
     });
 }
 
-void AtspiCaretQuery::finish(std::optional<TextCaret> caret)
+void AtspiCaretQuery::finish(const CaretAnswer &answer)
 {
     if (!m_reply)
         return;
@@ -124,5 +140,5 @@ void AtspiCaretQuery::finish(std::optional<TextCaret> caret)
     m_reply = nullptr;
     m_deadline.stop();
     deleteLater();
-    reply(std::move(caret));
+    reply(answer);
 }

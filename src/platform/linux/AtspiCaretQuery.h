@@ -12,7 +12,7 @@
 // round trip to the application, then the character before the caret. The
 // reply runs once, with nothing when the element is no text, a password
 // field, or the application does not answer before the deadline; then the
-// query deletes itself.
+// query deletes itself; an answer missed for time says it may come later.
 class AtspiCaretQuery : public QObject
 {
     Q_OBJECT
@@ -20,8 +20,8 @@ class AtspiCaretQuery : public QObject
 public:
     static void start(const QDBusConnection &bus, const QString &service, const QString &path, qint64 pid,
         int timeoutMs, Accessibility::CaretReply reply);
-    // Replies nothing from the event loop, as a query that failed would.
-    static void answerNothing(Accessibility::CaretReply reply);
+    // Replies no caret from the event loop, as a query that failed would.
+    static void answerNothing(Accessibility::CaretReply reply, bool mayComeLater);
 
 private:
     AtspiCaretQuery(const QDBusConnection &bus, const QString &service, const QString &path, qint64 pid,
@@ -31,7 +31,7 @@ private:
     void askRoleStateAndOffset();
     void onRoleStateAndOffset();
     void askCharacterBefore();
-    void finish(std::optional<TextCaret> caret);
+    void finish(const CaretAnswer &answer);
 
     QDBusConnection m_bus;
     QString m_service;

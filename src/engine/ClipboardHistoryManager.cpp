@@ -108,7 +108,7 @@ void ClipboardHistoryManager::keepAsClip(const PasteboardContents &contents)
 void ClipboardHistoryManager::record(const Pasteboard::Read &read, const QString &application)
 {
     if (!read.ok()) {
-        qCDebug(lcEngine) << "the clipboard could not be read for the clip history:" << read.error;
+        qCInfo(lcEngine) << "the clipboard could not be read for the clip history:" << read.error;
         return;
     }
     if (isSecret(read))

@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "E2EMain.h"
+#include "MultiTargetOwner.h"
 #include "TargetWindow.h"
 #include "platform/Pasteboard.h"
 
@@ -175,6 +176,34 @@ private slots:
         const auto next = readAndWait(std::nullopt);
         QVERIFY(next && next->ok());
         QCOMPARE(next->contents.data(Utf8), QByteArray("copied next"));
+    }
+
+    // Another copy made half-way through a read: the data of two owners is never mixed, and a read
+    // whose requests all reached one owner keeps that owner's data, though the next copy came first.
+    void aReadHoldsTheDataOfOneOwner_data()
+    {
+        QTest::addColumn<QByteArray>("handedOverOn");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("after the list of targets")
+            << QByteArray("TARGETS") << Pasteboard::ChangedWhileReadingError;
+        QTest::newRow("after the text") << QByteArray("UTF8_STRING") << QString();
+    }
+
+    void aReadHoldsTheDataOfOneOwner()
+    {
+        QFETCH(QByteArray, handedOverOn);
+        QFETCH(QString, error);
+        Pasteboard &pasteboard = Platform::get<Pasteboard>();
+        const qint64 before = pasteboard.changeCount();
+        MultiTargetOwner owner(MultiTargetOwner::Offers { { "UTF8_STRING", "first copy" } });
+        QTRY_VERIFY(pasteboard.changeCount() > before);
+        owner.handOverOn(handedOverOn, { { "UTF8_STRING", "second copy" } });
+
+        const auto read = readAndWait(QStringList { Utf8 });
+        QVERIFY(read);
+        QCOMPARE(read->error, error);
+        if (read->ok())
+            QCOMPARE(read->contents.data(Utf8), QByteArray("first copy"));
     }
 
     void hangingOwnerGivesAnErrorWhileTheEventLoopRuns()

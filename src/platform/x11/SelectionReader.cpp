@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 #include <cstring>
+#include <xcb/xfixes.h>
 
 using XcbSupport::Owned;
 
@@ -58,10 +59,29 @@ bool SelectionReader::connectToDisplay()
     m_targetsAtom = XcbSupport::internAtom(c, "TARGETS");
     m_incrAtom = XcbSupport::internAtom(c, "INCR");
     m_propertyAtom = XcbSupport::internAtom(c, PropertyName.constData());
+    watchOwnerChanges();
 
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SelectionReader::processEvents);
     return true;
+}
+
+void SelectionReader::watchOwnerChanges()
+{
+    xcb_connection_t *c = m_connection.get();
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return;
+    // The extension answers nothing else before it has been told the version we speak.
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr));
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, XcbSupport::rootWindow(c, m_screen), 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_xfixes_select_selection_input(c, window, m_selectionAtom,
+        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    m_ownerChangeEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
 }
 
 void SelectionReader::startNextJob()
@@ -89,8 +109,11 @@ void SelectionReader::convert(xcb_atom_t target)
 {
     Job &job = m_jobs.front();
     job.awaitedTarget = target;
-    xcb_convert_selection(
-        m_connection.get(), job.window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
+    job.lastConvert = xcb_convert_selection(
+        m_connection.get(), job.window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME)
+                          .sequence;
+    if (job.firstConvert == 0)
+        job.firstConvert = job.lastConvert;
     xcb_flush(m_connection.get());
     m_stepTimer.start();
 }
@@ -140,12 +163,30 @@ void SelectionReader::finishJob(const QString &error)
     Job job = std::move(m_jobs.front());
     m_jobs.pop_front();
     releaseWindow(job);
-    if (!error.isEmpty()) {
-        qCDebug(lcPlatform) << "clipboard read failed:" << error;
-        job.result = { error, {}, {} };
+    const QString failure
+        = error.isEmpty() && answeredByTwoOwners(job) ? Pasteboard::ChangedWhileReadingError : error;
+    if (!failure.isEmpty()) {
+        qCDebug(lcPlatform) << "clipboard read failed:" << failure;
+        job.result = { failure, {}, {} };
     }
     job.done(job.result);
     startNextJob();
+}
+
+// An event tells the sequence number of the last request of ours the X server had handled when it
+// was made: our requests up to that one reached the owner before the change, later ones the next owner.
+void SelectionReader::noteOwnerChange(uint32_t sequence)
+{
+    if (m_jobs.empty())
+        return;
+    Job &job = m_jobs.front();
+    if (job.firstConvert != 0 && sequence >= job.firstConvert && !job.ownerChangedAfter)
+        job.ownerChangedAfter = sequence;
+}
+
+bool SelectionReader::answeredByTwoOwners(const Job &job) const
+{
+    return job.ownerChangedAfter && job.lastConvert > *job.ownerChangedAfter;
 }
 
 void SelectionReader::releaseWindow(Job &job)
@@ -161,7 +202,12 @@ void SelectionReader::processEvents()
 {
     xcb_connection_t *c = m_connection.get();
     while (Owned<xcb_generic_event_t> event { xcb_poll_for_event(c) }) {
-        switch (event->response_type & ~0x80) {
+        const uint8_t type = event->response_type & ~0x80;
+        if (m_ownerChangeEvent != 0 && type == m_ownerChangeEvent) {
+            noteOwnerChange(event->full_sequence);
+            continue;
+        }
+        switch (type) {
         case XCB_SELECTION_NOTIFY:
             handleSelectionNotify(reinterpret_cast<xcb_selection_notify_event_t *>(event.get()));
             break;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <deque>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -21,6 +22,12 @@ class QSocketNotifier;
 // the whole read, ends the read with an error. Reads are served one at a
 // time, each with a window of its own, so a late answer to an abandoned read
 // is never taken for the answer to the next one.
+//
+// The connection also hears of every change of the selection's owner, in
+// order with the answers to its own requests. A read whose requests went to
+// two owners (a copy made between its list of targets and its data) ends with
+// Pasteboard::ChangedWhileReadingError; one whose requests all reached one
+// owner keeps that owner's data, even when the next copy came before it ended.
 class SelectionReader : public QObject
 {
     Q_OBJECT
@@ -57,9 +64,17 @@ private:
         xcb_atom_t awaitedTarget = XCB_ATOM_NONE;
         bool incremental = false; // the owner sends the data in pieces
         QByteArray pieces;
+        // Sequence numbers of the first and the last request for the selection's contents, and of the
+        // last request of ours the X server had handled when the owner first changed during the read.
+        uint32_t firstConvert = 0;
+        uint32_t lastConvert = 0;
+        std::optional<uint32_t> ownerChangedAfter;
     };
 
     bool connectToDisplay();
+    void watchOwnerChanges();
+    void noteOwnerChange(uint32_t sequence);
+    bool answeredByTwoOwners(const Job &job) const;
     void startNextJob();
     void convert(xcb_atom_t target);
     void fetchNextType();
@@ -89,6 +104,7 @@ private:
     xcb_atom_t m_targetsAtom = XCB_ATOM_NONE;
     xcb_atom_t m_incrAtom = XCB_ATOM_NONE;
     xcb_atom_t m_propertyAtom = XCB_ATOM_NONE;
+    uint8_t m_ownerChangeEvent = 0; // 0 while the X server cannot tell of owner changes
     QHash<xcb_atom_t, QString> m_namesByAtom;
     QHash<QString, xcb_atom_t> m_atomsByName;
 };

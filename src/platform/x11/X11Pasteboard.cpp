@@ -98,22 +98,13 @@ void X11Pasteboard::fetch(const std::optional<QStringList> &wanted, QObject *con
     } else if (m_warming) {
         m_waitingForWarmUp.push_back({ wanted, deliverLater(context, std::move(done)) });
     } else {
-        readFromOwner(wanted, deliverLater(context, std::move(done)));
+        m_reader.read(wanted, deliverLater(context, std::move(done)));
     }
 }
 
 bool X11Pasteboard::isWarm() const
 {
     return m_warm && m_warmCount == m_changeCount;
-}
-
-// A change of owner half-way would mix the data of two programs.
-void X11Pasteboard::readFromOwner(const std::optional<QStringList> &wanted, ReadCallback done)
-{
-    const qint64 countAtStart = m_changeCount;
-    m_reader.read(wanted, [this, countAtStart, done = std::move(done)](const Read &read) {
-        done(read.ok() && m_changeCount != countAtStart ? Read { ChangedWhileReadingError, {}, {} } : read);
-    });
 }
 
 void X11Pasteboard::warmUp()
@@ -123,7 +114,7 @@ void X11Pasteboard::warmUp()
     m_warming = true;
     m_warm.reset();
     const qint64 changeCount = m_changeCount;
-    readFromOwner(std::nullopt, [this, changeCount](const Read &read) { warmedUp(changeCount, read); });
+    m_reader.read(std::nullopt, [this, changeCount](const Read &read) { warmedUp(changeCount, read); });
 }
 
 // Our own contents would need a question to the X server to tell whether they are still on the clipboard.

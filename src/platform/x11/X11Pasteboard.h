@@ -39,7 +39,6 @@ private:
     void onClipboardChanged(QClipboard::Mode mode);
     void onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type);
     static Read only(const Read &read, const std::optional<QStringList> &wanted);
-    void readFromOwner(const std::optional<QStringList> &wanted, ReadCallback done);
     void warmedUp(qint64 changeCount, const Read &read);
     // Whether m_warm holds the contents of the clipboard's last change.
     bool isWarm() const;

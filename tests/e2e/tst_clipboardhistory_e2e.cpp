@@ -3,6 +3,7 @@
 #include "E2EMain.h"
 #include "FakeEngine.h"
 #include "GtkCopier.h"
+#include "MultiTargetOwner.h"
 #include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
@@ -20,8 +21,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSocketNotifier>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -67,17 +66,17 @@ QStringList newestFirst(const QStringList &copies)
     return QStringList(copies.crbegin(), copies.crend());
 }
 
-// The copies are made at a quick typist's pace, each one the interval after the one before: that pace is
-// what the case is about, not a wait for the program.
+// The copies are made at a quick typist's pace, each one the interval after the one before took the
+// clipboard: that pace is what the case is about, not a wait for the program. A copy that came late on a
+// busy machine does not shorten the next one's interval, as a schedule fixed in advance would.
 bool copyWithXclip(const QStringList &copies)
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        const qint64 due = i * BurstIntervalMs;
-        DesktopTools::waitFor([&] { return clock.elapsed() >= due; }, BurstIntervalMs * 2);
-        if (!DesktopTools::writeClipboard(copies.at(i).toUtf8()).ok())
+    for (const QString &copy : copies) {
+        if (!DesktopTools::writeClipboard(copy.toUtf8()).ok())
             return false;
+        QElapsedTimer sinceCopied;
+        sinceCopied.start();
+        DesktopTools::waitFor([&] { return sinceCopied.elapsed() >= BurstIntervalMs; }, BurstIntervalMs * 2);
     }
     return true;
 }
@@ -93,88 +92,6 @@ bool historyOnDiskStartsWith(const QStringList &newest)
 {
     return DesktopTools::waitFor([&] { return ClipHistory::textsOnDisk().mid(0, newest.size()) == newest; });
 }
-
-// Another X client that owns the clipboard with several targets at once, as
-// password managers offer their hint beside the text (xclip offers one).
-class MultiTargetOwner
-{
-public:
-    explicit MultiTargetOwner(const QList<std::pair<QByteArray, QByteArray>> &offers)
-        : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_targets = atom("TARGETS");
-        for (const auto &[target, data] : offers)
-            m_offers.append({ atom(target), data });
-        xcb_set_selection_owner(m_connection, m_window, atom("CLIPBOARD"), XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
-        m_notifier.emplace(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-        QObject::connect(&*m_notifier, &QSocketNotifier::activated, [this] { serve(); });
-    }
-    ~MultiTargetOwner()
-    {
-        m_notifier.reset();
-        xcb_disconnect(m_connection);
-    }
-
-private:
-    xcb_atom_t atom(const QByteArray &name)
-    {
-        auto *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, false, name.size(), name.constData()), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }
-
-    void serve()
-    {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST)
-                answer(*reinterpret_cast<xcb_selection_request_event_t *>(event));
-            free(event);
-        }
-    }
-
-    void answer(const xcb_selection_request_event_t &request)
-    {
-        xcb_atom_t property = request.property ? request.property : request.target;
-        if (request.target == m_targets) {
-            QList<xcb_atom_t> atoms { m_targets };
-            for (const auto &offer : m_offers)
-                atoms << offer.first;
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                XCB_ATOM_ATOM, 32, atoms.size(), atoms.constData());
-        } else {
-            const auto offer = std::find_if(
-                m_offers.cbegin(), m_offers.cend(), [&](const auto &o) { return o.first == request.target; });
-            if (offer != m_offers.cend())
-                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                    request.target, 8, offer->second.size(), offer->second.constData());
-            else
-                property = XCB_ATOM_NONE;
-        }
-        xcb_selection_notify_event_t notify {};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = property;
-        xcb_send_event(m_connection, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-            reinterpret_cast<const char *>(&notify));
-        xcb_flush(m_connection);
-    }
-
-    xcb_connection_t *m_connection;
-    xcb_window_t m_window = XCB_WINDOW_NONE;
-    xcb_atom_t m_targets = XCB_ATOM_NONE;
-    QList<std::pair<xcb_atom_t, QByteArray>> m_offers;
-    std::optional<QSocketNotifier> m_notifier;
-};
 
 } // namespace
 
@@ -310,8 +227,8 @@ private slots:
         } else {
             QVERIFY(copyWithXclip(copies));
         }
-        QVERIFY2(
-            historyOnDiskStartsWith(newestFirst(copies)), qPrintable(ClipHistory::textsOnDisk().join('|')));
+        QVERIFY2(historyOnDiskStartsWith(newestFirst(copies)),
+            qPrintable(ClipHistory::textsOnDisk().join('|') + "\n" + m_program.log()));
         gtkCopier.stop();
         const QStringList history = ClipHistory::textsOnDisk();
         for (const QString &copy : copies)

@@ -82,7 +82,7 @@ private slots:
         QTRY_VERIFY(!pasteboard.ownsContents());
 
         const auto saved = readAndWait(std::nullopt);
-        QVERIFY(saved && saved->ok());
+        QVERIFY2(saved && saved->ok(), saved ? qPrintable(saved->error) : "no answer");
         QCOMPARE(saved->contents.data(Utf8), QByteArray("earlier words"));
 
         QSignalSpy fetched(&pasteboard, &Pasteboard::contentsFetched);

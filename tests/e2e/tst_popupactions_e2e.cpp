@@ -169,7 +169,7 @@ private slots:
         QFETCH(Toolkit, toolkit);
         const QString text = "copied from the row " + TargetWindow::toolkitName(toolkit);
         QVERIFY2(start({ 0 }), qPrintable(m_tallowfen.error()));
-        QVERIFY2(startTarget(toolkit, text), qPrintable(m_target->error()));
+        QVERIFY2(startTarget(toolkit, text), qPrintable(m_target->error() + " / " + m_target->lineText()));
         QVERIFY2(selectLine(), qPrintable(m_tallowfen.log()));
         QVERIFY(press({ "Copy" }, "Copy"));
         QVERIFY2(DesktopTools::waitFor([&] { return DesktopTools::readClipboard().output == text.toUtf8(); }),

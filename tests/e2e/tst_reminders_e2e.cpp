@@ -181,7 +181,15 @@ private slots:
         // From the new reminder past its buttons to the editor: title, priority, date check, place check.
         QVERIFY(press({ "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab" }));
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", "60", "Street" }).ok());
-        QVERIFY2(DesktopTools::waitFor([&geocoder] { return geocoder.requests().size() >= 6; }),
+        // Each key looks the address up anew and drops the lookup before it, which a busy machine may drop
+        // before it was sent: the one that counts is the lookup of the whole word.
+        QVERIFY2(DesktopTools::waitFor([&geocoder] {
+            const auto &requests = geocoder.requests();
+            return std::any_of(
+                requests.begin(), requests.end(), [](const StandInHttpServer::Request &request) {
+                    return request.path.contains("address=Street&");
+                });
+        }),
             qPrintable(program.log()));
         // The places show under the address: the second one, then on to OK past both segments and the notes.
         QVERIFY(press({ "Down", "Down", "Return", "Tab", "Tab", "Tab", "Tab", "space" }));

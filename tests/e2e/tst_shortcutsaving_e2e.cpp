@@ -3,40 +3,13 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
-#include "foundation/PropertyList.h"
+#include "UserFiles.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
-#include "model/toNode.h"
-
-#include <optional>
 
 namespace {
 
 enum class Road { Tab, ClipboardHotKey, ClipCode };
-
-// The plain text of the expansion of the shortcut of that name in the shortcut file on disk, as the
-// running program last wrote it; none while it holds no such shortcut.
-std::optional<QString> expansionOnDisk(const QString &name)
-{
-    const PropertyList::ReadResult read = PropertyList::readFile(Path::shortcutPath());
-    const std::function<std::optional<QString>(const ShortcutNodeList &)> find
-        = [&](const ShortcutNodeList &nodes) -> std::optional<QString> {
-        for (const ShortcutNode::Ptr &node : nodes) {
-            const auto &data = node->representedObject();
-            if (data && !data->isContainer() && data->name() == name && data->expansion())
-                return data->expansion()->convertToString();
-            if (auto found = find(node->childNodes()))
-                return found;
-        }
-        return std::nullopt;
-    };
-    ShortcutNodeList roots;
-    for (const QVariant &root : read.value.toList()) {
-        if (root.metaType() == QMetaType::fromType<OrderedDict>())
-            roots << toNode::shortcutNodeFromDict(*static_cast<const OrderedDict *>(root.constData()));
-    }
-    return find(roots);
-}
 
 bool tallowfenHasTheFocus()
 {
@@ -89,7 +62,7 @@ class ShortcutSavingE2ETest : public QObject
     static bool nameNewShortcut(const QString &abbreviation, const QString &expansion)
     {
         return tallowfenHasTheFocus()
-            && DesktopTools::waitFor([&] { return expansionOnDisk(QString()) == expansion; })
+            && DesktopTools::waitFor([&] { return UserFiles::expansionOnDisk(QString()) == expansion; })
             && type(abbreviation);
     }
 
@@ -123,8 +96,10 @@ private slots:
             QVERIFY2(make(road, abbreviation, expansion, target), qPrintable(program.log()));
             // Written within a second of the change. The wait is on the file rather than a second, so that
             // a busy machine, slower to take the keys in, does not fail the test.
-            QVERIFY2(DesktopTools::waitFor([&] { return expansionOnDisk(abbreviation) == expansion; }),
-                qPrintable(expansionOnDisk(abbreviation).value_or("<none>") + "\n" + program.log()));
+            QVERIFY2(
+                DesktopTools::waitFor([&] { return UserFiles::expansionOnDisk(abbreviation) == expansion; }),
+                qPrintable(
+                    UserFiles::expansionOnDisk(abbreviation).value_or("<none>") + "\n" + program.log()));
             QVERIFY(program.kill());
         }
 

@@ -2,6 +2,7 @@
 #include "E2EMain.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
+#include "UserFiles.h"
 #include "ui/shell/UrlSchemeRegistration.h"
 
 #include <QDir>
@@ -119,6 +120,10 @@ private slots:
             qPrintable(m_tallowfen.log()));
         QVERIFY(DesktopTools::xdotool({ "type", "--delay", "40", "zqs" }).ok());
         QVERIFY(DesktopTools::xdotool({ "key", "Tab" }).ok());
+        // A busy program may take the keys a while after they were typed; the abbreviation is in use once
+        // it is on disk.
+        QVERIFY2(DesktopTools::waitFor([&] { return UserFiles::expansionOnDisk("zqs") == text; }),
+            qPrintable(UserFiles::expansionOnDisk("zqs").value_or("<none>") + "\n" + m_tallowfen.log()));
 
         QVERIFY(target.focus());
         QVERIFY(target.clear(TargetWindow::Field::LineEdit));

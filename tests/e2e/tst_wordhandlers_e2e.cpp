@@ -25,7 +25,7 @@ void writeStorages()
     note->setName(PlainOrStyledText(QString("nday")));
     notes->insertNoteDescription(note);
     UserFiles::writeShellScripts(
-        { { "sx", "echo hello" }, { "zz", "sleep 60; echo late" }, { "slow", "sleep 1; printf hello" } });
+        { { "sx", "echo hello" }, { "zz", "sleep 60; echo late" }, { "slow", "sleep 3; printf hello" } });
 }
 
 // The plain text of every expansion in the shortcut tree.
@@ -140,13 +140,15 @@ private slots:
         TargetWindow target(TargetWindow::Toolkit::Gtk);
         QVERIFY2(target.start(), qPrintable(target.error()));
         QVERIFY(typeWord(target, "slow"));
+        // The name is erased as the script starts; the caret moves after that, while the script sleeps.
+        QVERIFY2(target.waitForLineText(""), qPrintable(target.lineText()));
         QVERIFY(DesktopTools::xdotool({ "key", "Home", "type", "X" }).ok());
         QVERIFY2(DesktopTools::waitFor([] { return ClipHistory::newestTextOnDisk() == "hello"; }, 10'000),
             qPrintable(ClipHistory::newestTextOnDisk()));
         QVERIFY(DesktopTools::writeClipboard("next copy").ok());
         QVERIFY(DesktopTools::waitFor([] { return ClipHistory::newestTextOnDisk() == "next copy"; }));
         QCOMPARE(ClipHistory::textsOnDisk().mid(0, 2), (QStringList { "next copy", "hello" }));
-        QCOMPARE(target.lineText(), QString("X"));
+        QVERIFY2(target.lineText() == "X", qPrintable(target.lineText() + '\n' + m_tallowfen.log()));
     }
 };
 

@@ -15,8 +15,9 @@ const QString Script = QStringLiteral(TALLOWFEN_E2E_TARGET_DIR "/gtk_drag_source
 constexpr int StartTimeoutMs = 15000;
 // Enough steps for GTK to see the pointer pass its drag threshold.
 constexpr int DragSteps = 12;
-// A target that refuses the drag never says it takes it: after this long the button is let go anyway.
-constexpr int AcceptanceTimeoutMs = 3000;
+// A target that refuses the drag never says it takes it: after this long the button is let go anyway. A
+// busy machine may take seconds to pass the target's answer on to the source.
+constexpr int AcceptanceTimeoutMs = 10000;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "model/StringDescription.h"
 #include "model/StringsRegistry.h"
 #include "model/toDictFile.h"
+#include "model/toNode.h"
 #include "platform/linux/PlistKeyValueStore.h"
 
 namespace UserFiles {
@@ -88,6 +89,28 @@ bool switchOnNotesAndScripts()
     PlistKeyValueStore store;
     return store.setValue(IOSMenuSettingsHolder::IsNotesActiveKey, false)
         && store.setValue(IOSMenuSettingsHolder::IsScriptActiveKey, false) && store.synchronize();
+}
+
+std::optional<QString> expansionOnDisk(const QString &abbreviation)
+{
+    const PropertyList::ReadResult read = PropertyList::readFile(Path::shortcutPath());
+    const std::function<std::optional<QString>(const ShortcutNodeList &)> find
+        = [&](const ShortcutNodeList &nodes) -> std::optional<QString> {
+        for (const ShortcutNode::Ptr &node : nodes) {
+            const auto &data = node->representedObject();
+            if (data && !data->isContainer() && data->name() == abbreviation && data->expansion())
+                return data->expansion()->convertToString();
+            if (auto found = find(node->childNodes()))
+                return found;
+        }
+        return std::nullopt;
+    };
+    ShortcutNodeList roots;
+    for (const QVariant &root : read.value.toList()) {
+        if (root.metaType() == QMetaType::fromType<OrderedDict>())
+            roots << toNode::shortcutNodeFromDict(*static_cast<const OrderedDict *>(root.constData()));
+    }
+    return find(roots);
 }
 
 } // namespace UserFiles

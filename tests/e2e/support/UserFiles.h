@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <optional>
+
 // What a user's folders hold before the program starts: the shortcut file,
-// stored scripts and the switches of the key-value store. Call these before
-// starting the program; it owns the files from then on.
+// stored scripts and the switches of the key-value store. Call the writers
+// before starting the program; it owns the files from then on.
 namespace UserFiles {
 
 // A group for every application holding the one shortcut.
@@ -24,5 +26,8 @@ void writeClipHistory(qint64 count);
 bool writeManyShortcuts(qint64 count);
 // Notes and scripts are off until the user switches them on.
 bool switchOnNotesAndScripts();
+// The plain text of the expansion of the shortcut with that abbreviation in the shortcut file, as the
+// running program last wrote it; none while it holds no such shortcut.
+std::optional<QString> expansionOnDisk(const QString &abbreviation);
 
 } // namespace UserFiles

@@ -1,8 +1,8 @@
 """A GTK 3 window the end-to-end tests drag text out of, as a user drags a
 selection out of another program: the whole window is the drag source, and it
 offers each MIME type given on the command line with its data. It writes a
-JSON file on every step of the drag: whether a drop target has taken the drag
-yet, the types the drop target fetched and how the drag ended ("" while it
+JSON file on every step of the drag: whether the drop target takes the drag
+now, the types the drop target fetched and how the drag ended ("" while it
 has not).
    gtk_drag_source.py <output.json> <type>=<data>..."""
 
@@ -33,10 +33,12 @@ def save():
 
 
 def drag_begin(_widget, context):
-    # GTK tells the source of the target's answers only through the action the drag would do now.
+    # GTK tells the source of the target's answers only through the action the drag would do now; a
+    # target passed on the way may take the drag where the one under the pointer at last does not.
     def watch():
-        if context.get_selected_action() and not state["accepted"]:
-            state["accepted"] = True
+        accepted = bool(context.get_selected_action())
+        if accepted != state["accepted"]:
+            state["accepted"] = accepted
             save()
         return not state["result"]
 

@@ -19,6 +19,24 @@ inline QByteArray clipData(qint64 n)
         StyledText(QString("Clip number %1, a copied line of ordinary length.").arg(n)));
 }
 
+// Writes a "History" of `count` clips into the storages folder of the current data folder, with its
+// archive, in place of whatever storages were there.
+inline void writeHistory(qint64 count)
+{
+    StorageRegistry::resetForTesting();
+    QDir(StorageRegistry::storagesPath()).removeRecursively();
+    MSettings::instance().setAllowsClipsDuplicate(false); // filling needs no duplicate check
+    auto history = StringStoragePtr::create(); // not yet registered: no archive per clip while filling
+    history->setStorageName(StorageRegistry::HistoryName);
+    history->setStorageType(StringStorage::ClippingsType);
+    history->setStoragePath(QDir(StorageRegistry::storagesPath()).filePath(StorageRegistry::HistoryName));
+    QDir().mkpath(history->storagePath());
+    for (qint64 n = 0; n < count; ++n)
+        history->insertStringData(clipData(n), QVariantList { "text/plain;charset=utf-8" });
+    StorageRegistry::sharedRegistry().addStorage(history);
+    StorageRegistry::sharedRegistry().flush();
+}
+
 // A data folder whose "History" holds `count` clips, kept for the benchmarks of that count.
 class History
 {
@@ -26,17 +44,7 @@ public:
     explicit History(qint64 count)
     {
         qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-        StorageRegistry::resetForTesting();
-        MSettings::instance().setAllowsClipsDuplicate(false); // filling needs no duplicate check
-        auto history = StringStoragePtr::create(); // not yet registered: no archive per clip while filling
-        history->setStorageName(StorageRegistry::HistoryName);
-        history->setStorageType(StringStorage::ClippingsType);
-        history->setStoragePath(QDir(StorageRegistry::storagesPath()).filePath(StorageRegistry::HistoryName));
-        QDir().mkpath(history->storagePath());
-        for (qint64 n = 0; n < count; ++n)
-            history->insertStringData(clipData(n), QVariantList { "text/plain;charset=utf-8" });
-        StorageRegistry::sharedRegistry().addStorage(history);
-        StorageRegistry::sharedRegistry().flush();
+        writeHistory(count);
         m_count = count;
     }
 

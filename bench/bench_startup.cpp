@@ -13,19 +13,22 @@
 //
 // Run it by hand; it starts its own Xvfb and writes the data into temporary folders:
 //   build/bench/bench_startup
+// Two builds are compared in one run by naming both, each in turn measured at each size:
+//   TALLOWFEN_BENCH_PROGRAMS=/tmp/tallowfen-before:build/src/tallowfen build/bench/bench_startup
 #include "ClipCopier.h"
+#include "ClipHistoryBench.h"
 #include "ProgramBenchmarks.h"
 #include "TestMain.h"
 #include "model/MDict.h"
 #include "model/MSettings.h"
 #include "model/Path.h"
 #include "model/StorageRegistry.h"
-#include "model/StringStorage.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QThread>
@@ -33,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -64,26 +68,39 @@ void writeShortcuts()
         qFatal("Cannot write the shortcut file");
 }
 
-// Replaces the clip history on disk by one of `count` clips, unless it has that many already.
+void copyFolder(const QString &from, const QString &to)
+{
+    if (QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), from, to }) != 0)
+        qFatal("Cannot copy %s to %s", qPrintable(from), qPrintable(to));
+}
+
+// Puts a clip history of `count` clips in place. The first time a size is asked for, its clips are
+// written (each clip file synced to disk: minutes at 50,000) and a copy is set aside; later that copy is
+// put back, so that every start finds the same history, whatever the runs before it added.
 void writeClips(qint64 count)
 {
-    static qint64 written = -1;
-    if (written == count)
+    const QString storages = StorageRegistry::storagesPath();
+    const QString kept = storages + QStringLiteral(".%1").arg(count);
+    if (QFileInfo::exists(kept)) {
+        QDir(storages).removeRecursively();
+        copyFolder(kept, storages);
         return;
-    written = count;
+    }
+    ClipHistoryBench::writeHistory(count);
+    std::fprintf(stderr, "Data: %d shortcuts, %lld clips\n", ShortcutCount, static_cast<long long>(count));
     StorageRegistry::resetForTesting();
-    QDir(StorageRegistry::storagesPath()).removeRecursively();
-    MSettings::instance().setAllowsClipsDuplicate(false); // every clip differs: no need to look
-    StorageRegistry &registry = StorageRegistry::sharedRegistry();
-    StringStoragePtr history
-        = registry.createStorageWithName(StorageRegistry::HistoryName, StringStorage::ClippingsType);
-    for (qint64 i = 0; i < count; ++i)
-        history->insertStringData(
-            QStringLiteral("Clip number %1, a copied line of text").arg(i).toUtf8(), {});
-    std::fprintf(stderr, "Data: %d shortcuts, %lld clips\n", ShortcutCount,
-        static_cast<long long>(history->storageDescription().size()));
-    registry.flush();
     MSettings::resetForTesting();
+    copyFolder(storages, kept);
+}
+
+// The programs measured: the one built beside the benchmark, or those named in TALLOWFEN_BENCH_PROGRAMS
+// (paths separated by colons), taken in turn at each size, to compare two builds in one run.
+QStringList programs()
+{
+    const QString named = qEnvironmentVariable("TALLOWFEN_BENCH_PROGRAMS");
+    if (named.isEmpty())
+        return { QStringLiteral(TALLOWFEN_EXECUTABLE) };
+    return named.split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 // A field of the process's status in /proc, in KiB for the memory ones.
@@ -156,10 +173,10 @@ public:
         m_process.waitForFinished(10000);
     }
 
-    void start()
+    void start(const QString &executable)
     {
         m_elapsed.start();
-        m_process.start(QStringLiteral(TALLOWFEN_EXECUTABLE), {});
+        m_process.start(executable, {});
     }
     // Waits until the program has logged the line; false when it did not in time.
     bool waitForLog(const QByteArray &line)
@@ -180,12 +197,12 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-void BM_StartUntilEngineRuns(benchmark::State &state)
+void BM_StartUntilEngineRuns(benchmark::State &state, const QString &executable)
 {
     writeClips(state.range(0));
     for (auto _ : state) {
         Program program;
-        program.start();
+        program.start(executable);
         if (!program.waitForLog(EngineRunning)) {
             state.SkipWithError("The program did not start its engine");
             return;
@@ -202,13 +219,12 @@ void BM_StartUntilEngineRuns(benchmark::State &state)
     }
 }
 
-void BM_InUse(benchmark::State &state)
+void BM_InUse(benchmark::State &state, const QString &executable)
 {
-    const qint64 count = state.range(0);
-    writeClips(count);
+    writeClips(state.range(0));
     for (auto _ : state) {
         Program program;
-        program.start();
+        program.start(executable);
         if (!program.waitForLog(StoragesRead)) {
             state.SkipWithError("The program did not read its storages");
             return;
@@ -233,19 +249,40 @@ void BM_InUse(benchmark::State &state)
     }
 }
 
-} // namespace
+// Each benchmark once for every program, the programs in turn at each size. With several programs, their
+// names end in "/program:" and the program's place in the list.
+void registerBenchmarks()
+{
+    const QStringList executables = programs();
+    const auto nameOf = [&](const char *benchmark, qsizetype program) {
+        return executables.size() == 1 ? std::string(benchmark)
+                                       : std::string(benchmark) + "/program:" + std::to_string(program);
+    };
+    for (const qint64 count : { 100, 1000, 10000, 50000 }) {
+        for (qsizetype program = 0; program < executables.size(); ++program) {
+            benchmark::RegisterBenchmark(nameOf("BM_StartUntilEngineRuns", program).c_str(),
+                BM_StartUntilEngineRuns, executables.at(program))
+                ->Arg(count)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+    for (const qint64 count : { 10000, 50000 }) {
+        for (qsizetype program = 0; program < executables.size(); ++program) {
+            benchmark::RegisterBenchmark(
+                nameOf("BM_InUse", program).c_str(), BM_InUse, executables.at(program))
+                ->Arg(count)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond);
+        }
+    }
+}
 
-BENCHMARK(BM_StartUntilEngineRuns)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_InUse)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -254,5 +291,6 @@ int main(int argc, char *argv[])
         // The data is written here with the program's own classes: their hot keys must not be taken here.
         FakeHotKeyCenter::install();
         writeShortcuts();
+        registerBenchmarks();
     });
 }

@@ -39,22 +39,20 @@ void CustomEvent::toPrint(const std::optional<PlainOrStyledText> &text, int care
         return;
     m_pastePending = true;
     m_steps.push([this, text = *text, caretLeft] {
-        KeySender &keys = Platform::get<KeySender>();
-        const KeySender::PasteRoad road = keys.pasteRoad(text.string());
-        if (road == KeySender::PasteRoad::None) {
+        const KeySender::PasteHabits habits = Platform::get<KeySender>().pasteHabits(text.string());
+        if (habits.road == KeySender::PasteRoad::None) {
             qCInfo(lcEngine) << NoRoad << "; nothing is pasted";
             return;
         }
-        if (road == KeySender::PasteRoad::Typed) {
-            keys.holdOtherInput();
+        if (habits.road == KeySender::PasteRoad::Typed) {
+            Platform::get<KeySender>().holdOtherInput();
             return KeyBurst::type(0, text.string(), caretLeft);
         }
-        save([this, text, caretLeft] {
-            KeySender &keys = Platform::get<KeySender>();
-            const PasteSplit split = PasteSplit::of(text, keys.droppedAtPasteEnd());
+        save([this, text, caretLeft, habits] {
+            const PasteSplit split = PasteSplit::of(text, habits.droppedAtEnd);
             write(split.pasted);
-            keys.holdOtherInput();
-            burst(0, split.pressed, caretLeft);
+            Platform::get<KeySender>().holdOtherInput();
+            burst(0, split.pressed, caretLeft, habits);
         });
     });
 }
@@ -64,7 +62,7 @@ void CustomEvent::toReplace(int erase, const PlainOrStyledText &text, int caretL
 {
     const qint64 since = m_log.open();
     const auto replacement = TypingLog::Replacement::of(since, erase, text, caretLeft, delimiter);
-    enqueueReplace({ replacement, whenReplaced, m_lastKey });
+    enqueueReplace({ replacement, whenReplaced, m_lastKey, {} });
 }
 
 void CustomEvent::toErase(int erase, const TypedDelimiter &delimiter)
@@ -79,7 +77,7 @@ qint64 CustomEvent::keepPlace()
 
 void CustomEvent::toPasteAt(qint64 place, const PlainOrStyledText &text)
 {
-    enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {} });
+    enqueueReplace({ TypingLog::Replacement::of(place, 0, text, -1, {}, true), {}, {}, {} });
 }
 
 void CustomEvent::forgetPlace()
@@ -147,11 +145,11 @@ void CustomEvent::ask(Job job)
             Job answered = job;
             answered.replacement
                 = TypingLog::answered(replacement, question, fate != DelimiterCheck::Fate::Ignored);
-            answered.road = Platform::get<KeySender>().pasteRoad(answered.replacement.text.string());
-            if (answered.road == KeySender::PasteRoad::None)
+            answered.habits = Platform::get<KeySender>().pasteHabits(answered.replacement.text.string());
+            if (answered.habits.road == KeySender::PasteRoad::None)
                 return leaveAsTyped(NoRoad, job);
             // Typed text leaves the clipboard alone, so there is nothing to save.
-            if (answered.road == KeySender::PasteRoad::Typed)
+            if (answered.habits.road == KeySender::PasteRoad::Typed)
                 return own(answered);
             save([=, this] { own(answered); });
         });
@@ -173,7 +171,6 @@ void CustomEvent::own(const Job &job)
 {
     InputMonitor &monitor = Platform::get<InputMonitor>();
     KeySender &keys = Platform::get<KeySender>();
-    const QString dropped = keys.droppedAtPasteEnd();
     std::optional<PlainOrStyledText> written;
     for (int attempt = 1; attempt <= MaxWriteAttempts; ++attempt) {
         // Keys that reached the application must all be in the typing log before it is read.
@@ -181,8 +178,8 @@ void CustomEvent::own(const Job &job)
         const TypingLog::Plan plan = m_log.plan(job.replacement);
         if (plan.action != TypingLog::Plan::Action::Paste)
             return giveUp(job, plan);
-        const bool throughClipboard = job.road == KeySender::PasteRoad::Clipboard;
-        const PasteSplit split = PasteSplit::of(plan.text, dropped);
+        const bool throughClipboard = job.habits.road == KeySender::PasteRoad::Clipboard;
+        const PasteSplit split = PasteSplit::of(plan.text, job.habits.droppedAtEnd);
         if (throughClipboard && !split.pasted.isEmpty() && split.pasted != written)
             write(*(written = split.pasted));
         keys.holdOtherInput();
@@ -208,10 +205,10 @@ void CustomEvent::replaced(const Job &job, const TypingLog::Plan &plan, const QS
     // they handle a key and drop the keys pressed while another is down, so it is let go first.
     if (job.delimiterKey != 0)
         Platform::get<KeySender>().releaseHeldKey(job.delimiterKey);
-    if (!plan.text.isEmpty() && job.road == KeySender::PasteRoad::Typed)
+    if (!plan.text.isEmpty() && job.habits.road == KeySender::PasteRoad::Typed)
         KeyBurst::type(plan.erase, plan.text.string(), job.replacement.caretLeft);
     else if (!plan.text.isEmpty())
-        return burst(plan.erase, pressedAfter, job.replacement.caretLeft);
+        return burst(plan.erase, pressedAfter, job.replacement.caretLeft, job.habits);
     else
         KeyBurst::erase(plan.erase);
     m_steps.done();
@@ -243,12 +240,13 @@ void CustomEvent::leaveAsTyped(const char *why, const Job &job)
 // The paste chord goes out, then the queue waits for the fetch. Where no typed keys wait for the caret
 // move, it waits in the queue, as an application that fetches while it handles keys would move the caret
 // before the text came.
-void CustomEvent::burst(int erase, const QString &pressedAfter, int caretLeft)
+void CustomEvent::burst(
+    int erase, const QString &pressedAfter, int caretLeft, const KeySender::PasteHabits &habits)
 {
     const KeyBurst::Pasted pasted = KeyBurst::paste(erase, pressedAfter, caretLeft);
     if (pasted.keysLeft)
         m_steps.pushFront([=] { KeyBurst::pressBehindPaste(pressedAfter, caretLeft, false); });
-    m_fetch.start(pasted.typedKeysHeld, pasted.readsAgain, [this](FetchWait::Outcome) { m_steps.done(); });
+    m_fetch.start(pasted.typedKeysHeld, habits, [this](FetchWait::Outcome) { m_steps.done(); });
 }
 
 void CustomEvent::restore()

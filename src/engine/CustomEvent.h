@@ -36,7 +36,7 @@
 //   the saved contents, until it is fetched after all or the next paste
 //   is taken.
 // Where the front application has no paste chord, or its chord would stop at
-// a question (KeySender::pasteRoad()), the text is typed in the burst instead:
+// a question (KeySender::PasteHabits), the text is typed in the burst instead:
 // the clipboard is neither saved nor written, and no fetch is waited for. A
 // text that neither road can put there is not pasted, and the word stays.
 //
@@ -110,8 +110,8 @@ private:
         std::function<void()> whenReplaced;
         // The native code of the key that ended the word, let go before the burst; 0 when unknown.
         quint32 delimiterKey = 0;
-        // Chosen once the field has answered, for the text then known.
-        KeySender::PasteRoad road = KeySender::PasteRoad::Clipboard;
+        // Looked up once the field has answered, for the text then known.
+        KeySender::PasteHabits habits;
     };
 
     void drained();
@@ -121,7 +121,7 @@ private:
     void ask(Job job);
     void save(StepQueue::Step next);
     void own(const Job &job);
-    void burst(int erase, const QString &pressedAfter, int caretLeft);
+    void burst(int erase, const QString &pressedAfter, int caretLeft, const KeySender::PasteHabits &habits);
     void restore();
 
     void replaced(const Job &job, const TypingLog::Plan &plan, const QString &pressedAfter);

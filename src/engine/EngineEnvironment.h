@@ -24,6 +24,8 @@ public:
     virtual bool scriptsEnabled() const = 0;
     // Whether selecting text in another application opens the selection popup.
     virtual bool selectionPopupEnabled() const = 0;
+    // The selection popup's action numbers, in the order it shows them.
+    virtual QList<int> selectionPopupActions() const = 0;
     // Whether the status item shows the length of each new clip.
     virtual bool clipLengthShown() const = 0;
     // Whether the pointer resting at a screen edge opens the clips list.

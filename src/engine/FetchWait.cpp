@@ -27,17 +27,21 @@ FetchWait::FetchWait()
     });
 }
 
-void FetchWait::start(bool keysHeld, bool readsAgain, std::function<void(Outcome)> done)
+void FetchWait::start(bool keysHeld, const KeySender::PasteHabits &habits, std::function<void(Outcome)> done)
 {
     end();
     m_done = std::move(done);
     m_keysHeld = keysHeld;
-    m_readsAgain = readsAgain;
+    m_readsAgain = habits.readsAgain;
+    m_insertsLate = habits.insertsLate;
+    m_textReads = habits.textReads;
+    m_fetches = 0;
     m_phase = Phase::AwaitingFetch;
     m_sinceChord.start();
     Pasteboard &pasteboard = Platform::get<Pasteboard>();
     m_request = connect(&pasteboard, &Pasteboard::contentsRequested, this, &FetchWait::requested);
     m_fetch = connect(&pasteboard, &Pasteboard::contentsFetched, this, &FetchWait::fetched);
+    m_read = connect(&pasteboard, &Pasteboard::contentsRead, this, &FetchWait::answerRead);
     m_limit.start(LateFetchLimitMs);
     if (m_keysHeld)
         m_keyHold.start(FetchTimeoutMs);
@@ -47,29 +51,57 @@ void FetchWait::requested(quint32 requester)
 {
     m_lastRequester = requester;
     if (m_phase == Phase::Serving && requester == m_taker)
-        putOff();
+        putOff(m_settleMs);
 }
 
-// The first fetch tells how long the application takes to handle an event now: it takes about as long
-// again to insert what it fetched. A later one was put off with its request.
+// The first fetch tells how long the application takes to handle an event now: one that inserts late
+// takes about as long again to insert what it fetched once it has read it. A fetch of another program
+// was put off with its request.
 void FetchWait::fetched()
 {
-    if (m_phase != Phase::AwaitingFetch && m_phase != Phase::Unfetched)
+    if (m_phase == Phase::AwaitingFetch || m_phase == Phase::Unfetched)
+        serve();
+    else if (m_phase != Phase::Serving || m_lastRequester != m_taker)
         return;
+    ++m_fetches;
+    // The answer has reached the X server, so the application has the text ahead of any key let go now.
+    if (allFetched() && !m_insertsLate)
+        releaseKeys();
+    // One that inserts late, or reads again, may not read the answer for a while on a busy machine.
+    putOff(allFetched() && !m_insertsLate ? m_settleMs : InsertSettleMaxMs);
+}
+
+void FetchWait::serve()
+{
     m_settleMs = std::clamp(int(m_sinceChord.elapsed()), InsertSettleMinMs, InsertSettleMaxMs);
     m_phase = Phase::Serving;
     m_taker = m_lastRequester;
     m_limit.start(ServeLimitMs);
-    putOff();
 }
 
-// Every request of the taker puts off the end of the wait, and the keys, a while longer. An application
-// that reads once is done as it has inserted the text.
-void FetchWait::putOff()
+// The taker has read the answer: one that inserts late inserts the text in the turns of its event loop
+// that follow, and one that reads the text again asks for it in them.
+void FetchWait::answerRead(quint32 reader)
 {
-    m_quiet.start(m_readsAgain ? RepeatGraceMs : m_settleMs);
+    if (m_phase == Phase::Serving && reader == m_taker)
+        putOff(m_settleMs);
+}
+
+// Every request of the taker puts off the end of the wait, and the keys still held, a while longer.
+void FetchWait::putOff(int settleMs)
+{
+    m_quiet.start(quietMs(settleMs));
     if (m_keysHeld)
-        m_keyHold.start(m_settleMs);
+        m_keyHold.start(settleMs);
+}
+
+// An application that has fetched the text as often as it reads it is done once it has inserted it; where
+// it inserts as it fetches, that is on the next turn of the event loop, out of the fetch's signal.
+int FetchWait::quietMs(int settleMs) const
+{
+    if (m_readsAgain)
+        return RepeatGraceMs;
+    return m_insertsLate || !allFetched() ? settleMs : 0;
 }
 
 void FetchWait::notFetched()
@@ -99,6 +131,7 @@ void FetchWait::end()
         timer->stop();
     disconnect(m_request);
     disconnect(m_fetch);
+    disconnect(m_read);
     m_done = {};
     releaseKeys();
 }

@@ -4,7 +4,6 @@
 #include "engine/CustomEvent.h"
 #include "engine/EngineEnvironment.h"
 #include "engine/UIElementUtilities.h"
-#include "model/IOSMenuSettingsHolder.h"
 #include "model/ShortcutTreeNode.h"
 #include "platform/Pasteboard.h"
 #include "platform/PrimarySelection.h"
@@ -259,7 +258,7 @@ QList<IOSMenuItem> GlobalTextSelectionObserver::itemsFor(
     };
     QList<IOSMenuItem> items;
     const QPointer<GlobalTextSelectionObserver> self(this);
-    for (const int action : IOSMenuSettingsHolder::commonHolder().actionsAvailable()) {
+    for (const int action : m_environment.selectionPopupActions()) {
         for (const ItemRow &row : itemRows()) {
             if (row.number == action && fits(row.needs))
                 items << IOSMenuItem { row.title, [self, act = row.act, text] {

@@ -25,8 +25,6 @@ KeyBurst::Pasted KeyBurst::paste(int erase, const QString &pressedAfter, int car
     if (pasted.typedKeysHeld)
         pressBehindPaste(pressedAfter, caretLeft, true);
     pasted.keysLeft = (caretLeft > 0 || !pressedAfter.isEmpty()) && !pasted.typedKeysHeld;
-    // Asked while other input is held, the front window is known without a round trip.
-    pasted.readsAgain = keys.readsPasteAgain();
     keys.releaseOtherInput();
     ExpansionTrace::stage(ExpansionTrace::BurstSent);
     return pasted;

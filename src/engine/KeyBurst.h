@@ -15,8 +15,6 @@ public:
         // The keys behind the paste (see pressBehindPaste()) are still to be pressed, once the application
         // has inserted the text.
         bool keysLeft = false;
-        // The application may read the paste again after its first fetch (KeySender::readsPasteAgain()).
-        bool readsAgain = true;
     };
 
     // Erases `erase` characters and presses the paste chord, then holds the keys typed after it. The keys

@@ -79,6 +79,11 @@ bool SettingsEngineEnvironment::selectionPopupEnabled() const
     return !switches().isMenuActive();
 }
 
+QList<int> SettingsEngineEnvironment::selectionPopupActions() const
+{
+    return switches().actionsAvailable();
+}
+
 bool SettingsEngineEnvironment::clipLengthShown() const
 {
     return MSettings::instance().clipsCountStatus();

@@ -14,6 +14,7 @@ public:
     bool notesEnabled() const override;
     bool scriptsEnabled() const override;
     bool selectionPopupEnabled() const override;
+    QList<int> selectionPopupActions() const override;
     bool clipLengthShown() const override;
     bool clipsListEnabled() const override;
     ScreenEdge clipsListEdge() const override;

@@ -31,20 +31,34 @@ public:
     // Ctrl+X, and the same with Shift in terminals.
     virtual void pressChord(Chord chord) = 0;
 
-    // The road a paste of the text takes into the focused application, by its window class.
-    virtual PasteRoad pasteRoad(const QString &text)
+    // How the focused application takes a paste, by its window class.
+    struct PasteHabits
+    {
+        // The road a paste of the text takes into it.
+        PasteRoad road = PasteRoad::Clipboard;
+        // It may read a paste again after its first fetch: browsers and office suites ask for the types and
+        // the text once more, from another window too, so the clipboard keeps the text until they have left
+        // it alone a while. Other applications read it a known number of times (textReads).
+        bool readsAgain = true;
+        // It inserts a paste some turns of its event loop after its fetch (GTK 4 and the applications that
+        // read again), so the keys typed behind the paste chord wait until it has left the clipboard alone
+        // a while. Other applications insert the text as they fetch it, ahead of any key that comes after.
+        bool insertsLate = true;
+        // The characters it drops from the end of a pasted text: Chromium's address bar the spaces,
+        // LibreOffice the line break. Only spaces, tabs and line breaks: where a paste ends with them, they
+        // are pressed as keys behind it.
+        QString droppedAtEnd;
+        // How often it reads the text of one paste; it has the text once it has read it that often.
+        // xfce4-terminal reads it once to look for line breaks and again to paste it.
+        int textReads = 1;
+    };
+    // How the focused application takes a paste of the text, from one look at its window: ask once per
+    // paste, before holding other input.
+    virtual PasteHabits pasteHabits(const QString &text)
     {
         Q_UNUSED(text)
-        return PasteRoad::Clipboard;
+        return {};
     }
-    // Whether the focused application may read a paste again after its first fetch: browsers and office
-    // suites ask for the types and the text once more, from another window too, so the clipboard keeps
-    // the text until they have left it alone a while. Other applications read it once.
-    virtual bool readsPasteAgain() { return true; }
-    // The characters the focused application drops from the end of a pasted text: Chromium's address bar
-    // the spaces, LibreOffice the line break. Only spaces, tabs and line breaks: where a paste ends with
-    // them, they are pressed as keys behind it.
-    virtual QString droppedAtPasteEnd() { return {}; }
     // Types the text in the focused window, a line break as Return and a tab as Tab; for the Typed road.
     virtual void typeText(const QString &text) { Q_UNUSED(text) }
 

@@ -75,6 +75,10 @@ signals:
     // an application asks from one window each time. Sent from the event loop, and only while those
     // contents are still on the clipboard.
     void contentsRequested(quint32 requester);
+    // The program of the window `requester` has read our answer to its last request: it holds what it
+    // asked for. Sent from the event loop, after the fetch it follows, and only while those contents are
+    // still on the clipboard.
+    void contentsRead(quint32 requester);
 
 protected:
     // Reads the types and the data of `wanted`, or of every type when absent.

@@ -103,9 +103,9 @@ private slots:
         m_fakes->workspace->setApplicationUnderPointer({ "Sorrel", "sorrel", AppPid, false });
         m_fakes->workspace->setPointerPosition(Pointer);
         m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 3 });
         m_field = field(Accessibility::TextFieldRole, "one two", { { 4, 3 } });
         m_engine.emplace();
+        m_engine->selectionPopupActions = { 0, 3 };
         connect(&observer(), &GlobalTextSelectionObserver::menuRequested, this,
             [this](const QPoint &pointer, const QList<IOSMenuItem> &items) {
                 m_requested = items;
@@ -396,7 +396,7 @@ private slots:
         QFETCH(QStringList, titles);
         if (!clipboardText)
             m_fakes->pasteboard->setForeignContents(PasteboardContents());
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable(actions);
+        m_engine->selectionPopupActions = actions;
         m_field->setSettable(Accessibility::ValueAttribute, editable);
         m_field->setText(selected, { { 0, int(selected.size()) } });
         observer().openMenu(selected.isEmpty() ? nullptr : m_field, QString());
@@ -420,7 +420,7 @@ private slots:
         using Signal = void (GlobalTextSelectionObserver::*)(const QString &);
         QFETCH(QString, title);
         QFETCH(Signal, signal);
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 4, 5, 6, 7 });
+        m_engine->selectionPopupActions = { 4, 5, 6, 7 };
         observer().openMenu(nullptr, "Grüße ✓");
         QVERIFY(opened(0));
         QStringList handed;
@@ -432,7 +432,7 @@ private slots:
     // A popup still on screen when the engine goes keeps items whose presses then do nothing.
     void itemsOutlivingTheWatcherDoNothing()
     {
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 1, 2, 3, 4, 5, 6, 7 });
+        m_engine->selectionPopupActions = { 0, 1, 2, 3, 4, 5, 6, 7 };
         observer().openMenu(m_field, QString());
         QVERIFY(opened(0));
         m_engine.reset();
@@ -446,7 +446,7 @@ private slots:
     void noItemsNoRequest()
     {
         m_fakes->pasteboard->setForeignContents(PasteboardContents());
-        IOSMenuSettingsHolder::commonHolder().setActionsAvailable({ 0, 1 });
+        m_engine->selectionPopupActions = { 0, 1 };
         observer().openMenu(nullptr, QString());
         QVERIFY(!opened(0));
     }

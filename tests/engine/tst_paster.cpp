@@ -754,6 +754,89 @@ private slots:
         QCOMPARE(m_pasteboard->contents(), earlier);
     }
 
+    void keysGoOnAtTheFetchWhereTheApplicationInsertsAsItFetches_data()
+    {
+        QTest::addColumn<bool>("insertsLate");
+        QTest::newRow("inserts as it fetches") << false;
+        QTest::newRow("inserts late") << true;
+    }
+
+    // An application that inserts the text as it fetches it has it ahead of any key let go after the
+    // fetch; one that inserts late gets the keys once it has been quiet a while.
+    void keysGoOnAtTheFetchWhereTheApplicationInsertsAsItFetches()
+    {
+        QFETCH(bool, insertsLate);
+        m_keys->setReadsPasteAgain(false);
+        m_keys->setInsertsPasteLate(insertsLate);
+        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        m_keys->userTypes("x");
+        QVERIFY(fetchPaste(0));
+        QCOMPARE(m_keys->typedKeysHeld(), insertsLate);
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    void applicationThatReadsTheTextTwiceGetsItBothTimes_data()
+    {
+        QTest::addColumn<bool>("secondRead");
+        QTest::newRow("second read comes") << true;
+        QTest::newRow("second read does not come") << false;
+    }
+
+    // xfce4-terminal reads a paste's text once to look for line breaks and again to paste it: the keys
+    // typed meanwhile and the earlier contents wait for the second read, or, where it does not come, for a
+    // while after the first answer was read.
+    void applicationThatReadsTheTextTwiceGetsItBothTimes()
+    {
+        QFETCH(bool, secondRead);
+        m_keys->setReadsPasteAgain(false);
+        m_keys->setInsertsPasteLate(false);
+        m_keys->setTextReads(2);
+        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
+        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
+        m_pasteboard->setForeignContents(earlier);
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        m_keys->userTypes("x");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(m_pasteboard->simulateAnswerRead());
+        QCoreApplication::processEvents();
+        QVERIFY(m_keys->typedKeysHeld());
+        QCOMPARE(plainTextOf(m_pasteboard->contents()), QString("Best, Ann"));
+        if (secondRead) {
+            QVERIFY(m_pasteboard->simulateFetch(Utf8));
+            QVERIFY(!m_keys->typedKeysHeld());
+        }
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
+        QCOMPARE(m_pasteboard->contents(), earlier);
+    }
+
+    void frontWindowIsLookedUpOncePerPaste_data()
+    {
+        QTest::addColumn<bool>("menuPick");
+        QTest::newRow("expansion") << false;
+        QTest::newRow("menu pick") << true;
+    }
+
+    // Each look at the front window asks the X server; a paste needs one.
+    void frontWindowIsLookedUpOncePerPaste()
+    {
+        QFETCH(bool, menuPick);
+        if (menuPick)
+            m_paster->OnMenuClickPateClipShortcutNotes(PlainOrStyledText(QString("Hi")));
+        else
+            type("sig ");
+        QVERIFY(fetchPaste(0));
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->pasteHabitLookups(), 1);
+    }
+
     // A program that reads every new clipboard (a clipboard manager, say) does not keep the paste going.
     void readsOfAnotherProgramDoNotHoldThePaste()
     {

@@ -98,37 +98,48 @@ private slots:
         QTEST(PasteRoadTable::road(PasteRoadTable::find(instance, {}), text, typable), "road");
     }
 
-    // Browsers and office suites read a paste again; Chromium drops the spaces that end it, LibreOffice the
-    // line break.
+    // Browsers and office suites read a paste again, and with GTK 4 insert it late; Chromium drops the
+    // spaces that end it, LibreOffice the line break; xfce4-terminal reads the text twice.
     void pasteHabitsFollowTheWindowClass_data()
     {
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<bool>("readsAgain");
+        QTest::addColumn<bool>("insertsLate");
         QTest::addColumn<QString>("dropped");
+        QTest::addColumn<int>("textReads");
         QTest::newRow("Firefox ESR") << "Navigator"
-                                     << "firefox-esr" << true << "";
+                                     << "firefox-esr" << true << true << "" << 1;
         QTest::newRow("Chromium") << "chromium"
-                                  << "Chromium" << true << " ";
+                                  << "Chromium" << true << true << " " << 1;
         QTest::newRow("Google Chrome") << "google-chrome"
-                                       << "Google-chrome" << true << " ";
+                                       << "Google-chrome" << true << true << " " << 1;
         QTest::newRow("LibreOffice Writer") << "libreoffice"
-                                            << "libreoffice-writer" << true << "\n";
-        QTest::newRow("a GTK editor") << "gedit"
-                                      << "Gedit" << false << "";
-        QTest::newRow("a terminal") << "xfce4-terminal"
-                                    << "Xfce4-terminal" << false << "";
+                                            << "libreoffice-writer" << true << true << "\n"
+                                            << 1;
+        QTest::newRow("a GTK 4 editor") << "gnome-text-editor"
+                                        << "Gnome-text-editor" << false << true << "" << 1;
+        QTest::newRow("a GTK 3 editor") << "gedit"
+                                        << "Gedit" << false << false << "" << 1;
+        QTest::newRow("a terminal that looks for line breaks")
+            << "xfce4-terminal"
+            << "Xfce4-terminal" << false << false << "" << 2;
+        QTest::newRow("a terminal") << "lxterminal"
+                                    << "Lxterminal" << false << false << "" << 1;
         QTest::newRow("no class") << ""
-                                  << "" << false << "";
+                                  << "" << false << false << "" << 1;
     }
 
     void pasteHabitsFollowTheWindowClass()
     {
         QFETCH(QString, instance);
         QFETCH(QString, windowClass);
-        const PasteRoadTable::Entry &entry = PasteRoadTable::find(instance, windowClass);
-        QTEST(entry.readsPasteAgain, "readsAgain");
-        QTEST(entry.droppedAtEnd, "dropped");
+        const KeySender::PasteHabits habits
+            = PasteRoadTable::habits(PasteRoadTable::find(instance, windowClass), "text", true);
+        QTEST(habits.readsAgain, "readsAgain");
+        QTEST(habits.insertsLate, "insertsLate");
+        QTEST(habits.droppedAtEnd, "dropped");
+        QTEST(habits.textReads, "textReads");
     }
 
     void onlyLibreOfficeTakesRepeatsStampedAlikeForOne_data()

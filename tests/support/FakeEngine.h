@@ -37,6 +37,7 @@ public:
     bool notesOff = false;
     bool scriptsOff = false;
     bool selectionPopupOff = false;
+    QList<int> selectionPopupActions;
     bool clipLengthHidden = false;
     bool clipsListOff = false;
     EngineEnvironment::ScreenEdge clipsListEdge = EngineEnvironment::ScreenEdge::None;
@@ -64,6 +65,7 @@ private:
         bool notesEnabled() const override { return !m_fake.notesOff; }
         bool scriptsEnabled() const override { return !m_fake.scriptsOff; }
         bool selectionPopupEnabled() const override { return !m_fake.selectionPopupOff; }
+        QList<int> selectionPopupActions() const override { return m_fake.selectionPopupActions; }
         bool clipLengthShown() const override { return !m_fake.clipLengthHidden; }
         bool clipsListEnabled() const override { return !m_fake.clipsListOff; }
         ScreenEdge clipsListEdge() const override { return m_fake.clipsListEdge; }

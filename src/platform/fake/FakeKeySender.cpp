@@ -42,10 +42,14 @@ void FakeKeySender::pressChord(Chord chord)
     record(Press::of(chord));
 }
 
-KeySender::PasteRoad FakeKeySender::pasteRoad(const QString &text)
+KeySender::PasteHabits FakeKeySender::pasteHabits(const QString &text)
 {
+    ++m_pasteHabitLookups;
     const bool typable = !text.contains(QChar(0xFFFC));
-    return m_road == PasteRoad::Typed && !typable ? PasteRoad::None : m_road;
+    PasteHabits habits = m_habits;
+    if (habits.road == PasteRoad::Typed && !typable)
+        habits.road = PasteRoad::None;
+    return habits;
 }
 
 void FakeKeySender::typeText(const QString &text)

@@ -40,9 +40,7 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
-    PasteRoad pasteRoad(const QString &text) override;
-    bool readsPasteAgain() override { return m_readsPasteAgain; }
-    QString droppedAtPasteEnd() override { return m_droppedAtPasteEnd; }
+    PasteHabits pasteHabits(const QString &text) override;
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override { record(Press::releaseOf(nativeKeyCode)); }
     bool holdTypedKeys() override;
@@ -54,14 +52,18 @@ public:
     // Whether the keys the user types wait now, and how often they were held so far.
     bool typedKeysHeld() const { return m_typedKeysHeld; }
     int typedKeyHolds() const { return m_typedKeyHolds; }
+    // How often pasteHabits() was asked.
+    int pasteHabitLookups() const { return m_pasteHabitLookups; }
 
     // The user types the characters (U+007F erases one) into the field, now or, while typed keys are held,
     // when they are let go.
     void userTypes(const QString &text);
     // The road of every paste; for Typed, only texts without a picture's placeholder can be typed.
-    void setPasteRoad(PasteRoad road) { m_road = road; }
-    void setReadsPasteAgain(bool readsAgain) { m_readsPasteAgain = readsAgain; }
-    void setDroppedAtPasteEnd(const QString &dropped) { m_droppedAtPasteEnd = dropped; }
+    void setPasteRoad(PasteRoad road) { m_habits.road = road; }
+    void setReadsPasteAgain(bool readsAgain) { m_habits.readsAgain = readsAgain; }
+    void setInsertsPasteLate(bool insertsLate) { m_habits.insertsLate = insertsLate; }
+    void setDroppedAtPasteEnd(const QString &dropped) { m_habits.droppedAtEnd = dropped; }
+    void setTextReads(int reads) { m_habits.textReads = reads; }
     // What the paste chord inserts into the field.
     void setPastedText(std::function<QString()> pastedText) { m_pastedText = std::move(pastedText); }
     // A one-line field takes no character for a Return the user types.
@@ -74,13 +76,13 @@ private:
     QList<Press> m_presses;
     bool m_typedKeysHeld = false;
     int m_typedKeyHolds = 0;
+    int m_pasteHabitLookups = 0;
     std::function<QString()> m_pastedText;
     QString m_heldText;
     QString m_fieldText;
     bool m_oneLine = false;
-    PasteRoad m_road = PasteRoad::Clipboard;
-    bool m_readsPasteAgain = true;
-    QString m_droppedAtPasteEnd;
+    // The road is the one set, but where the text cannot be typed.
+    PasteHabits m_habits;
     qsizetype m_caret = 0;
 
     void record(const Press &press);

@@ -50,6 +50,14 @@ bool FakePasteboard::simulateTypesRequest(quint32 requester)
     return true;
 }
 
+bool FakePasteboard::simulateAnswerRead(quint32 requester)
+{
+    if (!m_owned)
+        return false;
+    emit contentsRead(requester);
+    return true;
+}
+
 std::optional<PasteboardContents> FakePasteboard::contentsAtHand()
 {
     return m_atHand ? std::optional(m_contents) : std::nullopt;

@@ -42,6 +42,9 @@ public:
     // The window `requester` of another program reads the list of types of our contents; false when they
     // are not ours.
     bool simulateTypesRequest(quint32 requester = 1);
+    // The window `requester` of another program has read the answer to its last request; false when our
+    // contents are not on the clipboard.
+    bool simulateAnswerRead(quint32 requester = 1);
 
 protected:
     void fetch(const std::optional<QStringList> &wanted, QObject *context, ReadCallback done) override;

@@ -22,8 +22,10 @@ std::vector<PasteRoadTable::Entry> makeEntries()
               "terminology", "konsole", "alacritty", "kitty", "st", "st-256color", "qterminal", "wezterm",
               "org.wezfurlong.wezterm" },
             CtrlShiftV, CtrlShiftC, CtrlShiftX, false },
-        // These ask whether to paste a text with line breaks, which would stop the expansion at a dialog.
-        { { "xfce4-terminal", "tilix" }, CtrlShiftV, CtrlShiftC, CtrlShiftX, true },
+        // These ask whether to paste a text with line breaks, which would stop the expansion at a dialog;
+        // they read the text once to look for line breaks and again to paste it.
+        { { "xfce4-terminal", "tilix" }, CtrlShiftV, CtrlShiftC, CtrlShiftX, true, false, false, {}, false,
+            2 },
         // Stock xterm and rxvt paste only the PRIMARY selection (Shift+Insert), and Ctrl+Shift+V sends a
         // literal Ctrl+V; the text is typed. Copying keeps the chord of the common added binding.
         { { "xterm", "uxterm", "urxvt", "rxvt", "urxvt-256color" }, std::nullopt, CtrlShiftC, CtrlShiftX,
@@ -38,6 +40,9 @@ std::vector<PasteRoadTable::Entry> makeEntries()
         { { "chromium", "chromium-browser", "google-chrome", "brave-browser", "microsoft-edge",
               "vivaldi-stable", "opera" },
             CtrlV, CtrlC, CtrlX, false, true, false, " " },
+        // GTK 4 inserts a paste some turns of its event loop after its fetch.
+        { { "gnome-text-editor", "org.gnome.texteditor" }, CtrlV, CtrlC, CtrlX, false, false, false, {},
+            true },
         // LibreOffice drops the line break that ends a paste.
         { { "libreoffice", "soffice" }, CtrlV, CtrlC, CtrlX, false, true, true, "\n" },
         { {}, CtrlV, CtrlC, CtrlX, false },
@@ -87,4 +92,12 @@ KeySender::PasteRoad PasteRoadTable::road(const Entry &entry, const QString &tex
     if (!typed)
         return KeySender::PasteRoad::Clipboard;
     return typable ? KeySender::PasteRoad::Typed : KeySender::PasteRoad::None;
+}
+
+// Of an application that reads a paste again, which read brings the text in is not known, so it counts as
+// inserting late.
+KeySender::PasteHabits PasteRoadTable::habits(const Entry &entry, const QString &text, bool typable)
+{
+    return { road(entry, text, typable), entry.readsPasteAgain,
+        entry.insertsPasteLate || entry.readsPasteAgain, entry.droppedAtEnd, entry.textReads };
 }

@@ -89,21 +89,11 @@ void X11KeySender::pressChord(Chord chord)
         pressKey(keys.key, keys.flags, 1);
 }
 
-KeySender::PasteRoad X11KeySender::pasteRoad(const QString &text)
+KeySender::PasteHabits X11KeySender::pasteHabits(const QString &text)
 {
     if (!connectOnce())
-        return PasteRoad::Clipboard;
-    return PasteRoadTable::road(frontEntry(), text, m_typer.canType(text));
-}
-
-bool X11KeySender::readsPasteAgain()
-{
-    return !connectOnce() || frontEntry().readsPasteAgain;
-}
-
-QString X11KeySender::droppedAtPasteEnd()
-{
-    return connectOnce() ? frontEntry().droppedAtEnd : QString();
+        return {};
+    return PasteRoadTable::habits(frontEntry(), text, m_typer.canType(text));
 }
 
 // One burst with the modifiers the user holds let go, as for a chord; Shift goes down only around the

@@ -22,9 +22,7 @@ public:
 
     void pressKey(MacKeys::KeyCode keyCode, MacKeys::Flags flags, int count) override;
     void pressChord(Chord chord) override;
-    PasteRoad pasteRoad(const QString &text) override;
-    bool readsPasteAgain() override;
-    QString droppedAtPasteEnd() override;
+    PasteHabits pasteHabits(const QString &text) override;
     void typeText(const QString &text) override;
     void releaseHeldKey(quint32 nativeKeyCode) override;
     void holdOtherInput() override;

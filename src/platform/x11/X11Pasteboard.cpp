@@ -26,12 +26,21 @@ X11Pasteboard::X11Pasteboard()
     if (xcb_connection_t *connection = XcbSupport::qtConnection())
         m_announcesChanges = serverTellsOfOwnerChanges(connection);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &X11Pasteboard::onClipboardChanged);
-    // Queued, as the fetches are, so each request is told before the fetch it brings.
+    // Queued, as the fetches are, so each request is told before the fetch it brings. A request reaches
+    // only the owner, so Qt still holding what we wrote tells it was for our contents, without asking the
+    // X server.
     connect(
         &m_requests, &ClipboardRequestWatch::requested, this,
         [this](quint32 requester) {
-            if (ownsContents())
+            if (m_ours)
                 emit contentsRequested(requester);
+        },
+        Qt::QueuedConnection);
+    connect(
+        &m_requests, &ClipboardRequestWatch::answerRead, this,
+        [this](quint32 requester) {
+            if (m_ours)
+                emit contentsRead(requester);
         },
         Qt::QueuedConnection);
 }
@@ -174,9 +183,11 @@ void X11Pasteboard::onClipboardChanged(QClipboard::Mode mode)
     emit changed();
 }
 
+// Qt answered the fetch from the contents it holds, so they are ours as long as it still holds them; the
+// fetch is not delayed by asking the X server who owns the clipboard.
 void X11Pasteboard::onFetched(const QPointer<FetchWatchingMimeData> &source, const QString &type)
 {
-    if (!source || source != m_ours || !ownsContents())
+    if (!source || source != m_ours)
         return;
     // Qt has answered the request, but the answer may still sit in its buffer. Once the server has it,
     // it reaches the application ahead of any key we send after hearing of the fetch.

@@ -112,11 +112,12 @@ private slots:
         QCOMPARE(holder().opacity(), 0.5f);
     }
 
-    // The preview shows the buttons a selected sample text would get, which do nothing when pressed.
+    // The preview shows the buttons a selected sample text would get for the engine's actions, which do
+    // nothing when pressed.
     void previewIsInert()
     {
         m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("held"));
-        holder().setActionsAvailable({ 0 });
+        m_engine->selectionPopupActions = { 0 };
         SelectionPopupPane pane(m_engine->engine);
         pane.show();
         const auto *previewArea = pane.findChild<QWidget *>("menuConfigurationView");
@@ -146,7 +147,7 @@ private slots:
         QFETCH(QStringList, shown);
         if (clipboardHoldsText)
             m_fakes->pasteboard->setForeignContents(PasteboardContents::plainText("copied"));
-        holder().setActionsAvailable({ 0, 1 });
+        m_engine->selectionPopupActions = { 0, 1 };
         SelectionPopupPane pane(m_engine->engine);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));

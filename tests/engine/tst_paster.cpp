@@ -18,6 +18,7 @@
 namespace {
 
 const QString Utf8 = PasteboardContents::PlainTextUtf8Type;
+const PasteboardContents EarlierContents = PasteboardContents::plainText("earlier");
 
 QString plainTextOf(const PasteboardContents &contents)
 {
@@ -98,6 +99,27 @@ class PasterTest : public QObject
             QCOMPARE(plainTextOf(m_pasteboard->writes().first()), pasted);
         }
         QVERIFY(sequenceEnded());
+    }
+
+    // The user types "x" behind the expansion of "sig " in an application that reads a paste a known
+    // number of times, and it fetches the text once; the clipboard held other contents before.
+    void typeBehindAFetchedPaste()
+    {
+        m_keys->setReadsPasteAgain(false);
+        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
+        m_pasteboard->setForeignContents(EarlierContents);
+        type("sig ");
+        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
+        m_keys->userTypes("x");
+        QVERIFY(fetchPaste(0));
+    }
+
+    // The key typed behind the paste follows its text, and the earlier contents are back.
+    void verifyTheKeyFollowsThePaste()
+    {
+        QVERIFY(sequenceEnded());
+        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
+        QCOMPARE(m_pasteboard->contents(), EarlierContents);
     }
 
 private slots:
@@ -766,19 +788,10 @@ private slots:
     void keysGoOnAtTheFetchWhereTheApplicationInsertsAsItFetches()
     {
         QFETCH(bool, insertsLate);
-        m_keys->setReadsPasteAgain(false);
         m_keys->setInsertsPasteLate(insertsLate);
-        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
-        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
-        m_pasteboard->setForeignContents(earlier);
-        type("sig ");
-        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
-        m_keys->userTypes("x");
-        QVERIFY(fetchPaste(0));
+        typeBehindAFetchedPaste();
         QCOMPARE(m_keys->typedKeysHeld(), insertsLate);
-        QVERIFY(sequenceEnded());
-        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
-        QCOMPARE(m_pasteboard->contents(), earlier);
+        verifyTheKeyFollowsThePaste();
     }
 
     void applicationThatReadsTheTextTwiceGetsItBothTimes_data()
@@ -794,16 +807,9 @@ private slots:
     void applicationThatReadsTheTextTwiceGetsItBothTimes()
     {
         QFETCH(bool, secondRead);
-        m_keys->setReadsPasteAgain(false);
         m_keys->setInsertsPasteLate(false);
         m_keys->setTextReads(2);
-        m_keys->setPastedText([this] { return plainTextOf(m_pasteboard->contents()); });
-        const PasteboardContents earlier = PasteboardContents::plainText("earlier");
-        m_pasteboard->setForeignContents(earlier);
-        type("sig ");
-        QVERIFY(QTest::qWaitFor([&] { return m_keys->typedKeysHeld(); }));
-        m_keys->userTypes("x");
-        QVERIFY(fetchPaste(0));
+        typeBehindAFetchedPaste();
         QVERIFY(m_pasteboard->simulateAnswerRead());
         QCoreApplication::processEvents();
         QVERIFY(m_keys->typedKeysHeld());
@@ -812,9 +818,7 @@ private slots:
             QVERIFY(m_pasteboard->simulateFetch(Utf8));
             QVERIFY(!m_keys->typedKeysHeld());
         }
-        QVERIFY(sequenceEnded());
-        QCOMPARE(m_keys->field(), QString("Best, Annx|"));
-        QCOMPARE(m_pasteboard->contents(), earlier);
+        verifyTheKeyFollowsThePaste();
     }
 
     void frontWindowIsLookedUpOncePerPaste_data()

@@ -4,6 +4,7 @@
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
+#include "foundation/SavedFile.h"
 #include "foundation/StyledText.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::optional<QString> ScriptDescription::script() const
 
 void ScriptDescription::setScript(const QString &script)
 {
-    if (!writeAtomically(filePath(), StyledText::withoutNul(script).toUtf8()))
+    if (!SavedFile::write(filePath(), StyledText::withoutNul(script).toUtf8()))
         qCWarning(lcModel) << "could not write" << filePath();
     postModified();
 }
@@ -35,7 +36,7 @@ std::optional<QString> ScriptDescription::name() const
 void ScriptDescription::setName(const std::optional<QString> &name)
 {
     if (name) {
-        if (writeAtomically(descriptionPath(), StyledText::withoutNul(*name).toUtf8()))
+        if (SavedFile::write(descriptionPath(), StyledText::withoutNul(*name).toUtf8()))
             qCDebug(lcModel, WriteLog, qUtf8Printable(descriptionPath()));
         else
             qCWarning(lcModel) << "could not write" << descriptionPath();

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -76,12 +75,6 @@ QString StorageItem::pathBesideText(const QString &suffix) const
 {
     const QFileInfo text(filePath());
     return text.path() + QLatin1Char('/') + text.completeBaseName() + suffix;
-}
-
-bool StorageItem::writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 std::optional<QByteArray> StorageItem::readFile(const QString &path)

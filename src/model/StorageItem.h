@@ -117,8 +117,6 @@ protected:
 
     // The text file's folder and base name followed by the suffix.
     QString pathBesideText(const QString &suffix) const;
-    // Replaces the file in one step; a failed write leaves the old file as it was.
-    static bool writeAtomically(const QString &path, const QByteArray &bytes);
     // Absent when the file is missing or cannot be read.
     static std::optional<QByteArray> readFile(const QString &path);
     void postModified();

@@ -3,6 +3,7 @@
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Logging.h"
+#include "foundation/SavedFile.h"
 #include "model/RTFImageResizer.h"
 
 #include <QFileInfo>
@@ -16,7 +17,7 @@ std::optional<StyledText> StyledItem::string() const
 void StyledItem::setString(const StyledText &text)
 {
     const std::optional<QByteArray> bytes = archivedText(text);
-    if (bytes && writeAtomically(filePath(), *bytes))
+    if (bytes && SavedFile::write(filePath(), *bytes))
         stringWritten(QFileInfo(filePath()).size());
     else
         qCWarning(lcModel) << "could not write" << filePath();
@@ -41,7 +42,7 @@ void StyledItem::setName(const std::optional<PlainOrStyledText> &name)
         const std::optional<QByteArray> bytes = styled
             ? archivedText(RTFImageResizer::resizePicturesFor(*styled, NamePictureSize))
             : StyledText::withoutNul(*name->plain()).toUtf8();
-        if (bytes && writeAtomically(descriptionPath(), *bytes)) {
+        if (bytes && SavedFile::write(descriptionPath(), *bytes)) {
             setIsAttributed(styled != nullptr);
             qCDebug(lcModel, WriteLog, qUtf8Printable(descriptionPath()));
         } else {

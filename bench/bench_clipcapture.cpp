@@ -95,7 +95,6 @@ BENCHMARK(BM_CopyToStored)
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
     // The data is written here with the program's own classes: their hot keys must not be taken here.
     return runProgramBenchmarks(argc, argv, [] { FakeHotKeyCenter::install(); });
 }

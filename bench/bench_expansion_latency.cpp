@@ -7,12 +7,11 @@
 //   build/bench/bench_expansion_latency
 // After the figures it prints the median time from the delimiter to each
 // stage of the program's expansion trace.
-#include "E2ESession.h"
 #include "LatencyBenchmark.h"
+#include "ProgramBenchmarks.h"
 #include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
 #include "TargetWindow.h"
-#include "TestMain.h"
 #include "foundation/ExpansionTrace.h"
 #include "foundation/PropertyList.h"
 #include "model/Path.h"
@@ -134,15 +133,7 @@ void printStageMedians(const QString &log)
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
-    E2ESession session;
-    if (!session.isReady()) {
-        qCritical("%s", qPrintable(session.error()));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    int result = 0;
-    {
+    return runOnOwnDesktop(argc, argv, [&] {
         TallowfenProcess tallowfen;
         TargetWindow window;
         target = &window;
@@ -150,17 +141,13 @@ int main(int argc, char *argv[])
         if (!writeShortcutFile() || !tallowfen.start(QStringLiteral("tallowfen.trace.debug=true"))
             || !window.start() || !expandOnce(error)) {
             qCritical("Cannot set up: %s", qPrintable(tallowfen.error() + window.error() + error));
-            result = 1;
-        } else {
-            LatencyBenchmark::registerTries("BM_ExpansionLatency", 50, expandOnce);
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            // The last clipboard write-back may still be on its way.
-            QTest::qWait(500);
-            printStageMedians(tallowfen.log());
+            return 1;
         }
-    }
-    Platform::resetForTesting();
-    return result;
+        LatencyBenchmark::registerTries("BM_ExpansionLatency", 50, expandOnce);
+        runRegisteredBenchmarks(argc, argv);
+        // The last clipboard write-back may still be on its way.
+        QTest::qWait(500);
+        printStageMedians(tallowfen.log());
+        return 0;
+    });
 }

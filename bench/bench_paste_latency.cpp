@@ -7,10 +7,9 @@
 // Run it by hand; it starts its own Xvfb and target window:
 //   build/bench/bench_paste_latency
 #include "DesktopTools.h"
-#include "E2ESession.h"
 #include "LatencyBenchmark.h"
+#include "ProgramBenchmarks.h"
 #include "TargetWindow.h"
-#include "TestMain.h"
 #include "platform/InputMonitor.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
@@ -74,24 +73,16 @@ std::optional<qint64> expandOnce(QString &error)
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
-    E2ESession session;
-    if (!session.isReady()) {
-        qCritical("%s", qPrintable(session.error()));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    TargetWindow window;
-    target = &window;
-    QString error;
-    if (!window.start() || !Platform::get<InputMonitor>().enable() || !expandOnce(error)) {
-        qCritical("Cannot set up: %s", qPrintable(window.error() + error));
-        return 1;
-    }
-    LatencyBenchmark::registerTries("BM_PasteLatency", 20, expandOnce);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Platform::resetForTesting();
-    return 0;
+    return runOnOwnDesktop(argc, argv, [&] {
+        TargetWindow window;
+        target = &window;
+        QString error;
+        if (!window.start() || !Platform::get<InputMonitor>().enable() || !expandOnce(error)) {
+            qCritical("Cannot set up: %s", qPrintable(window.error() + error));
+            return 1;
+        }
+        LatencyBenchmark::registerTries("BM_PasteLatency", 20, expandOnce);
+        runRegisteredBenchmarks(argc, argv);
+        return 0;
+    });
 }

@@ -177,7 +177,6 @@ BENCHMARK(BM_QuitAfterALongSession)
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
     return runProgramBenchmarks(argc, argv, [] {
         if (!UserFiles::writeManyShortcuts(ShortcutCount))
             qFatal("Cannot write the shortcut file");

@@ -9,11 +9,10 @@
 // AutoKey is set up by the peer benchmark's own script (../shared/peer-bench/autokey_setup.py, or the
 // folder named by PEER_BENCH); without it, or without autokey-gtk, only Tallowfen is timed.
 #include "BrowserPage.h"
-#include "E2ESession.h"
 #include "LatencyBenchmark.h"
+#include "ProgramBenchmarks.h"
 #include "ShortcutSamples.h"
 #include "TallowfenProcess.h"
-#include "TestMain.h"
 #include "TitledApplication.h"
 #include "UserFiles.h"
 #include "WindowManager.h"
@@ -267,31 +266,26 @@ int timeExpanders(const std::vector<Expander> &expanders, const std::vector<std:
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
-    E2ESession session;
-    if (!session.isReady()) {
-        qCritical("%s", qPrintable(session.error()));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    display = XOpenDisplay(nullptr);
-    WindowManager windowManager;
-    QTemporaryDir folder;
-    int result = 1;
-    if (windowManager.start()) {
-        std::vector<std::unique_ptr<Target>> targets;
-        targets.push_back(firefox(folder.path()));
-        targets.push_back(terminal(folder.path()));
-        TallowfenProcess tallowfenProcess;
-        QProcess autoKeyProcess;
-        if (targets[0] && targets[1])
-            result = timeExpanders(
-                { tallowfen(tallowfenProcess), autoKey(autoKeyProcess) }, targets, argc, argv);
-        else
-            qCritical("Firefox ESR or xfce4-terminal did not start");
-    } else {
-        qCritical("%s", qPrintable(windowManager.error()));
-    }
-    XCloseDisplay(display);
-    return result;
+    return runOnOwnDesktop(argc, argv, [&] {
+        display = XOpenDisplay(nullptr);
+        WindowManager windowManager;
+        QTemporaryDir folder;
+        int result = 1;
+        if (windowManager.start()) {
+            std::vector<std::unique_ptr<Target>> targets;
+            targets.push_back(firefox(folder.path()));
+            targets.push_back(terminal(folder.path()));
+            TallowfenProcess tallowfenProcess;
+            QProcess autoKeyProcess;
+            if (targets[0] && targets[1])
+                result = timeExpanders(
+                    { tallowfen(tallowfenProcess), autoKey(autoKeyProcess) }, targets, argc, argv);
+            else
+                qCritical("Firefox ESR or xfce4-terminal did not start");
+        } else {
+            qCritical("%s", qPrintable(windowManager.error()));
+        }
+        XCloseDisplay(display);
+        return result;
+    });
 }

@@ -286,7 +286,6 @@ void registerBenchmarks()
 
 int main(int argc, char *argv[])
 {
-    TestEnvironment environment;
     return runProgramBenchmarks(argc, argv, [] {
         // The data is written here with the program's own classes: their hot keys must not be taken here.
         FakeHotKeyCenter::install();

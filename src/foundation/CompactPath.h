@@ -17,6 +17,9 @@ public:
     QString toString() const;
     // The name after the last slash; the whole path when it has no slash.
     const QString &name() const { return m_name; }
+    // The path up to and with its last slash, one object for all paths in that folder; null when the
+    // path has no slash.
+    const QString *folder() const { return m_folder; }
     bool isNull() const { return !m_folder && m_name.isNull(); }
 
     bool operator==(const CompactPath &other) const = default;

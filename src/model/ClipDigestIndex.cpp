@@ -90,10 +90,15 @@ void ClipDigestIndex::remember(const StorageItem &item, const StyledText &text)
 
 void ClipDigestIndex::fill(const QList<StorageItemPtr> &items)
 {
+    // Thousands of clips share one folder: it is looked up once, not once for each clip.
+    const QString *lastFolder = nullptr;
     for (const StorageItemPtr &item : items) {
-        watchFolderOf(item->filePath());
-        if (!m_entries.contains(item->compactFilePath()))
-            m_entries.insert(item->compactFilePath(), {});
+        const CompactPath &path = item->compactFilePath();
+        if (!path.folder() || path.folder() != lastFolder)
+            watchFolderOf(path.toString());
+        lastFolder = path.folder();
+        if (!m_entries.contains(path))
+            m_entries.insert(path, {});
     }
     ++m_fills;
     refresh();

@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(ClipDigestIndex::instance().digestOf(clipAt(storage, 1)), std::nullopt);
     }
 
+    void theFilesOfEveryClipFolderAreWatchedAfterARestart()
+    {
+        StringStoragePtr storage = history();
+        StringStoragePtr other = StorageRegistry::sharedRegistry().createStorageWithName(
+            QStringLiteral("Other clips"), StringStorage::ClippingsType);
+        for (const char *text : { "a", "b" }) {
+            copy(storage, text);
+            copy(other, text);
+        }
+        AppFakes::resetSingletons();
+        storage = history();
+        other = StorageRegistry::sharedRegistry().storageWithName(
+            QStringLiteral("Other clips"), StringStorage::ClippingsType);
+        waitForTheIndex();
+        for (const StringStoragePtr &clips : { storage, other }) {
+            replaceFromOutside(clipAt(clips, 1).filePath(), "changed");
+            QTRY_COMPARE(ClipDigestIndex::instance().digestOf(clipAt(clips, 1)),
+                ClipDigestIndex::digestOf(StyledText("changed")));
+        }
+    }
+
     void aRestartLearnsTheDigestsAwayFromTheMainThread()
     {
         StringStoragePtr storage = history();

@@ -56,7 +56,7 @@ void DelimiterCheck::askCaret(const QString &delimiter, std::function<void(Fate)
 }
 
 void DelimiterCheck::askAgain(
-    const QString &delimiter, std::function<void(Fate)> reply, Retries retries, int delayMs)
+    const QString &delimiter, const std::function<void(Fate)> &reply, Retries retries, int delayMs)
 {
     QTimer::singleShot(delayMs, [=] { askCaret(delimiter, reply, retries); });
 }

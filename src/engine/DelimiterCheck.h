@@ -56,5 +56,5 @@ private:
 
     static void askCaret(const QString &delimiter, std::function<void(Fate)> reply, Retries retries);
     static void askAgain(
-        const QString &delimiter, std::function<void(Fate)> reply, Retries retries, int delayMs);
+        const QString &delimiter, const std::function<void(Fate)> &reply, Retries retries, int delayMs);
 };
